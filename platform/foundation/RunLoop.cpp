@@ -1,0 +1,311 @@
+#include "platform/foundation/RunLoop.h"
+
+#include <QtCore/QAbstractEventDispatcher>
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEventLoop>
+#include <QtCore/QTimer>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+namespace fnd {
+
+TimeInterval SystemClock::now() const
+{
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+struct RunLoop::Impl {
+    struct Key {
+        TimeInterval when;
+        TaskId id;
+        bool operator<(const Key& o) const { return when != o.when ? when < o.when : id < o.id; }
+    };
+
+    std::mutex postedMutex;
+    std::deque<Task> posted;
+
+    std::map<Key, Task> scheduled;
+    std::unordered_map<TaskId, Key> keys;
+    TaskId nextId = 1;
+
+    bool execMode = false;
+    QEventLoop* loop = nullptr;
+    QTimer* wakeTimer = nullptr;
+    int exitCode = 0;
+};
+
+RunLoop& RunLoop::main()
+{
+    static RunLoop* instance = new RunLoop(); // lives for the process; never torn down mid-exit
+    return *instance;
+}
+
+RunLoop::RunLoop() : impl_(std::make_unique<Impl>()), clock_(std::make_shared<SystemClock>()) {}
+RunLoop::~RunLoop() = default;
+
+void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
+
+namespace {
+void wakeEventLoop(RunLoop& loop, bool execMode)
+{
+    if (!execMode)
+        return;
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [&loop] { loop.runUntilIdle(); }, Qt::QueuedConnection);
+}
+} // namespace
+
+void RunLoop::post(Task task)
+{
+    {
+        std::lock_guard lock(impl_->postedMutex);
+        impl_->posted.push_back(std::move(task));
+    }
+    wakeEventLoop(*this, impl_->execMode);
+}
+
+RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
+{
+    TaskId id = impl_->nextId++;
+    Impl::Key key{when, id};
+    impl_->scheduled.emplace(key, std::move(task));
+    impl_->keys.emplace(id, key);
+    wakeEventLoop(*this, impl_->execMode);
+    return id;
+}
+
+RunLoop::TaskId RunLoop::after(TimeInterval delay, Task task)
+{
+    return scheduleAt(now() + (delay > 0 ? delay : 0), std::move(task));
+}
+
+bool RunLoop::cancel(TaskId id)
+{
+    auto it = impl_->keys.find(id);
+    if (it == impl_->keys.end())
+        return false;
+    impl_->scheduled.erase(it->second);
+    impl_->keys.erase(it);
+    return true;
+}
+
+std::size_t RunLoop::pendingCount() const { return impl_->scheduled.size(); }
+
+void RunLoop::reset()
+{
+    impl_->scheduled.clear();
+    impl_->keys.clear();
+    std::lock_guard lock(impl_->postedMutex);
+    impl_->posted.clear();
+}
+
+namespace {
+// Runs what is ready at this moment; true when anything ran.
+bool runReady(RunLoop::Impl& impl, TimeInterval now)
+{
+    bool ran = false;
+    std::deque<RunLoop::Task> batch;
+    {
+        std::lock_guard lock(impl.postedMutex);
+        batch.swap(impl.posted);
+    }
+    for (auto& task : batch) {
+        task();
+        ran = true;
+    }
+    // One due task at a time: each may schedule or cancel others.
+    while (!impl.scheduled.empty() && impl.scheduled.begin()->first.when <= now) {
+        auto node = impl.scheduled.extract(impl.scheduled.begin());
+        impl.keys.erase(node.key().id);
+        node.mapped()();
+        ran = true;
+    }
+    return ran;
+}
+
+bool processQtEvents()
+{
+    if (!QCoreApplication::instance())
+        return false;
+    auto* dispatcher = QAbstractEventDispatcher::instance();
+    return dispatcher && dispatcher->processEvents(QEventLoop::AllEvents);
+}
+} // namespace
+
+void RunLoop::runUntilIdle()
+{
+    // Bounded so that a task re-posting itself forever cannot hang a test.
+    for (int round = 0; round < 100000; ++round) {
+        bool qt = processQtEvents();
+        bool ran = runReady(*impl_, now());
+        if (!qt && !ran)
+            break;
+    }
+    if (impl_->execMode && impl_->wakeTimer) {
+        if (impl_->scheduled.empty()) {
+            impl_->wakeTimer->stop();
+        } else {
+            double wait = impl_->scheduled.begin()->first.when - now();
+            impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
+        }
+    }
+}
+
+void RunLoop::advance(TimeInterval seconds)
+{
+    if (!clock_->isManual()) {
+        auto deadline = now() + seconds;
+        runUntil([&] { return now() >= deadline; }, seconds + 1.0);
+        return;
+    }
+    auto& manual = static_cast<ManualClock&>(*clock_);
+    const TimeInterval target = manual.now() + seconds;
+    runUntilIdle();
+    while (!impl_->scheduled.empty() && impl_->scheduled.begin()->first.when <= target) {
+        manual.set(std::max(manual.now(), impl_->scheduled.begin()->first.when));
+        runUntilIdle();
+    }
+    manual.set(target);
+    runUntilIdle();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
+{
+    using steady = std::chrono::steady_clock;
+    const auto deadline = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(realTimeout));
+    for (;;) {
+        runUntilIdle();
+        if (done())
+            return true;
+        if (steady::now() >= deadline)
+            return false;
+        if (QCoreApplication::instance()) {
+            // Block briefly for socket and timer events instead of spinning.
+            QEventLoop wait;
+            QTimer::singleShot(2, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+}
+
+int RunLoop::exec()
+{
+    if (!QCoreApplication::instance())
+        return -1;
+    impl_->execMode = true;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, [this] { runUntilIdle(); });
+    impl_->wakeTimer = &timer;
+    QEventLoop loop;
+    impl_->loop = &loop;
+    QMetaObject::invokeMethod(&loop, [this] { runUntilIdle(); }, Qt::QueuedConnection);
+    loop.exec();
+    impl_->loop = nullptr;
+    impl_->wakeTimer = nullptr;
+    impl_->execMode = false;
+    return impl_->exitCode;
+}
+
+void RunLoop::quit(int code)
+{
+    impl_->exitCode = code;
+    if (impl_->loop)
+        impl_->loop->quit();
+}
+
+// ---- Timer ----
+
+Timer::Timer(TimeInterval interval, bool repeats, Handler handler)
+    : interval_(interval), repeats_(repeats), handler_(std::move(handler))
+{
+}
+
+std::shared_ptr<Timer> Timer::scheduled(TimeInterval interval, bool repeats, Handler handler,
+                                        std::optional<TimeInterval> firstFire)
+{
+    std::shared_ptr<Timer> timer(new Timer(interval, repeats, std::move(handler)));
+    auto& loop = RunLoop::main();
+    timer->arm(firstFire.value_or(loop.now() + interval));
+    return timer;
+}
+
+void Timer::arm(TimeInterval when)
+{
+    fireDate_ = when;
+    // The run loop owns a valid timer through this capture.
+    pending_ = RunLoop::main().scheduleAt(when, [self = shared_from_this()] {
+        self->pending_ = 0;
+        self->fire();
+    });
+}
+
+void Timer::fire()
+{
+    if (!valid_)
+        return;
+    auto keep = shared_from_this();
+    if (handler_)
+        handler_(*this);
+    if (!valid_)
+        return;
+    if (!repeats_) {
+        invalidate();
+        return;
+    }
+    if (pending_ == 0) {
+        auto& loop = RunLoop::main();
+        TimeInterval next = fireDate_ + interval_;
+        if (next <= loop.now())
+            next = loop.now() + interval_; // missed fires are skipped, not replayed
+        arm(next);
+    }
+}
+
+void Timer::invalidate()
+{
+    valid_ = false;
+    if (pending_ != 0) {
+        RunLoop::main().cancel(pending_);
+        pending_ = 0;
+    }
+    handler_ = nullptr;
+}
+
+// ---- TimerSource ----
+
+std::shared_ptr<TimerSource> TimerSource::create(TimeInterval interval, TimeInterval /*leeway*/)
+{
+    return std::shared_ptr<TimerSource>(new TimerSource(interval));
+}
+
+void TimerSource::resume()
+{
+    if (cancelled_ || timer_)
+        return;
+    std::weak_ptr<TimerSource> weak = weak_from_this();
+    timer_ = Timer::scheduled(
+        interval_, true,
+        [weak](Timer&) {
+            if (auto self = weak.lock(); self && !self->cancelled_ && self->handler_)
+                self->handler_();
+        },
+        RunLoop::main().now());
+}
+
+void TimerSource::cancel()
+{
+    cancelled_ = true;
+    if (timer_) {
+        timer_->invalidate();
+        timer_.reset();
+    }
+}
+
+} // namespace fnd

@@ -1,0 +1,129 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace fnd {
+
+class Timer;
+
+// The main thread's queue of work: posted tasks, delayed calls and timers,
+// all due by the run loop's clock. In the application Qt's event loop drives
+// it; tests pump it themselves, usually on a manual clock.
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+    using TaskId = std::uint64_t;
+
+    static RunLoop& main();
+
+    // The clock every timer, delayed call and animation is measured by.
+    void setClock(std::shared_ptr<Clock> clock);
+    Clock& clock() const { return *clock_; }
+    TimeInterval now() const { return clock_->now(); }
+    bool isManual() const { return clock_->isManual(); }
+
+    // Main-queue hand-off; safe to call from any thread.
+    void post(Task task);
+    // Runs `task` once, `delay` seconds from now. Returns an id for cancel().
+    TaskId after(TimeInterval delay, Task task);
+    // Delayed call that does nothing once `receiver` is gone.
+    template <class T, class F>
+    TaskId after(TimeInterval delay, const std::weak_ptr<T>& receiver, F&& fn)
+    {
+        return after(delay, [receiver, fn = std::forward<F>(fn)]() mutable {
+            if (auto strong = receiver.lock())
+                fn(*strong);
+        });
+    }
+    bool cancel(TaskId id);
+
+    // Pumping. runUntilIdle() runs everything ready now (posted tasks, due
+    // timers, pending I/O events) until nothing is left ready.
+    void runUntilIdle();
+    // Manual clock: moves time forward in steps, firing each timer at its due
+    // time, in order. System clock: waits in real time while pumping.
+    void advance(TimeInterval seconds);
+    void runFor(TimeInterval seconds) { advance(seconds); }
+    // Pumps (including network I/O) until `done` is true or `realTimeout`
+    // wall-clock seconds pass. Does not move a manual clock.
+    bool runUntil(const std::function<bool()>& done, double realTimeout = 10.0);
+
+    // Application mode: hands control to the event loop until quit().
+    int exec();
+    void quit(int code = 0);
+
+    // Number of delayed calls and timers waiting (tests use it to check that
+    // nothing was left scheduled).
+    std::size_t pendingCount() const;
+    // Drops everything scheduled (between tests).
+    void reset();
+
+    // For Timer.
+    TaskId scheduleAt(TimeInterval when, Task task);
+
+    RunLoop(const RunLoop&) = delete;
+    RunLoop& operator=(const RunLoop&) = delete;
+
+    struct Impl; // opaque
+
+private:
+    RunLoop();
+    ~RunLoop();
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Clock> clock_;
+};
+
+// A run-loop timer. A repeating timer keeps firing every `interval` seconds
+// until invalidated; the run loop keeps it alive while it is valid. Its
+// handler should capture its owner weakly (the timer never keeps a screen).
+class Timer : public std::enable_shared_from_this<Timer> {
+public:
+    using Handler = std::function<void(Timer&)>;
+
+    // `firstFire` may lie in the past: the timer then fires at once.
+    static std::shared_ptr<Timer> scheduled(TimeInterval interval, bool repeats, Handler handler,
+                                            std::optional<TimeInterval> firstFire = std::nullopt);
+
+    void invalidate();
+    bool isValid() const { return valid_; }
+    void fire();
+    TimeInterval interval() const { return interval_; }
+    TimeInterval fireDate() const { return fireDate_; }
+
+private:
+    Timer(TimeInterval interval, bool repeats, Handler handler);
+    void arm(TimeInterval when);
+
+    TimeInterval interval_;
+    bool repeats_;
+    Handler handler_;
+    bool valid_ = true;
+    TimeInterval fireDate_ = 0;
+    RunLoop::TaskId pending_ = 0;
+};
+
+// A dispatch-style timer source: an interval, a handler and explicit
+// resume/cancel. Created suspended. The leeway is accepted and ignored.
+class TimerSource : public std::enable_shared_from_this<TimerSource> {
+public:
+    static std::shared_ptr<TimerSource> create(TimeInterval interval, TimeInterval leeway = 0);
+    void setEventHandler(std::function<void()> handler) { handler_ = std::move(handler); }
+    // Starts firing: the first event now, then every interval.
+    void resume();
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+
+private:
+    explicit TimerSource(TimeInterval interval) : interval_(interval) {}
+    TimeInterval interval_;
+    std::function<void()> handler_;
+    std::shared_ptr<Timer> timer_;
+    bool cancelled_ = false;
+};
+
+} // namespace fnd

@@ -1,0 +1,54 @@
+#include "tests/support/PlumgroveTest.h"
+
+#include "platform/foundation/Paths.h"
+
+#include <random>
+#include <vector>
+
+namespace pgtest {
+
+namespace {
+std::vector<ResetHook>& hooks()
+{
+    static std::vector<ResetHook> list;
+    return list;
+}
+void runHooks()
+{
+    for (auto hook : hooks())
+        hook();
+}
+} // namespace
+
+void registerResetHook(ResetHook hook) { hooks().push_back(hook); }
+
+void Test::SetUp()
+{
+    std::random_device rd;
+    home_ = std::filesystem::temp_directory_path() /
+            ("plumgrove-test-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(home_);
+    fnd::Paths::setHome(home_);
+    clock_ = std::make_shared<fnd::ManualClock>();
+    loop().reset();
+    loop().setClock(clock_);
+    runHooks();
+}
+
+void Test::TearDown()
+{
+    loop().runUntilIdle();
+    loop().reset();
+    runHooks();
+    std::error_code ec;
+    std::filesystem::remove_all(home_, ec);
+}
+
+bool Test::waitFor(const std::function<bool()>& done, double timeout)
+{
+    bool ok = loop().runUntil(done, timeout);
+    EXPECT_TRUE(ok) << "condition not reached within " << timeout << " s";
+    return ok;
+}
+
+} // namespace pgtest

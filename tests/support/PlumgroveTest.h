@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace pgtest {
+
+// Every test gets a fresh temporary app home and a manual clock on the main
+// run loop; nothing scheduled survives into the next test.
+class Test : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    fnd::ManualClock& clock() { return *clock_; }
+    const std::filesystem::path& home() const { return home_; }
+    fnd::RunLoop& loop() { return fnd::RunLoop::main(); }
+    // Moves the manual clock, firing timers and delayed calls in order.
+    void advance(double seconds) { loop().advance(seconds); }
+    void pump() { loop().runUntilIdle(); }
+    // Pumps (network included) until `done`, failing the test after `timeout` real seconds.
+    bool waitFor(const std::function<bool()>& done, double timeout = 10.0);
+
+private:
+    std::shared_ptr<fnd::ManualClock> clock_;
+    std::filesystem::path home_;
+};
+
+// Hooks run around every test, registered by libraries that keep process-wide
+// state (user defaults, the session record...) so a test starts clean.
+using ResetHook = void (*)();
+void registerResetHook(ResetHook hook);
+
+} // namespace pgtest
