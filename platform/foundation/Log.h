@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace fnd {
+
+enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
+
+// One line to the log (stderr by default). Below the threshold (Info unless
+// PLUMGROVE_LOG=debug) nothing is written. Never pass secrets: addresses go
+// through redactURL() first.
+void log(LogLevel level, std::string_view message);
+inline void logDebug(std::string_view m) { log(LogLevel::Debug, m); }
+inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
+inline void logWarning(std::string_view m) { log(LogLevel::Warning, m); }
+inline void logError(std::string_view m) { log(LogLevel::Error, m); }
+
+void setLogThreshold(LogLevel level);
+LogLevel logThreshold();
+
+// Where lines go; tests capture them. Null restores stderr.
+using LogSink = void (*)(LogLevel, std::string_view);
+void setLogSink(LogSink sink);
+
+// The address with the values of secret query keys (password, token, codes,
+// sign...) replaced by "***".
+std::string redactURL(std::string_view url);
+bool isSecretKey(std::string_view key);
+
+} // namespace fnd
