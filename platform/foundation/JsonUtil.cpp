@@ -1,0 +1,174 @@
+#include "platform/foundation/JsonUtil.h"
+
+#include "platform/foundation/JsonFull.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace fnd {
+
+bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
+{
+    value.reset();
+    if (text.empty() || text == " ")
+        return true;
+    auto fail = [&](std::string message) {
+        if (error)
+            *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode, std::move(message)};
+        return false;
+    };
+    try {
+        Json parsed = Json::parse(text.begin(), text.end());
+        if (!parsed.is_object() && !parsed.is_array())
+            return fail("JSON text did not start with array or object");
+        value = std::move(parsed);
+        return true;
+    } catch (const Json::exception& e) {
+        return fail(e.what());
+    }
+}
+
+std::string numberDescription(double value)
+{
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
+    // Shortest exact digits, laid out as "%.17g" would: plain notation for
+    // exponents from -4 to 16, otherwise d.ddde+XX.
+    char buf[64];
+    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    std::string sci(buf, res.ptr);
+    auto e = sci.find('e');
+    std::string mantissa = sci.substr(0, e);
+    int exponent = std::stoi(sci.substr(e + 1));
+    bool negative = !mantissa.empty() && mantissa[0] == '-';
+    std::string digits;
+    for (char c : mantissa)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
+    std::string out = negative ? "-" : "";
+    if (exponent < -4 || exponent >= 17) {
+        out += digits[0];
+        if (digits.size() > 1)
+            out += "." + digits.substr(1);
+        char exp[16];
+        std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
+        return out + exp;
+    }
+    if (exponent < 0)
+        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    auto intLen = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= intLen)
+        return out + digits + std::string(intLen - digits.size(), '0');
+    return out + digits.substr(0, intLen) + "." + digits.substr(intLen);
+}
+
+namespace {
+
+void writeString(std::string& out, const std::string& s)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : s) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '/': out += "\\/"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                out += "\\u00";
+                out += kHex[c >> 4];
+                out += kHex[c & 0xf];
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    out += '"';
+}
+
+void indent(std::string& out, int level)
+{
+    out.append(static_cast<std::size_t>(level) * 2, ' ');
+}
+
+void write(std::string& out, const Json& v, bool pretty, int level)
+{
+    switch (v.type()) {
+    case Json::value_t::null:
+        out += "null";
+        break;
+    case Json::value_t::boolean:
+        out += v.get<bool>() ? "true" : "false";
+        break;
+    case Json::value_t::number_integer:
+        out += std::to_string(v.get<std::int64_t>());
+        break;
+    case Json::value_t::number_unsigned:
+        out += std::to_string(v.get<std::uint64_t>());
+        break;
+    case Json::value_t::number_float: {
+        double d = v.get<double>();
+        out += std::isfinite(d) ? numberDescription(d) : "null";
+        break;
+    }
+    case Json::value_t::string:
+        writeString(out, v.get_ref<const std::string&>());
+        break;
+    case Json::value_t::array:
+    case Json::value_t::object: {
+        const bool object = v.is_object();
+        out += object ? '{' : '[';
+        if (pretty)
+            out += '\n';
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first)
+                out += pretty ? ",\n" : ",";
+            first = false;
+            if (pretty)
+                indent(out, level + 1);
+            if (object) {
+                writeString(out, it.key());
+                out += pretty ? " : " : ":";
+            }
+            write(out, it.value(), pretty, level + 1);
+        }
+        if (pretty) {
+            out += '\n';
+            indent(out, level);
+        }
+        out += object ? '}' : ']';
+        break;
+    }
+    case Json::value_t::binary:
+    case Json::value_t::discarded:
+        out += "null";
+        break;
+    }
+}
+
+} // namespace
+
+std::string writeJsonPretty(const Json& value)
+{
+    std::string out;
+    write(out, value, true, 0);
+    return out;
+}
+
+std::string writeJsonCompact(const Json& value)
+{
+    std::string out;
+    write(out, value, false, 0);
+    return out;
+}
+
+} // namespace fnd
