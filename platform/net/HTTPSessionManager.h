@@ -1,0 +1,159 @@
+#pragma once
+
+// The HTTP client: session managers that send requests over one shared
+// connection pool and cookie store, and hand the JSON reply (or an error) to
+// callbacks on the main run loop.
+
+#include "platform/foundation/Error.h"
+#include "platform/foundation/Json.h"
+#include "platform/net/Request.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace net {
+
+// ---- Errors ----
+//
+// Transport failures: domain kURLErrorDomain.
+//   kErrorCancelled        -999   the task was cancelled
+//   kErrorUnknown          -1     anything the transport cannot name
+//   kErrorBadURL           -1000  the address does not parse
+//   kErrorTimedOut         -1001  no complete reply within the time-out
+//   kErrorUnsupportedURL   -1002  not http or https
+//   kErrorCannotFindHost   -1003  the host name does not resolve
+//   kErrorCannotConnect    -1004  connection refused (nothing listens)
+//   kErrorConnectionLost   -1005  the peer closed the connection mid-exchange
+//   kErrorNotConnected     -1009  no network
+//   kErrorSecureConnection -1200  TLS handshake or certificate failure
+// Reply acceptance: domain kResponseErrorDomain.
+//   kErrorBadServerResponse      -1011  status outside 200-299
+//   kErrorCannotDecodeContent    -1016  unacceptable content type of a
+//                                       non-empty body, or a gzip body that
+//                                       does not inflate
+// JSON: domain kJSONErrorDomain.
+//   kErrorInvalidJSON             3840  the body is not a JSON object or array
+inline constexpr std::string_view kURLErrorDomain = "net.url";
+inline constexpr std::string_view kResponseErrorDomain = "net.response";
+inline constexpr std::string_view kJSONErrorDomain = "net.json";
+
+inline constexpr long kErrorUnknown = -1;
+inline constexpr long kErrorCancelled = -999;
+inline constexpr long kErrorBadURL = -1000;
+inline constexpr long kErrorTimedOut = -1001;
+inline constexpr long kErrorUnsupportedURL = -1002;
+inline constexpr long kErrorCannotFindHost = -1003;
+inline constexpr long kErrorCannotConnect = -1004;
+inline constexpr long kErrorConnectionLost = -1005;
+inline constexpr long kErrorNotConnected = -1009;
+inline constexpr long kErrorBadServerResponse = -1011;
+inline constexpr long kErrorCannotDecodeContent = -1016;
+inline constexpr long kErrorSecureConnection = -1200;
+inline constexpr long kErrorInvalidJSON = 3840;
+
+// The parsed reply; null when the body was empty (or a single space).
+using JsonValue = std::shared_ptr<const fnd::Json>;
+using Success = std::function<void(JsonValue)>;
+using Failure = std::function<void(const fnd::Error&)>;
+
+class HTTPSessionManager;
+
+// One running request. Its manager and callbacks are kept until it completes.
+class DataTask {
+public:
+    enum class State { Running, Completed, Cancelled };
+
+    // Aborts; the failure callback then receives kErrorCancelled.
+    void cancel();
+    State state() const { return state_; }
+    const Request& request() const { return request_; }
+    // After completion: the HTTP status (0 when none arrived) and reply headers.
+    int statusCode() const { return statusCode_; }
+    std::optional<std::string> responseHeader(std::string_view name) const;
+
+    struct Impl; // opaque
+    ~DataTask();
+
+private:
+    friend class HTTPSessionManager;
+    friend struct Impl;
+    DataTask() = default;
+    Request request_;
+    State state_ = State::Running;
+    int statusCode_ = 0;
+    HeaderList responseHeaders_;
+    std::unique_ptr<Impl> impl_;
+};
+
+// Sends requests and reads JSON replies. Managers are cheap: make one per
+// request or keep one; all share the connections and the cookie store.
+//
+// Reply acceptance: status 200-299; a non-empty body's content type must be
+// one of acceptableContentTypes() (default application/json, text/json,
+// text/html, text/javascript); a gzip-encoded body is inflated; an empty or
+// single-space body succeeds with no value; anything else that is not a JSON
+// object or array fails with kErrorInvalidJSON. A status error wins over the
+// other two.
+//
+// Completions run on the main run loop, never inside the send call. When an
+// owner is set and is gone by then, the reply is dropped silently.
+class HTTPSessionManager : public std::enable_shared_from_this<HTTPSessionManager> {
+public:
+    static std::shared_ptr<HTTPSessionManager> create();
+    ~HTTPSessionManager();
+
+    RequestSerializer& requestSerializer() { return *serializer_; }
+    void setRequestSerializer(std::shared_ptr<RequestSerializer> serializer);
+
+    const std::vector<std::string>& acceptableContentTypes() const { return acceptableContentTypes_; }
+    void setAcceptableContentTypes(std::vector<std::string> types);
+
+    void setOwner(std::weak_ptr<const void> owner);
+
+    // Sends the request as it stands.
+    std::shared_ptr<DataTask> dataTask(Request request, Success success, Failure failure);
+
+    // Built by requestSerializer(): parameters in the query (GET) or as a
+    // form body (POST).
+    std::shared_ptr<DataTask> GET(const std::string& url, const fnd::Json* parameters, Success success,
+                                  Failure failure);
+    std::shared_ptr<DataTask> POST(const std::string& url, const fnd::Json* parameters, Success success,
+                                   Failure failure);
+    // A multipart POST: text fields from the parameters, then the files.
+    std::shared_ptr<DataTask> POST(const std::string& url, const fnd::Json* parameters,
+                                   const std::vector<FormFile>& files, Success success, Failure failure);
+    // A POST of raw bytes with their content type.
+    std::shared_ptr<DataTask> POSTBody(const std::string& url, std::string body, std::string contentType,
+                                       Success success, Failure failure);
+
+    // Cancels this manager's running tasks without calling their callbacks.
+    void invalidateAndCancel();
+
+    // Replies that no owner waits for any more; for the platform's own use.
+    struct Internals;
+
+private:
+    HTTPSessionManager();
+    friend struct DataTask::Impl;
+    std::shared_ptr<RequestSerializer> serializer_;
+    std::vector<std::string> acceptableContentTypes_;
+    std::optional<std::weak_ptr<const void>> owner_;
+    std::vector<std::weak_ptr<DataTask>> running_;
+};
+
+// The shared session (cookie store and open connections) emptied; the
+// completion comes later on the main run loop.
+void resetSharedSession(std::function<void()> completion);
+
+// Between tests: drops every running request without callbacks, empties the
+// shared session, clears forced reachability and the activity count.
+void resetSharedState();
+
+// Requests that have not completed yet, over all managers.
+std::size_t runningTaskCount();
+
+} // namespace net
