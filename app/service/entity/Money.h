@@ -1,0 +1,18 @@
+#pragma once
+
+// Amounts arrive as yuan in floating point; every sum, difference and
+// comparison is done in whole fen so that 19.9 + 0.1 is exactly 20.00.
+#include <cstdint>
+#include <string>
+
+namespace entity {
+
+// Yuan to fen, rounded to the nearest fen (half away from zero). A float is
+// read by its shortest decimal text, so 19.9f gives 1990.
+std::int64_t toFen(float yuan);
+std::int64_t toFen(double yuan);
+
+// Fen as yuan text with two decimals: 1990 -> "19.90", -5 -> "-0.05".
+std::string fenText(std::int64_t fen);
+
+} // namespace entity

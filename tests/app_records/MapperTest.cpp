@@ -1,0 +1,286 @@
+#include "app/service/entity/Money.h"
+#include "app/service/entity/ZTDatasEntity.h"
+
+#include "platform/foundation/JsonFull.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using fnd::Json;
+
+namespace {
+
+// Records of every field kind, for the mapper alone.
+struct Child : ZTBaseEntity {
+    PG_ENTITY(Child)
+    std::optional<std::string> name;
+    std::int32_t n = 0;
+};
+
+struct Sample : ZTDatasEntity {
+    PG_ENTITY(Sample)
+    std::optional<std::string> id;
+    std::int32_t count = 0;
+    std::uint64_t tag = 0;
+    float price = 0;
+    double weight = 0;
+    bool flag = false;
+    entity::JsonList ids;
+    entity::JsonDict extra;
+    entity::JsonValue audio;
+    std::shared_ptr<Child> child;
+    std::vector<std::shared_ptr<Child>> children;
+    std::optional<std::string> default_;
+};
+
+const entity::FieldTable& Child::fields()
+{
+    static const entity::FieldTable table(&ZTBaseEntity::fields(), {
+        PG_FIELD(name),
+        PG_FIELD(n),
+    });
+    return table;
+}
+
+const entity::FieldTable& Sample::fields()
+{
+    static const entity::FieldTable table(&ZTDatasEntity::fields(), {
+        PG_FIELD(id),
+        PG_FIELD(count),
+        PG_FIELD(tag),
+        PG_FIELD(price),
+        PG_FIELD(weight),
+        PG_FIELD(flag),
+        PG_FIELD(ids),
+        PG_FIELD(extra),
+        PG_FIELD(audio),
+        PG_FIELD(child),
+        PG_FIELD(children),
+        PG_FIELD_KEY("default", default_),
+    });
+    return table;
+}
+
+std::shared_ptr<Sample> sample(const char* json) { return Sample::fromDictionary(Json::parse(json)); }
+
+TEST(Mapper, EnvelopeEdgeCases)
+{
+    auto full = ZTDatasEntity::fromDictionary(Json::parse(R"({"code": 0, "message": "", "total": 25})"));
+    ASSERT_TRUE(full);
+    EXPECT_EQ(full->code, 0);
+    EXPECT_EQ(full->message, std::optional<std::string>(""));
+    EXPECT_EQ(full->total, 25);
+
+    auto empty = ZTDatasEntity::fromDictionary(Json::object());
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->code, 0);
+    EXPECT_EQ(empty->message, std::nullopt);
+    EXPECT_EQ(empty->total, 0);
+
+    auto textCode = ZTDatasEntity::fromDictionary(Json::parse(R"({"code": "2"})"));
+    EXPECT_EQ(textCode->code, 2);
+}
+
+TEST(Mapper, OnlyDictionariesMakeRecords)
+{
+    for (const char* json : {"[]", "[{}]", "\"text\"", "12", "null", "true"})
+        EXPECT_EQ(Sample::fromDictionary(Json::parse(json)), nullptr) << json;
+    Sample record;
+    record.count = 7;
+    EXPECT_FALSE(record.fillFromDictionary(Json::array()));
+    EXPECT_EQ(record.count, 7);
+}
+
+// One row per reading rule: a field, the value that arrives, what it reads.
+struct ReadCase {
+    const char* json;
+    std::function<void(const Sample&)> check;
+};
+
+TEST(Mapper, ValuesAreReadByTheFieldsKind)
+{
+    const ReadCase cases[] = {
+        // Texts: strings unchanged, numbers as decimal text, flags as 1 or 0.
+        {R"({"id": 10086})", [](const Sample& s) { EXPECT_EQ(s.id, "10086"); }},
+        {R"({"id": 1.5})", [](const Sample& s) { EXPECT_EQ(s.id, "1.5"); }},
+        {R"({"id": 12.0})", [](const Sample& s) { EXPECT_EQ(s.id, "12"); }},
+        {R"({"id": true})", [](const Sample& s) { EXPECT_EQ(s.id, "1"); }},
+        {R"({"id": -7})", [](const Sample& s) { EXPECT_EQ(s.id, "-7"); }},
+        {R"({"id": ""})", [](const Sample& s) { EXPECT_EQ(s.id, ""); }},
+        {R"({"id": null})", [](const Sample& s) { EXPECT_EQ(s.id, std::nullopt); }},
+        {R"({"id": {"a": 1}})", [](const Sample& s) { EXPECT_EQ(s.id, std::nullopt); }},
+        {R"({"id": [1]})", [](const Sample& s) { EXPECT_EQ(s.id, std::nullopt); }},
+        // Integers: fractions cut toward zero, texts read from their start.
+        {R"({"count": 3.9})", [](const Sample& s) { EXPECT_EQ(s.count, 3); }},
+        {R"({"count": -3.9})", [](const Sample& s) { EXPECT_EQ(s.count, -3); }},
+        {R"({"count": " 42abc"})", [](const Sample& s) { EXPECT_EQ(s.count, 42); }},
+        {R"({"count": "abc"})", [](const Sample& s) { EXPECT_EQ(s.count, 0); }},
+        {R"({"count": "7.8"})", [](const Sample& s) { EXPECT_EQ(s.count, 7); }},
+        {R"({"count": true})", [](const Sample& s) { EXPECT_EQ(s.count, 1); }},
+        {R"({"count": 1e12})", [](const Sample& s) { EXPECT_EQ(s.count, std::numeric_limits<int32_t>::max()); }},
+        {R"({"count": -5000000000})", [](const Sample& s) { EXPECT_EQ(s.count, std::numeric_limits<int32_t>::min()); }},
+        {R"({"count": [3]})", [](const Sample& s) { EXPECT_EQ(s.count, 0); }},
+        {R"({"tag": 18446744073709551615})", [](const Sample& s) { EXPECT_EQ(s.tag, std::numeric_limits<uint64_t>::max()); }},
+        {R"({"tag": -4})", [](const Sample& s) { EXPECT_EQ(s.tag, 0u); }},
+        {R"({"tag": "12"})", [](const Sample& s) { EXPECT_EQ(s.tag, 12u); }},
+        // Floats and doubles.
+        {R"({"price": 19.9})", [](const Sample& s) { EXPECT_EQ(s.price, 19.9f); }},
+        {R"({"price": "19.9"})", [](const Sample& s) { EXPECT_EQ(s.price, 19.9f); }},
+        {R"({"price": " -2.5e1x"})", [](const Sample& s) { EXPECT_EQ(s.price, -25.0f); }},
+        {R"({"weight": 3})", [](const Sample& s) { EXPECT_EQ(s.weight, 3.0); }},
+        {R"({"weight": "0.1"})", [](const Sample& s) { EXPECT_EQ(s.weight, 0.1); }},
+        // Flags: JSON flags, numbers (non-zero is yes), texts by their first character.
+        {R"({"flag": true})", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
+        {R"({"flag": 2})", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
+        {R"({"flag": 0.5})", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
+        {R"({"flag": 0})", [](const Sample& s) { EXPECT_FALSE(s.flag); }},
+        {R"({"flag": "YES"})", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
+        {R"({"flag": " +00t"})", [](const Sample& s) { EXPECT_TRUE(s.flag); }},
+        {R"({"flag": "no"})", [](const Sample& s) { EXPECT_FALSE(s.flag); }},
+        {R"({"flag": "0"})", [](const Sample& s) { EXPECT_FALSE(s.flag); }},
+        // Untyped lists, dictionaries and raw values as received.
+        {R"({"ids": [1, "2", {"a": null}]})", [](const Sample& s) {
+             EXPECT_EQ(s.ids.value(), Json::parse(R"([1, "2", {"a": null}])"));
+             EXPECT_EQ(s.ids.texts(), (std::vector<std::string>{"1", "2"}));
+         }},
+        {R"({"ids": []})", [](const Sample& s) { EXPECT_TRUE(s.ids.has()); EXPECT_EQ(s.ids.size(), 0u); }},
+        {R"({"ids": ""})", [](const Sample& s) { EXPECT_FALSE(s.ids.has()); }},
+        {R"({"extra": {"b": [1]}})", [](const Sample& s) { EXPECT_EQ(s.extra.value()["b"][0], 1); }},
+        {R"({"extra": [1]})", [](const Sample& s) { EXPECT_FALSE(s.extra.has()); }},
+        {R"({"audio": "x"})", [](const Sample& s) { EXPECT_EQ(s.audio.value(), "x"); }},
+        {R"({"audio": null})", [](const Sample& s) { EXPECT_FALSE(s.audio.has()); }},
+        // Nested records and typed lists.
+        {R"({"child": {"name": "a", "n": "3"}})", [](const Sample& s) {
+             ASSERT_TRUE(s.child);
+             EXPECT_EQ(s.child->name, "a");
+             EXPECT_EQ(s.child->n, 3);
+         }},
+        {R"({"child": "a", "count": 4})", [](const Sample& s) { EXPECT_FALSE(s.child); EXPECT_EQ(s.count, 4); }},
+        {R"({"child": null, "count": 4})", [](const Sample& s) { EXPECT_FALSE(s.child); EXPECT_EQ(s.count, 4); }},
+        {R"({"children": [{"n": 1}, {"n": 2}, {"n": 3}, "four"]})", [](const Sample& s) {
+             ASSERT_EQ(s.children.size(), 3u);
+             EXPECT_EQ(s.children[2]->n, 3);
+         }},
+        {R"({"children": [{"n": 1}, [{"n": 2}, 5, [{"n": 9}], {"n": 3}], {"n": 4}]})", [](const Sample& s) {
+             ASSERT_EQ(s.children.size(), 4u);
+             EXPECT_EQ(s.children[1]->n, 2);
+             EXPECT_EQ(s.children[2]->n, 3);
+             EXPECT_EQ(s.children[3]->n, 4);
+         }},
+        {R"({"children": {"n": 1}})", [](const Sample& s) { EXPECT_TRUE(s.children.empty()); }},
+        // Keys are exact: other spellings and unknown keys are ignored.
+        {R"({"Code": 5, "ID": "x", "unknown": 1})", [](const Sample& s) {
+             EXPECT_EQ(s.code, 0);
+             EXPECT_EQ(s.id, std::nullopt);
+         }},
+        {R"({"default": "d"})", [](const Sample& s) { EXPECT_EQ(s.default_, "d"); }},
+        {R"({"default_": "d"})", [](const Sample& s) { EXPECT_EQ(s.default_, std::nullopt); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        auto record = sample(c.json);
+        ASSERT_TRUE(record);
+        c.check(*record);
+    }
+}
+
+TEST(Mapper, GivingBackLeavesOutWhatHasNoValue)
+{
+    Sample record;
+    record.message = "";
+    record.child = std::make_shared<Child>();
+    record.child->name = "c";
+    const Json out = record.toDictionary();
+    EXPECT_FALSE(out.contains("message"));
+    EXPECT_FALSE(out.contains("id"));
+    EXPECT_FALSE(out.contains("ids"));
+    EXPECT_FALSE(out.contains("children"));
+    EXPECT_EQ(out["child"], Json::parse(R"({"name": "c", "n": 0})"));
+    // Numbers and flags are always written.
+    EXPECT_EQ(out["code"], 0);
+    EXPECT_EQ(out["flag"], false);
+    EXPECT_EQ(out["price"], 0.0);
+    // Base fields first, then the record's own, in declaration order.
+    std::vector<std::string> keys;
+    for (auto it = out.begin(); it != out.end(); ++it)
+        keys.push_back(it.key());
+    EXPECT_EQ(keys, (std::vector<std::string>{"total", "code", "count", "tag", "price", "weight", "flag", "child"}));
+}
+
+TEST(Mapper, RoundTripKeepsEveryValue)
+{
+    const Json in = Json::parse(R"({
+        "total": 3, "code": 1, "message": "好", "id": "a1", "count": -4, "tag": 12345678901,
+        "price": 19.9, "weight": 0.125, "flag": true, "ids": ["x", 2], "extra": {"k": {"z": null}},
+        "audio": [1, {"u": "v"}], "child": {"name": "c", "n": 2},
+        "children": [{"name": "d", "n": 1}, {"n": 5}], "default": "yes"
+    })");
+    auto first = Sample::fromDictionary(in);
+    const Json out = first->toDictionary();
+    // Every value comes back under its key (the Child without a name loses nothing).
+    for (auto it = in.begin(); it != in.end(); ++it)
+        EXPECT_EQ(out.at(it.key()), it.value()) << it.key();
+    EXPECT_EQ(out["children"][1], Json::parse(R"({"n": 5})"));
+    // Money floats come back with their short decimal form.
+    EXPECT_EQ(first->toJSONString().find("19.899"), std::string::npos);
+
+    auto second = Sample::fromDictionary(Json::parse(first->toJSONString()));
+    EXPECT_EQ(second->toDictionary(), out);
+}
+
+TEST(Mapper, RecordsAreSharedAndCopied)
+{
+    auto record = sample(R"({"child": {"n": 1}, "ids": [1]})");
+    Sample copy = *record;
+    copy.ids.set(Json::array({2}));
+    copy.child->n = 9; // nested records are shared, as screens expect
+    EXPECT_EQ(record->ids.value(), Json::array({1}));
+    EXPECT_EQ(record->child->n, 9);
+    // The polymorphic table writes the whole record through a base reference.
+    const entity::Model& base = *record;
+    EXPECT_TRUE(base.toDictionary().contains("child"));
+}
+
+TEST(Mapper, FillingAgainReplacesWhatArrives)
+{
+    auto record = sample(R"({"children": [{"n": 1}, {"n": 2}], "count": 3})");
+    record->fillFromDictionary(Json::parse(R"({"children": [{"n": 7}]})"));
+    ASSERT_EQ(record->children.size(), 1u);
+    EXPECT_EQ(record->children[0]->n, 7);
+    EXPECT_EQ(record->count, 3);
+}
+
+TEST(Mapper, BrokenTextDoesNotStopTheWriter)
+{
+    Sample record;
+    record.id = std::string("a\xff" "b");
+    EXPECT_NO_THROW(record.toJSONString());
+}
+
+TEST(Mapper, SingleValueReaders)
+{
+    EXPECT_EQ(entity::textOf(Json(10086)), "10086");
+    EXPECT_EQ(entity::textOf(Json()), std::nullopt);
+    EXPECT_EQ(entity::int32Of(Json("2")), 2);
+    EXPECT_EQ(entity::int32Of(Json::object()), 0);
+    EXPECT_EQ(entity::doubleOf(Json("1.5")), 1.5);
+    EXPECT_TRUE(entity::flagOf(Json("y")));
+    EXPECT_FALSE(entity::flagOf(Json()));
+}
+
+TEST(Money, FenFromYuan)
+{
+    EXPECT_EQ(entity::toFen(19.9f), 1990);
+    EXPECT_EQ(entity::toFen(0.1f) + entity::toFen(0.2f), entity::toFen(0.3f));
+    EXPECT_EQ(entity::toFen(0.005), 1);
+    EXPECT_EQ(entity::toFen(-0.005), -1);
+    EXPECT_EQ(entity::toFen(std::nan("")), 0);
+    EXPECT_EQ(entity::fenText(1990), "19.90");
+    EXPECT_EQ(entity::fenText(5), "0.05");
+    EXPECT_EQ(entity::fenText(-5), "-0.05");
+    EXPECT_EQ(entity::fenText(0), "0.00");
+}
+
+} // namespace
