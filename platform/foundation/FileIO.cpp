@@ -9,6 +9,16 @@
 
 namespace fnd {
 
+namespace {
+WriteFault& writeFault()
+{
+    static WriteFault fault;
+    return fault;
+}
+} // namespace
+
+void setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
+
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode)
 {
     std::error_code ec;
@@ -34,6 +44,8 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     }
     ok = ok && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
+    if (ok && writeFault() && writeFault()(path))
+        ok = false;
     if (ok)
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)

@@ -1,0 +1,191 @@
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/JsonFull.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/PlumgroveTest.h"
+
+namespace {
+
+using Defaults = fnd::UserDefaults;
+
+class StorageTest : public pgtest::Test {
+protected:
+    static Defaults& defaults() { return Defaults::standard(); }
+    // Every write to `file` fails until cleared.
+    static void failWritesTo(const std::filesystem::path& file)
+    {
+        fnd::setWriteFaultForTesting([file](const std::filesystem::path& p) { return p == file; });
+    }
+    static std::filesystem::path defaultsFile() { return fnd::Paths::preferences() / "com.plumgrove.json"; }
+};
+
+TEST_F(StorageTest, DefaultsSurviveARestart)
+{
+    defaults().setString("userName", "lilei");
+    defaults().setBool("isnight", true);
+    defaults().setInteger("count", 42);
+    defaults().setDouble("ratio", 0.5);
+    defaults().setObject("list", fnd::Json::array({"a", 1}));
+    defaults().setString("gone", "x");
+    defaults().removeObject("gone");
+    EXPECT_TRUE(defaults().synchronize());
+
+    defaults().reload();
+    EXPECT_EQ(defaults().string("userName"), "lilei");
+    EXPECT_TRUE(defaults().boolean("isnight"));
+    EXPECT_EQ(defaults().integer("count"), 42);
+    EXPECT_DOUBLE_EQ(defaults().doubleValue("ratio"), 0.5);
+    EXPECT_EQ(defaults().stringArray("list"), std::vector<std::string>{"a"});
+    EXPECT_EQ(defaults().object("gone"), std::nullopt);
+    EXPECT_EQ(fnd::Json::parse(*fnd::readFile(defaultsFile()))["userName"], "lilei");
+}
+
+TEST_F(StorageTest, DefaultsReadValuesAcrossKinds)
+{
+    defaults().setString("yes", "YES");
+    defaults().setString("num", " 12abc");
+    defaults().setString("zero", "0");
+    defaults().setDouble("frac", -2.7);
+    defaults().setInteger("one", 1);
+    EXPECT_TRUE(defaults().boolean("yes"));
+    EXPECT_TRUE(defaults().boolean("num"));
+    EXPECT_FALSE(defaults().boolean("zero"));
+    EXPECT_FALSE(defaults().boolean("absent"));
+    EXPECT_EQ(defaults().integer("num"), 12);
+    EXPECT_EQ(defaults().integer("frac"), -2);
+    EXPECT_EQ(defaults().string("one"), "1");
+    EXPECT_EQ(defaults().string("frac"), "-2.7");
+    EXPECT_EQ(defaults().string("absent"), std::nullopt);
+    EXPECT_EQ(defaults().stringArray("AppleLanguages"), std::vector<std::string>{"zh-Hans-CN"});
+    fnd::Settings::set("languages", "en-US, zh-Hans");
+    EXPECT_EQ(defaults().stringArray("AppleLanguages"), (std::vector<std::string>{"en-US", "zh-Hans"}));
+}
+
+TEST_F(StorageTest, FailedDefaultsWriteLeavesTheOldFile)
+{
+    defaults().setString("userName", "old");
+    const auto before = fnd::readFile(defaultsFile());
+    ASSERT_TRUE(before);
+
+    failWritesTo(defaultsFile());
+    defaults().setString("userName", "new");
+    EXPECT_EQ(defaults().string("userName"), "new"); // kept in memory
+    EXPECT_FALSE(defaults().synchronize());
+    EXPECT_EQ(fnd::readFile(defaultsFile()), before);
+    std::vector<std::string> leftovers;
+    for (auto& entry : std::filesystem::directory_iterator(fnd::Paths::preferences()))
+        leftovers.push_back(entry.path().filename().string());
+    EXPECT_EQ(leftovers, std::vector<std::string>{"com.plumgrove.json"}); // no temporary file left
+
+    fnd::setWriteFaultForTesting(nullptr);
+    EXPECT_TRUE(defaults().synchronize());
+    defaults().reload();
+    EXPECT_EQ(defaults().string("userName"), "new");
+}
+
+TEST_F(StorageTest, DefaultsFollowTheAppHome)
+{
+    defaults().setString("k", "first home");
+    fnd::Paths::setHome(home() / "second");
+    EXPECT_EQ(defaults().string("k"), std::nullopt);
+    fnd::Paths::setHome(home());
+    EXPECT_EQ(defaults().string("k"), "first home");
+}
+
+TEST_F(StorageTest, CorruptDefaultsFileReadsAsEmpty)
+{
+    ASSERT_TRUE(fnd::writeFileAtomically(defaultsFile(), "{\"k\": "));
+    defaults().reload();
+    EXPECT_EQ(defaults().object("k"), std::nullopt);
+    defaults().setString("k", "v");
+    defaults().reload();
+    EXPECT_EQ(defaults().string("k"), "v");
+}
+
+TEST_F(StorageTest, ArchiveRoundTripKeepsAbsentValuesAbsent)
+{
+    const auto file = fnd::Paths::documents() / "UserData.dat";
+    EXPECT_EQ(fnd::KeyedArchive::readFromFile(file), std::nullopt);
+
+    fnd::KeyedArchive archive;
+    archive.setString("userName", "lilei");
+    archive.setString("userNick", "小李");
+    archive.setString("userPhone", "(null)");
+    archive.setString("userId", std::nullopt);
+    archive.setString("isNamed", "");
+    ASSERT_TRUE(archive.writeToFile(file));
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+
+    auto back = fnd::KeyedArchive::readFromFile(file);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(*back, archive);
+    EXPECT_EQ(back->string("userNick"), "小李");
+    EXPECT_EQ(back->string("isNamed"), ""); // empty is a value, unlike absent
+    EXPECT_FALSE(back->contains("userPhone"));
+    EXPECT_FALSE(back->contains("userId"));
+
+    archive.setString("userNick", std::nullopt);
+    ASSERT_TRUE(archive.writeToFile(file));
+    EXPECT_FALSE(fnd::KeyedArchive::readFromFile(file)->contains("userNick"));
+}
+
+TEST_F(StorageTest, FailedArchiveWriteLeavesTheOldFile)
+{
+    const auto file = fnd::Paths::documents() / "UserData.dat";
+    fnd::KeyedArchive archive;
+    archive.setString("userToken", "t1");
+    ASSERT_TRUE(archive.writeToFile(file));
+
+    failWritesTo(file);
+    archive.setString("userToken", "t2");
+    EXPECT_FALSE(archive.writeToFile(file));
+    EXPECT_EQ(fnd::KeyedArchive::readFromFile(file)->string("userToken"), "t1");
+}
+
+TEST_F(StorageTest, UnreadableArchivesAreNone)
+{
+    const auto file = fnd::Paths::documents() / "UserData.dat";
+    for (std::string bytes : {"", "garbage", "{\"values\":{}}", "{\"format\":\"plumgrove.keyed-archive\",\"values\":[]}"}) {
+        ASSERT_TRUE(fnd::writeFileAtomically(file, bytes));
+        EXPECT_EQ(fnd::KeyedArchive::readFromFile(file), std::nullopt) << bytes;
+    }
+    // A "(null)" written by some earlier version reads as absent.
+    ASSERT_TRUE(fnd::writeFileAtomically(
+        file, R"js({"format":"plumgrove.keyed-archive","version":1,"values":{"userPhone":"(null)","userId":"7"}})js"));
+    auto archive = fnd::KeyedArchive::readFromFile(file);
+    ASSERT_TRUE(archive);
+    EXPECT_FALSE(archive->contains("userPhone"));
+    EXPECT_EQ(archive->string("userId"), "7");
+}
+
+TEST_F(StorageTest, BundleResourcesAndInfo)
+{
+    auto& bundle = fnd::Bundle::main();
+    EXPECT_EQ(bundle.shortVersion(), "1.0.0");
+    EXPECT_EQ(bundle.buildVersion(), "1");
+    EXPECT_EQ(bundle.infoString("CFBundleIdentifier"), "com.plumgrove");
+    EXPECT_EQ(bundle.infoString("NoSuchKey"), std::nullopt);
+    auto info = bundle.pathForResource("Info", "json");
+    ASSERT_TRUE(info);
+    EXPECT_EQ(bundle.pathForResource("Info.json"), info);
+    EXPECT_EQ(bundle.pathForResource("missing", "txt"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("../CMakeLists", "txt"), std::nullopt);
+    EXPECT_EQ(bundle.pathForResource("", "png"), std::nullopt);
+
+    // A bundle moved by the setting.
+    auto moved = home() / "bundle";
+    ASSERT_TRUE(fnd::writeFileAtomically(moved / "Info.json", R"({"CFBundleShortVersionString":"9.9"})"));
+    ASSERT_TRUE(fnd::writeFileAtomically(moved / "V2Day" / "a@2x.png", "png"));
+    ASSERT_TRUE(fnd::writeFileAtomically(moved / "Localizable.json", R"({"account-sex-man":"男"})"));
+    fnd::Settings::set("resources", moved.string());
+    EXPECT_EQ(bundle.shortVersion(), "9.9");
+    EXPECT_EQ(bundle.pathForResource("a@2x", "png", "V2Day"), moved / "V2Day" / "a@2x.png");
+    EXPECT_EQ(bundle.localizedString("account-sex-man"), "男");
+    EXPECT_EQ(bundle.localizedString("account-info-nick"), "account-info-nick");
+}
+
+} // namespace
