@@ -35,11 +35,11 @@ namespace net {
 //   kErrorCannotDecodeContent    -1016  unacceptable content type of a
 //                                       non-empty body, or a gzip body that
 //                                       does not inflate
-// JSON: domain kJSONErrorDomain.
+// JSON: domain kJSONErrorDomain (fnd::parseJson's).
 //   kErrorInvalidJSON             3840  the body is not a JSON object or array
-inline constexpr std::string_view kURLErrorDomain = "net.url";
-inline constexpr std::string_view kResponseErrorDomain = "net.response";
-inline constexpr std::string_view kJSONErrorDomain = "net.json";
+inline constexpr std::string_view kURLErrorDomain = "NSURLErrorDomain";
+inline constexpr std::string_view kResponseErrorDomain = "HTTPResponseSerialization";
+inline constexpr std::string_view kJSONErrorDomain = "NSCocoaErrorDomain";
 
 inline constexpr long kErrorUnknown = -1;
 inline constexpr long kErrorCancelled = -999;

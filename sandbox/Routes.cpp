@@ -1,0 +1,10 @@
+#include "sandbox/Routes.h"
+
+namespace sandbox {
+
+void installRoutes(Sandbox& sandbox)
+{
+    installTestRoutes(sandbox);
+}
+
+} // namespace sandbox

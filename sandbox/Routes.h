@@ -1,0 +1,16 @@
+#pragma once
+
+// Route installers, one per area; installRoutes() calls them all when a
+// Sandbox is made.
+
+namespace sandbox {
+
+class Sandbox;
+
+void installRoutes(Sandbox& sandbox);
+
+// test/ping, test/echo, test/slow, test/malformed, test/status on every
+// service (for the content service: index.php?m=test&c=index&a=<name>).
+void installTestRoutes(Sandbox& sandbox);
+
+} // namespace sandbox

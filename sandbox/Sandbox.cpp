@@ -1,0 +1,682 @@
+#include "sandbox/Sandbox.h"
+
+#include "sandbox/Crypto.h"
+#include "sandbox/Routes.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <tuple>
+
+#ifndef PLUMGROVE_SANDBOX_DATA
+#define PLUMGROVE_SANDBOX_DATA "sandbox/data"
+#endif
+
+namespace sandbox {
+
+namespace {
+
+bool sameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+               return std::tolower(x) == std::tolower(y);
+           });
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Form decoding: "+" is a blank, %XX a byte.
+std::string formDecode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parsePairs(std::string_view text)
+{
+    std::vector<std::pair<std::string, std::string>> out;
+    while (!text.empty()) {
+        auto amp = text.find('&');
+        std::string_view pair = text.substr(0, amp);
+        if (!pair.empty()) {
+            auto eq = pair.find('=');
+            if (eq == std::string_view::npos)
+                out.emplace_back(formDecode(pair), std::string());
+            else
+                out.emplace_back(formDecode(pair.substr(0, eq)), formDecode(pair.substr(eq + 1)));
+        }
+        if (amp == std::string_view::npos)
+            break;
+        text.remove_prefix(amp + 1);
+    }
+    return out;
+}
+
+void addParam(Json& params, const std::string& key, Json value)
+{
+    if (!params.contains(key)) {
+        params[key] = std::move(value);
+        return;
+    }
+    Json& existing = params[key];
+    if (!existing.is_array())
+        existing = Json::array({existing});
+    existing.push_back(std::move(value));
+}
+
+std::string normalisedContentKey(std::string_view path, const std::vector<std::pair<std::string, std::string>>& items)
+{
+    std::string m, c, a;
+    bool any = false;
+    for (const auto& [k, v] : items) {
+        if (k == "m") { m = v; any = true; }
+        else if (k == "c") { c = v; any = true; }
+        else if (k == "a") { a = v; any = true; }
+    }
+    if (!any)
+        return std::string(path);
+    return std::string(path) + "?m=" + m + "&c=" + c + "&a=" + a;
+}
+
+std::optional<Service> serviceFromName(std::string_view name)
+{
+    if (name == "account") return Service::Account;
+    if (name == "content") return Service::Content;
+    if (name == "community") return Service::Community;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::string_view serviceName(Service service)
+{
+    switch (service) {
+    case Service::Account: return "account";
+    case Service::Content: return "content";
+    case Service::Community: return "community";
+    }
+    return "";
+}
+
+// ---- RecordedRequest ----
+
+std::optional<std::string> RecordedRequest::header(std::string_view name) const
+{
+    for (const auto& [k, v] : headers)
+        if (sameName(k, name))
+            return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::queryValue(std::string_view key) const
+{
+    for (const auto& [k, v] : queryItems)
+        if (k == key)
+            return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::formValue(std::string_view key) const
+{
+    for (const auto& [k, v] : formItems)
+        if (k == key)
+            return v;
+    return std::nullopt;
+}
+
+std::optional<std::string> RecordedRequest::param(std::string_view key) const
+{
+    auto it = params.find(std::string(key));
+    if (it == params.end() || it->is_null())
+        return std::nullopt;
+    const Json& v = it->is_array() && !it->empty() ? it->back() : *it;
+    if (v.is_string())
+        return v.get<std::string>();
+    return v.dump();
+}
+
+// ---- Replies and envelopes ----
+
+Reply Reply::json(const Json& value, int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType = "application/json; charset=utf-8";
+    r.body = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    return r;
+}
+
+Reply Reply::jsonAsHTML(const Json& value, int status)
+{
+    Reply r = json(value, status);
+    r.contentType = "text/html; charset=UTF-8";
+    return r;
+}
+
+Reply Reply::html(std::string body, int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType = "text/html; charset=UTF-8";
+    r.body = std::move(body);
+    return r;
+}
+
+Reply Reply::text(std::string body, std::string contentType, int status)
+{
+    Reply r;
+    r.status = status;
+    r.contentType = std::move(contentType);
+    r.body = std::move(body);
+    return r;
+}
+
+Json accountEnvelope(std::string_view errnoText, std::string_view errinfo, Json data)
+{
+    Json out = Json::object();
+    out["errno"] = std::string(errnoText);
+    out["errinfo"] = std::string(errinfo);
+    out["data"] = std::move(data);
+    return out;
+}
+
+Json contentEnvelope(Json data, int errnoNumber)
+{
+    Json out = Json::object();
+    out["errno"] = errnoNumber;
+    out["data"] = std::move(data);
+    return out;
+}
+
+Json communityEnvelope(int code, std::string_view message, long total, Json payload)
+{
+    Json out = Json::object();
+    out["code"] = code;
+    out["message"] = std::string(message);
+    out["total"] = total;
+    if (payload.is_object())
+        for (auto it = payload.begin(); it != payload.end(); ++it)
+            out[it.key()] = it.value();
+    return out;
+}
+
+// ---- Sandbox ----
+
+struct Sandbox::Impl {
+    Options options;
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    std::atomic<bool> running{false};
+
+    std::shared_ptr<KeyPair> keys;
+
+    mutable std::mutex logMutex;
+    std::vector<RecordedRequest> log;
+
+    using RouteKey = std::tuple<Service, std::string, std::string>;
+    std::mutex routeMutex;
+    std::map<RouteKey, Handler> routes;
+
+    // Handlers run one at a time and own `state` while they run.
+    std::mutex handlerMutex;
+    Json state = Json::object();
+
+    std::mutex holdMutex;
+    std::condition_variable holdCv;
+    std::uint64_t releaseGeneration = 0;
+    bool stopping = false;
+
+    std::mutex dataMutex;
+    std::map<std::string, Json> dataCache;
+
+    Sandbox* owner = nullptr;
+
+    void handle(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<Part> parts);
+    RecordedRequest record(const httplib::Request& req, Service service, std::string path, std::string body,
+                           std::vector<Part> parts) const;
+    void waitForRelease();
+};
+
+RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service service, std::string path,
+                                      std::string body, std::vector<Part> parts) const
+{
+    RecordedRequest rec;
+    rec.service = service;
+    rec.method = req.method;
+    rec.path = std::move(path);
+    rec.target = req.target;
+    if (auto q = req.target.find('?'); q != std::string::npos)
+        rec.query = req.target.substr(q + 1);
+    for (const auto& [k, v] : req.headers) {
+        if (k == "REMOTE_ADDR" || k == "REMOTE_PORT" || k == "LOCAL_ADDR" || k == "LOCAL_PORT")
+            continue;
+        rec.headers.emplace_back(k, v);
+    }
+    rec.body = std::move(body);
+    rec.parts = std::move(parts);
+    rec.queryItems = parsePairs(rec.query);
+
+    const std::string contentType = req.get_header_value("Content-Type");
+    const bool formType = contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+    if (service == Service::Account && req.method == "POST" && !rec.body.empty() && rec.parts.empty()) {
+        if (auto text = owner->decryptBody(rec.body)) {
+            try {
+                rec.decrypted = Json::parse(*text);
+            } catch (const Json::exception&) {
+            }
+        }
+    }
+    if (formType && !rec.decrypted)
+        rec.formItems = parsePairs(rec.body);
+
+    for (const auto& [k, v] : rec.queryItems)
+        addParam(rec.params, k, v);
+    for (const auto& [k, v] : rec.formItems)
+        addParam(rec.params, k, v);
+    for (const auto& part : rec.parts)
+        if (part.fileName.empty())
+            addParam(rec.params, part.name, part.content);
+    if (rec.decrypted && rec.decrypted->is_object())
+        for (auto it = rec.decrypted->begin(); it != rec.decrypted->end(); ++it)
+            rec.params[it.key()] = it.value();
+    return rec;
+}
+
+void Sandbox::Impl::waitForRelease()
+{
+    std::unique_lock lock(holdMutex);
+    const auto generation = releaseGeneration;
+    holdCv.wait_for(lock, std::chrono::duration<double>(options.maxHoldSeconds),
+                    [&] { return stopping || releaseGeneration != generation; });
+}
+
+void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, std::string body,
+                           std::vector<Part> parts)
+{
+    // "/community/topic/info" -> service "community", path "topic/info".
+    std::string_view full = req.path;
+    if (!full.empty() && full.front() == '/')
+        full.remove_prefix(1);
+    auto slash = full.find('/');
+    auto service = serviceFromName(full.substr(0, slash));
+    if (!service) {
+        res.status = 404;
+        res.set_content("unknown service", "text/plain; charset=utf-8");
+        return;
+    }
+    std::string path = slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
+
+    RecordedRequest rec = record(req, *service, path, std::move(body), std::move(parts));
+    {
+        std::lock_guard lock(logMutex);
+        log.push_back(rec);
+    }
+    if (options.verbose)
+        std::fprintf(stderr, "[sandbox] %s /%s/%s\n", rec.method.c_str(), std::string(serviceName(*service)).c_str(),
+                     rec.path.c_str());
+
+    Handler handler;
+    {
+        std::lock_guard lock(routeMutex);
+        std::vector<std::string> keys;
+        if (*service == Service::Content)
+            keys.push_back(normalisedContentKey(path, rec.queryItems));
+        keys.push_back(path);
+        for (const auto& key : keys) {
+            auto it = routes.find({*service, rec.method, key});
+            if (it == routes.end() && rec.method == "HEAD")
+                it = routes.find({*service, "GET", key});
+            if (it != routes.end()) {
+                handler = it->second;
+                break;
+            }
+        }
+    }
+
+    Reply reply;
+    if (!handler) {
+        switch (*service) {
+        case Service::Account: reply = Reply::jsonAsHTML(accountEnvelope("404", "接口不存在"), 404); break;
+        case Service::Content: reply = Reply::jsonAsHTML(contentEnvelope(nullptr, 404), 404); break;
+        case Service::Community: reply = Reply::json(communityEnvelope(404, "接口不存在", 0), 404); break;
+        }
+    } else {
+        std::lock_guard lock(handlerMutex);
+        try {
+            reply = handler(rec, *owner);
+        } catch (const std::exception& e) {
+            reply = Reply::text(std::string("handler failed: ") + e.what(), "text/plain; charset=utf-8", 500);
+        }
+    }
+    if (reply.hold)
+        waitForRelease();
+
+    res.status = reply.status;
+    for (const auto& [k, v] : reply.headers)
+        res.set_header(k, v);
+    res.set_content(reply.body, reply.contentType);
+}
+
+Sandbox::Sandbox() : Sandbox(Options{}) {}
+
+Sandbox::Sandbox(Options options) : impl_(std::make_unique<Impl>())
+{
+    impl_->options = std::move(options);
+    impl_->owner = this;
+    installRoutes(*this);
+}
+
+Sandbox::~Sandbox() { stop(); }
+
+bool Sandbox::start()
+{
+    if (impl_->running)
+        return true;
+    auto& impl = *impl_;
+    if (!impl.keys) {
+        impl.keys = KeyPair::processKey(impl.options.rsaBits);
+        if (!impl.keys)
+            return false;
+    }
+    auto& server = impl.server;
+    // Without it every keep-alive request waits for the delayed ACK (~40 ms).
+    server.set_tcp_nodelay(true);
+    server.set_keep_alive_timeout(impl.options.keepAliveSeconds);
+
+    auto plain = [this](const httplib::Request& req, httplib::Response& res) {
+        impl_->handle(req, res, req.body, {});
+    };
+    auto withReader = [this](const httplib::Request& req, httplib::Response& res,
+                             const httplib::ContentReader& reader) {
+        std::string body;
+        std::vector<Part> parts;
+        if (req.is_multipart_form_data()) {
+            reader(
+                [&](const httplib::MultipartFormData& file) {
+                    parts.push_back(Part{file.name, file.filename, file.content_type, {}});
+                    return true;
+                },
+                [&](const char* data, std::size_t n) {
+                    parts.back().content.append(data, n);
+                    return true;
+                });
+        } else {
+            reader([&](const char* data, std::size_t n) {
+                body.append(data, n);
+                return true;
+            });
+        }
+        impl_->handle(req, res, std::move(body), std::move(parts));
+    };
+    server.Get(".*", plain);
+    server.Options(".*", plain);
+    server.Post(".*", withReader);
+    server.Put(".*", withReader);
+    server.Patch(".*", withReader);
+    server.Delete(".*", withReader);
+
+    if (impl.options.port == 0) {
+        impl.port = server.bind_to_any_port(impl.options.host);
+        if (impl.port <= 0)
+            return false;
+    } else {
+        if (!server.bind_to_port(impl.options.host, impl.options.port))
+            return false;
+        impl.port = impl.options.port;
+    }
+    {
+        std::lock_guard lock(impl.holdMutex);
+        impl.stopping = false;
+    }
+    impl.running = true;
+    impl.thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    return true;
+}
+
+void Sandbox::stop()
+{
+    auto& impl = *impl_;
+    if (!impl.running)
+        return;
+    {
+        std::lock_guard lock(impl.holdMutex);
+        impl.stopping = true;
+    }
+    impl.holdCv.notify_all();
+    impl.server.stop();
+    if (impl.thread.joinable())
+        impl.thread.join();
+    impl.running = false;
+}
+
+bool Sandbox::isRunning() const { return impl_->running; }
+int Sandbox::port() const { return impl_->port; }
+
+std::string Sandbox::baseURL(Service service) const
+{
+    std::string host = impl_->options.host;
+    if (host.find(':') != std::string::npos)
+        host = "[" + host + "]";
+    std::string root = "http://" + host + ":" + std::to_string(impl_->port) + "/";
+    switch (service) {
+    case Service::Account: return root + "account/";
+    case Service::Content: return root + "content/index.php";
+    case Service::Community: return root + "community/";
+    }
+    return root;
+}
+
+std::string Sandbox::publicKeyBase64() const { return impl_->keys ? impl_->keys->publicKeyBase64() : std::string(); }
+
+Json Sandbox::settings() const
+{
+    Json out = Json::object();
+    out["account_url"] = baseURL(Service::Account);
+    out["content_url"] = baseURL(Service::Content);
+    out["community_url"] = baseURL(Service::Community);
+    out["rsa_public_key"] = publicKeyBase64();
+    return out;
+}
+
+std::string Sandbox::settingsLines() const
+{
+    std::string out;
+    Json s = settings();
+    for (auto it = s.begin(); it != s.end(); ++it) {
+        std::string key = it.key();
+        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::toupper(c); });
+        out += "PLUMGROVE_" + key + "=" + it.value().get<std::string>() + "\n";
+    }
+    return out;
+}
+
+bool Sandbox::writeSettingsFile(const std::filesystem::path& path) const
+{
+    Json doc = Json::object();
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            if (!text.str().empty())
+                doc = Json::parse(text.str());
+        } catch (const Json::exception&) {
+            return false; // never overwrite a file we cannot read
+        }
+        if (!doc.is_object())
+            return false;
+    }
+    Json s = settings();
+    for (auto it = s.begin(); it != s.end(); ++it)
+        doc[it.key()] = it.value();
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    auto tmp = path;
+    tmp += ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        out << doc.dump(2) << "\n";
+        if (!out)
+            return false;
+    }
+    std::filesystem::rename(tmp, path, ec);
+    return !ec;
+}
+
+void Sandbox::route(Service service, std::string method, std::string path, Handler handler)
+{
+    if (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    if (auto q = path.find('?'); q != std::string::npos)
+        path = normalisedContentKey(path.substr(0, q), parsePairs(std::string_view(path).substr(q + 1)));
+    std::lock_guard lock(impl_->routeMutex);
+    impl_->routes[{service, std::move(method), std::move(path)}] = std::move(handler);
+}
+
+std::vector<RecordedRequest> Sandbox::requests() const
+{
+    std::lock_guard lock(impl_->logMutex);
+    return impl_->log;
+}
+
+std::vector<RecordedRequest> Sandbox::requests(Service service, std::string_view path) const
+{
+    std::lock_guard lock(impl_->logMutex);
+    std::vector<RecordedRequest> out;
+    for (const auto& r : impl_->log)
+        if (r.service == service && (path.empty() || r.path == path))
+            out.push_back(r);
+    return out;
+}
+
+std::optional<RecordedRequest> Sandbox::lastRequest() const
+{
+    std::lock_guard lock(impl_->logMutex);
+    if (impl_->log.empty())
+        return std::nullopt;
+    return impl_->log.back();
+}
+
+std::optional<RecordedRequest> Sandbox::lastRequest(Service service, std::string_view path) const
+{
+    std::lock_guard lock(impl_->logMutex);
+    for (auto it = impl_->log.rbegin(); it != impl_->log.rend(); ++it)
+        if (it->service == service && (path.empty() || it->path == path))
+            return *it;
+    return std::nullopt;
+}
+
+std::size_t Sandbox::requestCount() const
+{
+    std::lock_guard lock(impl_->logMutex);
+    return impl_->log.size();
+}
+
+void Sandbox::clearLog()
+{
+    std::lock_guard lock(impl_->logMutex);
+    impl_->log.clear();
+}
+
+void Sandbox::releaseHeldReplies()
+{
+    {
+        std::lock_guard lock(impl_->holdMutex);
+        ++impl_->releaseGeneration;
+    }
+    impl_->holdCv.notify_all();
+}
+
+Json& Sandbox::state() { return impl_->state; }
+
+void Sandbox::withState(const std::function<void(Json&)>& fn)
+{
+    std::lock_guard lock(impl_->handlerMutex);
+    fn(impl_->state);
+}
+
+std::optional<std::string> Sandbox::decryptBody(std::string_view body) const
+{
+    if (!impl_->keys || body.empty())
+        return std::nullopt;
+    std::string out;
+    while (true) {
+        auto bar = body.find('|');
+        auto bytes = base64Decode(body.substr(0, bar));
+        if (!bytes)
+            return std::nullopt;
+        auto plain = impl_->keys->decrypt(*bytes);
+        if (!plain)
+            return std::nullopt;
+        out += *plain;
+        if (bar == std::string_view::npos)
+            break;
+        body.remove_prefix(bar + 1);
+    }
+    return out;
+}
+
+std::string Sandbox::encryptPiece(std::string_view text) const
+{
+    if (!impl_->keys)
+        return {};
+    auto bytes = impl_->keys->encrypt(text);
+    return bytes ? base64Encode(*bytes) : std::string();
+}
+
+const Json& Sandbox::data(const std::string& name)
+{
+    std::lock_guard lock(impl_->dataMutex);
+    auto it = impl_->dataCache.find(name);
+    if (it != impl_->dataCache.end())
+        return it->second;
+    Json value;
+    std::ifstream in(impl_->options.dataDir / (name + ".json"));
+    if (in) {
+        std::stringstream text;
+        text << in.rdbuf();
+        try {
+            value = Json::parse(text.str());
+        } catch (const Json::exception& e) {
+            std::fprintf(stderr, "[sandbox] %s.json: %s\n", name.c_str(), e.what());
+        }
+    } else {
+        std::fprintf(stderr, "[sandbox] no data file %s.json\n", name.c_str());
+    }
+    return impl_->dataCache.emplace(name, std::move(value)).first->second;
+}
+
+const std::filesystem::path& Sandbox::dataDir() const { return impl_->options.dataDir; }
+
+std::filesystem::path Sandbox::defaultDataDir() { return PLUMGROVE_SANDBOX_DATA; }
+
+} // namespace sandbox

@@ -1,0 +1,173 @@
+#pragma once
+
+// plumgrove-sandbox: the account, content and community services on one
+// loopback port, under three path prefixes:
+//   account    http://127.0.0.1:PORT/account/             + "Oauth/Game/auth_code"
+//   content    http://127.0.0.1:PORT/content/index.php    + "?m=...&c=...&a=..."
+//   community  http://127.0.0.1:PORT/community/           + "topic/info"
+// Every request is recorded. Account POST bodies encrypted with the
+// sandbox's public key (RSA PKCS#1 v1.5 pieces in base64, joined by "|") are
+// decrypted. Routes are looked up by service, method and path; handlers run
+// one at a time (the state of the server object needs no locks of its own)
+// on the server's threads, never on the client's.
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sandbox {
+
+using Json = nlohmann::ordered_json;
+
+enum class Service { Account, Content, Community };
+std::string_view serviceName(Service service); // "account", "content", "community"
+
+struct Part {
+    std::string name;
+    std::string fileName; // empty for a text field
+    std::string contentType;
+    std::string content;
+};
+
+// A request as the sandbox received it.
+struct RecordedRequest {
+    Service service = Service::Account;
+    std::string method;
+    std::string path;   // inside the service, decoded: "topic/info", "index.php"
+    std::string target; // the raw request target: "/community/topic/info?id=3"
+    std::string query;  // raw query text, without "?"
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;          // as received (empty for multipart: see parts)
+    std::vector<Part> parts;   // multipart parts in the order sent
+    std::optional<Json> decrypted; // an account body that decrypted to JSON
+    // Query pairs, then form-body pairs (decoded, in order; a key alone gives "").
+    std::vector<std::pair<std::string, std::string>> queryItems;
+    std::vector<std::pair<std::string, std::string>> formItems;
+    // Everything the client sent as parameters, for handlers: query items,
+    // form items, multipart text fields, then the decrypted JSON's members.
+    // A key sent twice holds an array of its values.
+    Json params = Json::object();
+
+    std::optional<std::string> header(std::string_view name) const;
+    std::optional<std::string> queryValue(std::string_view key) const;
+    std::optional<std::string> formValue(std::string_view key) const;
+    // A parameter as text (numbers as their text), or none.
+    std::optional<std::string> param(std::string_view key) const;
+};
+
+struct Reply {
+    int status = 200;
+    std::string contentType = "application/json; charset=utf-8";
+    std::string body;
+    std::vector<std::pair<std::string, std::string>> headers; // Set-Cookie and the like
+    // Held back until releaseHeldReplies(), stop(), or Options::maxHoldSeconds.
+    bool hold = false;
+
+    static Reply json(const Json& value, int status = 200);
+    // PHP-style servers (account, content) answer JSON as text/html.
+    static Reply jsonAsHTML(const Json& value, int status = 200);
+    static Reply html(std::string body, int status = 200);
+    static Reply text(std::string body, std::string contentType, int status = 200);
+};
+
+// The three envelopes.
+// account: {"errno": "<text>", "errinfo": ..., "data": ...}
+Json accountEnvelope(std::string_view errnoText, std::string_view errinfo, Json data = nullptr);
+// content: {"errno": 200, "data": ...}
+Json contentEnvelope(Json data, int errnoNumber = 200);
+// community: {"code", "message", "total", then the payload's members}
+Json communityEnvelope(int code, std::string_view message, long total, Json payload = Json::object());
+
+class Sandbox;
+using Handler = std::function<Reply(const RecordedRequest&, Sandbox&)>;
+
+class Sandbox {
+public:
+    struct Options {
+        std::string host = "127.0.0.1";
+        int port = 0; // 0: any free port
+        std::filesystem::path dataDir = defaultDataDir();
+        int rsaBits = 2048;
+        double maxHoldSeconds = 60.0;
+        int keepAliveSeconds = 5;
+        bool verbose = false; // one line per request on stderr
+    };
+
+    Sandbox();
+    explicit Sandbox(Options options);
+    ~Sandbox();
+    Sandbox(const Sandbox&) = delete;
+    Sandbox& operator=(const Sandbox&) = delete;
+
+    // Binds and starts serving on a thread of its own; false when the port
+    // cannot be bound or the key pair cannot be made.
+    bool start();
+    void stop();
+    bool isRunning() const;
+    int port() const;
+
+    // "http://127.0.0.1:PORT/account/", ".../content/index.php", ".../community/".
+    std::string baseURL(Service service) const;
+    // Base64 of the DER SubjectPublicKeyInfo of the sandbox's RSA key.
+    std::string publicKeyBase64() const;
+    // {"account_url", "content_url", "community_url", "rsa_public_key"}.
+    Json settings() const;
+    // The same as PLUMGROVE_<KEY>=value lines.
+    std::string settingsLines() const;
+    // Merges settings() into the JSON object file at `path` (created if absent).
+    bool writeSettingsFile(const std::filesystem::path& path) const;
+
+    // ---- Routes ----
+    // `path` inside the service, without a leading "/". For the content
+    // service the path "index.php" may be followed by the query's module,
+    // controller and action: "index.php?m=article&c=index&a=init" matches
+    // requests with those three values (in any order, among other pairs),
+    // before a route for plain "index.php" is tried. A later route for the
+    // same key replaces the earlier one.
+    void route(Service service, std::string method, std::string path, Handler handler);
+
+    // ---- The request log ----
+    std::vector<RecordedRequest> requests() const;
+    std::vector<RecordedRequest> requests(Service service, std::string_view path = {}) const;
+    std::optional<RecordedRequest> lastRequest() const;
+    std::optional<RecordedRequest> lastRequest(Service service, std::string_view path = {}) const;
+    std::size_t requestCount() const;
+    void clearLog();
+
+    // Lets held replies go now.
+    void releaseHeldReplies();
+
+    // ---- State for routes (sign-ins, carts, orders...) ----
+    // Handlers may use state() directly; other threads go through withState().
+    Json& state();
+    void withState(const std::function<void(Json&)>& fn);
+
+    // ---- Crypto ----
+    // The original text of a body of "|"-joined base64 pieces, each of
+    // whole RSA blocks; none when any piece does not decrypt.
+    std::optional<std::string> decryptBody(std::string_view body) const;
+    // Encrypts as the client does (tests and tools): one piece.
+    std::string encryptPiece(std::string_view text) const;
+
+    // ---- Sample data ----
+    // sandbox/data/<name>.json, read once.
+    const Json& data(const std::string& name);
+    const std::filesystem::path& dataDir() const;
+
+    static std::filesystem::path defaultDataDir();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sandbox

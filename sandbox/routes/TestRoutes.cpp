@@ -1,0 +1,105 @@
+// Routes for exercising the transport itself: a trivial answer, an echo of
+// what arrived, a reply that is held back, broken replies and chosen statuses.
+
+#include "sandbox/Routes.h"
+#include "sandbox/Sandbox.h"
+
+namespace sandbox {
+
+namespace {
+
+// The service's own success envelope around `data`, as that service sends it.
+Reply envelope(Service service, Json data, int status = 200)
+{
+    switch (service) {
+    case Service::Account:
+        return Reply::jsonAsHTML(accountEnvelope(status == 200 ? "200" : std::to_string(status),
+                                                 status == 200 ? "成功" : "服务器内部错误", std::move(data)),
+                                 status);
+    case Service::Content:
+        return Reply::jsonAsHTML(contentEnvelope(std::move(data), status), status);
+    case Service::Community:
+        return Reply::json(communityEnvelope(status == 200 ? 0 : status, status == 200 ? "" : "服务器内部错误", 0,
+                                             Json{{"data", std::move(data)}}),
+                           status);
+    }
+    return Reply{};
+}
+
+Json echo(const RecordedRequest& req)
+{
+    Json headers = Json::object();
+    for (const auto& [k, v] : req.headers)
+        headers[k] = v;
+    Json parts = Json::array();
+    for (const auto& p : req.parts)
+        parts.push_back({{"name", p.name}, {"fileName", p.fileName}, {"contentType", p.contentType},
+                         {"size", p.content.size()}});
+    return Json{{"method", req.method}, {"path", req.path},     {"query", req.query}, {"headers", headers},
+                {"params", req.params}, {"parts", parts},       {"decrypted", req.decrypted.has_value()}};
+}
+
+Reply malformed(Service service, const RecordedRequest& req)
+{
+    const std::string kind = req.param("kind").value_or("truncated");
+    if (kind == "html")
+        return Reply::html("<html><head><title>502 Bad Gateway</title></head><body>服务暂时不可用</body></html>");
+    if (kind == "plain") {
+        Reply r = envelope(service, Json{{"note", "正文是 JSON，类型却是纯文本"}});
+        r.contentType = "text/plain; charset=utf-8";
+        return r;
+    }
+    if (kind == "empty")
+        return Reply::html("");
+    if (kind == "space")
+        return Reply::html(" ");
+    if (kind == "scalar")
+        return Reply::text("200", "application/json");
+    // A reply cut off in the middle of its data.
+    return Reply::html(R"({"errno":"200","errinfo":"成功","data":{"id":"1024","title":"春季新品)");
+}
+
+void installFor(Sandbox& sandbox, Service service)
+{
+    auto add = [&](const std::string& name, Handler handler) {
+        std::string path = service == Service::Content ? "index.php?m=test&c=index&a=" + name : "test/" + name;
+        for (const char* method : {"GET", "POST"})
+            sandbox.route(service, method, path, handler);
+    };
+    add("ping", [service](const RecordedRequest&, Sandbox& sb) {
+        const Json& info = sb.data("services");
+        Json about = info.is_object() ? info.value(std::string(serviceName(service)), Json::object()) : Json::object();
+        return envelope(service, Json{{"service", serviceName(service)}, {"about", about}});
+    });
+    add("echo", [service](const RecordedRequest& req, Sandbox&) { return envelope(service, echo(req)); });
+    add("slow", [service](const RecordedRequest&, Sandbox&) {
+        Reply r = envelope(service, Json{{"late", true}});
+        r.hold = true;
+        return r;
+    });
+    add("malformed", [service](const RecordedRequest& req, Sandbox&) { return malformed(service, req); });
+    add("status", [service](const RecordedRequest& req, Sandbox&) {
+        int status = 500;
+        if (auto code = req.param("code"))
+            status = std::atoi(code->c_str());
+        if (status < 100 || status > 599)
+            status = 500;
+        return envelope(service, nullptr, status);
+    });
+    add("cookie", [service](const RecordedRequest& req, Sandbox&) {
+        Reply r = envelope(service, Json{{"cookie", req.header("Cookie").value_or("")}});
+        if (auto set = req.param("set"))
+            r.headers.emplace_back("Set-Cookie", *set + "; Path=/" + std::string(serviceName(service)) + "/");
+        return r;
+    });
+}
+
+} // namespace
+
+void installTestRoutes(Sandbox& sandbox)
+{
+    for (auto service : {Service::Account, Service::Content, Service::Community})
+        installFor(sandbox, service);
+}
+
+} // namespace sandbox
