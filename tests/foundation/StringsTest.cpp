@@ -1,4 +1,6 @@
+#include "platform/foundation/Regex.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/UUID.h"
 
 #include <gtest/gtest.h>
 
@@ -145,6 +147,17 @@ TEST(PercentEscaping, DecodingRejectsMalformedInput)
     EXPECT_EQ(fnd::percentDecode("%2"), std::nullopt);
     EXPECT_EQ(fnd::percentDecode("%zz"), std::nullopt);
     EXPECT_EQ(fnd::percentDecode("%FF"), std::nullopt); // not UTF-8
+}
+
+} // namespace
+
+namespace {
+
+TEST(UUID, UpperCaseGroupsAndFresh)
+{
+    const auto a = fnd::makeUUIDString();
+    EXPECT_TRUE(fnd::matchesWholeText("[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}", a)) << a;
+    EXPECT_NE(a, fnd::makeUUIDString());
 }
 
 } // namespace
