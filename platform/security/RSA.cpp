@@ -1,5 +1,6 @@
 #include "platform/security/RSA.h"
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -26,6 +27,8 @@ std::shared_ptr<PublicKey> PublicKey::fromDER(std::string_view der)
         p = reinterpret_cast<const unsigned char*>(der.data());
         impl->key = d2i_PublicKey(EVP_PKEY_RSA, nullptr, &p, len);
     }
+    // A failed first attempt leaves errors on the thread's queue; nobody else should read them.
+    ERR_clear_error();
     if (!impl->key || EVP_PKEY_get_base_id(impl->key) != EVP_PKEY_RSA)
         return nullptr;
     return std::shared_ptr<PublicKey>(new PublicKey(std::move(impl)));
