@@ -1,0 +1,104 @@
+#pragma once
+
+#include "platform/ui/Responder.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+class Window;
+class Application;
+
+using LaunchOptions = std::map<std::string, std::string>;
+
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching(Application&, const LaunchOptions&) { return true; }
+    // A URL opened by another application (or the system) for this one.
+    virtual bool openURL(Application&, const std::string& /*url*/, const std::string& /*sourceApplication*/)
+    {
+        return false;
+    }
+    virtual void willResignActive(Application&) {}
+    virtual void didEnterBackground(Application&) {}
+    virtual void willEnterForeground(Application&) {}
+    virtual void didBecomeActive(Application&) {}
+    virtual void willTerminate(Application&) {}
+};
+
+enum class StatusBarStyle { Default, LightContent };
+enum class ApplicationState { Active, Inactive, Background };
+
+class Application {
+public:
+    static Application& shared();
+
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { delegate_ = std::move(delegate); }
+    std::shared_ptr<ApplicationDelegate> delegate() const { return delegate_; }
+    // Did-finish-launching, then did-become-active.
+    bool launch(const LaunchOptions& options = {});
+    bool handleOpenURL(const std::string& url, const std::string& sourceApplication = {});
+    void enterBackground();
+    void enterForeground();
+    void terminate();
+    ApplicationState state() const { return state_; }
+
+    // Visible windows, back to front (by level, then by when they were shown).
+    const std::vector<std::shared_ptr<Window>>& windows() const { return windows_; }
+    std::shared_ptr<Window> keyWindow() const;
+    std::shared_ptr<Window> firstWindow() const;
+    std::shared_ptr<Window> lastWindow() const;
+
+    // Other applications' URLs: opening is recorded, never performed. A URL
+    // opens when it has a valid scheme that is http(s) or an installed one.
+    bool canOpenURL(const std::string& url) const;
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return openedURLs_; }
+    void setInstalledSchemes(std::vector<std::string> schemes) { installedSchemes_ = std::move(schemes); }
+
+    StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
+    void setStatusBarStyle(StatusBarStyle style, bool animated = false);
+    bool isStatusBarHidden() const { return statusBarHidden_; }
+    void setStatusBarHidden(bool hidden, bool animated = false);
+    bool isNetworkActivityIndicatorVisible() const { return networkActivityVisible_; }
+    void setNetworkActivityIndicatorVisible(bool visible) { networkActivityVisible_ = visible; }
+
+    // A shake, sent to the first responder (else the key window).
+    void sendMotion(MotionType motion);
+    // Lays out every visible window now (the scheduled pass does this).
+    void layoutWindows();
+    void scheduleLayout();
+
+    // Back to a fresh state: no windows, delegate, URLs or first responder.
+    void reset();
+
+    // Windows report here.
+    void windowDidShow(const std::shared_ptr<Window>& window);
+    void windowDidHide(const Window* window);
+    void windowDidBecomeKey(const std::shared_ptr<Window>& window);
+    void windowLevelChanged();
+
+private:
+    Application() = default;
+    std::shared_ptr<ApplicationDelegate> delegate_;
+    ApplicationState state_ = ApplicationState::Inactive;
+    std::vector<std::shared_ptr<Window>> windows_;
+    std::weak_ptr<Window> keyWindow_;
+    std::vector<std::string> openedURLs_;
+    std::vector<std::string> installedSchemes_;
+    StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
+    bool statusBarHidden_ = false;
+    bool networkActivityVisible_ = false;
+    std::uint64_t layoutTask_ = 0;
+};
+
+// Resets the process-wide UI state (application, keyboard, pasteboard, edit
+// menu, screen, image cache). Test suites register it as a reset hook.
+void resetForTesting();
+
+} // namespace ui

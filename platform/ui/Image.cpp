@@ -1,0 +1,453 @@
+#include "platform/ui/Image.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QFile>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
+
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+#ifndef PLUMGROVE_RESOURCES_DIR
+#define PLUMGROVE_RESOURCES_DIR "resources"
+#endif
+
+namespace ui {
+
+namespace detail {
+
+const ImageData* imageData(const Image& image) { return image.data(); }
+
+const QImage& qimage(const Image& image)
+{
+    static const QImage empty;
+    return image.data() ? image.data()->pixels : empty;
+}
+
+Image imageFromQImage(QImage pixels, double scale, std::string name)
+{
+    if (pixels.isNull())
+        return {};
+    auto d = std::make_shared<ImageData>();
+    d->pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    d->scale = scale > 0 ? scale : 1;
+    d->name = std::move(name);
+    return Image(std::move(d));
+}
+
+void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity)
+{
+    const ImageData* d = image.data();
+    if (!d || d->pixels.isNull() || rect.isEmpty())
+        return;
+    const QImage& px = d->pixels;
+    painter.save();
+    painter.setOpacity(painter.opacity() * opacity);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    QRectF dst = qrect(rect.standardized());
+    if (!d->resizable || d->capInsets.isZero()) {
+        painter.drawImage(dst, px, QRectF(0, 0, px.width(), px.height()));
+        painter.restore();
+        return;
+    }
+    // Nine slices: corners keep their size, edges stretch along one axis.
+    const double s = d->scale;
+    EdgeInsets c = d->capInsets;
+    double kx = std::min(1.0, dst.width() / std::max(1e-9, c.left + c.right));
+    double ky = std::min(1.0, dst.height() / std::max(1e-9, c.top + c.bottom));
+    double dl = c.left * kx, dr = c.right * kx, dt = c.top * ky, db = c.bottom * ky;
+    double sl = c.left * s, sr = c.right * s, st = c.top * s, sb = c.bottom * s;
+    double sw = px.width(), sh = px.height();
+    double xsD[4] = {dst.left(), dst.left() + dl, dst.right() - dr, dst.right()};
+    double ysD[4] = {dst.top(), dst.top() + dt, dst.bottom() - db, dst.bottom()};
+    double xsS[4] = {0, sl, sw - sr, sw};
+    double ysS[4] = {0, st, sh - sb, sh};
+    for (int iy = 0; iy < 3; ++iy)
+        for (int ix = 0; ix < 3; ++ix) {
+            QRectF dr2(xsD[ix], ysD[iy], xsD[ix + 1] - xsD[ix], ysD[iy + 1] - ysD[iy]);
+            QRectF sr2(xsS[ix], ysS[iy], xsS[ix + 1] - xsS[ix], ysS[iy + 1] - ysS[iy]);
+            if (dr2.width() <= 0 || dr2.height() <= 0 || sr2.width() <= 0 || sr2.height() <= 0)
+                continue;
+            painter.drawImage(dr2, px, sr2);
+        }
+    painter.restore();
+}
+
+} // namespace detail
+
+namespace {
+
+std::filesystem::path& overrideDir()
+{
+    static std::filesystem::path dir;
+    return dir;
+}
+
+std::unordered_map<std::string, Image>& namedCache()
+{
+    static auto* cache = new std::unordered_map<std::string, Image>();
+    return *cache;
+}
+
+Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg)
+{
+    if (isSvg) {
+        QSvgRenderer svg(bytes);
+        if (!svg.isValid())
+            return {};
+        QSizeF pt = svg.defaultSize();
+        if (pt.isEmpty())
+            pt = svg.viewBoxF().size();
+        double s = Screen::main().scale();
+        QImage img(std::max(1, static_cast<int>(std::ceil(pt.width() * s))),
+                   std::max(1, static_cast<int>(std::ceil(pt.height() * s))), QImage::Format_ARGB32_Premultiplied);
+        img.fill(Qt::transparent);
+        QPainter p(&img);
+        svg.render(&p, QRectF(0, 0, img.width(), img.height()));
+        p.end();
+        // The SVG's own size is its size in points, whatever it was rasterised at.
+        double actualScale = img.width() / pt.width();
+        return detail::imageFromQImage(std::move(img), actualScale, name);
+    }
+    QImage img;
+    if (!img.loadFromData(bytes))
+        return {};
+    return detail::imageFromQImage(std::move(img), scale, name);
+}
+
+bool readAll(const std::filesystem::path& path, QByteArray& out)
+{
+    QFile f(QString::fromStdString(path.string()));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    out = f.readAll();
+    return true;
+}
+
+std::string stripExtension(std::string_view name, std::string& ext)
+{
+    static const char* exts[] = {".png", ".jpg", ".jpeg", ".gif", ".svg"};
+    for (const char* e : exts) {
+        std::string_view ev(e);
+        if (name.size() > ev.size() && name.substr(name.size() - ev.size()) == ev) {
+            ext = std::string(ev.substr(1));
+            return std::string(name.substr(0, name.size() - ev.size()));
+        }
+    }
+    return std::string(name);
+}
+
+double scaleFromName(const std::string& base)
+{
+    if (base.size() > 3 && base[base.size() - 1] == 'x' && base[base.size() - 3] == '@') {
+        char digit = base[base.size() - 2];
+        if (digit >= '1' && digit <= '9')
+            return digit - '0';
+    }
+    return 1;
+}
+
+Image lookup(const std::filesystem::path& dir, std::string_view requested)
+{
+    std::string ext;
+    std::string base = stripExtension(requested, ext);
+    if (base.empty())
+        return {};
+    std::vector<std::string> exts = ext.empty() ? std::vector<std::string>{"png", "svg", "jpg", "jpeg", "gif"}
+                                                : std::vector<std::string>{ext};
+    int screen = static_cast<int>(std::lround(Screen::main().scale()));
+    std::vector<std::string> suffixes;
+    if (scaleFromName(base) > 1)
+        suffixes = {""};
+    else
+        suffixes = {"@" + std::to_string(screen) + "x", "@2x", "@3x", ""};
+    for (const auto& suffix : suffixes)
+        for (const auto& e : exts) {
+            std::filesystem::path p = dir / (base + suffix + "." + e);
+            std::error_code ec;
+            if (!std::filesystem::is_regular_file(p, ec))
+                continue;
+            QByteArray bytes;
+            if (!readAll(p, bytes))
+                continue;
+            double scale = suffix.empty() ? scaleFromName(base) : suffix[1] - '0';
+            Image img = decode(bytes, scale, std::string(requested), e == "svg");
+            if (img)
+                return img;
+            fnd::logWarning("image could not be decoded: " + p.string());
+        }
+    return {};
+}
+
+Image missing(std::string_view name)
+{
+    fnd::logWarning("image not found: " + std::string(name));
+    Image img = Image::placeholder();
+    auto* d = const_cast<detail::ImageData*>(img.data());
+    d->name = std::string(name);
+    return img;
+}
+
+} // namespace
+
+std::filesystem::path imagesDirectory()
+{
+    if (!overrideDir().empty())
+        return overrideDir();
+    if (const char* env = std::getenv("PLUMGROVE_RESOURCES"); env && *env)
+        return std::filesystem::path(env) / "images";
+    return std::filesystem::path(PLUMGROVE_RESOURCES_DIR) / "images";
+}
+
+void setImagesDirectory(std::filesystem::path dir)
+{
+    overrideDir() = std::move(dir);
+    clearImageCache();
+}
+
+void clearImageCache() { namedCache().clear(); }
+
+Image Image::named(std::string_view name)
+{
+    std::string key(name);
+    auto& cache = namedCache();
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    Image img = lookup(imagesDirectory(), name);
+    if (!img)
+        img = missing(name);
+    cache.emplace(std::move(key), img);
+    return img;
+}
+
+Image Image::themed(std::string_view themeFolder, std::string_view name)
+{
+    Image img = lookup(imagesDirectory() / std::string(themeFolder), name);
+    return img ? img : missing(std::string(themeFolder) + "/" + std::string(name));
+}
+
+Image Image::contentsOfFile(const std::filesystem::path& path)
+{
+    QByteArray bytes;
+    if (!readAll(path, bytes)) {
+        fnd::logWarning("image file not readable: " + path.string());
+        return {};
+    }
+    std::string stem = path.stem().string();
+    Image img = decode(bytes, scaleFromName(stem), path.filename().string(), path.extension() == ".svg");
+    if (!img)
+        fnd::logWarning("image could not be decoded: " + path.string());
+    return img;
+}
+
+Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
+{
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    bool svg = data.left(256).contains("<svg") || data.left(256).contains("<?xml");
+    return decode(data, scale, {}, svg);
+}
+
+Image Image::animatedGIF(const std::vector<std::uint8_t>& bytes, double scale)
+{
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    std::vector<Image> frames;
+    double duration = 0;
+    for (;;) {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        int delay = reader.nextImageDelay();
+        duration += (delay > 0 ? delay : 100) / 1000.0;
+        frames.push_back(detail::imageFromQImage(std::move(frame), scale));
+        if (!reader.canRead())
+            break;
+    }
+    if (frames.empty())
+        return {};
+    if (frames.size() == 1)
+        return frames.front();
+    return animated(std::move(frames), duration);
+}
+
+Image Image::animated(std::vector<Image> frames, double duration)
+{
+    std::erase_if(frames, [](const Image& i) { return !i; });
+    if (frames.empty())
+        return {};
+    auto d = std::make_shared<detail::ImageData>(*frames.front().data());
+    d->frames = std::move(frames);
+    d->duration = duration;
+    return Image(std::move(d));
+}
+
+Image Image::withColor(const Color& color, Size size)
+{
+    double s = Screen::main().scale();
+    QImage img(std::max(1, static_cast<int>(std::ceil(size.width * s))),
+               std::max(1, static_cast<int>(std::ceil(size.height * s))), QImage::Format_ARGB32_Premultiplied);
+    img.fill(detail::qcolor(color));
+    return detail::imageFromQImage(std::move(img), s);
+}
+
+Image Image::placeholder(Size size)
+{
+    double s = 2;
+    QImage img(static_cast<int>(std::ceil(size.width * s)), static_cast<int>(std::ceil(size.height * s)),
+               QImage::Format_ARGB32_Premultiplied);
+    img.fill(QColor(230, 230, 230));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(255, 0, 200), 2));
+    p.drawRect(QRectF(1, 1, img.width() - 2, img.height() - 2));
+    p.drawLine(QPointF(0, 0), QPointF(img.width(), img.height()));
+    p.drawLine(QPointF(img.width(), 0), QPointF(0, img.height()));
+    p.end();
+    auto d = std::make_shared<detail::ImageData>();
+    d->pixels = std::move(img);
+    d->scale = s;
+    d->placeholder = true;
+    return Image(std::move(d));
+}
+
+Size Image::size() const
+{
+    if (!d_)
+        return {};
+    return {d_->pixels.width() / d_->scale, d_->pixels.height() / d_->scale};
+}
+
+double Image::scale() const { return d_ ? d_->scale : 1; }
+Size Image::pixelSize() const { return d_ ? Size(d_->pixels.width(), d_->pixels.height()) : Size(); }
+bool Image::isPlaceholder() const { return d_ && d_->placeholder; }
+
+const std::string& Image::name() const
+{
+    static const std::string empty;
+    return d_ ? d_->name : empty;
+}
+
+Image Image::resizable(const EdgeInsets& capInsets, ImageResizingMode mode) const
+{
+    if (!d_)
+        return {};
+    auto d = std::make_shared<detail::ImageData>(*d_);
+    d->capInsets = capInsets;
+    d->resizable = true;
+    d->resizingMode = mode;
+    return Image(std::move(d));
+}
+
+Image Image::stretchable(double leftCapWidth, double topCapHeight) const
+{
+    if (!d_)
+        return {};
+    Size sz = size();
+    EdgeInsets caps;
+    caps.left = leftCapWidth;
+    caps.top = topCapHeight;
+    caps.right = leftCapWidth > 0 ? std::max(0.0, sz.width - leftCapWidth - 1) : 0;
+    caps.bottom = topCapHeight > 0 ? std::max(0.0, sz.height - topCapHeight - 1) : 0;
+    return resizable(caps, ImageResizingMode::Stretch);
+}
+
+bool Image::isResizable() const { return d_ && d_->resizable; }
+EdgeInsets Image::capInsets() const { return d_ ? d_->capInsets : EdgeInsets{}; }
+ImageResizingMode Image::resizingMode() const { return d_ ? d_->resizingMode : ImageResizingMode::Tile; }
+
+Image Image::cropped(const Rect& pixelRect, double scale) const
+{
+    if (!d_)
+        return {};
+    Rect r = pixelRect.integral().intersection(Rect(0, 0, d_->pixels.width(), d_->pixels.height()));
+    if (r.isEmpty())
+        return {};
+    QImage part = d_->pixels.copy(static_cast<int>(r.x()), static_cast<int>(r.y()), static_cast<int>(r.width()),
+                                  static_cast<int>(r.height()));
+    return detail::imageFromQImage(std::move(part), scale, d_->name);
+}
+
+Image Image::scaledTo(Size size, double scale) const
+{
+    if (!d_ || size.width <= 0 || size.height <= 0)
+        return {};
+    ImageContext ctx(size, false, scale);
+    ctx.drawImage(*this, {0, 0, size.width, size.height});
+    return ctx.image();
+}
+
+Image Image::withOrientation(ImageOrientation orientation, double scale) const
+{
+    if (!d_)
+        return {};
+    QTransform t;
+    switch (orientation) {
+    case ImageOrientation::Up:
+        break;
+    case ImageOrientation::Down:
+        t.rotate(180);
+        break;
+    case ImageOrientation::Left:
+        t.rotate(-90);
+        break;
+    case ImageOrientation::Right:
+        t.rotate(90);
+        break;
+    }
+    return detail::imageFromQImage(d_->pixels.transformed(t), scale, d_->name);
+}
+
+const std::vector<Image>& Image::frames() const
+{
+    static const std::vector<Image> none;
+    return d_ ? d_->frames : none;
+}
+
+double Image::duration() const { return d_ ? d_->duration : 0; }
+
+namespace {
+std::vector<std::uint8_t> encode(const QImage& img, const char* format, int quality)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImage src = img;
+    if (std::string_view(format) == "JPG")
+        src = img.convertToFormat(QImage::Format_RGB32);
+    if (!src.save(&buffer, format, quality))
+        return {};
+    return {out.begin(), out.end()};
+}
+} // namespace
+
+std::vector<std::uint8_t> Image::pngData() const
+{
+    return d_ ? encode(d_->pixels, "PNG", -1) : std::vector<std::uint8_t>{};
+}
+
+std::vector<std::uint8_t> Image::jpegData(double quality) const
+{
+    if (!d_)
+        return {};
+    int q = static_cast<int>(std::lround(std::clamp(quality, 0.0, 1.0) * 100));
+    return encode(d_->pixels, "JPG", q);
+}
+
+Color Image::pixel(int x, int y) const
+{
+    if (!d_ || x < 0 || y < 0 || x >= d_->pixels.width() || y >= d_->pixels.height())
+        return Color::clear();
+    QColor c = d_->pixels.pixelColor(x, y);
+    return {c.redF(), c.greenF(), c.blueF(), c.alphaF()};
+}
+
+} // namespace ui

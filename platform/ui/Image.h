@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Geometry.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ui {
+
+namespace detail {
+struct ImageData;
+}
+
+enum class ImageResizingMode { Tile, Stretch };
+// Left: turned 90 degrees counter-clockwise; Right: clockwise.
+enum class ImageOrientation { Up, Down, Left, Right };
+
+// An immutable bitmap with a scale (pixels per point). Copies share the
+// pixels. A default-constructed Image is "no image".
+class Image {
+public:
+    Image() = default;
+    explicit operator bool() const { return d_ != nullptr; }
+    bool isNull() const { return d_ == nullptr; }
+
+    // The bundle's images folder: "<name>", "<name>@2x", "<name>@3x" as PNG,
+    // JPEG, GIF or SVG. Cached by name. A missing image gives the placeholder
+    // and a logged warning.
+    static Image named(std::string_view name);
+    // The same lookup inside a theme folder ("V2Day", "V2Night"), not cached.
+    static Image themed(std::string_view themeFolder, std::string_view name);
+    // Any file; null (and a warning) when it cannot be read.
+    static Image contentsOfFile(const std::filesystem::path& path);
+    // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when undecodable.
+    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1);
+    static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);
+    static Image animated(std::vector<Image> frames, double duration);
+    // A solid image (1 x 1 points by default) at the screen's scale.
+    static Image withColor(const Color& color, Size size = {1, 1});
+    // The visible stand-in for a missing image.
+    static Image placeholder(Size size = {24, 24});
+
+    Size size() const;       // points
+    double scale() const;
+    Size pixelSize() const;
+    bool isPlaceholder() const;
+    const std::string& name() const;
+
+    // Caps: the parts that keep their size when drawn larger.
+    Image resizable(const EdgeInsets& capInsets, ImageResizingMode mode = ImageResizingMode::Tile) const;
+    // Right cap = width - left - 1, bottom cap = height - top - 1 (0 caps mean the middle).
+    Image stretchable(double leftCapWidth, double topCapHeight) const;
+    bool isResizable() const;
+    EdgeInsets capInsets() const;
+    ImageResizingMode resizingMode() const;
+    double leftCapWidth() const { return capInsets().left; }
+    double topCapHeight() const { return capInsets().top; }
+
+    // Crop by a rectangle in pixels; the result has `scale`.
+    Image cropped(const Rect& pixelRect, double scale = 1) const;
+    // Redrawn at `size` points; scale 0 means the screen's.
+    Image scaledTo(Size size, double scale = 0) const;
+    Image withOrientation(ImageOrientation orientation, double scale) const;
+
+    const std::vector<Image>& frames() const; // empty unless animated
+    double duration() const;
+    bool isAnimated() const { return !frames().empty(); }
+
+    std::vector<std::uint8_t> pngData() const;
+    std::vector<std::uint8_t> jpegData(double quality) const; // quality 0...1
+    // Pixel colour (x, y in pixels), for tests.
+    Color pixel(int x, int y) const;
+
+    friend bool operator==(const Image& a, const Image& b) { return a.d_ == b.d_; }
+    const detail::ImageData* data() const { return d_.get(); }
+    explicit Image(std::shared_ptr<const detail::ImageData> d) : d_(std::move(d)) {}
+
+private:
+    std::shared_ptr<const detail::ImageData> d_;
+};
+
+// Where named images are looked up: PLUMGROVE_RESOURCES/images if set, else
+// the project's resources/images. Tests may point it elsewhere.
+std::filesystem::path imagesDirectory();
+void setImagesDirectory(std::filesystem::path dir); // empty restores the default
+void clearImageCache();
+
+} // namespace ui

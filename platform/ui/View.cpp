@@ -1,0 +1,637 @@
+#include "platform/ui/View.h"
+
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Window.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ui {
+
+Rect contentRect(ContentMode mode, Size content, const Rect& b)
+{
+    double w = content.width, h = content.height;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return b;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        if (w <= 0 || h <= 0)
+            return b;
+        double sx = b.width() / w, sy = b.height() / h;
+        double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        double rw = w * s, rh = h * s;
+        return {b.x() + (b.width() - rw) / 2, b.y() + (b.height() - rh) / 2, rw, rh};
+    }
+    case ContentMode::Center:
+        return {b.x() + (b.width() - w) / 2, b.y() + (b.height() - h) / 2, w, h};
+    case ContentMode::Top:
+        return {b.x() + (b.width() - w) / 2, b.y(), w, h};
+    case ContentMode::Bottom:
+        return {b.x() + (b.width() - w) / 2, b.maxY() - h, w, h};
+    case ContentMode::Left:
+        return {b.x(), b.y() + (b.height() - h) / 2, w, h};
+    case ContentMode::Right:
+        return {b.maxX() - w, b.y() + (b.height() - h) / 2, w, h};
+    case ContentMode::TopLeft:
+        return {b.x(), b.y(), w, h};
+    case ContentMode::TopRight:
+        return {b.maxX() - w, b.y(), w, h};
+    case ContentMode::BottomLeft:
+        return {b.x(), b.maxY() - h, w, h};
+    case ContentMode::BottomRight:
+        return {b.maxX() - w, b.maxY() - h, w, h};
+    }
+    return b;
+}
+
+View::View() = default;
+
+View::View(const Rect& frame)
+{
+    bounds_ = {0, 0, frame.width(), frame.height()};
+    center_ = {frame.x() + frame.width() / 2, frame.y() + frame.height() / 2};
+}
+
+View::~View()
+{
+    for (auto& sub : subviews_)
+        sub->superview_ = nullptr;
+    for (auto& r : recognizers_)
+        r->setView(nullptr);
+}
+
+std::shared_ptr<View> View::make(const Rect& frame) { return std::make_shared<View>(frame); }
+
+// ---- geometry ------------------------------------------------------------------
+
+Rect View::frame() const
+{
+    Rect local{-bounds_.width() / 2, -bounds_.height() / 2, bounds_.width(), bounds_.height()};
+    if (transform_.isIdentity())
+        return local.offsetBy(center_.x, center_.y);
+    return transform_.apply(local).offsetBy(center_.x, center_.y);
+}
+
+void View::setFrame(const Rect& frame)
+{
+    Size oldSize = bounds_.size;
+    Size size = frame.size;
+    if (!transform_.isIdentity() && transform_.b == 0 && transform_.c == 0 && transform_.a != 0 && transform_.d != 0)
+        size = {frame.width() / std::fabs(transform_.a), frame.height() / std::fabs(transform_.d)};
+    else if (!transform_.isIdentity())
+        size = bounds_.size;
+    center_ = {frame.x() + frame.width() / 2, frame.y() + frame.height() / 2};
+    bounds_.size = size;
+    if (oldSize != size) {
+        setNeedsLayout();
+        resizeSubviews(oldSize);
+    }
+}
+
+void View::setBounds(const Rect& bounds)
+{
+    Size oldSize = bounds_.size;
+    bounds_ = bounds;
+    if (oldSize != bounds.size) {
+        setNeedsLayout();
+        resizeSubviews(oldSize);
+    }
+}
+
+void View::setCenter(Point center) { center_ = center; }
+
+void View::setTransform(const Transform& t) { transform_ = t; }
+
+void View::resizeSubviews(Size oldSize)
+{
+    if (!autoresizesSubviews_)
+        return;
+    double dw = bounds_.width() - oldSize.width;
+    double dh = bounds_.height() - oldSize.height;
+    for (auto& sub : subviews_) {
+        unsigned m = sub->autoresizingMask_;
+        if (m == Autoresizing::None)
+            continue;
+        Rect f = sub->frame();
+        auto distribute = [](double delta, bool flexLead, bool flexSize, bool flexTrail, double lead, double size,
+                             double trail, double& outLead, double& outSize) {
+            double flexTotal = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);
+            int flexCount = int(flexLead) + int(flexSize) + int(flexTrail);
+            outLead = lead;
+            outSize = size;
+            if (flexCount == 0)
+                return;
+            auto share = [&](bool flex, double part) {
+                if (!flex)
+                    return 0.0;
+                return flexTotal > 0 ? delta * part / flexTotal : delta / flexCount;
+            };
+            outLead = lead + share(flexLead, lead);
+            outSize = size + share(flexSize, size);
+        };
+        double x, w, y, h;
+        distribute(dw, m & Autoresizing::FlexibleLeftMargin, m & Autoresizing::FlexibleWidth,
+                   m & Autoresizing::FlexibleRightMargin, f.x(), f.width(), oldSize.width - f.maxX(), x, w);
+        distribute(dh, m & Autoresizing::FlexibleTopMargin, m & Autoresizing::FlexibleHeight,
+                   m & Autoresizing::FlexibleBottomMargin, f.y(), f.height(), oldSize.height - f.maxY(), y, h);
+        sub->setFrame({x, y, w, h});
+    }
+}
+
+// ---- appearance ----------------------------------------------------------------
+
+void View::setHidden(bool hidden) { hidden_ = hidden; }
+void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setBackgroundColor(const Color& color) { backgroundColor_ = color; }
+void View::setContentMode(ContentMode mode) { contentMode_ = mode; }
+
+Color View::tintColor() const
+{
+    for (const View* v = this; v; v = v->superview_)
+        if (v->tintColor_)
+            return *v->tintColor_;
+    return Color::systemBlue();
+}
+
+void View::setTintColor(std::optional<Color> color)
+{
+    tintColor_ = color;
+    tintColorDidChange();
+}
+
+// ---- hierarchy -----------------------------------------------------------------
+
+std::shared_ptr<View> View::superview() const
+{
+    if (!superview_)
+        return nullptr;
+    return std::static_pointer_cast<View>(superview_->weak_from_this().lock());
+}
+
+std::shared_ptr<Window> View::window() const
+{
+    const View* v = this;
+    while (v->superview_)
+        v = v->superview_;
+    auto* w = dynamic_cast<const Window*>(v);
+    if (!w)
+        return nullptr;
+    return std::static_pointer_cast<Window>(std::const_pointer_cast<Responder>(w->weak_from_this().lock()));
+}
+
+namespace {
+Window* windowOf(const View* v)
+{
+    while (v->superviewPointer())
+        v = v->superviewPointer();
+    return const_cast<Window*>(dynamic_cast<const Window*>(v));
+}
+} // namespace
+
+std::size_t View::indexOf(const View* view) const
+{
+    for (std::size_t i = 0; i < subviews_.size(); ++i)
+        if (subviews_[i].get() == view)
+            return i;
+    return subviews_.size();
+}
+
+void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
+{
+    if (oldWindow == newWindow)
+        return;
+    if (before)
+        willMoveToWindow(newWindow);
+    else {
+        didMoveToWindow();
+        if (!newWindow && isFirstResponder())
+            resignFirstResponder();
+    }
+    auto subs = subviews_;
+    for (auto& s : subs)
+        s->notifyWindowChange(oldWindow, newWindow, before);
+}
+
+void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
+{
+    if (!view || view.get() == this)
+        return;
+    if (view->superview_ == this) {
+        // Moving within the same superview: only the order changes.
+        std::size_t at = indexOf(view.get());
+        subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(at));
+        index = std::min(index, subviews_.size());
+        subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+        return;
+    }
+    Window* oldWindow = windowOf(view.get());
+    Window* newWindow = windowOf(this);
+    view->willMoveToSuperview(this);
+    view->notifyWindowChange(oldWindow, newWindow, true);
+    if (view->superview_) {
+        View* old = view->superview_;
+        old->willRemoveSubview(view.get());
+        std::size_t at = old->indexOf(view.get());
+        if (at < old->subviews_.size())
+            old->subviews_.erase(old->subviews_.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    index = std::min(index, subviews_.size());
+    View* raw = view.get();
+    raw->superview_ = this;
+    subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), std::move(view));
+    raw->markSubtreeNeedsLayout();
+    raw->didMoveToSuperview();
+    raw->notifyWindowChange(oldWindow, newWindow, false);
+    didAddSubview(raw);
+    setNeedsLayout();
+}
+
+void View::addSubview(std::shared_ptr<View> view) { insertSubview(std::move(view), static_cast<std::size_t>(-1)); }
+
+void View::insertSubviewAbove(std::shared_ptr<View> view, const View* sibling)
+{
+    std::size_t at = indexOf(sibling);
+    if (view && view->superview_ == this && indexOf(view.get()) < at)
+        --at;
+    insertSubview(std::move(view), at < subviews_.size() ? at + 1 : subviews_.size());
+}
+
+void View::insertSubviewBelow(std::shared_ptr<View> view, const View* sibling)
+{
+    std::size_t at = indexOf(sibling);
+    if (view && view->superview_ == this && indexOf(view.get()) < at)
+        --at;
+    insertSubview(std::move(view), at < subviews_.size() ? at : 0);
+}
+
+void View::removeFromSuperview()
+{
+    View* parent = superview_;
+    if (!parent)
+        return;
+    auto keep = sharedAs<View>(); // stays alive through the hooks
+    Window* oldWindow = windowOf(this);
+    parent->willRemoveSubview(this);
+    willMoveToSuperview(nullptr);
+    notifyWindowChange(oldWindow, nullptr, true);
+    std::size_t at = parent->indexOf(this);
+    if (at < parent->subviews_.size())
+        parent->subviews_.erase(parent->subviews_.begin() + static_cast<std::ptrdiff_t>(at));
+    superview_ = nullptr;
+    didMoveToSuperview();
+    notifyWindowChange(oldWindow, nullptr, false);
+    parent->setNeedsLayout();
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    std::size_t at = indexOf(view);
+    if (at >= subviews_.size())
+        return;
+    auto v = subviews_[at];
+    subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(at));
+    subviews_.push_back(std::move(v));
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    std::size_t at = indexOf(view);
+    if (at >= subviews_.size())
+        return;
+    auto v = subviews_[at];
+    subviews_.erase(subviews_.begin() + static_cast<std::ptrdiff_t>(at));
+    subviews_.insert(subviews_.begin(), std::move(v));
+}
+
+void View::exchangeSubviews(std::size_t a, std::size_t b)
+{
+    if (a < subviews_.size() && b < subviews_.size())
+        std::swap(subviews_[a], subviews_[b]);
+}
+
+void View::removeAllSubviews()
+{
+    auto subs = subviews_;
+    for (auto& s : subs)
+        s->removeFromSuperview();
+}
+
+bool View::isDescendantOf(const View* view) const
+{
+    for (const View* v = this; v; v = v->superview_)
+        if (v == view)
+            return true;
+    return false;
+}
+
+bool View::containsSubview(const View* view) const { return indexOf(view) < subviews_.size(); }
+
+std::shared_ptr<View> View::viewWithTag(int tag)
+{
+    if (tag_ == tag)
+        return sharedAs<View>();
+    for (auto& s : subviews_)
+        if (auto found = s->viewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+std::shared_ptr<View> View::viewWithIdentifier(std::string_view identifier)
+{
+    if (identifier_ == identifier)
+        return sharedAs<View>();
+    for (auto& s : subviews_)
+        if (auto found = s->viewWithIdentifier(identifier))
+            return found;
+    return nullptr;
+}
+
+void View::willMoveToSuperview(View*) {}
+void View::didMoveToSuperview() {}
+void View::willMoveToWindow(Window*) {}
+void View::didMoveToWindow() {}
+void View::didAddSubview(View*) {}
+void View::willRemoveSubview(View*) {}
+
+// ---- layout --------------------------------------------------------------------
+
+void View::markSubtreeNeedsLayout()
+{
+    for (View* v = superview_; v && !v->subtreeNeedsLayout_; v = v->superview_)
+        v->subtreeNeedsLayout_ = true;
+    if (superview_ || dynamic_cast<Window*>(this))
+        if (windowOf(this))
+            Application::shared().scheduleLayout();
+}
+
+void View::setNeedsLayout()
+{
+    needsLayout_ = true;
+    subtreeNeedsLayout_ = true;
+    markSubtreeNeedsLayout();
+}
+
+void View::layoutIfNeeded()
+{
+    if (!needsLayout_ && !subtreeNeedsLayout_)
+        return;
+    auto keep = weak_from_this().lock();
+    if (needsLayout_) {
+        needsLayout_ = false;
+        layoutSubviews();
+    }
+    subtreeNeedsLayout_ = false;
+    auto subs = subviews_;
+    for (auto& s : subs)
+        s->layoutIfNeeded();
+}
+
+void View::layoutSubviews() {}
+
+Size View::sizeThatFits(Size) const { return bounds_.size; }
+
+void View::sizeToFit()
+{
+    Size s = sizeThatFits(bounds_.size);
+    Rect f = frame();
+    setFrame({f.x(), f.y(), s.width, s.height});
+}
+
+void View::draw(GraphicsContext&, const Rect&) {}
+
+// ---- coordinates ---------------------------------------------------------------
+
+Point View::pointToSuperview(Point p) const
+{
+    Point local{p.x - bounds_.x() - bounds_.width() / 2, p.y - bounds_.y() - bounds_.height() / 2};
+    Point t = transform_.isIdentity() ? local : transform_.apply(local);
+    return {t.x + center_.x, t.y + center_.y};
+}
+
+Point View::pointFromSuperview(Point p) const
+{
+    Point local{p.x - center_.x, p.y - center_.y};
+    Point t = transform_.isIdentity() ? local : transform_.inverted().apply(local);
+    return {t.x + bounds_.x() + bounds_.width() / 2, t.y + bounds_.y() + bounds_.height() / 2};
+}
+
+namespace {
+const View* topOf(const View* v)
+{
+    while (v->superviewPointer())
+        v = v->superviewPointer();
+    return v;
+}
+
+// Up to the top view's coordinates (the top view's own transform excluded).
+Point toTop(const View* v, Point p)
+{
+    while (v->superviewPointer()) {
+        p = v->pointToSuperview(p);
+        v = v->superviewPointer();
+    }
+    return p;
+}
+
+Point fromTop(const View* v, Point p)
+{
+    std::vector<const View*> chain;
+    for (const View* x = v; x->superviewPointer(); x = x->superviewPointer())
+        chain.push_back(x);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        p = (*it)->pointFromSuperview(p);
+    return p;
+}
+} // namespace
+
+Point View::convertPoint(Point point, const View* to) const
+{
+    const View* top = topOf(this);
+    Point p = toTop(this, point);
+    if (!to)
+        return p;
+    const View* otherTop = topOf(to);
+    if (otherTop != top) {
+        // Different windows: through the screen.
+        p = top->pointToSuperview(p);
+        p = otherTop->pointFromSuperview(p);
+    }
+    return fromTop(to, p);
+}
+
+Point View::convertPointFrom(Point point, const View* from) const
+{
+    if (!from)
+        return fromTop(this, point);
+    return from->convertPoint(point, this);
+}
+
+Rect View::convertRect(const Rect& r, const View* to) const
+{
+    Point p[4] = {convertPoint({r.minX(), r.minY()}, to), convertPoint({r.maxX(), r.minY()}, to),
+                  convertPoint({r.minX(), r.maxY()}, to), convertPoint({r.maxX(), r.maxY()}, to)};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect View::convertRectFrom(const Rect& r, const View* from) const
+{
+    if (from)
+        return from->convertRect(r, this);
+    Point p[4] = {convertPointFrom({r.minX(), r.minY()}, nullptr), convertPointFrom({r.maxX(), r.minY()}, nullptr),
+                  convertPointFrom({r.minX(), r.maxY()}, nullptr), convertPointFrom({r.maxX(), r.maxY()}, nullptr)};
+    double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (auto& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// ---- hit-testing ---------------------------------------------------------------
+
+bool View::pointInside(Point point, const Event*) const { return bounds_.contains(point); }
+
+std::shared_ptr<View> View::hitTest(Point point, const Event* event)
+{
+    if (hidden_ || alpha_ < 0.01 || !acceptsTouches())
+        return nullptr;
+    if (!pointInside(point, event))
+        return nullptr;
+    auto subs = subviews_;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        Point q = (*it)->pointFromSuperview(point);
+        if (auto hit = (*it)->hitTest(q, event))
+            return hit;
+    }
+    return sharedAs<View>();
+}
+
+// ---- gestures ------------------------------------------------------------------
+
+void View::addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer)
+{
+    if (!recognizer)
+        return;
+    for (auto& r : recognizers_)
+        if (r == recognizer)
+            return;
+    if (auto old = recognizer->view(); old && old.get() != this)
+        old->removeGestureRecognizer(recognizer.get());
+    recognizer->setView(this);
+    recognizers_.push_back(std::move(recognizer));
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    auto it = std::find_if(recognizers_.begin(), recognizers_.end(),
+                           [&](const auto& r) { return r.get() == recognizer; });
+    if (it == recognizers_.end())
+        return;
+    (*it)->setView(nullptr);
+    recognizers_.erase(it);
+}
+
+bool View::gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
+
+// ---- responder -----------------------------------------------------------------
+
+bool View::endEditing(bool force)
+{
+    auto first = Responder::firstResponder();
+    auto* view = dynamic_cast<View*>(first.get());
+    if (!view || !view->isDescendantOf(this))
+        return true;
+    if (force) {
+        Responder::forceResignFirstResponder();
+        return true;
+    }
+    return view->resignFirstResponder();
+}
+
+std::shared_ptr<Responder> View::nextResponder() const
+{
+    if (auto c = controller_.lock())
+        return c;
+    if (superview_)
+        return superview_->weak_from_this().lock();
+    return nullptr;
+}
+
+// ---- animation -----------------------------------------------------------------
+
+namespace {
+struct AnimationState {
+    std::vector<double> durations;
+    bool enabled = true;
+};
+AnimationState& animationState()
+{
+    static AnimationState s;
+    return s;
+}
+} // namespace
+
+void View::animate(double duration, const std::function<void()>& animations, Completion completion)
+{
+    animate(duration, 0, AnimationOptions::None, animations, std::move(completion));
+}
+
+void View::animate(double duration, double delay, unsigned, const std::function<void()>& animations,
+                   Completion completion)
+{
+    auto& st = animationState();
+    double effective = st.enabled ? std::max(0.0, duration) : 0;
+    st.durations.push_back(effective);
+    if (animations)
+        animations();
+    st.durations.pop_back();
+    if (completion) {
+        double wait = std::max(0.0, delay) + effective;
+        fnd::RunLoop::main().after(wait, [completion = std::move(completion)] { completion(true); });
+    }
+}
+
+void View::transition(const std::shared_ptr<View>&, double duration, unsigned options,
+                      const std::function<void()>& animations, Completion completion)
+{
+    animate(duration, 0, options, animations, std::move(completion));
+}
+
+void View::performWithoutAnimation(const std::function<void()>& actions)
+{
+    auto& st = animationState();
+    bool was = st.enabled;
+    st.enabled = false;
+    st.durations.push_back(0);
+    if (actions)
+        actions();
+    st.durations.pop_back();
+    st.enabled = was;
+}
+
+void View::setAnimationsEnabled(bool enabled) { animationState().enabled = enabled; }
+bool View::areAnimationsEnabled() { return animationState().enabled; }
+
+double View::currentAnimationDuration()
+{
+    auto& st = animationState();
+    return st.durations.empty() ? 0 : st.durations.back();
+}
+
+bool View::isInsideAnimationBlock() { return !animationState().durations.empty(); }
+
+} // namespace ui

@@ -1,0 +1,87 @@
+#pragma once
+
+// Qt side of ui:: types, for platform/ui itself and platform/render only.
+// Never include it from app/ or from a public header.
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <QtGui/QColor>
+#include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
+#include <QtGui/QImage>
+#include <QtGui/QTextLayout>
+#include <QtCore/QRectF>
+
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+class GraphicsContext;
+}
+
+namespace ui::detail {
+
+struct FontData {
+    std::string name;
+    std::string family;
+    double pointSize = 0;
+    bool bold = false;
+    QFont font; // point size == pixel size on the measuring device (72 dpi)
+    QFontMetricsF metrics{QFont()};
+};
+
+struct ImageData {
+    QImage pixels; // premultiplied ARGB32
+    double scale = 1;
+    EdgeInsets capInsets;
+    bool resizable = false;
+    ImageResizingMode resizingMode = ImageResizingMode::Tile;
+    std::vector<Image> frames;
+    double duration = 0;
+    bool placeholder = false;
+    std::string name;
+};
+
+// A 72-dpi device: measuring on it maps one point to one unit. Painters that
+// want the same glyph positions paint on a 72-dpi QImage scaled by the screen scale.
+QPaintDevice* measureDevice();
+const QFont& qfont(const Font& font);
+
+inline QColor qcolor(const Color& c)
+{
+    return QColor::fromRgbF(static_cast<float>(c.r), static_cast<float>(c.g), static_cast<float>(c.b),
+                            static_cast<float>(c.a));
+}
+inline QRectF qrect(const Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+inline Rect fromQ(const QRectF& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+inline QString qstring(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Laid-out text, exactly as measured. draw() paints it with the first line's
+// top at `rect`'s top, each line aligned within rect's width; lines that a
+// truncating mode cuts get an ellipsis.
+struct TextLayoutBox {
+    virtual ~TextLayoutBox() = default;
+    TextLayoutResult result;
+    virtual void draw(QPainter& painter, const QRectF& rect) const = 0;
+};
+std::unique_ptr<TextLayoutBox> buildTextLayout(const AttributedString& text, const Font& defaultFont,
+                                               const TextLayoutOptions& options, const Color& defaultColor,
+                                               LineBreakMode truncation = LineBreakMode::WordWrap,
+                                               TextAlignment alignment = TextAlignment::Natural);
+
+const ImageData* imageData(const Image& image);
+const QImage& qimage(const Image& image);
+Image imageFromQImage(QImage pixels, double scale, std::string name = {});
+// Draws an image into a rectangle, honouring cap insets (nine slices).
+void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity = 1.0);
+
+// A drawing context over a painter that someone else owns.
+std::unique_ptr<GraphicsContext> makeGraphicsContext(QPainter& painter);
+
+} // namespace ui::detail
