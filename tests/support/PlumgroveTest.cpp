@@ -1,6 +1,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/Testing.h"
 
 #include <random>
 #include <vector>
@@ -15,6 +16,7 @@ std::vector<ResetHook>& hooks()
 }
 void runHooks()
 {
+    fnd::resetFoundationForTesting();
     for (auto hook : hooks())
         hook();
 }
