@@ -77,7 +77,7 @@ void Control::addAction(Handler handler, ControlEvents events)
     entries_.push_back({nullptr, {}, true, events, std::make_shared<Handler>(std::move(handler))});
 }
 
-void Control::removeTarget(const void* target, std::optional<std::string> action, ControlEvents events)
+void Control::removeTargetAction(const void* target, std::optional<std::string> action, ControlEvents events)
 {
     for (auto& e : entries_) {
         if (target && (e.anonymous || e.target != target))

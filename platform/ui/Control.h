@@ -110,10 +110,11 @@ public:
     template <class T, class M>
     void removeTarget(const T* target, M method, ControlEvents events)
     {
-        removeTarget(static_cast<const void*>(target), methodKey(method), events);
+        removeTargetAction(target, methodKey(method), events);
     }
     // target null: every target; action none: every action of the target.
-    void removeTarget(const void* target, std::optional<std::string> action, ControlEvents events);
+    void removeTarget(std::nullptr_t, std::nullopt_t, ControlEvents events) { removeTargetAction(nullptr, std::nullopt, events); }
+    void removeTargetAction(const void* target, std::optional<std::string> action, ControlEvents events);
     void removeAllTargets() { entries_.clear(); }
 
     void sendActions(ControlEvents events);
