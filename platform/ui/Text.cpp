@@ -324,7 +324,8 @@ struct Layouter {
                 line.setLineWidth(std::max(0.0, lineWidthLimit - indent));
                 line.setLeadingIncluded(true);
                 double spacing = count > 0 ? ps.lineSpacing : 0;
-                double h = line.height();
+                // QTextLine::height() rounds up; lines stack at their exact height.
+                double h = line.ascent() + line.descent() + std::max(0.0, line.leading());
                 bool limitByLines = options.maxLines > 0 && count >= options.maxLines;
                 bool limitByHeight = count > 0 && y + spacing + h > maxH + eps;
                 if (limitByLines || limitByHeight) {

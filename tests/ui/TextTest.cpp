@@ -1,0 +1,149 @@
+#include "tests/ui/UiTestSupport.h"
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
+
+#include <cmath>
+
+using namespace ui;
+
+namespace {
+
+class TextMeasuring : public uitest::Test {};
+
+TEST_F(TextMeasuring, FontsAreTheSystemFamilyAtAnySize)
+{
+    Font f = Font::systemFont(14);
+    EXPECT_EQ(f.pointSize(), 14);
+    EXPECT_EQ(f.familyName(), "Noto Sans CJK SC");
+    EXPECT_FALSE(f.isBold());
+    EXPECT_TRUE(Font::boldSystemFont(14).isBold());
+    EXPECT_EQ(Font::systemFont(14), f); // interned
+    Font futura = Font::fontWithName("Futura LT", 12);
+    EXPECT_EQ(futura.familyName(), "Noto Sans CJK SC");
+    EXPECT_EQ(futura.fontName(), "Futura LT");
+    EXPECT_DOUBLE_EQ(futura.lineHeight(), Font::systemFont(12).lineHeight());
+    // Line height grows with the size and exceeds it.
+    EXPECT_GT(Font::systemFont(20).lineHeight(), Font::systemFont(10).lineHeight());
+    EXPECT_GT(f.lineHeight(), 14);
+    EXPECT_NEAR(f.lineHeight(), f.ascender() - f.descender() + f.leading(), 1e-9);
+}
+
+TEST_F(TextMeasuring, SingleLineIsOneLineHighAndAsWideAsItsAdvance)
+{
+    Font f = Font::systemFont(12);
+    Size s = measureText("10000000", f);
+    EXPECT_NEAR(s.height, f.lineHeight(), 1e-6);
+    EXPECT_GT(s.width, 0);
+    EXPECT_NEAR(s.width, f.widthOf("10000000"), 1e-9);
+    // Twice the text is twice as wide; nothing is rounded.
+    Size twice = measureText("1000000010000000", f);
+    EXPECT_NEAR(twice.width, 2 * s.width, 0.01);
+    EXPECT_EQ(measureText("", f), Size(0, 0));
+    // Explicit line breaks make lines even without a width limit.
+    EXPECT_NEAR(measureText("a\nb\nc", f).height, 3 * f.lineHeight(), 1e-6);
+}
+
+TEST_F(TextMeasuring, WrappingAddsLinesAndAHeightLimitCapsThem)
+{
+    Font f = Font::systemFont(14);
+    const std::string text = "会员可以在论坛里发帖、回复，也可以在商城里购买商品，积分可以兑换礼品。";
+    Size one = measureText(text, f);
+    double lh = f.lineHeight();
+    ASSERT_NEAR(one.height, lh, 1e-6);
+
+    // A third of the width needs at least three lines; every line fits the width.
+    double width = std::ceil(one.width / 3);
+    Size wrapped = measureText(text, f, {width, kUnboundedSize});
+    int lines = static_cast<int>(std::lround(wrapped.height / lh));
+    EXPECT_GE(lines, 3);
+    EXPECT_NEAR(wrapped.height, lines * lh, 1e-6);
+    EXPECT_LE(wrapped.width, width);
+
+    // Two lines' height keeps two lines; a limit below one line keeps one.
+    Size capped = measureText(text, f, {width, 2 * lh});
+    EXPECT_NEAR(capped.height, 2 * lh, 1e-6);
+    EXPECT_NEAR(measureText(text, f, {width, lh * 0.5}).height, lh, 1e-6);
+    // A limit computed as 3 x line height keeps exactly three lines.
+    EXPECT_NEAR(measureText(text, f, {width, 3 * lh}).height, 3 * lh, 1e-6);
+
+    // Truncating modes keep one line and at most the width.
+    Size tail = measureText(text, f, {width, kUnboundedSize}, LineBreakMode::TruncateTail);
+    EXPECT_NEAR(tail.height, lh, 1e-6);
+    EXPECT_LE(tail.width, width);
+
+    // A long word without spaces still wraps under word wrap.
+    Size longWord = measureText("abcdefghijklmnopqrstuvwxyzabcdefghijklmnopqrstuvwxyz", f, {60, kUnboundedSize});
+    EXPECT_GT(longWord.height, lh);
+}
+
+TEST_F(TextMeasuring, AttributedTextMeasuresEachRunInItsFont)
+{
+    AttributedString s("合计：¥128.00");
+    s.addFont({0, 3}, Font::systemFont(10));
+    s.addFont({3, 8}, Font::systemFont(14));
+    s.addForegroundColor({0, 3}, Color::hex("a0a0a0"));
+    ASSERT_EQ(s.runs().size(), 2u);
+    EXPECT_EQ(s.runs()[0].range, (TextRange{0, 3}));
+    EXPECT_EQ(s.attributesAt(1).foregroundColor, Color::hex("a0a0a0"));
+    EXPECT_FALSE(s.attributesAt(4).foregroundColor.has_value());
+
+    Size whole = measureText(s);
+    double expectedWidth = Font::systemFont(10).widthOf("合计：") + Font::systemFont(14).widthOf("¥128.00");
+    EXPECT_NEAR(whole.width, expectedWidth, 0.5);
+    EXPECT_NEAR(whole.height, Font::systemFont(14).lineHeight(), 0.5);
+
+    // Ranges count UTF-16 units: an emoji is two.
+    AttributedString e("a😀b");
+    EXPECT_EQ(e.length(), 4u);
+    e.addForegroundColor({1, 2}, Color::red());
+    EXPECT_EQ(e.attributesAt(2).foregroundColor, Color::red());
+    EXPECT_FALSE(e.attributesAt(3).foregroundColor.has_value());
+    // Out-of-range attributes are clamped, not a crash.
+    e.addForegroundColor({3, 100}, Color::blue());
+    EXPECT_EQ(e.attributesAt(3).foregroundColor, Color::blue());
+}
+
+TEST_F(TextMeasuring, LabelSizesToWholePointsAndHonoursNumberOfLines)
+{
+    auto label = Label::make();
+    label->setFont(Font::systemFont(15));
+    label->setText("一段很长很长的说明文字，需要折成好几行才能显示完整的内容");
+    Size natural = measureText(label->text(), label->font());
+    Size fit = label->sizeThatFits({100, 0});
+    EXPECT_EQ(fit.width, std::ceil(natural.width)); // one line ignores the width
+    EXPECT_EQ(fit.height, std::ceil(natural.height));
+
+    label->setNumberOfLines(0);
+    Size many = label->sizeThatFits({100, 0});
+    EXPECT_LE(many.width, 100);
+    EXPECT_GT(many.height, 2 * label->font().lineHeight());
+
+    label->setNumberOfLines(2);
+    Size two = label->sizeThatFits({100, 0});
+    EXPECT_EQ(two.height, std::ceil(2 * label->font().lineHeight()));
+
+    label->setText("");
+    EXPECT_EQ(label->sizeThatFits({100, 0}), Size(0, 0));
+}
+
+TEST_F(TextMeasuring, Utf16Helpers)
+{
+    EXPECT_EQ(utf16Length("abc"), 3u);
+    EXPECT_EQ(utf16Length("中文"), 2u);
+    EXPECT_EQ(utf16Length("😀"), 2u);
+    EXPECT_EQ(replaceUtf16Range("a😀b", {1, 2}, "x"), "axb");
+    EXPECT_EQ(replaceUtf16Range("abc", {5, 2}, "d"), "abcd");
+    EXPECT_EQ(utf16Substring("中文字", {1, 1}), "文");
+}
+
+TEST_F(TextMeasuring, ColoursFromDesignValues)
+{
+    EXPECT_EQ(Color::hex("f7943d"), Color::rgb(0xf7, 0x94, 0x3d));
+    EXPECT_EQ(Color::hex("#F7943D"), Color::hex(0xf7943d));
+    EXPECT_EQ(Color::hex("xyz"), Color::clear());
+    EXPECT_EQ(Color::rgb(0, 183, 241).hexString(), "00b7f1");
+    EXPECT_EQ(Color::white(0.1, 0.5).a, 0.5);
+}
+
+} // namespace
