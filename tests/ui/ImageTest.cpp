@@ -1,0 +1,177 @@
+#include "tests/ui/UiTestSupport.h"
+
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <fstream>
+
+using namespace ui;
+
+namespace {
+
+std::vector<std::string>& warnings()
+{
+    static std::vector<std::string> w;
+    return w;
+}
+
+class Images : public uitest::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::Test::SetUp();
+        dir = home() / "images";
+        std::filesystem::create_directories(dir / "V2Day");
+        std::filesystem::create_directories(dir / "V2Night");
+        setImagesDirectory(dir);
+        warnings().clear();
+        fnd::setLogSink([](fnd::LogLevel level, std::string_view m) {
+            if (level == fnd::LogLevel::Warning)
+                warnings().emplace_back(m);
+        });
+    }
+    void TearDown() override
+    {
+        fnd::setLogSink(nullptr);
+        uitest::Test::TearDown();
+    }
+    void writePng(const std::filesystem::path& path, int w, int h, QColor color)
+    {
+        QImage img(w, h, QImage::Format_ARGB32);
+        img.fill(color);
+        ASSERT_TRUE(img.save(QString::fromStdString(path.string()), "PNG"));
+    }
+    void writeText(const std::filesystem::path& path, const std::string& text)
+    {
+        std::ofstream(path) << text;
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(Images, NamedLookupPrefersTheScreenScaleAndReportsPoints)
+{
+    writePng(dir / "zt_user_arrow@2x.png", 16, 30, Qt::red);
+    writePng(dir / "zt_user_arrow.png", 8, 15, Qt::blue);
+    Image img = Image::named("zt_user_arrow");
+    ASSERT_TRUE(img);
+    EXPECT_FALSE(img.isPlaceholder());
+    EXPECT_EQ(img.scale(), 2);
+    EXPECT_EQ(img.size(), Size(8, 15));
+    EXPECT_EQ(img.pixel(0, 0), Color::red());
+    // With or without the extension, and cached.
+    EXPECT_EQ(Image::named("zt_user_arrow.png").size(), Size(8, 15));
+    EXPECT_EQ(Image::named("zt_user_arrow"), img);
+
+    writeText(dir / "acorn.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'><rect width='24' height='12' fill='#00ff00'/></svg>");
+    Image svg = Image::named("acorn");
+    EXPECT_EQ(svg.size(), Size(24, 12));
+    EXPECT_EQ(svg.scale(), 2);
+    EXPECT_EQ(svg.pixelSize(), Size(48, 24));
+    EXPECT_TRUE(warnings().empty());
+}
+
+TEST_F(Images, ThemeFoldersAreSearchedAndMissingImagesArePlaceholdersWithAWarning)
+{
+    writePng(dir / "V2Day" / "tab_home@2x.png", 44, 44, Qt::white);
+    writePng(dir / "V2Night" / "tab_home@2x.png", 44, 44, Qt::black);
+    Image day = Image::themed("V2Day", "tab_home");
+    Image night = Image::themed("V2Night", "tab_home");
+    EXPECT_EQ(day.size(), Size(22, 22));
+    EXPECT_EQ(day.pixel(1, 1), Color::white());
+    EXPECT_EQ(night.pixel(1, 1), Color::black());
+    EXPECT_FALSE(Image::themed("V2Day", "tab_home") == day); // themed lookups are not cached
+
+    Image missing = Image::themed("V2Night", "no_such_icon");
+    ASSERT_TRUE(missing); // never "no image"
+    EXPECT_TRUE(missing.isPlaceholder());
+    EXPECT_GT(missing.size().width, 0);
+    Image missingNamed = Image::named("zt_goods_gotobuy");
+    EXPECT_TRUE(missingNamed.isPlaceholder());
+    ASSERT_EQ(warnings().size(), 2u);
+    EXPECT_NE(warnings()[0].find("no_such_icon"), std::string::npos);
+    EXPECT_NE(warnings()[1].find("zt_goods_gotobuy"), std::string::npos);
+
+    // A file that is not an image is a placeholder too, with a warning, not a crash.
+    writeText(dir / "broken.png", "not a png");
+    EXPECT_TRUE(Image::named("broken").isPlaceholder());
+    EXPECT_FALSE(Image::contentsOfFile(dir / "nothing.png"));
+}
+
+TEST_F(Images, ColourImagesContextsCropScaleAndCodecs)
+{
+    Image dot = Image::withColor(Color::rgb(255, 0, 0));
+    EXPECT_EQ(dot.size(), Size(1, 1));
+    EXPECT_EQ(dot.pixelSize(), Size(2, 2));
+
+    ImageContext ctx({10, 10}, false, 2);
+    ctx.fill({0, 0, 5, 10}, Color::blue());
+    ctx.drawImage(Image::withColor(Color::green(), {1, 1}), {5, 0, 5, 10});
+    Image drawn = ctx.image();
+    EXPECT_EQ(drawn.size(), Size(10, 10));
+    EXPECT_EQ(drawn.pixel(2, 2), Color::blue());
+    EXPECT_EQ(drawn.pixel(15, 15), Color::green());
+
+    Image right = drawn.cropped({10, 0, 10, 20});
+    EXPECT_EQ(right.pixelSize(), Size(10, 20));
+    EXPECT_EQ(right.pixel(0, 0), Color::green());
+    EXPECT_FALSE(drawn.cropped({100, 100, 5, 5})); // outside
+
+    Image small = drawn.scaledTo({5, 5}, 2);
+    EXPECT_EQ(small.pixelSize(), Size(10, 10));
+
+    auto png = drawn.pngData();
+    ASSERT_FALSE(png.empty());
+    Image back = Image::fromData(png, 2);
+    EXPECT_EQ(back.size(), Size(10, 10));
+    EXPECT_EQ(back.pixel(2, 2), Color::blue());
+    auto jpeg = drawn.jpegData(0.7);
+    ASSERT_GT(jpeg.size(), 2u);
+    EXPECT_EQ(jpeg[0], 0xFF);
+    EXPECT_EQ(jpeg[1], 0xD8);
+    EXPECT_EQ(Image::fromData(jpeg).pixelSize(), Size(20, 20));
+    EXPECT_FALSE(Image::fromData({1, 2, 3}));
+
+    Image turned = Image::withColor(Color::red(), {2, 1}).withOrientation(ImageOrientation::Left, 2);
+    EXPECT_EQ(turned.pixelSize(), Size(2, 4));
+}
+
+TEST_F(Images, StretchableCapsKeepTheCornersWhenDrawnLarger)
+{
+    // 10 x 10 points: a red 2-point frame around a white middle.
+    ImageContext src({10, 10}, false, 1);
+    src.fill({0, 0, 10, 10}, Color::red());
+    src.fill({2, 2, 6, 6}, Color::white());
+    Image base = src.image();
+    Image stretched = base.stretchable(5, 5);
+    EXPECT_EQ(stretched.capInsets(), EdgeInsets(5, 5, 4, 4));
+    Image resized = base.resizable(EdgeInsets::all(2), ImageResizingMode::Stretch);
+    EXPECT_TRUE(resized.isResizable());
+
+    ImageContext dst({40, 40}, false, 1);
+    dst.drawImage(resized, {0, 0, 40, 40});
+    Image out = dst.image();
+    EXPECT_EQ(out.pixel(1, 20), Color::red());   // left edge stays 2 wide
+    EXPECT_EQ(out.pixel(3, 20), Color::white()); // middle stretched
+    EXPECT_EQ(out.pixel(38, 38), Color::red());
+}
+
+TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
+{
+    auto a = Image::withColor(Color::red()), b = Image::withColor(Color::blue());
+    Image anim = Image::animated({a, b}, 1.0);
+    EXPECT_TRUE(anim.isAnimated());
+    auto view = ImageView::make(anim);
+    EXPECT_EQ(view->displayedImage(), a);
+    advance(0.6);
+    EXPECT_EQ(view->displayedImage(), b);
+    EXPECT_FALSE(Image::animatedGIF({}));
+}
+
+} // namespace
