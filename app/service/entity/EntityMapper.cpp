@@ -362,7 +362,9 @@ fnd::Json dictionaryOf(const Model& record)
     fnd::Json out = fnd::Json::object();
     auto& members = static_cast<Members&>(out.get_ref<fnd::Json::object_t&>());
     Model& source = const_cast<Model&>(record); // slots are only read below
-    for (const Field& field : record.fieldTable().fields()) {
+    const auto fields = record.fieldTable().fields();
+    members.reserve(fields.size());
+    for (const Field& field : fields) {
         const void* slot = field.slot(source);
         switch (field.kind) {
         case FieldKind::Text:
