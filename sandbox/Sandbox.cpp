@@ -5,6 +5,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -168,7 +173,9 @@ Reply Reply::json(const Json& value, int status)
 {
     Reply r;
     r.status = status;
-    r.contentType = "application/json; charset=utf-8";
+    // Without parameters, so that the server library compresses it for
+    // clients that accept gzip.
+    r.contentType = "application/json";
     r.body = value.dump(-1, ' ', false, Json::error_handler_t::replace);
     return r;
 }
@@ -235,6 +242,7 @@ struct Sandbox::Impl {
     std::thread thread;
     int port = 0;
     std::atomic<bool> running{false};
+    std::atomic<bool> listenEnded{false};
 
     std::shared_ptr<KeyPair> keys;
 
@@ -262,7 +270,9 @@ struct Sandbox::Impl {
     void handle(const httplib::Request& req, httplib::Response& res, std::string body, std::vector<Part> parts);
     RecordedRequest record(const httplib::Request& req, Service service, std::string path, std::string body,
                            std::vector<Part> parts) const;
-    void waitForRelease();
+    void waitForRelease(std::uint64_t generation);
+    std::uint64_t currentGeneration();
+    void shutDownConnections() const;
 };
 
 RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service service, std::string path,
@@ -310,10 +320,46 @@ RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service servi
     return rec;
 }
 
-void Sandbox::Impl::waitForRelease()
+void Sandbox::Impl::shutDownConnections() const
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        sockaddr_storage local{};
+        socklen_t len = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+            continue;
+        int localPort = -1;
+        if (local.ss_family == AF_INET)
+            localPort = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
+        else if (local.ss_family == AF_INET6)
+            localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
+        if (localPort != port)
+            continue;
+        int listening = 0;
+        socklen_t optLen = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && listening)
+            continue;
+        sockaddr_storage peer{};
+        len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+            continue;
+        ::shutdown(fd, SHUT_RDWR);
+    }
+}
+
+std::uint64_t Sandbox::Impl::currentGeneration()
+{
+    std::lock_guard lock(holdMutex);
+    return releaseGeneration;
+}
+
+void Sandbox::Impl::waitForRelease(std::uint64_t generation)
 {
     std::unique_lock lock(holdMutex);
-    const auto generation = releaseGeneration;
     holdCv.wait_for(lock, std::chrono::duration<double>(options.maxHoldSeconds),
                     [&] { return stopping || releaseGeneration != generation; });
 }
@@ -335,6 +381,9 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     std::string path = slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
 
     RecordedRequest rec = record(req, *service, path, std::move(body), std::move(parts));
+    // Taken before the request shows in the log: a release that follows
+    // the log entry always lets this reply go.
+    const auto generation = currentGeneration();
     {
         std::lock_guard lock(logMutex);
         log.push_back(rec);
@@ -377,7 +426,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         }
     }
     if (reply.hold)
-        waitForRelease();
+        waitForRelease(generation);
 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
@@ -457,7 +506,20 @@ bool Sandbox::start()
         impl.stopping = false;
     }
     impl.running = true;
-    impl.thread = std::thread([this] { impl_->server.listen_after_bind(); });
+    impl.listenEnded = false;
+    impl.thread = std::thread([this] {
+        impl_->server.listen_after_bind();
+        impl_->listenEnded = true;
+    });
+    // stop() before the accept loop runs would be missed by the server and
+    // leave the thread listening forever: wait until it is really up.
+    while (!server.is_running() && !impl.listenEnded)
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (!server.is_running()) {
+        impl.thread.join();
+        impl.running = false;
+        return false;
+    }
     return true;
 }
 
@@ -472,6 +534,13 @@ void Sandbox::stop()
     }
     impl.holdCv.notify_all();
     impl.server.stop();
+    // The server library waits out every idle keep-alive connection before
+    // its threads end; shutting those sockets down ends the wait at once.
+    while (!impl.listenEnded) {
+        impl.shutDownConnections();
+        for (int i = 0; i < 20 && !impl.listenEnded; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     if (impl.thread.joinable())
         impl.thread.join();
     impl.running = false;

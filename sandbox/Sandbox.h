@@ -65,7 +65,7 @@ struct RecordedRequest {
 
 struct Reply {
     int status = 200;
-    std::string contentType = "application/json; charset=utf-8";
+    std::string contentType = "application/json";
     std::string body;
     std::vector<std::pair<std::string, std::string>> headers; // Set-Cookie and the like
     // Held back until releaseHeldReplies(), stop(), or Options::maxHoldSeconds.

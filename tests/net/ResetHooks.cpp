@@ -1,0 +1,10 @@
+// The HTTP client's process-wide state starts clean in every test.
+#include "platform/net/HTTPSessionManager.h"
+#include "tests/support/PlumgroveTest.h"
+
+namespace {
+const bool registered = [] {
+    pgtest::registerResetHook([] { net::resetSharedState(); });
+    return true;
+}();
+} // namespace

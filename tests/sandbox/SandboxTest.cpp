@@ -1,0 +1,375 @@
+// The sandbox as a peer: what it records, how it routes, the envelopes it
+// speaks and the encrypted account bodies it reads. A plain blocking HTTP
+// client stands in for the application here.
+
+#include "sandbox/Sandbox.h"
+
+#include <httplib.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace {
+
+using sandbox::Json;
+using sandbox::Service;
+
+class SandboxTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(server.start()); }
+    void TearDown() override { server.stop(); }
+
+    httplib::Client client() const { return httplib::Client("127.0.0.1", server.port()); }
+
+    sandbox::Sandbox server;
+};
+
+// ---- The client side of the body encryption, written independently ----
+
+std::string base64(const std::string& bytes)
+{
+    std::string out(4 * ((bytes.size() + 2) / 3) + 1, '\0');
+    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()));
+    out.resize(static_cast<std::size_t>(n));
+    return out;
+}
+
+std::string unbase64(const std::string& text)
+{
+    std::string out(text.size(), '\0');
+    int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
+                            reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    out.resize(static_cast<std::size_t>(n));
+    // The decoder counts padding as zero bytes.
+    for (auto it = text.rbegin(); it != text.rend() && *it == '='; ++it)
+        out.pop_back();
+    return out;
+}
+
+// UTF-16 length of one UTF-8 sequence starting with `lead`.
+std::size_t unitsOf(unsigned char lead) { return lead >= 0xF0 ? 2 : 1; }
+std::size_t bytesOf(unsigned char lead) { return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4; }
+
+// Pieces of at most 88 UTF-16 units, never splitting a character.
+std::vector<std::string> cut88(const std::string& text)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t n = bytesOf(lead), u = unitsOf(lead);
+        if (units + u > 88) {
+            pieces.push_back(piece);
+            piece.clear();
+            units = 0;
+        }
+        piece += text.substr(i, n);
+        units += u;
+        i += n;
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces;
+}
+
+// Each piece's UTF-8 bytes in PKCS#1 v1.5 blocks of (key size - 11), base64,
+// pieces joined by "|".
+std::string encryptBody(const std::string& json, const std::string& publicKeyBase64)
+{
+    std::string der = unbase64(publicKeyBase64);
+    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+    EVP_PKEY* key = d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size()));
+    EXPECT_NE(key, nullptr);
+    if (!key)
+        return {};
+    const auto block = static_cast<std::size_t>(EVP_PKEY_get_size(key));
+    std::string body;
+    for (const auto& piece : cut88(json)) {
+        std::string cipher;
+        for (std::size_t off = 0; off < piece.size(); off += block - 11) {
+            EVP_PKEY_CTX* ctx = EVP_PKEY_CTX_new(key, nullptr);
+            EVP_PKEY_encrypt_init(ctx);
+            EVP_PKEY_CTX_set_rsa_padding(ctx, RSA_PKCS1_PADDING);
+            std::string out(block, '\0');
+            std::size_t outLen = out.size();
+            std::size_t n = std::min(block - 11, piece.size() - off);
+            EXPECT_EQ(EVP_PKEY_encrypt(ctx, reinterpret_cast<unsigned char*>(out.data()), &outLen,
+                                       reinterpret_cast<const unsigned char*>(piece.data() + off), n),
+                      1);
+            EVP_PKEY_CTX_free(ctx);
+            cipher.append(out.data(), outLen);
+        }
+        if (!body.empty())
+            body += '|';
+        body += base64(cipher);
+    }
+    EVP_PKEY_free(key);
+    return body;
+}
+
+TEST_F(SandboxTest, DecryptsAccountBodiesOfRsaPieces)
+{
+    // Long enough for several pieces, with Chinese (three bytes a unit, so a
+    // piece fills more than one block) and an emoji on a piece boundary.
+    Json params = Json::object();
+    params["client_id"] = "7e1f9b04d58a2c63";
+    params["from"] = "ios";
+    params["pack_key"] = "zt";
+    params["nickname"] = std::string(80, 'x') + "😀梅园集竹溪会";
+    params["intro"] = "喜欢在周末去郊外的竹林里散步，偶尔写写诗，也爱收集各地的老茶具。欢迎同好交流！";
+    params["age"] = 31;
+    const std::string text = params.dump(2);
+    const std::string body = encryptBody(text, server.publicKeyBase64());
+    ASSERT_FALSE(body.empty());
+    ASSERT_NE(body.find('|'), std::string::npos);
+
+    auto cli = client();
+    auto res = cli.Post("/account/test/echo", body, "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res);
+    EXPECT_EQ(res->status, 200);
+
+    auto req = server.lastRequest(Service::Account, "test/echo");
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->body, body);
+    ASSERT_TRUE(req->decrypted);
+    EXPECT_EQ(*req->decrypted, params);
+    EXPECT_EQ(req->param("nickname"), params["nickname"]);
+    EXPECT_EQ(req->param("age"), "31");
+    EXPECT_TRUE(req->formItems.empty()); // not mistaken for a form
+    EXPECT_EQ(server.decryptBody(body), text);
+}
+
+TEST_F(SandboxTest, SinglePieceAndDamagedBodies)
+{
+    Json small = Json{{"a", 1}};
+    const std::string one = encryptBody(small.dump(), server.publicKeyBase64());
+    EXPECT_EQ(one.find('|'), std::string::npos);
+    EXPECT_EQ(server.decryptBody(one), small.dump());
+
+    // The sandbox's own helper encrypts the same way.
+    EXPECT_EQ(server.decryptBody(server.encryptPiece("梅园")), "梅园");
+
+    std::string flipped = one;
+    flipped[10] = flipped[10] == 'A' ? 'B' : 'A';
+    const std::string damaged[] = {flipped, one + "|", one.substr(0, one.size() - 4), "a=1&b=2", "", "|"};
+    for (const auto& body : damaged)
+        EXPECT_FALSE(server.decryptBody(body)) << body;
+
+    // A plain form POST to the account service is read as a form.
+    auto cli = client();
+    ASSERT_TRUE(cli.Post("/account/test/echo", "user=%E6%A2%85&code", "application/x-www-form-urlencoded"));
+    auto req = server.lastRequest();
+    ASSERT_TRUE(req);
+    EXPECT_FALSE(req->decrypted);
+    EXPECT_EQ(req->formValue("user"), "梅");
+    EXPECT_EQ(req->formValue("code"), "");
+}
+
+TEST_F(SandboxTest, EnvelopesOfTheThreeServices)
+{
+    EXPECT_EQ(sandbox::accountEnvelope("200", "成功", Json{{"uid", 9}}).dump(),
+              R"({"errno":"200","errinfo":"成功","data":{"uid":9}})");
+    EXPECT_EQ(sandbox::accountEnvelope("311", "用户已存在").dump(), R"({"errno":"311","errinfo":"用户已存在","data":null})");
+    EXPECT_EQ(sandbox::contentEnvelope(Json::array({1, 2})).dump(), R"({"errno":200,"data":[1,2]})");
+    EXPECT_EQ(sandbox::communityEnvelope(0, "", 42, Json{{"topics", Json::array()}, {"skip", 20}}).dump(),
+              R"({"code":0,"message":"","total":42,"topics":[],"skip":20})");
+
+    auto cli = client();
+    auto account = cli.Get("/account/test/ping");
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->get_header_value("Content-Type"), "text/html; charset=UTF-8");
+    EXPECT_EQ(Json::parse(account->body)["errno"], "200");
+    auto content = cli.Get("/content/index.php?a=ping&c=index&m=test");
+    ASSERT_TRUE(content);
+    EXPECT_EQ(Json::parse(content->body)["errno"], 200);
+    auto community = cli.Get("/community/test/ping");
+    ASSERT_TRUE(community);
+    auto reply = Json::parse(community->body);
+    EXPECT_EQ(reply["code"], 0);
+    EXPECT_EQ(reply["data"]["about"]["name"], "竹溪会社区");
+}
+
+TEST_F(SandboxTest, RoutesByServiceMethodAndPath)
+{
+    int calls = 0;
+    server.route(Service::Community, "GET", "topic/info", [&](const sandbox::RecordedRequest& req, sandbox::Sandbox&) {
+        ++calls;
+        return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 1, Json{{"id", req.param("id").value_or("")}}));
+    });
+    server.route(Service::Content, "GET", "index.php?m=article&c=index&a=init",
+                 [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                     return sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope("article"));
+                 });
+    server.route(Service::Content, "GET", "index.php", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope("script"));
+    });
+
+    auto cli = client();
+    auto hit = cli.Get("/community/topic/info?id=77");
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(Json::parse(hit->body)["id"], "77");
+    // Same path, other method or other service: no route.
+    EXPECT_EQ(cli.Post("/community/topic/info", "", "application/x-www-form-urlencoded")->status, 404);
+    auto other = cli.Get("/account/topic/info");
+    EXPECT_EQ(other->status, 404);
+    EXPECT_EQ(Json::parse(other->body)["errno"], "404");
+    EXPECT_EQ(calls, 1);
+
+    // Module, controller and action in any order, among other pairs.
+    EXPECT_EQ(Json::parse(cli.Get("/content/index.php?a=init&id=3&m=article&c=index")->body)["data"], "article");
+    EXPECT_EQ(Json::parse(cli.Get("/content/index.php?m=game&c=index&a=info")->body)["data"], "script");
+
+    // A later route for the same key replaces the first.
+    server.route(Service::Community, "GET", "/topic/info", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::json(sandbox::communityEnvelope(1, "帖子不存在", 0));
+    });
+    EXPECT_EQ(Json::parse(cli.Get("/community/topic/info?id=77")->body)["code"], 1);
+    EXPECT_EQ(cli.Get("/elsewhere/x")->status, 404);
+}
+
+TEST_F(SandboxTest, RecordsEveryRequestWithPartsInOrder)
+{
+    auto cli = client();
+    httplib::MultipartFormDataItems items = {
+        {"uid", "7", "", ""},
+        {"upload", std::string("\x89PNG\0\1", 6), "image0.png", "image/png"},
+        {"upload", "second", "image1.png", "image/png"},
+        {"album", "旅行", "", ""},
+    };
+    ASSERT_TRUE(cli.Post("/content/index.php?m=member&c=index&a=upload", items));
+    httplib::Headers headers = {{"X-Trace", "t-1"}};
+    ASSERT_TRUE(cli.Get("/community/test/ping?b=2&a=%E6%A2%85%201", headers));
+
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    const auto& upload = log[0];
+    EXPECT_EQ(upload.service, Service::Content);
+    EXPECT_EQ(upload.method, "POST");
+    EXPECT_EQ(upload.path, "index.php");
+    EXPECT_EQ(upload.query, "m=member&c=index&a=upload");
+    ASSERT_EQ(upload.parts.size(), 4u);
+    EXPECT_EQ(upload.parts[0].name, "uid");
+    EXPECT_EQ(upload.parts[1].fileName, "image0.png");
+    EXPECT_EQ(upload.parts[1].content, std::string("\x89PNG\0\1", 6));
+    EXPECT_EQ(upload.parts[2].fileName, "image1.png");
+    EXPECT_EQ(upload.parts[3].name, "album");
+    EXPECT_EQ(upload.param("album"), "旅行");
+
+    const auto& ping = log[1];
+    EXPECT_EQ(ping.target, "/community/test/ping?b=2&a=%E6%A2%85%201");
+    EXPECT_EQ(ping.query, "b=2&a=%E6%A2%85%201");
+    EXPECT_EQ(ping.queryValue("a"), "梅 1");
+    EXPECT_EQ(ping.header("x-trace"), "t-1");
+    EXPECT_FALSE(ping.header("REMOTE_ADDR"));
+    ASSERT_EQ(ping.queryItems.size(), 2u);
+    EXPECT_EQ(ping.queryItems[0].first, "b");
+
+    EXPECT_EQ(server.requests(Service::Community).size(), 1u);
+    EXPECT_EQ(server.requests(Service::Content, "index.php").size(), 1u);
+    server.clearLog();
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(SandboxTest, RepeatedKeysBecomeLists)
+{
+    auto cli = client();
+    ASSERT_TRUE(cli.Post("/community/test/echo?ids%5B%5D=1", "ids%5B%5D=2&ids%5B%5D=3&one=x",
+                         "application/x-www-form-urlencoded"));
+    auto req = server.lastRequest();
+    ASSERT_TRUE(req);
+    EXPECT_EQ(req->params["ids[]"], Json::array({"1", "2", "3"}));
+    EXPECT_EQ(req->params["one"], "x");
+}
+
+TEST_F(SandboxTest, HeldRepliesWaitForRelease)
+{
+    auto cli = client();
+    std::thread release([this] {
+        // Let go once the request has been recorded (and is being held).
+        while (server.requestCount() == 0)
+            std::this_thread::yield();
+        server.releaseHeldReplies();
+    });
+    auto res = cli.Get("/account/test/slow");
+    release.join();
+    ASSERT_TRUE(res);
+    EXPECT_EQ(Json::parse(res->body)["data"]["late"], true);
+}
+
+TEST_F(SandboxTest, StateIsSharedBetweenHandlersAndTests)
+{
+    server.route(Service::Community, "POST", "mall/cart_add", [](const sandbox::RecordedRequest& req, sandbox::Sandbox& sb) {
+        sb.state()["cart"].push_back(req.param("goods_id").value_or(""));
+        return sandbox::Reply::json(sandbox::communityEnvelope(0, "", sb.state()["cart"].size()));
+    });
+    auto cli = client();
+    cli.Post("/community/mall/cart_add", "goods_id=5", "application/x-www-form-urlencoded");
+    cli.Post("/community/mall/cart_add", "goods_id=8", "application/x-www-form-urlencoded");
+    Json cart;
+    server.withState([&](Json& state) { cart = state["cart"]; });
+    EXPECT_EQ(cart, Json::array({"5", "8"}));
+}
+
+TEST(SandboxSettings, LinesAndFile)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::string port = std::to_string(server.port());
+    const std::string lines = server.settingsLines();
+    EXPECT_NE(lines.find("PLUMGROVE_ACCOUNT_URL=http://127.0.0.1:" + port + "/account/\n"), std::string::npos);
+    EXPECT_NE(lines.find("PLUMGROVE_CONTENT_URL=http://127.0.0.1:" + port + "/content/index.php\n"), std::string::npos);
+    EXPECT_NE(lines.find("PLUMGROVE_COMMUNITY_URL=http://127.0.0.1:" + port + "/community/\n"), std::string::npos);
+    EXPECT_NE(lines.find("PLUMGROVE_RSA_PUBLIC_KEY=" + server.publicKeyBase64() + "\n"), std::string::npos);
+
+    auto dir = std::filesystem::temp_directory_path() / ("sandbox-settings-" + std::to_string(std::random_device{}()));
+    std::filesystem::create_directories(dir);
+    auto file = dir / "settings.json";
+    {
+        std::ofstream out(file);
+        out << R"({"time_zone": "Asia/Shanghai", "account_url": "http://old/"})";
+    }
+    ASSERT_TRUE(server.writeSettingsFile(file));
+    std::ifstream in(file);
+    Json written = Json::parse(in);
+    EXPECT_EQ(written["time_zone"], "Asia/Shanghai");
+    EXPECT_EQ(written["account_url"], server.baseURL(Service::Account));
+    EXPECT_EQ(written["rsa_public_key"], server.publicKeyBase64());
+
+    // A file that is not a JSON object is left alone.
+    auto broken = dir / "broken.json";
+    {
+        std::ofstream out(broken);
+        out << "not json";
+    }
+    EXPECT_FALSE(server.writeSettingsFile(broken));
+    std::ifstream again(broken);
+    std::string kept((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, "not json");
+    std::filesystem::remove_all(dir);
+    server.stop();
+}
+
+TEST(SandboxSettings, PublicKeyIsASubjectPublicKeyInfo)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    std::string der = unbase64(server.publicKeyBase64());
+    const auto* p = reinterpret_cast<const unsigned char*>(der.data());
+    EVP_PKEY* key = d2i_PUBKEY(nullptr, &p, static_cast<long>(der.size()));
+    ASSERT_NE(key, nullptr);
+    EXPECT_EQ(EVP_PKEY_get_base_id(key), EVP_PKEY_RSA);
+    // The rsaEncryption identifier the application's key reader expects.
+    const std::string oid("\x30\x0D\x06\x09\x2A\x86\x48\x86\xF7\x0D\x01\x01\x01\x05\x00", 15);
+    EXPECT_NE(der.find(oid), std::string::npos);
+    EVP_PKEY_free(key);
+}
+
+} // namespace
