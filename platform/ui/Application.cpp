@@ -121,13 +121,28 @@ void Application::sendMotion(MotionType motion)
 
 void Application::layoutWindows()
 {
-    auto windows = windows_;
-    for (auto& w : windows)
-        w->layoutIfNeeded();
+    if (inLayout_)
+        return;
+    inLayout_ = true;
+    // Layout may mark views again; a few rounds settle it, and a view that
+    // always asks again cannot hang the run loop.
+    for (int round = 0; round < 4; ++round) {
+        dirtyDuringLayout_ = false;
+        auto windows = windows_;
+        for (auto& w : windows)
+            w->layoutIfNeeded();
+        if (!dirtyDuringLayout_)
+            break;
+    }
+    inLayout_ = false;
 }
 
 void Application::scheduleLayout()
 {
+    if (inLayout_) {
+        dirtyDuringLayout_ = true;
+        return;
+    }
     auto& loop = fnd::RunLoop::main();
     if (layoutTask_)
         loop.cancel(layoutTask_);

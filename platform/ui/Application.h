@@ -95,6 +95,8 @@ private:
     bool statusBarHidden_ = false;
     bool networkActivityVisible_ = false;
     std::uint64_t layoutTask_ = 0;
+    bool inLayout_ = false;
+    bool dirtyDuringLayout_ = false;
 };
 
 // Resets the process-wide UI state (application, keyboard, pasteboard, edit

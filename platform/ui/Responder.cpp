@@ -10,6 +10,7 @@ struct FirstResponderState {
     const Responder* raw = nullptr;
     bool forcing = false;
     bool switching = false;
+    bool keyboard = false; // the current one brought up the keyboard
 };
 FirstResponderState& frs()
 {
@@ -22,9 +23,11 @@ Responder::~Responder()
 {
     auto& s = frs();
     if (s.raw == this) {
-        bool keyboard = wantsKeyboard();
+        // Too late to ask wantsKeyboard(): the derived part is gone.
+        bool keyboard = s.keyboard;
         s.current.reset();
         s.raw = nullptr;
+        s.keyboard = false;
         if (keyboard && !s.switching)
             Keyboard::shared().hide();
     }
@@ -59,7 +62,8 @@ bool Responder::becomeFirstResponder()
     }
     s.current = weak_from_this();
     s.raw = this;
-    if (wantsKeyboard())
+    s.keyboard = wantsKeyboard();
+    if (s.keyboard)
         Keyboard::shared().show();
     else
         Keyboard::shared().hide();

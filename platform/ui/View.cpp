@@ -185,6 +185,8 @@ std::shared_ptr<Window> View::window() const
 }
 
 namespace {
+View::ScreenWindowHook screenWindowHook = nullptr;
+
 Window* windowOf(const View* v)
 {
     while (v->superviewPointer())
@@ -212,10 +214,14 @@ void View::notifyWindowChange(Window* oldWindow, Window* newWindow, bool before)
         if (!newWindow && isFirstResponder())
             resignFirstResponder();
     }
+    if (screenWindowHook && !controller_.expired())
+        screenWindowHook(*this, newWindow, before);
     auto subs = subviews_;
     for (auto& s : subs)
         s->notifyWindowChange(oldWindow, newWindow, before);
 }
+
+void View::setScreenWindowHook(ScreenWindowHook hook) { screenWindowHook = hook; }
 
 void View::insertSubview(std::shared_ptr<View> view, std::size_t index)
 {

@@ -222,6 +222,10 @@ public:
     std::shared_ptr<Responder> nextResponder() const override;
     void setViewControllerResponder(std::weak_ptr<Responder> controller) { controller_ = std::move(controller); }
     std::shared_ptr<Responder> viewControllerResponder() const { return controller_.lock(); }
+    // Told when a screen's root view is about to enter or leave a window
+    // (before) and after it did; set once by the screens' code.
+    using ScreenWindowHook = void (*)(View& rootView, Window* newWindow, bool before);
+    static void setScreenWindowHook(ScreenWindowHook hook);
 
     // Text shown by the view, for automation (labels, buttons, fields).
     virtual std::optional<std::string> visibleText() const { return std::nullopt; }

@@ -172,6 +172,22 @@ TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
     advance(0.6);
     EXPECT_EQ(view->displayedImage(), b);
     EXPECT_FALSE(Image::animatedGIF({}));
+
+    // Two 1 x 1 frames, red for 0.1 s then blue for 0.2 s.
+    std::vector<std::uint8_t> gif = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,     // screen, 2-colour table
+        0xFF, 0, 0, 0, 0, 0xFF,                                     // red, blue
+        0x21, 0xF9, 4, 0, 10, 0, 0, 0,                              // 10/100 s
+        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,       // pixel 0
+        0x21, 0xF9, 4, 0, 20, 0, 0, 0,                              // 20/100 s
+        0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0,       // pixel 1
+        0x3B};
+    Image frames = Image::animatedGIF(gif);
+    ASSERT_EQ(frames.frames().size(), 2u);
+    EXPECT_NEAR(frames.duration(), 0.3, 1e-9);
+    EXPECT_EQ(frames.frames()[0].pixel(0, 0), Color::red());
+    EXPECT_EQ(frames.frames()[1].pixel(0, 0), Color::blue());
+    EXPECT_EQ(Image::fromData(gif).pixel(0, 0), Color::red()); // the first frame as a still
 }
 
 } // namespace

@@ -177,6 +177,16 @@ TEST_F(Typing, KeyboardShowsAndHidesWithNotifications)
     EXPECT_EQ(seen.back(), "UIKeyboardDidHideNotification 667");
 }
 
+TEST_F(Typing, DestroyingTheEditingFieldHidesTheKeyboard)
+{
+    auto lone = TextField::make({0, 0, 100, 30});
+    lone->becomeFirstResponder();
+    ASSERT_TRUE(Keyboard::shared().isVisible());
+    lone.reset();
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_EQ(Responder::firstResponder(), nullptr);
+}
+
 TEST_F(Typing, RemovingTheFieldFromTheWindowEndsEditing)
 {
     field->becomeFirstResponder();

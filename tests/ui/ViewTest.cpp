@@ -129,6 +129,24 @@ TEST_F(ViewGeometry, LayoutPassRunsOnTheRunLoopOnlyWhenNeeded)
     EXPECT_EQ(v->layouts, 3);
 }
 
+struct RestlessView : View {
+    int layouts = 0;
+    void layoutSubviews() override
+    {
+        ++layouts;
+        setNeedsLayout(); // asks again every time
+    }
+};
+
+TEST_F(ViewGeometry, AViewThatAlwaysAsksForLayoutCannotHangTheRunLoop)
+{
+    auto v = std::make_shared<RestlessView>();
+    window->addSubview(v);
+    pump();
+    EXPECT_GE(v->layouts, 1);
+    EXPECT_LE(v->layouts, 4);
+}
+
 TEST_F(ViewGeometry, AutoresizingFollowsTheSuperviewsSize)
 {
     auto parent = View::make({0, 0, 100, 100});
