@@ -1,0 +1,87 @@
+#include "platform/render/Renderer.h"
+
+#include "platform/render/internal/Painter.h"
+
+#include "platform/foundation/FileIO.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include <QtGui/QPainter>
+
+namespace render {
+
+namespace {
+
+double effectiveScale(double scale) { return scale > 0 ? scale : ui::Screen::main().scale(); }
+
+void prepare(QPainter& p, double scale)
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.scale(scale, scale);
+}
+
+} // namespace
+
+ui::Image renderView(ui::View& view, double scale)
+{
+    scale = effectiveScale(scale);
+    auto keep = view.weak_from_this().lock();
+    view.layoutIfNeeded();
+    const ui::Rect b = view.bounds();
+    QImage canvas = detail::makeCanvas(b.size, scale);
+    {
+        QPainter p(&canvas);
+        prepare(p, scale);
+        p.translate(-b.x(), -b.y());
+        detail::paintInPlace(p, view);
+    }
+    return ui::detail::imageFromQImage(std::move(canvas), scale);
+}
+
+ui::Image renderScreen(double scale)
+{
+    scale = effectiveScale(scale);
+    QImage canvas = detail::makeCanvas(ui::Screen::main().bounds().size, scale, true);
+    {
+        QPainter p(&canvas);
+        prepare(p, scale);
+        detail::paintScreen(p);
+    }
+    return ui::detail::imageFromQImage(std::move(canvas), scale);
+}
+
+bool writePNG(const ui::Image& image, const std::filesystem::path& path, std::string* error)
+{
+    if (!image) {
+        if (error)
+            *error = "no image to write";
+        return false;
+    }
+    auto bytes = image.pngData();
+    if (bytes.empty()) {
+        if (error)
+            *error = "the image could not be encoded as PNG";
+        return false;
+    }
+    std::error_code ec;
+    if (path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
+    if (!fnd::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()))) {
+        if (error)
+            *error = "cannot write " + path.string();
+        return false;
+    }
+    return true;
+}
+
+bool snapshotView(ui::View& view, const std::filesystem::path& path, std::string* error)
+{
+    return writePNG(renderView(view), path, error);
+}
+
+bool snapshotScreen(const std::filesystem::path& path, std::string* error) { return writePNG(renderScreen(), path, error); }
+
+} // namespace render

@@ -1,0 +1,147 @@
+// What the system draws above the application: the status bar and the keyboard.
+
+#include "platform/render/internal/Painter.h"
+
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+
+#include <cmath>
+
+namespace render::detail {
+
+using ui::Rect;
+
+namespace {
+
+void drawTextAt(QPainter& p, const QString& text, const ui::Font& font, const QColor& color, const QRectF& rect,
+                Qt::Alignment align)
+{
+    p.save();
+    p.setFont(::ui::detail::qfont(font));
+    p.setPen(color);
+    p.drawText(rect, static_cast<int>(align | Qt::AlignVCenter), text);
+    p.restore();
+}
+
+} // namespace
+
+void paintStatusBar(QPainter& p, const Rect& screen)
+{
+    auto& app = ui::Application::shared();
+    const QColor fg = app.statusBarStyle() == ui::StatusBarStyle::LightContent ? QColor(Qt::white) : QColor(Qt::black);
+    const double h = 20;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    // Signal: five dots.
+    p.setPen(Qt::NoPen);
+    p.setBrush(fg);
+    for (int i = 0; i < 5; ++i)
+        p.drawEllipse(QPointF(screen.x() + 9 + i * 7, h / 2), 2.75, 2.75);
+    double x = screen.x() + 9 + 5 * 7;
+    QFont carrierFont = ::ui::detail::qfont(ui::Font::systemFont(12));
+    QFontMetricsF fm(carrierFont, ::ui::detail::measureDevice());
+    const QString carrier = QStringLiteral("Plumgrove");
+    drawTextAt(p, carrier, ui::Font::systemFont(12), fg, QRectF(x, 0, 120, h), Qt::AlignLeft);
+    x += fm.horizontalAdvance(carrier) + 8;
+    if (app.isNetworkActivityIndicatorVisible()) {
+        // The spinning wheel, as a still picture.
+        QPointF c(x + 6, h / 2);
+        for (int i = 0; i < 8; ++i) {
+            double a = i * M_PI / 4;
+            QColor spoke = fg;
+            spoke.setAlphaF(0.25f + 0.75f * static_cast<float>(i) / 7.f);
+            p.setPen(QPen(spoke, 1.5, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(c + QPointF(std::cos(a) * 2.5, std::sin(a) * 2.5), c + QPointF(std::cos(a) * 5.5, std::sin(a) * 5.5));
+        }
+    }
+    // The time, on the run loop's clock in the configured zone.
+    fnd::DateFormatter clock("HH:mm");
+    drawTextAt(p, QString::fromStdString(clock.string(fnd::RunLoop::main().now())), ui::Font::boldSystemFont(12), fg,
+               QRectF(screen.x(), 0, screen.width(), h), Qt::AlignHCenter);
+    // Battery: full.
+    double bx = screen.maxX() - 6 - 25;
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(fg, 1));
+    p.drawRoundedRect(QRectF(bx, 5.5, 22, 9), 2, 2);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fg);
+    p.drawRoundedRect(QRectF(bx + 2, 7.5, 18, 5), 1, 1);
+    p.drawRect(QRectF(bx + 22.5, 8.5, 1.5, 3));
+    drawTextAt(p, QStringLiteral("100%"), ui::Font::systemFont(12), fg, QRectF(bx - 60, 0, 56, h), Qt::AlignRight);
+    p.restore();
+}
+
+KeyboardMode& keyboardMode()
+{
+    static KeyboardMode mode;
+    return mode;
+}
+
+std::vector<KeyboardKey> keyboardKeys(ui::Size size, bool numbers)
+{
+    using Kind = KeyboardKey::Kind;
+    const double margin = 3, gap = 6, rowH = 42, rowGap = (size.height - 4 * rowH) / 4;
+    const double unit = (size.width - 2 * margin - 9 * gap) / 10;
+    std::vector<KeyboardKey> keys;
+    auto rowY = [&](int row) { return rowGap * 0.75 + row * (rowH + rowGap); };
+    auto centredRow = [&](const std::u16string& chars, int row) {
+        double width = static_cast<double>(chars.size()) * unit + static_cast<double>(chars.size() - 1) * gap;
+        double x = (size.width - width) / 2;
+        for (char16_t ch : chars) {
+            keys.push_back({Kind::Character, QString(QChar(ch)).toStdString(), {x, rowY(row), unit, rowH}});
+            x += unit + gap;
+        }
+    };
+    centredRow(numbers ? u"1234567890" : u"qwertyuiop", 0);
+    centredRow(numbers ? u"-/:;()$&@\"" : u"asdfghjkl", 1);
+    const double wide = unit * 1.35;
+    if (numbers)
+        centredRow(u".,?!'", 2);
+    else {
+        keys.push_back({Kind::Shift, "\u21e7", {margin, rowY(2), wide, rowH}});
+        centredRow(u"zxcvbnm", 2);
+    }
+    keys.push_back({Kind::Backspace, "\u232b", {size.width - margin - wide, rowY(2), wide, rowH}});
+    const double side = unit * 2 + gap;
+    keys.push_back({Kind::Numbers, numbers ? "ABC" : "123", {margin, rowY(3), side, rowH}});
+    keys.push_back({Kind::Return, "return", {size.width - margin - side, rowY(3), side, rowH}});
+    double spaceX = margin + side + gap;
+    keys.push_back({Kind::Space, "space", {spaceX, rowY(3), size.width - 2 * spaceX, rowH}});
+    return keys;
+}
+
+void paintKeyboard(QPainter& p, const Rect& frame)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(::ui::detail::qrect(frame), QColor(209, 212, 217));
+    const KeyboardMode& mode = keyboardMode();
+    for (const auto& key : keyboardKeys(frame.size, mode.numbers)) {
+        QRectF r = ::ui::detail::qrect(key.frame.offsetBy(frame.x(), frame.y()));
+        bool special = key.kind != KeyboardKey::Kind::Character && key.kind != KeyboardKey::Kind::Space;
+        QColor face = special ? QColor(172, 179, 190) : QColor(Qt::white);
+        if (key.kind == KeyboardKey::Kind::Shift && mode.shift)
+            face = Qt::white;
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(136, 138, 142));
+        p.drawRoundedRect(r.translated(0, 1), 5, 5);
+        p.setBrush(face);
+        p.drawRoundedRect(r, 5, 5);
+        QString label = QString::fromStdString(key.text);
+        if (key.kind == KeyboardKey::Kind::Character && mode.shift)
+            label = label.toUpper();
+        double size = key.kind == KeyboardKey::Kind::Character ? 22 : 15;
+        p.setFont(::ui::detail::qfont(ui::Font::systemFont(size)));
+        p.setPen(Qt::black);
+        p.drawText(r, Qt::AlignCenter, label);
+    }
+    p.restore();
+}
+
+} // namespace render::detail

@@ -1,0 +1,62 @@
+#pragma once
+
+// The QPainter side of rendering, for platform/render only.
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+
+#include <QtGui/QImage>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+
+namespace ui {
+class View;
+class Window;
+} // namespace ui
+
+namespace render::detail {
+
+// Paints `view` and its subtree with the painter in the superview's bounds
+// coordinates (the view's centre, transform and alpha applied).
+void paintSubtree(QPainter& painter, ui::View& view);
+// Paints the view's own content and subtree in its bounds coordinates,
+// ignoring where it sits and its transform (its alpha still applies).
+void paintInPlace(QPainter& painter, ui::View& view);
+
+// What the screen shows, back to front: the key window and the windows above it.
+std::vector<std::shared_ptr<ui::Window>> shownWindows();
+
+// The whole screen: windows, the keyboard and the status bar, in screen points.
+void paintScreen(QPainter& painter);
+
+// A transparent bitmap of `size` points at `scale` pixels per point, on the
+// 72-dpi device that text is measured on.
+QImage makeCanvas(ui::Size size, double scale, bool opaque = false);
+
+// Draws an image into a rectangle honouring its caps (stretched or tiled).
+void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
+
+// Chrome drawn by the system above the application's windows.
+void paintStatusBar(QPainter& painter, const ui::Rect& screen);
+void paintKeyboard(QPainter& painter, const ui::Rect& frame);
+
+// The simulated keyboard's keys, for painting and for taps on it.
+struct KeyboardKey {
+    enum class Kind { Character, Shift, Backspace, Space, Return, Numbers };
+    Kind kind;
+    std::string text; // the character typed (lower case) or the label
+    ui::Rect frame;   // relative to the keyboard's top left
+};
+std::vector<KeyboardKey> keyboardKeys(ui::Size keyboardSize, bool numbers);
+// Which plane of keys shows; the simulator switches it as keys are tapped.
+struct KeyboardMode {
+    bool shift = false;
+    bool numbers = false;
+};
+KeyboardMode& keyboardMode();
+
+} // namespace render::detail

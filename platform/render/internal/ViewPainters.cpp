@@ -1,0 +1,494 @@
+#include "platform/render/internal/ViewPainters.h"
+
+#include "platform/render/internal/Painter.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include <QtGui/QPainter>
+#include <QtGui/QPainterPath>
+#include <QtGui/QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace render::detail {
+
+using ui::Rect;
+
+namespace {
+
+enum class ImageLook { Plain, Darker, Lighter };
+
+void drawImageWithLook(QPainter& p, const ui::Image& image, const Rect& rect, ImageLook look)
+{
+    if (look == ImageLook::Plain) {
+        drawImage(p, image, rect);
+        return;
+    }
+    if (look == ImageLook::Lighter) {
+        p.save();
+        p.setOpacity(p.opacity() * 0.5);
+        drawImage(p, image, rect);
+        p.restore();
+        return;
+    }
+    // Darker: the image's own pixels with black over them, at the device's resolution.
+    double s = std::max(std::hypot(p.worldTransform().m11(), p.worldTransform().m12()), 0.05);
+    QImage tmp = makeCanvas(rect.size, s);
+    {
+        QPainter tp(&tmp);
+        tp.setRenderHint(QPainter::SmoothPixmapTransform);
+        tp.scale(s, s);
+        drawImage(tp, image, {0, 0, rect.width(), rect.height()});
+        tp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        tp.fillRect(QRectF(0, 0, rect.width(), rect.height()), QColor(0, 0, 0, 90));
+    }
+    p.drawImage(QRectF(rect.x(), rect.y(), tmp.width() / s, tmp.height() / s), tmp);
+}
+
+// How a button's state changes the look of its images and title.
+struct ButtonLook {
+    ImageLook image = ImageLook::Plain;
+    ImageLook background = ImageLook::Plain;
+    double titleOpacity = 1;
+};
+
+ButtonLook lookOf(const ui::Button& b)
+{
+    ButtonLook look;
+    const bool system = b.buttonType() == ui::ButtonType::System;
+    if (b.isHighlighted()) {
+        if (system) {
+            look.titleOpacity = 0.2;
+            look.image = ImageLook::Lighter;
+        } else if (b.adjustsImageWhenHighlighted()) {
+            // Only where the highlighted state has no picture of its own.
+            if (b.image(ui::ControlState::Highlighted) == b.image(ui::ControlState::Normal))
+                look.image = ImageLook::Darker;
+            if (b.backgroundImage(ui::ControlState::Highlighted) == b.backgroundImage(ui::ControlState::Normal))
+                look.background = ImageLook::Darker;
+        }
+    }
+    if (!b.isEnabled()) {
+        if (system)
+            look.titleOpacity = 0.35;
+        if (b.adjustsImageWhenDisabled()) {
+            if (b.image(ui::ControlState::Disabled) == b.image(ui::ControlState::Normal))
+                look.image = ImageLook::Lighter;
+            if (b.backgroundImage(ui::ControlState::Disabled) == b.backgroundImage(ui::ControlState::Normal))
+                look.background = ImageLook::Lighter;
+        }
+    }
+    return look;
+}
+
+// The button whose title label or image view `v` is, if any.
+ui::Button* owningButton(const ui::View& v)
+{
+    auto* b = dynamic_cast<ui::Button*>(v.superviewPointer());
+    if (!b)
+        return nullptr;
+    for (const auto& sub : b->subviews()) {
+        if (sub.get() != &v)
+            continue;
+        // The accessors create what is missing: ask only when a title or image exists.
+        bool hasTitle = b->currentTitle().has_value() || b->currentAttributedTitle().has_value();
+        if (hasTitle && dynamic_cast<const ui::Label*>(&v) && b->titleLabel().get() == &v)
+            return b;
+        if (b->currentImage() && dynamic_cast<const ui::ImageView*>(&v) && b->imageView().get() == &v)
+            return b;
+    }
+    return nullptr;
+}
+
+ui::AttributedString withScaledFonts(const ui::AttributedString& text, const ui::Font& base, double k)
+{
+    ui::AttributedString out = text;
+    for (const auto& run : text.runs()) {
+        ui::Font f = run.attributes.font.value_or(base);
+        out.addFont(run.range, f.withSize(f.pointSize() * k));
+    }
+    return out;
+}
+
+ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Color& color)
+{
+    ui::AttributedString out = text;
+    out.addForegroundColor({0, text.length()}, color);
+    return out;
+}
+
+void paintLabel(QPainter& p, ui::Label& l)
+{
+    if (l.text().empty())
+        return;
+    const Rect b = l.bounds();
+    ui::AttributedString text = l.displayedText();
+    ui::Font font = l.font();
+    ui::TextLayoutOptions o = l.layoutOptions(b.size);
+    if (l.numberOfLines() == 1) {
+        o.maxSize.width = b.width(); // for the ellipsis; one line never wraps
+        if (l.adjustsFontSizeToFitWidth() && l.minimumScaleFactor() > 0) {
+            double natural = ui::layoutText(text, font, l.layoutOptions(b.size)).size.width;
+            if (natural > b.width() && natural > 0) {
+                double k = std::max(l.minimumScaleFactor(), b.width() / natural);
+                text = withScaledFonts(text, font, k);
+                font = font.withSize(font.pointSize() * k);
+            }
+        }
+    }
+    ui::TextAlignment align = l.textAlignment();
+    if (align == ui::TextAlignment::Natural || align == ui::TextAlignment::Justified)
+        align = ui::TextAlignment::Left;
+    ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
+    QRectF rect(b.x(), tr.y(), b.width(), tr.height());
+
+    p.save();
+    if (auto* button = owningButton(l))
+        p.setOpacity(p.opacity() * lookOf(*button).titleOpacity);
+    if (!l.isEnabled())
+        p.setOpacity(p.opacity() * 0.45);
+    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear()) {
+        auto box = ::ui::detail::buildTextLayout(recoloured(text, *shadow), font, o, *shadow, l.lineBreakMode(), align);
+        box->draw(p, rect.translated(l.shadowOffset().width, l.shadowOffset().height));
+    }
+    auto box = ::ui::detail::buildTextLayout(text, font, o, l.textColor(), l.lineBreakMode(), align);
+    box->draw(p, rect);
+    p.restore();
+}
+
+void paintImageView(QPainter& p, ui::ImageView& v)
+{
+    ui::Image image = v.displayedImage();
+    if (!image)
+        return;
+    Rect r = ui::contentRect(v.contentMode(), image.size(), v.bounds());
+    ImageLook look = ImageLook::Plain;
+    if (auto* button = owningButton(v))
+        look = lookOf(*button).image;
+    drawImageWithLook(p, image, r, look);
+}
+
+void paintButton(QPainter& p, ui::Button& b)
+{
+    ButtonLook look = lookOf(b);
+    if (ui::Image bg = b.currentBackgroundImage())
+        drawImageWithLook(p, bg, b.backgroundRectForBounds(b.bounds()), look.background);
+    if (b.showsTouchWhenHighlighted() && b.isHighlighted()) {
+        // The soft white glow at the centre.
+        Rect bounds = b.bounds();
+        QPointF c(bounds.midX(), bounds.midY());
+        QRadialGradient g(c, 20);
+        g.setColorAt(0, QColor(255, 255, 255, 220));
+        g.setColorAt(1, QColor(255, 255, 255, 0));
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.setBrush(g);
+        p.drawEllipse(c, 20, 20);
+        p.restore();
+    }
+}
+
+ui::TextAlignment leftForNatural(ui::TextAlignment a)
+{
+    return (a == ui::TextAlignment::Natural || a == ui::TextAlignment::Justified) ? ui::TextAlignment::Left : a;
+}
+
+void paintCaret(QPainter& p, const ui::View& v, double x, double y, double height)
+{
+    p.fillRect(QRectF(x, y, 2, height), ::ui::detail::qcolor(v.tintColor()));
+}
+
+void paintTextField(QPainter& p, ui::TextField& f)
+{
+    const Rect b = f.bounds();
+    const Rect border = f.borderRectForBounds(b);
+    switch (f.borderStyle()) {
+    case ui::TextBorderStyle::None:
+    case ui::TextBorderStyle::Line:
+    case ui::TextBorderStyle::Bezel:
+        if (f.background())
+            drawImage(p, f.background(), border);
+        break;
+    case ui::TextBorderStyle::RoundedRect:
+        break;
+    }
+    p.save();
+    switch (f.borderStyle()) {
+    case ui::TextBorderStyle::None:
+        break;
+    case ui::TextBorderStyle::Line:
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(::ui::detail::qrect(border.insetBy(0.5, 0.5)));
+        break;
+    case ui::TextBorderStyle::Bezel:
+        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(::ui::detail::qrect(border.insetBy(0.5, 0.5)));
+        break;
+    case ui::TextBorderStyle::RoundedRect:
+        if (f.backgroundColor().isClear())
+            p.setBrush(Qt::white);
+        else
+            p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(QColor(204, 204, 204), 0.5));
+        p.drawRoundedRect(::ui::detail::qrect(border.insetBy(0.25, 0.25)), 5, 5);
+        break;
+    }
+    p.restore();
+
+    const bool editing = f.isFirstResponder();
+    const double lineHeight = f.font().lineHeight();
+    Rect area = editing ? f.editingRectForBounds(b) : f.textRectForBounds(b);
+    auto lineRectIn = [&](const Rect& r) {
+        double y = r.y() + (r.height() - lineHeight) / 2;
+        if (f.contentVerticalAlignment() == ui::ContentVerticalAlignment::Top)
+            y = r.y();
+        else if (f.contentVerticalAlignment() == ui::ContentVerticalAlignment::Bottom)
+            y = r.maxY() - lineHeight;
+        return Rect{r.x(), y, r.width(), lineHeight};
+    };
+    p.save();
+    p.setClipRect(::ui::detail::qrect(area.insetBy(0, -2)), Qt::IntersectClip);
+    if (f.text().empty()) {
+        if (f.placeholder() || f.attributedPlaceholder()) {
+            auto context = ::ui::detail::makeGraphicsContext(p);
+            f.drawPlaceholderInRect(*context, lineRectIn(f.placeholderRectForBounds(b)));
+        }
+        if (editing)
+            paintCaret(p, f, area.x(), lineRectIn(area).y(), lineHeight);
+        p.restore();
+        return;
+    }
+    ui::TextAttributes attrs;
+    attrs.font = f.font();
+    attrs.foregroundColor = f.textColor();
+    ui::AttributedString text(f.displayedText(), attrs);
+    ui::TextLayoutOptions o;
+    o.wrap = ui::TextWrap::None;
+    o.maxLines = 1;
+    double width = ui::layoutText(text, f.font(), o).size.width;
+    Rect line = lineRectIn(area);
+    ui::TextAlignment align = leftForNatural(f.textAlignment());
+    // While editing, a text longer than the field shows its end, where the caret is.
+    if (editing && width + 2 > line.width())
+        align = ui::TextAlignment::Right, line.size.width -= 2;
+    auto box = ::ui::detail::buildTextLayout(text, f.font(), o, f.textColor(), ui::LineBreakMode::Clip, align);
+    box->draw(p, ::ui::detail::qrect(line));
+    if (editing) {
+        double shown = std::min(width, line.width());
+        double x = align == ui::TextAlignment::Center  ? line.x() + (line.width() + shown) / 2
+                   : align == ui::TextAlignment::Right ? line.maxX()
+                                                       : line.x() + shown;
+        paintCaret(p, f, x, line.y(), lineHeight);
+    }
+    p.restore();
+}
+
+void paintTextView(QPainter& p, ui::TextView& t)
+{
+    Rect r = t.textRect().offsetBy(-t.contentOffset().x, -t.contentOffset().y);
+    p.save();
+    p.setClipRect(::ui::detail::qrect(t.bounds()), Qt::IntersectClip);
+    ui::TextLayoutOptions o;
+    o.maxSize = {r.width(), ui::kUnboundedSize};
+    o.wrap = ui::TextWrap::Word;
+    auto box = ::ui::detail::buildTextLayout(t.displayedText(), t.font(), o, t.textColor(), ui::LineBreakMode::WordWrap,
+                                             leftForNatural(t.textAlignment()));
+    box->draw(p, QRectF(r.x(), r.y(), r.width(), std::max(r.height(), box->result.size.height)));
+    if (t.isFirstResponder()) {
+        // The caret after the last character.
+        ui::AttributedString text = t.displayedText();
+        if (text.empty()) {
+            paintCaret(p, t, r.x(), r.y(), t.font().lineHeight());
+        } else {
+            auto lines = ui::layoutText(text, t.font(), o);
+            std::string lastLine = text.string();
+            if (auto nl = lastLine.rfind('\n'); nl != std::string::npos)
+                lastLine = lastLine.substr(nl + 1);
+            // The last line's width is what the last line of a wrapped layout takes.
+            double lh = t.font().lineHeight();
+            double w = std::fmod(ui::measureText(lastLine, t.font()).width, std::max(1.0, r.width()));
+            paintCaret(p, t, r.x() + std::min(w, r.width() - 2), r.y() + lines.size.height - lh, lh);
+        }
+    }
+    p.restore();
+}
+
+void paintSwitch(QPainter& p, ui::Switch& s)
+{
+    const Rect b = s.bounds();
+    const double h = std::min(b.height(), 31.0), w = std::min(b.width(), 51.0);
+    QRectF track(b.x() + (b.width() - w) / 2, b.y() + (b.height() - h) / 2, w, h);
+    const double radius = h / 2;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!s.isEnabled())
+        p.setOpacity(p.opacity() * 0.5);
+    if (s.isOn()) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(::ui::detail::qcolor(s.onTintColor().value_or(ui::Color::rgb(76, 217, 100))));
+        p.drawRoundedRect(track, radius, radius);
+    } else {
+        p.setPen(QPen(QColor(229, 229, 229), 1.5));
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(track.adjusted(0.75, 0.75, -0.75, -0.75), radius - 0.75, radius - 0.75);
+    }
+    const double d = h - 2;
+    QRectF thumb(s.isOn() ? track.right() - 1 - d : track.left() + 1, track.top() + 1, d, d);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(thumb.translated(0, 1.5));
+    p.setBrush(::ui::detail::qcolor(s.thumbTintColor().value_or(ui::Color::white())));
+    p.setPen(QPen(QColor(0, 0, 0, 25), 0.5));
+    p.drawEllipse(thumb);
+    p.restore();
+}
+
+void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
+{
+    const Rect b = a.bounds();
+    const double size = std::min(b.width(), b.height());
+    if (size <= 0)
+        return;
+    QPointF c(b.midX(), b.midY());
+    const int spokes = 12;
+    // The lit spoke goes round once a second, on the run loop's clock.
+    int lit = a.isAnimating() ? static_cast<int>(std::floor(fnd::RunLoop::main().now() * spokes)) % spokes : 0;
+    QColor color = ::ui::detail::qcolor(a.color());
+    const double inner = size * 0.27, outer = size * 0.5, width = size * 0.09;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < spokes; ++i) {
+        int age = (lit - i + spokes) % spokes;
+        QColor spoke = color;
+        spoke.setAlphaF(color.alphaF() * static_cast<float>(1.0 - 0.75 * age / (spokes - 1)));
+        double angle = -M_PI / 2 + i * 2 * M_PI / spokes;
+        p.setPen(QPen(spoke, width, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(c + QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
+                   c + QPointF(std::cos(angle) * (outer - width / 2), std::sin(angle) * (outer - width / 2)));
+    }
+    p.restore();
+}
+
+void paintProgressView(QPainter& p, ui::ProgressView& v)
+{
+    const Rect b = v.bounds();
+    Rect done{b.x(), b.y(), b.width() * std::clamp(v.progress(), 0.0, 1.0), b.height()};
+    if (v.trackImage())
+        drawImage(p, v.trackImage(), b);
+    else
+        p.fillRect(::ui::detail::qrect(b), ::ui::detail::qcolor(v.trackTintColor().value_or(ui::Color::rgb(183, 183, 183))));
+    if (done.width() <= 0)
+        return;
+    if (v.progressImage())
+        drawImage(p, v.progressImage(), done);
+    else
+        p.fillRect(::ui::detail::qrect(done), ::ui::detail::qcolor(v.progressTintColor().value_or(v.tintColor())));
+}
+
+void paintPageControl(QPainter& p, ui::PageControl& c)
+{
+    if (!c.shouldShowDots())
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    for (int i = 0; i < c.numberOfPages(); ++i) {
+        ui::Color color = i == c.currentPage() ? c.currentPageIndicatorTintColor().value_or(ui::Color::white())
+                                               : c.pageIndicatorTintColor().value_or(ui::Color::white(1, 0.3));
+        p.setBrush(::ui::detail::qcolor(color));
+        p.drawEllipse(::ui::detail::qrect(c.dotRect(i)));
+    }
+    p.restore();
+}
+
+void paintSearchBar(QPainter& p, ui::SearchBar& s)
+{
+    if (s.backgroundView() && s.backgroundView()->image())
+        return; // the background view paints it
+    p.fillRect(::ui::detail::qrect(s.bounds()), ::ui::detail::qcolor(s.barTintColor().value_or(ui::Color::rgb(201, 201, 206))));
+}
+
+} // namespace
+
+void paintViewContent(QPainter& p, ui::View& v)
+{
+    // Most derived classes first.
+    if (auto* label = dynamic_cast<ui::Label*>(&v))
+        return paintLabel(p, *label);
+    if (auto* image = dynamic_cast<ui::ImageView*>(&v))
+        return paintImageView(p, *image);
+    if (auto* field = dynamic_cast<ui::TextField*>(&v))
+        return paintTextField(p, *field);
+    if (auto* button = dynamic_cast<ui::Button*>(&v))
+        return paintButton(p, *button);
+    if (auto* text = dynamic_cast<ui::TextView*>(&v))
+        return paintTextView(p, *text);
+    if (auto* sw = dynamic_cast<ui::Switch*>(&v))
+        return paintSwitch(p, *sw);
+    if (auto* spinner = dynamic_cast<ui::ActivityIndicatorView*>(&v))
+        return paintActivityIndicator(p, *spinner);
+    if (auto* progress = dynamic_cast<ui::ProgressView*>(&v))
+        return paintProgressView(p, *progress);
+    if (auto* dots = dynamic_cast<ui::PageControl*>(&v))
+        return paintPageControl(p, *dots);
+    if (auto* search = dynamic_cast<ui::SearchBar*>(&v))
+        return paintSearchBar(p, *search);
+}
+
+void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
+{
+    const auto* d = ::ui::detail::imageData(image);
+    if (!d || d->pixels.isNull() || rect.isEmpty())
+        return;
+    if (!d->resizable || d->capInsets.isZero() || d->resizingMode == ui::ImageResizingMode::Stretch) {
+        ::ui::detail::drawImage(p, image, rect);
+        return;
+    }
+    // Tiled: corners keep their size, the edges and the middle repeat at the image's own size.
+    const QImage& px = d->pixels;
+    const double s = d->scale;
+    const ui::EdgeInsets c = d->capInsets;
+    QRectF dst = ::ui::detail::qrect(rect.standardized());
+    double kx = std::min(1.0, dst.width() / std::max(1e-9, c.left + c.right));
+    double ky = std::min(1.0, dst.height() / std::max(1e-9, c.top + c.bottom));
+    double dl = c.left * kx, dr = c.right * kx, dt = c.top * ky, db = c.bottom * ky;
+    double xsD[4] = {dst.left(), dst.left() + dl, dst.right() - dr, dst.right()};
+    double ysD[4] = {dst.top(), dst.top() + dt, dst.bottom() - db, dst.bottom()};
+    double xsS[4] = {0, c.left * s, px.width() - c.right * s, static_cast<double>(px.width())};
+    double ysS[4] = {0, c.top * s, px.height() - c.bottom * s, static_cast<double>(px.height())};
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (int iy = 0; iy < 3; ++iy)
+        for (int ix = 0; ix < 3; ++ix) {
+            QRectF dr2(xsD[ix], ysD[iy], xsD[ix + 1] - xsD[ix], ysD[iy + 1] - ysD[iy]);
+            QRectF sr2(xsS[ix], ysS[iy], xsS[ix + 1] - xsS[ix], ysS[iy + 1] - ysS[iy]);
+            if (dr2.width() <= 0 || dr2.height() <= 0 || sr2.width() < 1 || sr2.height() < 1)
+                continue;
+            if (ix != 1 && iy != 1) {
+                p.drawImage(dr2, px, sr2);
+                continue;
+            }
+            QImage tile = px.copy(sr2.toAlignedRect());
+            QBrush brush(tile);
+            brush.setTransform(QTransform::fromScale(1 / s, 1 / s) * QTransform::fromTranslate(dr2.x(), dr2.y()));
+            p.fillRect(dr2, brush);
+        }
+    p.restore();
+}
+
+} // namespace render::detail

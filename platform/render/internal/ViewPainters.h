@@ -1,0 +1,16 @@
+#pragma once
+
+// The content of the platform's own view classes (what sits between a view's
+// background and its subviews), chosen by class.
+
+class QPainter;
+
+namespace ui {
+class View;
+}
+
+namespace render::detail {
+
+void paintViewContent(QPainter& painter, ui::View& view);
+
+} // namespace render::detail
