@@ -1,41 +1,15 @@
 #include "platform/kit/ProgressHUD.h"
 
+#include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
 
 #include <algorithm>
-#include <cmath>
-#include <numbers>
 
 namespace kit {
 
 namespace {
-
-constexpr double kPadding = 4;      // between the indicator and the label
-constexpr double kSpinnerSide = 37; // the large white spinner
-
-// A white spinner of twelve spokes.
-class Spinner : public ui::View {
-public:
-    Spinner() : ui::View(ui::Rect{0, 0, kSpinnerSide, kSpinnerSide}) { setUserInteractionEnabled(false); }
-    const char* className() const override { return "ActivityIndicator"; }
-    bool hasCustomDrawing() const override { return true; }
-    void draw(ui::GraphicsContext& g, const ui::Rect&) override
-    {
-        const ui::Rect b = bounds();
-        const ui::Point c{b.midX(), b.midY()};
-        const double outer = std::min(b.width(), b.height()) / 2;
-        const double inner = outer * 0.45;
-        g.setLineWidth(std::max(1.0, outer / 6));
-        for (int i = 0; i < 12; ++i) {
-            double a = i * std::numbers::pi / 6;
-            g.setStrokeColor(ui::Color::white(1, 0.25 + 0.75 * i / 11.0));
-            g.strokeLine({c.x + inner * std::sin(a), c.y - inner * std::cos(a)},
-                         {c.x + outer * std::sin(a), c.y - outer * std::cos(a)});
-        }
-    }
-};
-
+constexpr double kPadding = 4; // between the indicator and the label
 } // namespace
 
 ProgressHUD::ProgressHUD(const ui::Rect& frame) : ui::View(frame)
@@ -266,7 +240,15 @@ void ProgressHUD::updateIndicator()
 {
     std::shared_ptr<ui::View> wanted;
     if (mode_ == Mode::Indeterminate)
-        wanted = std::dynamic_pointer_cast<Spinner>(indicator_) ? indicator_ : std::make_shared<Spinner>();
+    {
+        if (std::dynamic_pointer_cast<ui::ActivityIndicatorView>(indicator_)) {
+            wanted = indicator_;
+        } else {
+            auto spinner = ui::ActivityIndicatorView::make(ui::ActivityIndicatorStyle::WhiteLarge);
+            spinner->startAnimating();
+            wanted = spinner;
+        }
+    }
     else if (mode_ == Mode::CustomView)
         wanted = customView_;
     if (wanted == indicator_)
