@@ -77,6 +77,7 @@ TEST(AccountRecords, LevelColours)
         ZTGradeEntity grade;
         grade.level = level;
         EXPECT_EQ(grade.levelColorHex(), hex) << level;
+        EXPECT_TRUE(grade.levelColor() == ui::Color::hex(std::string_view(hex), 1.0)) << level;
     }
 }
 

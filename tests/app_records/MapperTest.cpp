@@ -87,6 +87,13 @@ TEST(Mapper, OnlyDictionariesMakeRecords)
 {
     for (const char* json : {"[]", "[{}]", "\"text\"", "12", "null", "true"})
         EXPECT_EQ(Sample::fromDictionary(Json::parse(json)), nullptr) << json;
+    fnd::Error error;
+    EXPECT_EQ(Sample::fromDictionary(Json::array(), &error), nullptr);
+    EXPECT_EQ(error, entity::notADictionaryError());
+    fnd::Error untouched{"d", 5, "m"};
+    EXPECT_TRUE(Sample::fromDictionary(Json::object(), &untouched));
+    EXPECT_EQ(untouched.code, 5);
+
     Sample record;
     record.count = 7;
     EXPECT_FALSE(record.fillFromDictionary(Json::array()));

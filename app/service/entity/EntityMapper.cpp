@@ -120,6 +120,11 @@ const Field* FieldTable::find(std::string_view key) const
 
 bool isDictionary(const fnd::Json& value) { return value.is_object(); }
 
+fnd::Error notADictionaryError()
+{
+    return {"entity.mapper", kNotADictionary, "Invalid JSON data: the value is not a dictionary."};
+}
+
 std::optional<std::string> textOf(const fnd::Json& value)
 {
     switch (value.type()) {

@@ -17,6 +17,7 @@
 //   entity::JsonValue                  any JSON value kept as received
 //   std::shared_ptr<R>                 a nested record (null when absent)
 //   std::vector<std::shared_ptr<R>>    a typed list of records
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
 
 #include <cstdint>
@@ -142,6 +143,10 @@ public:
 
 bool isDictionary(const fnd::Json& value);
 
+// Why no record was made from a value: domain "entity.mapper", code 1.
+fnd::Error notADictionaryError();
+inline constexpr long kNotADictionary = 1;
+
 // A record of class T made from a dictionary; none when the value is not one.
 template <class T>
 std::shared_ptr<T> make(const fnd::Json& dictionary)
@@ -151,6 +156,16 @@ std::shared_ptr<T> make(const fnd::Json& dictionary)
         return nullptr;
     auto record = std::make_shared<T>();
     record->fillFromDictionary(dictionary);
+    return record;
+}
+
+// As above; when no record is made and `error` is given, it receives the reason.
+template <class T>
+std::shared_ptr<T> make(const fnd::Json& dictionary, fnd::Error* error)
+{
+    auto record = make<T>(dictionary);
+    if (!record && error)
+        *error = notADictionaryError();
     return record;
 }
 
@@ -242,6 +257,11 @@ public:                                                                         
     static std::shared_ptr<Class> fromDictionary(const ::fnd::Json& dictionary)    \
     {                                                                              \
         return ::entity::make<Class>(dictionary);                                  \
+    }                                                                              \
+    static std::shared_ptr<Class> fromDictionary(const ::fnd::Json& dictionary,    \
+                                                 ::fnd::Error* error)              \
+    {                                                                              \
+        return ::entity::make<Class>(dictionary, error);                           \
     }
 
 // One field of the table, under the member's own name as JSON key.

@@ -24,3 +24,5 @@ std::string_view ZTGradeEntity::levelColorHex() const
         return "f7943d";
     return "ffce04";
 }
+
+ui::Color ZTGradeEntity::levelColor() const { return ui::Color::hex(levelColorHex(), 1.0); }

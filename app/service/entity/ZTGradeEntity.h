@@ -2,6 +2,8 @@
 
 #include "app/service/entity/ZTBaseEntity.h"
 
+#include "platform/ui/Color.h"
+
 // A member's level.
 struct ZTGradeEntity : public ZTBaseEntity {
     PG_ENTITY(ZTGradeEntity)
@@ -12,4 +14,6 @@ struct ZTGradeEntity : public ZTBaseEntity {
     // The level badge's colour as lower-case hexadecimal text: "d8d984" up to
     // level 3 (0 and below included) ... "ffce04" above 15.
     std::string_view levelColorHex() const;
+    // The same colour, opaque.
+    ui::Color levelColor() const;
 };
