@@ -1,0 +1,55 @@
+#pragma once
+
+// The client's configuration: every setting it reads, with its compiled-in
+// default, in one place. Values come from fnd::Settings (tests, PLUMGROVE_*
+// environment variables, the settings file) over these defaults.
+
+#include <string>
+#include <string_view>
+
+namespace ZTConfig {
+
+// ---- Keys (PLUMGROVE_ACCOUNT_URL and so on) ----
+// Server addresses: the account base (paths appended directly), the content
+// script (a query appended after "?") and the community base.
+inline constexpr std::string_view kAccountURLKey = "account_url";
+inline constexpr std::string_view kContentURLKey = "content_url";
+inline constexpr std::string_view kCommunityURLKey = "community_url";
+// Base64 of the DER SubjectPublicKeyInfo that encrypts account-service bodies.
+// No built-in key: the sandbox or the deployment hands one over.
+inline constexpr std::string_view kRSAPublicKeyKey = "rsa_public_key";
+// The 16-hex-digit application key sent as "client_id".
+inline constexpr std::string_view kApplicationKeyKey = "application_key";
+// The outside host whose reachability tells whether the network is up.
+inline constexpr std::string_view kReachabilityHostKey = "reachability_host";
+// What the phone would report about itself.
+inline constexpr std::string_view kDeviceHardwareKey = "device_hardware";
+inline constexpr std::string_view kSystemNameKey = "device_system_name";
+inline constexpr std::string_view kSystemVersionKey = "device_system_version";
+
+// ---- Compiled-in defaults ----
+// The sandbox on loopback (plumgrove-sandbox --port 8620).
+inline constexpr std::string_view kDefaultAccountURL = "http://127.0.0.1:8620/account/";
+inline constexpr std::string_view kDefaultContentURL = "http://127.0.0.1:8620/content/index.php";
+inline constexpr std::string_view kDefaultCommunityURL = "http://127.0.0.1:8620/community/";
+inline constexpr std::string_view kDefaultRSAPublicKey = "";
+inline constexpr std::string_view kDefaultApplicationKey = "7e1f9b04d58a2c63";
+inline constexpr std::string_view kDefaultReachabilityHost = "www.baidu.com";
+inline constexpr std::string_view kDefaultDeviceHardware = "iPhone7,2";
+inline constexpr std::string_view kDefaultSystemName = "iPhone OS";
+inline constexpr std::string_view kDefaultSystemVersion = "9.3.2";
+
+// Registers the defaults above with fnd::Settings (done by every accessor).
+void registerDefaults();
+
+std::string accountBaseURL();
+std::string contentScriptURL();
+std::string communityBaseURL();
+std::string rsaPublicKey();
+std::string applicationKey();
+std::string reachabilityHost();
+std::string deviceHardware();
+std::string systemName();
+std::string systemVersion();
+
+} // namespace ZTConfig

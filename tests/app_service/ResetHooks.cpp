@@ -1,0 +1,15 @@
+// Process-wide client state starts clean in every test: the HTTP client, the
+// UI (windows, heads-up messages) and the session record.
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/ui/Application.h"
+#include "tests/support/PlumgroveTest.h"
+
+namespace {
+const bool registered = [] {
+    pgtest::registerResetHook([] {
+        net::resetSharedState();
+        ui::resetForTesting();
+    });
+    return true;
+}();
+} // namespace
