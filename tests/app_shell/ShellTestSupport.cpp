@@ -1,0 +1,23 @@
+#include "tests/app_shell/ShellTestSupport.h"
+
+#include "platform/foundation/Dates.h"
+#include "platform/ui/Application.h"
+
+namespace shelltest {
+
+namespace {
+// Images folder, screen and the rest of the UI state start fresh in every test.
+const bool registered = [] {
+    pgtest::registerResetHook(&ui::resetForTesting);
+    return true;
+}();
+} // namespace
+
+void Test::setNowUTC(const std::string& text)
+{
+    auto t = fnd::parseServerTime(text, "yyyy-MM-dd HH:mm:ss");
+    ASSERT_TRUE(t.has_value()) << text;
+    clock().set(*t);
+}
+
+} // namespace shelltest
