@@ -5,7 +5,9 @@
 //   account    http://127.0.0.1:PORT/account/             + "Oauth/Game/auth_code"
 //   content    http://127.0.0.1:PORT/content/index.php    + "?m=...&c=...&a=..."
 //   community  http://127.0.0.1:PORT/community/           + "topic/info"
-// Every request is recorded. Account POST bodies encrypted with the
+// The account and content services answer JSON as text/html (as PHP servers
+// do), the community service as application/json; replies are gzipped for
+// clients that accept it. Every request is recorded. Account POST bodies encrypted with the
 // sandbox's public key (RSA PKCS#1 v1.5 pieces in base64, joined by "|") are
 // decrypted. Routes are looked up by service, method and path; handlers run
 // one at a time (the state of the server object needs no locks of its own)
@@ -95,7 +97,9 @@ public:
         std::string host = "127.0.0.1";
         int port = 0; // 0: any free port
         std::filesystem::path dataDir = defaultDataDir();
-        int rsaBits = 2048;
+        // The size of key the application's key format describes (its base64
+        // DER is 216 characters); quick to make in every test process.
+        int rsaBits = 1024;
         double maxHoldSeconds = 60.0;
         int keepAliveSeconds = 5;
         bool verbose = false; // one line per request on stderr

@@ -133,9 +133,6 @@ public:
     // Cancels this manager's running tasks without calling their callbacks.
     void invalidateAndCancel();
 
-    // Replies that no owner waits for any more; for the platform's own use.
-    struct Internals;
-
 private:
     HTTPSessionManager();
     friend struct DataTask::Impl;
