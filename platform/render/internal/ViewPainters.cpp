@@ -367,7 +367,7 @@ void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
     QPointF c(b.midX(), b.midY());
     const int spokes = 12;
     // The lit spoke goes round once a second, on the run loop's clock.
-    int lit = a.isAnimating() ? static_cast<int>(std::floor(fnd::RunLoop::main().now() * spokes)) % spokes : 0;
+    int lit = a.isAnimating() ? static_cast<int>(std::fmod(fnd::RunLoop::main().now(), 1.0) * spokes) % spokes : 0;
     QColor color = ::ui::detail::qcolor(a.color());
     const double inner = size * 0.27, outer = size * 0.5, width = size * 0.09;
     p.save();

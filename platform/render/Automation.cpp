@@ -1,0 +1,634 @@
+#include "platform/render/Automation.h"
+
+#include "platform/render/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/internal/Painter.h"
+
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/JsonFull.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+namespace render {
+
+namespace {
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+std::string trim(std::string_view s)
+{
+    auto b = s.find_first_not_of(" \t\r");
+    if (b == std::string_view::npos)
+        return {};
+    auto e = s.find_last_not_of(" \t\r");
+    return std::string(s.substr(b, e - b + 1));
+}
+
+std::optional<double> number(const std::string& s)
+{
+    if (s.empty())
+        return std::nullopt;
+    char* end = nullptr;
+    double v = std::strtod(s.c_str(), &end);
+    if (end != s.c_str() + s.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<ui::Point> pointArgument(const std::string& s)
+{
+    auto comma = s.find(',');
+    if (comma == std::string::npos)
+        return std::nullopt;
+    auto x = number(s.substr(0, comma));
+    auto y = number(s.substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return ui::Point{*x, *y};
+}
+
+// Splits a line into words; "quoted text" is one word (\" and \\ inside).
+bool tokenize(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted, std::string& error)
+{
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r'))
+            ++i;
+        if (i >= line.size())
+            break;
+        if (line[i] == '"') {
+            std::string word;
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    char n = line[i++];
+                    word += n == 'n' ? '\n' : n;
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    word += c;
+                }
+            }
+            if (!closed) {
+                error = "a quoted text is not closed";
+                return false;
+            }
+            words.push_back(std::move(word));
+            quoted.push_back(true);
+            continue;
+        }
+        std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r')
+            ++i;
+        words.emplace_back(line.substr(start, i - start));
+        quoted.push_back(false);
+    }
+    return true;
+}
+
+template <class Pred>
+std::shared_ptr<ui::View> frontMost(const std::shared_ptr<ui::View>& v, const Pred& pred)
+{
+    if (v->isHidden() || v->alpha() < 0.01)
+        return nullptr;
+    auto subs = v->subviews();
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+        if (auto found = frontMost(*it, pred))
+            return found;
+    return pred(*v) ? v : nullptr;
+}
+
+template <class Pred>
+std::shared_ptr<ui::View> searchScreen(const Pred& pred)
+{
+    auto windows = detail::shownWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        (*it)->layoutIfNeeded();
+        if (auto found = frontMost(std::static_pointer_cast<ui::View>(*it), pred))
+            return found;
+    }
+    return nullptr;
+}
+
+fnd::Json rounded(double v) { return std::round(v * 100) / 100; }
+
+fnd::Json describeView(const ui::View& v)
+{
+    fnd::Json node = fnd::Json::object();
+    node["class"] = v.className();
+    ui::Rect f = v.frame();
+    node["frame"] = fnd::Json::array({rounded(f.x()), rounded(f.y()), rounded(f.width()), rounded(f.height())});
+    auto text = v.visibleText();
+    node["text"] = text ? fnd::Json(*text) : fnd::Json(nullptr);
+    node["identifier"] = v.identifier().empty() ? fnd::Json(nullptr) : fnd::Json(v.identifier());
+    node["hidden"] = v.isHidden();
+    if (!v.subviews().empty()) {
+        fnd::Json subs = fnd::Json::array();
+        for (const auto& s : v.subviews())
+            subs.push_back(describeView(*s));
+        node["subviews"] = std::move(subs);
+    }
+    return node;
+}
+
+// Waits until `done`, letting time pass on the run loop's clock. On the
+// manual clock time moves in small steps while network replies get a moment
+// of real time between them.
+bool waitUntil(const std::function<bool()>& done, double seconds)
+{
+    auto& loop = fnd::RunLoop::main();
+    loop.runUntilIdle();
+    if (done())
+        return true;
+    if (!loop.isManual())
+        return loop.runUntil(done, seconds);
+    const double step = 0.05;
+    const double end = loop.now() + seconds;
+    while (loop.now() < end) {
+        if (loop.runUntil(done, 0.01))
+            return true;
+        loop.advance(std::min(step, end - loop.now()));
+        if (done())
+            return true;
+    }
+    return done();
+}
+
+void pauseForPeople(double seconds)
+{
+    if (seconds <= 0)
+        return;
+    auto& loop = fnd::RunLoop::main();
+    if (loop.isManual())
+        return;
+    loop.runUntil([] { return false; }, seconds);
+}
+
+const char* usageOf(const std::string& verb)
+{
+    static const std::map<std::string, const char*> usage = {
+        {"tap", "tap TARGET"},
+        {"longpress", "longpress TARGET [SECONDS]"},
+        {"type", "type TEXT"},
+        {"key", "key return|backspace [COUNT]"},
+        {"swipe", "swipe left|right|up|down [TARGET]"},
+        {"scroll", "scroll up|down|left|right [TARGET] [POINTS]"},
+        {"wait", "wait SECONDS"},
+        {"waitfor", "waitfor TARGET [SECONDS]"},
+        {"alert", "alert BUTTON"},
+        {"snapshot", "snapshot FILE [TARGET]"},
+        {"dump", "dump [FILE]"},
+        {"shake", "shake"},
+    };
+    auto it = usage.find(verb);
+    return it == usage.end() ? nullptr : it->second;
+}
+
+} // namespace
+
+// ---- parsing ---------------------------------------------------------------------
+
+ParsedScript parseScript(std::string_view text)
+{
+    ParsedScript out;
+    int lineNo = 0;
+    std::size_t pos = 0;
+    while (pos <= text.size()) {
+        std::size_t nl = text.find('\n', pos);
+        std::string_view raw = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);
+        pos = nl == std::string_view::npos ? text.size() + 1 : nl + 1;
+        ++lineNo;
+        std::string line = trim(raw);
+        if (line.empty() || line[0] == '#')
+            continue;
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        cmd.source = line;
+        std::vector<std::string> words;
+        std::vector<bool> quoted;
+        std::string error;
+        if (!tokenize(line, words, quoted, error)) {
+            out.error = "line " + std::to_string(lineNo) + ": " + error;
+            out.errorLine = lineNo;
+            return out;
+        }
+        cmd.verb = lower(words.front());
+        if (!usageOf(cmd.verb)) {
+            out.error = "line " + std::to_string(lineNo) + ": unknown command \"" + words.front() + "\"";
+            out.errorLine = lineNo;
+            return out;
+        }
+        // For tap, type and alert an unquoted text runs to the end of the
+        // line: `tap 立即 登录` needs no quotes.
+        const bool restIsText = (cmd.verb == "tap" || cmd.verb == "type" || cmd.verb == "alert") && words.size() > 2 &&
+                                !quoted[1];
+        if (restIsText) {
+            std::string rest = trim(std::string_view(line).substr(words.front().size()));
+            cmd.args = {rest};
+            cmd.quoted = {false};
+        } else {
+            cmd.args.assign(words.begin() + 1, words.end());
+            cmd.quoted.assign(quoted.begin() + 1, quoted.end());
+        }
+        out.commands.push_back(std::move(cmd));
+    }
+    return out;
+}
+
+// ---- targets ---------------------------------------------------------------------
+
+Target parseTarget(const std::string& arg, bool quoted)
+{
+    Target t;
+    if (!quoted && arg.size() > 1 && arg[0] == '#') {
+        t.kind = Target::Kind::Identifier;
+        t.value = arg.substr(1);
+        return t;
+    }
+    if (!quoted)
+        if (auto p = pointArgument(arg)) {
+            t.kind = Target::Kind::Point;
+            t.point = *p;
+            t.value = arg;
+            return t;
+        }
+    t.kind = Target::Kind::Text;
+    t.value = arg;
+    return t;
+}
+
+std::string Target::describe() const
+{
+    switch (kind) {
+    case Kind::Text:
+        return "the text \"" + value + "\"";
+    case Kind::Identifier:
+        return "the identifier #" + value;
+    case Kind::Point:
+        return "the point " + value;
+    }
+    return value;
+}
+
+std::shared_ptr<ui::View> findTarget(const Target& target)
+{
+    switch (target.kind) {
+    case Target::Kind::Text:
+        return searchScreen([&](const ui::View& v) {
+            auto text = v.visibleText();
+            return text && *text == target.value;
+        });
+    case Target::Kind::Identifier:
+        return searchScreen([&](const ui::View& v) { return v.identifier() == target.value; });
+    case Target::Kind::Point:
+        return nullptr;
+    }
+    return nullptr;
+}
+
+std::optional<ui::Point> screenPointOf(const ui::View& view)
+{
+    auto window = view.window();
+    if (!window)
+        return std::nullopt;
+    ui::Rect inWindow = view.convertRect(view.bounds(), nullptr);
+    ui::Point a = window->pointToSuperview(inWindow.origin);
+    ui::Point b = window->pointToSuperview({inWindow.maxX(), inWindow.maxY()});
+    ui::Rect onScreen = ui::Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
+    ui::Rect visible = onScreen.intersection(ui::Screen::main().bounds());
+    if (visible.isEmpty())
+        return std::nullopt;
+    return visible.center();
+}
+
+// ---- the view tree ---------------------------------------------------------------
+
+std::string viewTreeJSON(const ui::View& root) { return describeView(root).dump(2); }
+
+std::string viewTreeJSON()
+{
+    fnd::Json windows = fnd::Json::array();
+    for (const auto& w : ui::Application::shared().windows()) {
+        w->layoutIfNeeded();
+        windows.push_back(describeView(*w));
+    }
+    return windows.dump(2);
+}
+
+// ---- running ---------------------------------------------------------------------
+
+ScriptRunner::ScriptRunner(ScriptOptions options) : options_(std::move(options)) {}
+
+std::filesystem::path ScriptRunner::resolve(const std::string& path) const
+{
+    std::filesystem::path p(path);
+    if (p.is_absolute() || options_.outputDirectory.empty())
+        return p;
+    return options_.outputDirectory / p;
+}
+
+ScriptResult ScriptRunner::runFile(const std::filesystem::path& path)
+{
+    auto text = fnd::readFile(path);
+    if (!text) {
+        ScriptResult r;
+        r.ok = false;
+        r.message = "cannot read the script " + path.string();
+        return r;
+    }
+    return runText(*text);
+}
+
+ScriptResult ScriptRunner::runText(std::string_view text)
+{
+    ScriptResult result;
+    auto parsed = parseScript(text);
+    if (parsed.error) {
+        result.ok = false;
+        result.message = *parsed.error;
+        result.line = parsed.errorLine;
+        return result;
+    }
+    for (const auto& cmd : parsed.commands) {
+        if (options_.log)
+            options_.log("line " + std::to_string(cmd.line) + ": " + cmd.source);
+        std::string error;
+        if (!run(cmd, error, result)) {
+            result.ok = false;
+            result.line = cmd.line;
+            result.message = "line " + std::to_string(cmd.line) + ": " + cmd.source + ": " + error;
+            return result;
+        }
+        pauseForPeople(options_.pause);
+    }
+    return result;
+}
+
+bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResult& result)
+{
+    const auto& args = cmd.args;
+    auto arg = [&](std::size_t i) -> const std::string& { return args[i]; };
+    auto bad = [&]() {
+        error = std::string("expected: ") + usageOf(cmd.verb);
+        return false;
+    };
+    // Resolves a target to a screen point, or says why it cannot.
+    auto pointFor = [&](const Target& t) -> std::optional<ui::Point> {
+        if (t.kind == Target::Kind::Point)
+            return t.point;
+        auto view = findTarget(t);
+        if (!view) {
+            error = "no shown view has " + t.describe();
+            return std::nullopt;
+        }
+        auto p = screenPointOf(*view);
+        if (!p)
+            error = "the view with " + t.describe() + " is off the screen";
+        return p;
+    };
+    auto& loop = fnd::RunLoop::main();
+    const std::string& verb = cmd.verb;
+
+    if (verb == "tap") {
+        if (args.size() != 1)
+            return bad();
+        auto p = pointFor(parseTarget(arg(0), cmd.quoted[0]));
+        if (!p)
+            return false;
+        Input::tap(*p);
+        return true;
+    }
+    if (verb == "longpress") {
+        if (args.empty() || args.size() > 2)
+            return bad();
+        double seconds = 0.8;
+        if (args.size() == 2) {
+            auto s = number(arg(1));
+            if (!s || *s < 0)
+                return bad();
+            seconds = *s;
+        }
+        auto p = pointFor(parseTarget(arg(0), cmd.quoted[0]));
+        if (!p)
+            return false;
+        Input::longPress(*p, seconds);
+        return true;
+    }
+    if (verb == "type") {
+        if (args.size() != 1)
+            return bad();
+        if (!Input::type(arg(0))) {
+            error = "no text field or text view is being edited (tap one first)";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "key") {
+        if (args.empty() || args.size() > 2)
+            return bad();
+        std::string key = lower(arg(0));
+        int count = 1;
+        if (args.size() == 2) {
+            auto n = number(arg(1));
+            if (!n || *n < 1)
+                return bad();
+            count = static_cast<int>(*n);
+        }
+        bool ok = false;
+        if (key == "return" || key == "enter") {
+            ok = true;
+            for (int i = 0; i < count && ok; ++i)
+                ok = Input::pressReturn();
+        } else if (key == "backspace" || key == "delete") {
+            ok = Input::deleteBackward(count);
+        } else {
+            return bad();
+        }
+        if (!ok)
+            error = "no text field or text view is being edited";
+        return ok;
+    }
+    if (verb == "swipe" || verb == "scroll") {
+        if (args.empty() || args.size() > 3)
+            return bad();
+        std::string dir = lower(arg(0));
+        ui::Point unit;
+        if (dir == "left")
+            unit = {-1, 0};
+        else if (dir == "right")
+            unit = {1, 0};
+        else if (dir == "up")
+            unit = {0, -1};
+        else if (dir == "down")
+            unit = {0, 1};
+        else
+            return bad();
+        ui::Point centre = ui::Screen::main().bounds().center();
+        double distance = verb == "swipe" ? 120 : 200;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            if (verb == "scroll" && i == args.size() - 1 && !cmd.quoted[i] && number(arg(i))) {
+                distance = *number(arg(i));
+                continue;
+            }
+            auto p = pointFor(parseTarget(arg(i), cmd.quoted[i]));
+            if (!p)
+                return false;
+            centre = *p;
+        }
+        if (verb == "swipe") {
+            // A quick flick across the target's middle.
+            ui::Point from{centre.x - unit.x * distance / 2, centre.y - unit.y * distance / 2};
+            ui::Point to{centre.x + unit.x * distance / 2, centre.y + unit.y * distance / 2};
+            Input::drag(from, to, 0.1, 5);
+            return true;
+        }
+        // Scrolling down brings up what is below: the finger moves up, slowly,
+        // and rests before lifting so the content does not fling on.
+        ui::Point from{centre.x + unit.x * distance / 2, centre.y + unit.y * distance / 2};
+        ui::Point to{centre.x - unit.x * distance / 2, centre.y - unit.y * distance / 2};
+        int id = Input::newTouchId();
+        Input::touch(id, ui::TouchPhase::Began, from);
+        const int steps = 12;
+        for (int i = 1; i <= steps; ++i) {
+            loop.advance(0.5 / steps);
+            double f = static_cast<double>(i) / steps;
+            Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        }
+        loop.advance(0.1);
+        Input::touch(id, ui::TouchPhase::Moved, to);
+        Input::touch(id, ui::TouchPhase::Ended, to);
+        loop.runUntilIdle();
+        return true;
+    }
+    if (verb == "wait") {
+        if (args.size() != 1)
+            return bad();
+        auto s = number(arg(0));
+        if (!s || *s < 0)
+            return bad();
+        loop.advance(*s);
+        return true;
+    }
+    if (verb == "waitfor") {
+        if (args.empty() || args.size() > 2)
+            return bad();
+        double timeout = options_.defaultWaitTimeout;
+        if (args.size() == 2) {
+            auto s = number(arg(1));
+            if (!s || *s < 0)
+                return bad();
+            timeout = *s;
+        }
+        Target t = parseTarget(arg(0), cmd.quoted[0]);
+        if (t.kind == Target::Kind::Point)
+            return bad();
+        if (!waitUntil([&] { return findTarget(t) != nullptr; }, timeout)) {
+            std::ostringstream waited;
+            waited << timeout;
+            error = "no shown view has " + t.describe() + " after " + waited.str() + " s";
+            return false;
+        }
+        return true;
+    }
+    if (verb == "alert") {
+        if (args.size() != 1)
+            return bad();
+        // The front-most window at alert level holds the alert or sheet.
+        auto windows = detail::shownWindows();
+        std::shared_ptr<ui::Window> alertWindow;
+        for (auto it = windows.rbegin(); it != windows.rend() && !alertWindow; ++it)
+            if ((*it)->windowLevel() >= ui::WindowLevel::Alert)
+                alertWindow = *it;
+        if (!alertWindow) {
+            error = "no alert or action sheet is showing";
+            return false;
+        }
+        alertWindow->layoutIfNeeded();
+        auto button = frontMost(std::static_pointer_cast<ui::View>(alertWindow), [&](const ui::View& v) {
+            auto text = v.visibleText();
+            return text && *text == arg(0);
+        });
+        std::optional<ui::Point> p = button ? screenPointOf(*button) : std::nullopt;
+        if (!p) {
+            error = "the alert has no button \"" + arg(0) + "\"";
+            return false;
+        }
+        Input::tap(*p);
+        return true;
+    }
+    if (verb == "snapshot") {
+        if (args.empty() || args.size() > 2)
+            return bad();
+        auto path = resolve(arg(0));
+        std::string why;
+        bool ok = false;
+        if (args.size() == 2) {
+            Target t = parseTarget(arg(1), cmd.quoted[1]);
+            auto view = t.kind == Target::Kind::Point ? nullptr : findTarget(t);
+            if (!view) {
+                error = "no shown view has " + t.describe();
+                return false;
+            }
+            ok = snapshotView(*view, path, &why);
+        } else {
+            ok = snapshotScreen(path, &why);
+        }
+        if (!ok) {
+            error = why;
+            return false;
+        }
+        result.snapshots.push_back(path);
+        if (options_.log)
+            options_.log("snapshot: " + path.string());
+        return true;
+    }
+    if (verb == "dump") {
+        if (args.size() > 1)
+            return bad();
+        std::string json = viewTreeJSON();
+        if (args.empty()) {
+            if (options_.log)
+                options_.log(json);
+            return true;
+        }
+        auto path = resolve(arg(0));
+        std::error_code ec;
+        if (path.has_parent_path())
+            std::filesystem::create_directories(path.parent_path(), ec);
+        if (!fnd::writeFileAtomically(path, json + "\n")) {
+            error = "cannot write " + path.string();
+            return false;
+        }
+        if (options_.log)
+            options_.log("view tree: " + path.string());
+        return true;
+    }
+    if (verb == "shake") {
+        if (!args.empty())
+            return bad();
+        ui::Application::shared().sendMotion(ui::MotionType::Shake);
+        loop.runUntilIdle();
+        return true;
+    }
+    error = "unknown command";
+    return false;
+}
+
+} // namespace render

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/ui/Event.h"
+#include "platform/ui/Geometry.h"
+
+#include <string_view>
+
+namespace render {
+
+// Input as the screen receives it, in screen points: a touch goes to the
+// front-most shown window that has a view under it (or to the simulated
+// keyboard when it lands on its keys), and stays with it until it ends.
+// The simulator's mouse and the automation scripts both come in here.
+class Input {
+public:
+    static void touch(int touchId, ui::TouchPhase phase, ui::Point screenPoint);
+    // A fresh touch identifier.
+    static int newTouchId();
+
+    // Whole gestures; time passes on the run loop's clock (the manual clock in tests).
+    static void tap(ui::Point screenPoint);
+    static void longPress(ui::Point screenPoint, double seconds = 0.8);
+    // A moving touch in `steps` moves over `seconds`.
+    static void drag(ui::Point from, ui::Point to, double seconds, int steps = 10);
+
+    // Typing into the first responder; false when no text input has it.
+    static bool type(std::string_view text);
+    static bool deleteBackward(int count = 1);
+    static bool pressReturn();
+
+    // Forgets touches in progress (between tests).
+    static void reset();
+};
+
+} // namespace render

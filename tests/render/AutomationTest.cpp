@@ -1,0 +1,229 @@
+#include "tests/support/PlumgroveTest.h"
+
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/JsonFull.h"
+#include "platform/render/Automation.h"
+#include "platform/render/Input.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using ::testing::HasSubstr;
+
+// A sign-in form: a phone field, a button that greets after a second, a label.
+class AutomationTest : public pgtest::Test {
+protected:
+    void SetUp() override
+    {
+        pgtest::Test::SetUp();
+        render::Input::reset();
+        window = ui::Window::make();
+        window->setBackgroundColor(ui::Color::white());
+        phone = ui::TextField::make({20, 100, 335, 40});
+        phone->setIdentifier("phone");
+        phone->setPlaceholder("手机号");
+        window->addSubview(phone);
+        button = ui::Button::make(ui::ButtonType::System);
+        button->setFrame({20, 160, 335, 44});
+        button->setTitle("登录", ui::ControlState::Normal);
+        window->addSubview(button);
+        greeting = ui::Label::make({20, 220, 335, 30});
+        window->addSubview(greeting);
+        button->addAction([this](ui::Control&) {
+            ++presses;
+            std::weak_ptr<ui::Label> weak = greeting;
+            std::string text = "欢迎 " + phone->text();
+            loop().after(1.0, [weak, text] {
+                if (auto l = weak.lock())
+                    l->setText(text);
+            });
+        }, ui::ControlEvent::TouchUpInside);
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        render::Input::reset();
+        window.reset();
+        pgtest::Test::TearDown();
+    }
+    render::ScriptResult run(std::string_view script)
+    {
+        render::ScriptOptions options;
+        options.outputDirectory = home() / "out";
+        return render::ScriptRunner(options).runText(script);
+    }
+
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::TextField> phone;
+    std::shared_ptr<ui::Button> button;
+    std::shared_ptr<ui::Label> greeting;
+    int presses = 0;
+};
+
+TEST_F(AutomationTest, TappingAndTypingChangeTheState)
+{
+    double start = clock().now();
+    auto result = run(R"(# sign in
+tap #phone
+type "138 0000"
+key backspace 2
+type 0000
+tap 登录
+waitfor "欢迎 138 000000"
+snapshot signed-in.png
+)");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(phone->text(), "138 000000");
+    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(greeting->text(), "欢迎 138 000000");
+    // The greeting came after its second on the manual clock, not before.
+    EXPECT_GE(clock().now() - start, 1.0);
+    EXPECT_LT(clock().now() - start, 1.2);
+    ASSERT_EQ(result.snapshots.size(), 1u);
+    EXPECT_EQ(result.snapshots[0], home() / "out" / "signed-in.png");
+    auto png = fnd::readFile(result.snapshots[0]);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->substr(1, 3), "PNG");
+}
+
+TEST_F(AutomationTest, AMissingTargetFailsWithItsLineNumber)
+{
+    struct Case {
+        const char* script;
+        int line;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"type hello\n", 1, "no text field or text view is being edited"},
+        {"tap #phone\n\n# next\ntap \"注册\"\n", 4, "no shown view has the text \"注册\""},
+        {"tap #nothing\n", 1, "no shown view has the identifier #nothing"},
+        {"wait 0.5\nwaitfor \"欢迎\" 2\n", 2, "after 2 s"},
+        {"alert 确定\n", 1, "no alert or action sheet is showing"},
+        {"tap 登录\ntype abc\nfly away\n", 3, "unknown command \"fly\""},
+        {"\ntap \"登录\n", 2, "not closed"},
+        {"wait soon\n", 1, "expected: wait SECONDS"},
+    };
+    for (const auto& c : cases) {
+        auto result = run(c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_EQ(result.line, c.line) << c.script;
+        EXPECT_THAT(result.message, HasSubstr("line " + std::to_string(c.line) + ":")) << c.script;
+        EXPECT_THAT(result.message, HasSubstr(c.says)) << c.script;
+    }
+    // A hidden view does not count as shown, nor does one inside a transparent parent.
+    button->setHidden(true);
+    EXPECT_FALSE(run("tap 登录").ok);
+    button->setHidden(false);
+    window->setAlpha(0);
+    EXPECT_FALSE(run("tap 登录").ok);
+}
+
+TEST_F(AutomationTest, WaitForATextGivesUpAfterItsTimeOnTheManualClock)
+{
+    double start = clock().now();
+    auto result = run("waitfor \"never\" 3");
+    EXPECT_FALSE(result.ok);
+    EXPECT_NEAR(clock().now() - start, 3.0, 1e-6);
+}
+
+TEST_F(AutomationTest, AlertButtonsArePressedInTheFrontAlertWindow)
+{
+    auto alert = ui::Window::make();
+    alert->setWindowLevel(ui::WindowLevel::Alert);
+    auto ok = ui::Button::make(ui::ButtonType::System);
+    ok->setFrame({100, 300, 175, 44});
+    ok->setTitle("确定", ui::ControlState::Normal);
+    int pressed = 0;
+    ok->addAction([&](ui::Control&) { ++pressed; }, ui::ControlEvent::TouchUpInside);
+    alert->addSubview(ok);
+    alert->setHidden(false);
+
+    // A button of that name under the alert is not the alert's.
+    auto result = run("alert 取消");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("the alert has no button \"取消\""));
+    result = run("alert 确定");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(pressed, 1);
+}
+
+TEST_F(AutomationTest, SwipesAndLongPressesReachTheirRecognizers)
+{
+    auto pane = ui::View::make({0, 300, 375, 200});
+    pane->setIdentifier("pane");
+    window->addSubview(pane);
+    auto swipe = std::make_shared<ui::SwipeGestureRecognizer>();
+    swipe->direction = ui::SwipeDirection::Left;
+    int swiped = 0;
+    swipe->addAction([&](ui::GestureRecognizer& g) {
+        if (g.state() == ui::kGestureRecognized)
+            ++swiped;
+    });
+    pane->addGestureRecognizer(swipe);
+    auto hold = std::make_shared<ui::LongPressGestureRecognizer>();
+    int held = 0;
+    hold->addAction([&](ui::GestureRecognizer& g) {
+        if (g.state() == ui::GestureState::Began)
+            ++held;
+    });
+    pane->addGestureRecognizer(hold);
+
+    auto result = run("swipe right #pane\nswipe left #pane\nlongpress 187,400\ntap 187,400");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(swiped, 1);
+    EXPECT_EQ(held, 1);
+}
+
+TEST_F(AutomationTest, TouchesOnTheSimulatedKeyboardType)
+{
+    ASSERT_TRUE(run("tap #phone").ok);
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    // The keyboard covers the bottom 216 points; its first row starts with q.
+    ui::Rect kb = ui::Keyboard::shared().frame();
+    auto tapKey = [&](double fx, double fy) { render::Input::tap({kb.x() + kb.width() * fx, kb.y() + kb.height() * fy}); };
+    tapKey(0.05, 0.15); // q
+    tapKey(0.5, 0.9);   // space
+    tapKey(0.1, 0.65);  // shift
+    tapKey(0.2, 0.65);  // z: the first letter after shift is upper case
+    tapKey(0.2, 0.65);
+    EXPECT_EQ(phone->text(), "q Zz");
+    tapKey(0.92, 0.65); // backspace
+    EXPECT_EQ(phone->text(), "q Z");
+}
+
+TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)
+{
+    greeting->setHidden(true);
+    greeting->setText("hidden greeting");
+    ASSERT_TRUE(run("dump tree.json").ok);
+    auto text = fnd::readFile(home() / "out" / "tree.json");
+    ASSERT_TRUE(text);
+    auto tree = fnd::Json::parse(*text);
+    ASSERT_TRUE(tree.is_array());
+    ASSERT_EQ(tree.size(), 1u);
+    const auto& w = tree[0];
+    EXPECT_EQ(w["class"], "Window");
+    EXPECT_EQ(w["frame"], fnd::Json::parse("[0, 0, 375, 667]"));
+    const auto& subs = w["subviews"];
+    ASSERT_EQ(subs.size(), 3u);
+    EXPECT_EQ(subs[0]["class"], "TextField");
+    EXPECT_EQ(subs[0]["identifier"], "phone");
+    EXPECT_EQ(subs[0]["text"], "手机号");
+    EXPECT_EQ(subs[1]["class"], "Button");
+    EXPECT_EQ(subs[1]["text"], "登录");
+    EXPECT_TRUE(subs[1]["identifier"].is_null());
+    EXPECT_EQ(subs[1]["frame"], fnd::Json::parse("[20, 160, 335, 44]"));
+    EXPECT_EQ(subs[2]["class"], "Label");
+    EXPECT_EQ(subs[2]["hidden"], true);
+    EXPECT_EQ(subs[2]["text"], "hidden greeting");
+}
+
+} // namespace
