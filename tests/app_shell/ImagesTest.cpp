@@ -1,5 +1,6 @@
 #include "tests/app_shell/ShellTestSupport.h"
 
+#include "app/shell/categories/UIBarButtonItem+Qen.h"
 #include "app/shell/categories/UIButton+Qen.h"
 #include "app/shell/categories/UIImage+Qen.h"
 #include "app/shell/categories/UIImage+Resize.h"
@@ -178,6 +179,30 @@ TEST_F(ImagesTest, ImageButtonHasTheNormalImagesBoundsAndSendsOnTouchUpInside)
     EXPECT_EQ(target->count, 1);
     target.reset(); // held weakly: nothing to call
     button->sendActions(ui::ControlEvent::TouchUpInside);
+}
+
+TEST_F(ImagesTest, BarItemsWithATitleOrAnImageButton)
+{
+    auto target = std::make_shared<Tapped>();
+    auto titled = UIBarButtonItemQen::barButtonItemWithTitle("完成", target, &Tapped::tap);
+    EXPECT_EQ(titled->title(), "完成");
+    EXPECT_EQ(titled->style(), ui::BarButtonItemStyle::Plain);
+    titled->press();
+    EXPECT_EQ(target->count, 1);
+
+    ui::Image normal = ZTCommonMethod::imageNamed("abc");
+    auto item = UIBarButtonItemQen::barButtonItemWithNormalImage(normal, ui::Image(), target, &Tapped::tap);
+    auto button = std::dynamic_pointer_cast<ui::Button>(item->customView());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->bounds(), ui::Rect(0, 0, 10, 5));
+    EXPECT_EQ(button->backgroundImage(ui::ControlState::Normal), normal);
+    button->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(target->count, 2);
+
+    int handled = 0;
+    auto plain = UIBarButtonItemQen::barButtonItemWithNormalImage(normal, normal, [&](ui::Control&) { ++handled; });
+    std::dynamic_pointer_cast<ui::Button>(plain->customView())->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(handled, 1);
 }
 
 } // namespace
