@@ -1,8 +1,8 @@
-#include "app/service/entity/EntityContext.h"
 #include "app/service/entity/ZTImageEntity.h"
 #include "app/service/entity/ZTUpLoadEntity.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/PlumgroveTest.h"
 
 using fnd::Json;
@@ -11,6 +11,12 @@ namespace {
 
 class ImageRecords : public pgtest::Test {
 protected:
+    void SetUp() override
+    {
+        pgtest::Test::SetUp();
+        ui::Screen::main().configure({375, 667}, 2.0);
+    }
+
     static std::shared_ptr<ZTImageEntity> image(const char* json) { return ZTImageEntity::fromDictionary(Json::parse(json)); }
 
     // 300 x 300, 240 x 160 and 360 x 240 pixels, in that order.
@@ -35,9 +41,9 @@ TEST_F(ImageRecords, BestFitByShapeThenWidthFirstWinsTies)
 TEST_F(ImageRecords, BestFitUsesTheScreenScale)
 {
     auto record = threeThumbs();
-    entity::setScreenScaleSource([] { return 3.0; });
+    ui::Screen::main().configure({414, 736}, 3.0);
     EXPECT_EQ(record->getImageURLFitSize({150, 100}), "large-wide");
-    entity::setScreenScaleSource([] { return 1.0; });
+    ui::Screen::main().configure({320, 480}, 1.0);
     EXPECT_EQ(record->getImageURLFitSize({150, 100}), "small-wide");
 }
 
@@ -45,7 +51,7 @@ TEST_F(ImageRecords, BestFitEdgeCases)
 {
     struct Case {
         const char* json;
-        entity::Size points;
+        ui::Size points;
         std::optional<std::string> url;
     };
     const Case cases[] = {
@@ -85,7 +91,7 @@ TEST_F(ImageRecords, ExactSizeLookup)
 
 TEST_F(ImageRecords, PixelSizes)
 {
-    const std::pair<const char*, entity::Size> full[] = {
+    const std::pair<const char*, ui::Size> full[] = {
         {R"({"pixel_size": [640, 480]})", {640, 480}},
         {R"({"pixel_size": [640.5, 480, 3]})", {640.5, 480}},
         {R"({})", {0, 0}},
@@ -96,7 +102,7 @@ TEST_F(ImageRecords, PixelSizes)
     for (const auto& [json, size] : full)
         EXPECT_EQ(image(json)->get_pixel_size(), size) << json;
 
-    const std::pair<std::optional<std::string>, entity::Size> thumbs[] = {
+    const std::pair<std::optional<std::string>, ui::Size> thumbs[] = {
         {"240x160", {240, 160}},
         {"12.5x7", {12.5, 7}},
         {"240", {0, 0}},
@@ -135,7 +141,7 @@ TEST_F(ImageRecords, UploadReplyKeepsUploadOrder)
     EXPECT_EQ(reply->files[0]->thumbs[0]->size, 30);
     EXPECT_EQ(reply->files[1]->id, "8");
     EXPECT_EQ(reply->files[1]->size, 2048);
-    EXPECT_EQ(reply->files[1]->get_pixel_size(), (entity::Size{10, 20}));
+    EXPECT_EQ(reply->files[1]->get_pixel_size(), (ui::Size{10, 20}));
 }
 
 } // namespace

@@ -1,12 +1,13 @@
-// The record operations' view of the session and the screen starts empty in every test.
+// The record operations' view of the session and the screen starts afresh in every test.
 #include "app/service/entity/EntityContext.h"
+#include "platform/ui/Screen.h"
 #include "tests/support/PlumgroveTest.h"
 
 namespace {
 const bool registered = [] {
     pgtest::registerResetHook([] {
         entity::setBoundMemberIdSource(nullptr);
-        entity::setScreenScaleSource(nullptr);
+        ui::Screen::main().reset();
     });
     return true;
 }();

@@ -9,12 +9,6 @@ BoundMemberIdSource& memberSource()
     return source;
 }
 
-ScreenScaleSource& scaleSource()
-{
-    static ScreenScaleSource source;
-    return source;
-}
-
 } // namespace
 
 void setBoundMemberIdSource(BoundMemberIdSource source) { memberSource() = std::move(source); }
@@ -23,14 +17,6 @@ std::optional<std::string> boundMemberId()
 {
     const auto& source = memberSource();
     return source ? source() : std::nullopt;
-}
-
-void setScreenScaleSource(ScreenScaleSource source) { scaleSource() = std::move(source); }
-
-double screenScale()
-{
-    const auto& source = scaleSource();
-    return source ? source() : 2.0;
 }
 
 } // namespace entity

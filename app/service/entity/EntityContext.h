@@ -1,8 +1,8 @@
 #pragma once
 
-// What record operations need from the running application and cannot know
-// themselves: the signed-in member's community id and the main screen's
-// scale. The session and the screen set these sources once they exist.
+// What record operations need from the session and cannot know themselves:
+// the signed-in member's community id. The session sets the source once it
+// keeps the bound member.
 #include <functional>
 #include <optional>
 #include <string>
@@ -13,10 +13,5 @@ namespace entity {
 using BoundMemberIdSource = std::function<std::optional<std::string>()>;
 void setBoundMemberIdSource(BoundMemberIdSource source);
 std::optional<std::string> boundMemberId();
-
-// Pixels per point of the main screen; 2 until a source is set.
-using ScreenScaleSource = std::function<double()>;
-void setScreenScaleSource(ScreenScaleSource source);
-double screenScale();
 
 } // namespace entity

@@ -1,8 +1,7 @@
 #include "app/service/entity/ZTImageEntity.h"
 
-#include "app/service/entity/EntityContext.h"
-
 #include "platform/foundation/JsonFull.h"
+#include "platform/ui/Screen.h"
 
 #include <cmath>
 
@@ -25,7 +24,7 @@ const entity::FieldTable& ZTImageEntity::fields()
     return table;
 }
 
-entity::Size ZTImageEntity::get_pixel_size() const
+ui::Size ZTImageEntity::get_pixel_size() const
 {
     const fnd::Json* list = pixel_size.get();
     if (!list || !list->is_array() || list->size() < 2)
@@ -39,7 +38,7 @@ entity::Size ZTImageEntity::get_pixel_size() const
 
 bool ZTImageEntity::isGif() const { return mime == "image/gif"; }
 
-std::optional<std::string> ZTImageEntity::getImageUrlStringWithSize(entity::Size pixels) const
+std::optional<std::string> ZTImageEntity::getImageUrlStringWithSize(ui::Size pixels) const
 {
     for (const auto& thumb : thumbs) {
         if (thumb && thumb->getPixelSize() == pixels)
@@ -50,7 +49,7 @@ std::optional<std::string> ZTImageEntity::getImageUrlStringWithSize(entity::Size
 
 float ZTImageEntity::scaleForThumbSize(const ZTThumbEntity& thumb)
 {
-    const entity::Size pixels = thumb.getPixelSize();
+    const ui::Size pixels = thumb.getPixelSize();
     return static_cast<float>(pixels.width) / static_cast<float>(pixels.height);
 }
 
@@ -82,12 +81,12 @@ std::vector<const ZTThumbEntity*> nearest(const std::vector<const ZTThumbEntity*
 
 } // namespace
 
-std::optional<std::string> ZTImageEntity::getImageURLFitSize(entity::Size points) const
+std::optional<std::string> ZTImageEntity::getImageURLFitSize(ui::Size points) const
 {
-    return getImageURLFitSize(points, entity::screenScale());
+    return getImageURLFitSize(points, ui::Screen::main().scale());
 }
 
-std::optional<std::string> ZTImageEntity::getImageURLFitSize(entity::Size points, double screenScale) const
+std::optional<std::string> ZTImageEntity::getImageURLFitSize(ui::Size points, double screenScale) const
 {
     std::vector<const ZTThumbEntity*> all;
     for (const auto& thumb : thumbs)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "app/service/entity/EntitySize.h"
 #include "app/service/entity/ZTBaseEntity.h"
 #include "app/service/entity/ZTThumbEntity.h"
+
+#include "platform/ui/Geometry.h"
 
 // An uploaded image with its scaled copies.
 struct ZTImageEntity : public ZTBaseEntity {
@@ -21,15 +22,16 @@ struct ZTImageEntity : public ZTBaseEntity {
     std::uint64_t indexTag = 0;                         // position given by the topic screen for its photo viewer
 
     // Width and height from "pixel_size"; the zero size with fewer than two numbers.
-    entity::Size get_pixel_size() const;
+    ui::Size get_pixel_size() const;
     bool isGif() const;
     // The url of the first thumbnail of exactly this pixel size, else the image's url.
-    std::optional<std::string> getImageUrlStringWithSize(entity::Size pixels) const;
+    std::optional<std::string> getImageUrlStringWithSize(ui::Size pixels) const;
     // A thumbnail's aspect, pixel width over pixel height.
     static float scaleForThumbSize(const ZTThumbEntity& thumb);
     // The url of the thumbnail that best fits a view of this size in points:
     // nearest in shape first, then nearest in pixel width at the screen's
-    // scale; the first listed wins ties. The image's url without thumbnails.
-    std::optional<std::string> getImageURLFitSize(entity::Size points) const;
-    std::optional<std::string> getImageURLFitSize(entity::Size points, double screenScale) const;
+    // scale (the main screen's unless given); the first listed wins ties. The
+    // image's url without thumbnails.
+    std::optional<std::string> getImageURLFitSize(ui::Size points) const;
+    std::optional<std::string> getImageURLFitSize(ui::Size points, double screenScale) const;
 };

@@ -12,7 +12,7 @@ const entity::FieldTable& ZTThumbEntity::fields()
     return table;
 }
 
-entity::Size ZTThumbEntity::getPixelSize() const
+ui::Size ZTThumbEntity::getPixelSize() const
 {
     if (!pixel_size)
         return {};

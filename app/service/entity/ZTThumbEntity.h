@@ -1,7 +1,8 @@
 #pragma once
 
-#include "app/service/entity/EntitySize.h"
 #include "app/service/entity/ZTBaseEntity.h"
+
+#include "platform/ui/Geometry.h"
 
 // One scaled copy of an uploaded image.
 struct ZTThumbEntity : public ZTBaseEntity {
@@ -11,5 +12,5 @@ struct ZTThumbEntity : public ZTBaseEntity {
     std::optional<std::string> url;
 
     // The pixel size from "pixel_size"; the zero size unless it is exactly two parts.
-    entity::Size getPixelSize() const;
+    ui::Size getPixelSize() const;
 };
