@@ -127,7 +127,57 @@ std::shared_ptr<ui::View> searchScreen(const Pred& pred)
     return nullptr;
 }
 
-fnd::Json rounded(double v) { return std::round(v * 100) / 100; }
+fnd::Json rounded(double v)
+{
+    double r = std::round(v * 100) / 100;
+    if (r == std::floor(r) && std::fabs(r) < 1e15)
+        return static_cast<long long>(r);
+    return r;
+}
+
+// Pretty JSON with short arrays of numbers (frames) kept on one line.
+void writePretty(const fnd::Json& j, std::string& out, int depth)
+{
+    const std::string pad(static_cast<std::size_t>(depth) * 2, ' ');
+    const std::string inner(static_cast<std::size_t>(depth + 1) * 2, ' ');
+    if (j.is_object() && !j.empty()) {
+        out += "{\n";
+        std::size_t i = 0;
+        for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+            out += inner + fnd::Json(it.key()).dump() + ": ";
+            writePretty(it.value(), out, depth + 1);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += pad + "}";
+        return;
+    }
+    if (j.is_array() && !j.empty()) {
+        bool flat = std::all_of(j.begin(), j.end(), [](const fnd::Json& e) { return e.is_number(); });
+        if (flat) {
+            out += "[";
+            for (std::size_t i = 0; i < j.size(); ++i)
+                out += (i ? ", " : "") + j[i].dump();
+            out += "]";
+            return;
+        }
+        out += "[\n";
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            out += inner;
+            writePretty(j[i], out, depth + 1);
+            out += i + 1 < j.size() ? ",\n" : "\n";
+        }
+        out += pad + "]";
+        return;
+    }
+    out += j.dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
+}
+
+std::string pretty(const fnd::Json& j)
+{
+    std::string out;
+    writePretty(j, out, 0);
+    return out;
+}
 
 fnd::Json describeView(const ui::View& v)
 {
@@ -320,7 +370,7 @@ std::optional<ui::Point> screenPointOf(const ui::View& view)
 
 // ---- the view tree ---------------------------------------------------------------
 
-std::string viewTreeJSON(const ui::View& root) { return describeView(root).dump(2); }
+std::string viewTreeJSON(const ui::View& root) { return pretty(describeView(root)); }
 
 std::string viewTreeJSON()
 {
@@ -329,7 +379,7 @@ std::string viewTreeJSON()
         w->layoutIfNeeded();
         windows.push_back(describeView(*w));
     }
-    return windows.dump(2);
+    return pretty(windows);
 }
 
 // ---- running ---------------------------------------------------------------------

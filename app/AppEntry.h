@@ -1,0 +1,10 @@
+#pragma once
+
+namespace ui {
+class Application;
+}
+
+// Prepares the application before the program launches it: typically gives
+// it its delegate, whose did-finish-launching makes the key window and the
+// first screen. The program (app/main.cpp) calls it, then launches.
+void plumgroveLaunch(ui::Application& app);

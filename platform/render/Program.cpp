@@ -1,0 +1,128 @@
+#include "platform/render/Program.h"
+
+#include "platform/render/Automation.h"
+#include "platform/render/Simulator.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace render {
+
+namespace {
+
+void usage(std::FILE* to)
+{
+    std::fputs("usage: plumgrove [--script FILE] [--out DIR] [--headless]\n"
+               "  With a display (DISPLAY or WAYLAND_DISPLAY) opens the phone's window; with --script\n"
+               "  runs the automation script (in the window when there is one) and exits with 0 when\n"
+               "  it passed, 1 when it failed. --out: where the script's relative snapshot and dump\n"
+               "  paths and the window's F12 snapshots go (default: the working folder). Settings come\n"
+               "  from PLUMGROVE_* environment variables or <app home>/settings.json.\n",
+               to);
+}
+
+struct Options {
+    std::string script;
+    std::filesystem::path out;
+    bool headless = false;
+};
+
+bool parse(int argc, char** argv, Options& o)
+{
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc)
+                return false;
+            into = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--script") {
+            if (!value(o.script))
+                return false;
+        } else if (arg == "--out") {
+            if (!value(v))
+                return false;
+            o.out = v;
+        } else if (arg == "--headless") {
+            o.headless = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+int runProgram(int argc, char** argv, const LaunchFunction& prepare)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+            usage(stdout);
+            return 0;
+        }
+    Options options;
+    if (!parse(argc, argv, options)) {
+        usage(stderr);
+        return 2;
+    }
+    const bool windowed = !options.headless && Simulator::displayAvailable();
+    if (!windowed)
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!windowed && options.script.empty()) {
+        std::fputs("plumgrove: no display (DISPLAY or WAYLAND_DISPLAY) to show the phone on; "
+                   "run a script with --script FILE\n",
+                   stderr);
+        return 2;
+    }
+    QGuiApplication qt(argc, argv);
+
+    auto& app = ui::Application::shared();
+    if (prepare)
+        prepare(app);
+    app.launch();
+    fnd::RunLoop::main().runUntilIdle();
+    if (!app.keyWindow())
+        std::fputs("plumgrove: the application made no key window\n", stderr);
+
+    std::unique_ptr<Simulator> simulator;
+    if (windowed) {
+        simulator = std::make_unique<Simulator>(options.out.empty() ? std::filesystem::current_path() : options.out);
+        simulator->setOnClose([] { fnd::RunLoop::main().quit(0); });
+        simulator->show();
+    }
+
+    int code = 0;
+    if (!options.script.empty()) {
+        ScriptOptions so;
+        so.outputDirectory = options.out;
+        so.log = [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        };
+        // In the window each step stays on screen long enough to follow.
+        so.pause = windowed ? 0.4 : 0;
+        ScriptResult result = ScriptRunner(so).runFile(options.script);
+        if (!result.ok) {
+            std::fprintf(stderr, "plumgrove: %s: %s\n", options.script.c_str(), result.message.c_str());
+            code = 1;
+        }
+    } else {
+        code = fnd::RunLoop::main().exec();
+    }
+    app.terminate();
+    fnd::RunLoop::main().runUntilIdle();
+    return code;
+}
+
+} // namespace render

@@ -1,0 +1,228 @@
+#include "platform/render/Simulator.h"
+
+#include "platform/render/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/internal/Painter.h"
+
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/EventDriver.h"
+
+#include <QtCore/QTimer>
+#include <QtGui/QClipboard>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QKeyEvent>
+#include <QtGui/QMouseEvent>
+#include <QtGui/QPainter>
+#include <QtGui/QRasterWindow>
+#include <QtGui/QScreen>
+#include <QtGui/QWheelEvent>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace render {
+
+namespace {
+
+class SimulatorWindow final : public QRasterWindow {
+public:
+    explicit SimulatorWindow(std::filesystem::path snapshots) : snapshots_(std::move(snapshots))
+    {
+        setTitle(QStringLiteral("plumgrove"));
+        const ui::Size points = ui::Screen::main().bounds().size;
+        // Points map to the display's logical pixels unless the phone would not fit.
+        zoom_ = 1.0;
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect avail = screen->availableGeometry();
+            zoom_ = std::min({1.0, avail.width() * 0.95 / points.width, avail.height() * 0.9 / points.height});
+        }
+        QSize size(static_cast<int>(std::lround(points.width * zoom_)), static_cast<int>(std::lround(points.height * zoom_)));
+        resize(size);
+        setMinimumSize(size);
+        setMaximumSize(size);
+        frameTimer_.setInterval(40);
+        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { requestUpdate(); });
+        frameTimer_.start();
+        wheelEnd_.setSingleShot(true);
+        wheelEnd_.setInterval(150);
+        QObject::connect(&wheelEnd_, &QTimer::timeout, [this] { endWheel(); });
+    }
+
+    std::function<void()> onClose;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // Painted at the window's own resolution, so text and lines stay sharp.
+        const double scale = zoom_ * devicePixelRatio();
+        QImage frame = detail::makeCanvas(ui::Screen::main().bounds().size, scale, true);
+        {
+            QPainter fp(&frame);
+            fp.setRenderHint(QPainter::Antialiasing);
+            fp.setRenderHint(QPainter::TextAntialiasing);
+            fp.setRenderHint(QPainter::SmoothPixmapTransform);
+            fp.scale(scale, scale);
+            detail::paintScreen(fp);
+        }
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, width(), height()), frame);
+    }
+
+    void mousePressEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton)
+            return;
+        endWheel();
+        if (mouseTouch_)
+            Input::touch(mouseTouch_, ui::TouchPhase::Cancelled, toScreen(e->position()));
+        mouseTouch_ = Input::newTouchId();
+        Input::touch(mouseTouch_, ui::TouchPhase::Began, toScreen(e->position()));
+        changed();
+    }
+
+    void mouseMoveEvent(QMouseEvent* e) override
+    {
+        if (!mouseTouch_)
+            return;
+        Input::touch(mouseTouch_, ui::TouchPhase::Moved, toScreen(e->position()));
+        changed();
+    }
+
+    void mouseReleaseEvent(QMouseEvent* e) override
+    {
+        if (e->button() != Qt::LeftButton || !mouseTouch_)
+            return;
+        Input::touch(mouseTouch_, ui::TouchPhase::Ended, toScreen(e->position()));
+        mouseTouch_ = 0;
+        changed();
+    }
+
+    // The wheel drags the content under the pointer, as two fingers would.
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (mouseTouch_)
+            return;
+        QPointF delta = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) / zoom_
+                                                  : QPointF(e->angleDelta()) / 120.0 * 40.0;
+        if (!wheelTouch_) {
+            wheelTouch_ = Input::newTouchId();
+            wheelAt_ = toScreen(e->position());
+            Input::touch(wheelTouch_, ui::TouchPhase::Began, wheelAt_);
+        }
+        wheelAt_ = {wheelAt_.x + delta.x(), wheelAt_.y + delta.y()};
+        Input::touch(wheelTouch_, ui::TouchPhase::Moved, wheelAt_);
+        wheelEnd_.start();
+        changed();
+    }
+
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        switch (e->key()) {
+        case Qt::Key_F5:
+            ui::Application::shared().sendMotion(ui::MotionType::Shake);
+            break;
+        case Qt::Key_F12:
+            snapshot();
+            break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Input::pressReturn();
+            break;
+        case Qt::Key_Backspace:
+            Input::deleteBackward();
+            break;
+        default:
+            if (e->matches(QKeySequence::Paste)) {
+                QString text = QGuiApplication::clipboard()->text();
+                if (!text.isEmpty())
+                    ui::testing::EventDriver::paste(text.toStdString());
+            } else if (!e->text().isEmpty() && e->text().at(0).isPrint() &&
+                       !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+                Input::type(e->text().toStdString());
+            }
+            break;
+        }
+        changed();
+    }
+
+    void closeEvent(QCloseEvent*) override
+    {
+        if (auto done = std::move(onClose)) {
+            onClose = nullptr;
+            done();
+        }
+    }
+
+private:
+    ui::Point toScreen(QPointF p) const { return {p.x() / zoom_, p.y() / zoom_}; }
+
+    void changed()
+    {
+        fnd::RunLoop::main().runUntilIdle();
+        requestUpdate();
+    }
+
+    void endWheel()
+    {
+        if (!wheelTouch_)
+            return;
+        wheelEnd_.stop();
+        Input::touch(wheelTouch_, ui::TouchPhase::Ended, wheelAt_);
+        wheelTouch_ = 0;
+        changed();
+    }
+
+    void snapshot()
+    {
+        fnd::DateFormatter stamp("yyyyMMdd-HHmmss");
+        auto path = snapshots_ / ("plumgrove-" + stamp.string(fnd::RunLoop::main().now()) + ".png");
+        std::string error;
+        if (snapshotScreen(path, &error))
+            std::printf("snapshot: %s\n", path.string().c_str());
+        else
+            std::fprintf(stderr, "plumgrove: snapshot failed: %s\n", error.c_str());
+        std::fflush(stdout);
+    }
+
+    std::filesystem::path snapshots_;
+    double zoom_ = 1;
+    QTimer frameTimer_;
+    QTimer wheelEnd_;
+    int mouseTouch_ = 0;
+    int wheelTouch_ = 0;
+    ui::Point wheelAt_;
+};
+
+} // namespace
+
+struct Simulator::Impl {
+    std::unique_ptr<SimulatorWindow> window;
+};
+
+bool Simulator::displayAvailable()
+{
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+Simulator::Simulator(std::filesystem::path snapshotDirectory) : impl_(std::make_unique<Impl>())
+{
+    impl_->window = std::make_unique<SimulatorWindow>(std::move(snapshotDirectory));
+}
+
+Simulator::~Simulator() = default;
+
+void Simulator::show() { impl_->window->show(); }
+
+void Simulator::setOnClose(std::function<void()> onClose) { impl_->window->onClose = std::move(onClose); }
+
+void Simulator::refresh() { impl_->window->requestUpdate(); }
+
+} // namespace render

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+namespace render {
+
+// The phone on the desktop: a window the size of the screen (shrunk to fit
+// the display) showing what the screen shows. The mouse is a finger (a quick
+// drag is a swipe, a held press a long press), the wheel scrolls, typing goes
+// to the first responder (Ctrl+V pastes), F5 shakes the phone and F12 saves
+// a snapshot. Needs a display and a running Qt application.
+class Simulator {
+public:
+    // DISPLAY or WAYLAND_DISPLAY is set.
+    static bool displayAvailable();
+
+    // Snapshots taken with F12 go to `snapshotDirectory`.
+    explicit Simulator(std::filesystem::path snapshotDirectory);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    void show();
+    // Called once when the person closes the window.
+    void setOnClose(std::function<void()> onClose);
+    // Paints the current state now (also done about 25 times a second).
+    void refresh();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace render
