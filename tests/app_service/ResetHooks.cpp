@@ -1,5 +1,6 @@
 // Process-wide client state starts clean in every test: the HTTP client, the
 // UI (windows, heads-up messages) and the session record.
+#include "app/account/User.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Application.h"
 #include "tests/support/PlumgroveTest.h"
@@ -9,6 +10,7 @@ const bool registered = [] {
     pgtest::registerResetHook([] {
         net::resetSharedState();
         ui::resetForTesting();
+        User::resetForTesting();
     });
     return true;
 }();

@@ -1,0 +1,153 @@
+#include "app/account/User.h"
+
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/security/Keychain.h"
+
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view kNull = "(null)";
+
+User::Text clean(const User::Text& value)
+{
+    if (value && *value == kNull)
+        return std::nullopt;
+    return value;
+}
+
+User::Text readSecret(std::string_view account)
+{
+    return clean(sec::Keychain::password(User::kKeychainService, account));
+}
+
+bool writeSecret(std::string_view account, const User::Text& value)
+{
+    if (value)
+        return sec::Keychain::setPassword(User::kKeychainService, account, *value) == sec::errSecSuccess;
+    const auto status = sec::Keychain::deletePassword(User::kKeychainService, account);
+    return status == sec::errSecSuccess || status == sec::errSecItemNotFound;
+}
+
+std::shared_ptr<User>& sharedInstance()
+{
+    static std::shared_ptr<User> user = std::make_shared<User>();
+    return user;
+}
+
+} // namespace
+
+std::shared_ptr<User> User::defauleUser() { return sharedInstance(); }
+
+void User::resetForTesting() { sharedInstance() = std::make_shared<User>(); }
+
+std::filesystem::path User::archivePath() { return fnd::Paths::documents() / std::string(kArchiveName); }
+
+std::shared_ptr<User> User::unarchiverUserInfo() const
+{
+    auto archive = fnd::KeyedArchive::readFromFile(archivePath());
+    if (!archive)
+        return defauleUser();
+    auto user = std::make_shared<User>();
+    user->userName = archive->string("userName");
+    user->userPhone = archive->string("userPhone");
+    user->userCode = archive->string("userCode");
+    user->userId = archive->string("userId");
+    user->userNick = archive->string("userNick");
+    user->isNamed = archive->string("isNamed");
+    user->isPhoneBind = archive->string("isPhoneBind");
+    user->userPassword = readSecret(kPasswordAccount);
+    user->userToken = readSecret(kTokenAccount);
+    return user;
+}
+
+bool User::archive() const
+{
+    fnd::KeyedArchive archive;
+    archive.setString("userName", clean(userName));
+    archive.setString("userPhone", clean(userPhone));
+    archive.setString("userCode", clean(userCode));
+    archive.setString("userId", clean(userId));
+    archive.setString("userNick", clean(userNick));
+    archive.setString("isNamed", clean(isNamed));
+    archive.setString("isPhoneBind", clean(isPhoneBind));
+
+    // The secrets first, so that a session file never names a token that
+    // was not stored; put back as they were when the file cannot be written.
+    const Text oldPassword = readSecret(kPasswordAccount);
+    const Text oldToken = readSecret(kTokenAccount);
+    auto restore = [&] {
+        writeSecret(kPasswordAccount, oldPassword);
+        writeSecret(kTokenAccount, oldToken);
+    };
+    if (!writeSecret(kPasswordAccount, clean(userPassword)) || !writeSecret(kTokenAccount, clean(userToken))) {
+        restore();
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(archivePath().parent_path(), ec);
+    if (!archive.writeToFile(archivePath())) {
+        restore();
+        return false;
+    }
+    return true;
+}
+
+bool User::isLogin() const
+{
+    // Only an archived session counts: a token held in memory alone does not.
+    if (!fnd::KeyedArchive::readFromFile(archivePath()))
+        return false;
+    auto token = readSecret(kTokenAccount);
+    return token && !token->empty();
+}
+
+void User::cleanUserInfo()
+{
+    auto user = defauleUser()->unarchiverUserInfo();
+    user->userName.reset();
+    user->userPhone.reset();
+    user->userPassword.reset();
+    user->userCode.reset();
+    user->userToken.reset();
+    user->userId.reset();
+    user->userNick.reset();
+    user->isNamed.reset();
+    user->isPhoneBind.reset();
+    user->archive();
+}
+
+// ---- ZTSavedCredentials ----
+
+std::optional<std::string> ZTSavedCredentials::userName()
+{
+    return fnd::UserDefaults::standard().string(kUserNameKey);
+}
+
+std::optional<std::string> ZTSavedCredentials::password() { return readSecret(kPasswordAccount); }
+
+void ZTSavedCredentials::setUserName(std::string_view userName)
+{
+    fnd::UserDefaults::standard().setString(kUserNameKey, userName);
+}
+
+void ZTSavedCredentials::setPassword(std::string_view password)
+{
+    sec::Keychain::setPassword(User::kKeychainService, kPasswordAccount, password);
+}
+
+void ZTSavedCredentials::save(std::string_view userName, std::string_view password)
+{
+    setUserName(userName);
+    setPassword(password);
+}
+
+void ZTSavedCredentials::remove()
+{
+    auto& defaults = fnd::UserDefaults::standard();
+    defaults.removeObject(kUserNameKey);
+    defaults.removeObject(kPasswordKey);
+    sec::Keychain::deletePassword(User::kKeychainService, kPasswordAccount);
+}
