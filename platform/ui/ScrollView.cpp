@@ -38,8 +38,35 @@ std::shared_ptr<ScrollView> ScrollView::make(const Rect& frame) { return std::ma
 
 void ScrollView::setContentSize(Size size)
 {
+    if (contentSize_ == size)
+        return;
     contentSize_ = size;
     setNeedsLayout();
+    eachObserver([this](ScrollViewObserver& o) { o.scrollViewDidChangeContentSize(*this); });
+}
+
+void ScrollView::addObserver(std::weak_ptr<ScrollViewObserver> observer) { observers_.push_back(std::move(observer)); }
+
+void ScrollView::removeObserver(const ScrollViewObserver* observer)
+{
+    observers_.erase(std::remove_if(observers_.begin(), observers_.end(),
+                                    [&](const auto& w) {
+                                        auto o = w.lock();
+                                        return !o || o.get() == observer;
+                                    }),
+                     observers_.end());
+}
+
+template <class F>
+void ScrollView::eachObserver(F&& f)
+{
+    if (observers_.empty())
+        return;
+    auto keep = sharedAs<ScrollView>();
+    auto list = observers_;
+    for (auto& w : list)
+        if (auto o = w.lock())
+            f(*o);
 }
 
 void ScrollView::setContentInset(const EdgeInsets& inset)
@@ -101,6 +128,7 @@ void ScrollView::notifyScroll()
 {
     auto keep = sharedAs<ScrollView>();
     contentOffsetDidChange();
+    eachObserver([this](ScrollViewObserver& o) { o.scrollViewDidChangeContentOffset(*this); });
     if (auto d = delegate_.lock())
         d->scrollViewDidScroll(*this);
 }
@@ -216,6 +244,7 @@ void ScrollView::beginDragging()
     dragStart_ = contentOffset();
     if (auto d = delegate_.lock())
         d->scrollViewWillBeginDragging(*this);
+    eachObserver([this](ScrollViewObserver& o) { o.scrollViewDidChangeDragging(*this); });
 }
 
 void ScrollView::dragTo(Point t)
@@ -282,9 +311,9 @@ void ScrollView::endDragging(Point velocity)
                                    : std::hypot(velocity.x, velocity.y) > kFlingSpeed && target != o;
     if (d)
         d->scrollViewDidEndDragging(*this, willDecelerate);
-    if (!willDecelerate)
-        return;
-    startDeceleration(velocity, target, toTarget);
+    if (willDecelerate)
+        startDeceleration(velocity, target, toTarget);
+    eachObserver([this](ScrollViewObserver& o) { o.scrollViewDidChangeDragging(*this); });
 }
 
 void ScrollView::startDeceleration(Point velocity, Point target, bool toTarget)

@@ -5,6 +5,7 @@
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace ui {
 
@@ -23,6 +24,16 @@ public:
     virtual void scrollViewDidEndScrollingAnimation(ScrollView&) {}
     virtual bool scrollViewShouldScrollToTop(ScrollView&) { return true; }
     virtual void scrollViewDidScrollToTop(ScrollView&) {}
+};
+
+// Watches a scroll view beside its delegate (pull-to-refresh controls).
+class ScrollViewObserver {
+public:
+    virtual ~ScrollViewObserver() = default;
+    virtual void scrollViewDidChangeContentOffset(ScrollView&) {}
+    virtual void scrollViewDidChangeContentSize(ScrollView&) {}
+    // Dragging began or ended (read isDragging()).
+    virtual void scrollViewDidChangeDragging(ScrollView&) {}
 };
 
 // A view whose bounds origin is the content offset. Dragging moves the
@@ -94,6 +105,9 @@ public:
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
     std::shared_ptr<PanGestureRecognizer> panGestureRecognizer() const { return pan_; }
+    // Observers are held weakly and hear of changes before the delegate.
+    void addObserver(std::weak_ptr<ScrollViewObserver> observer);
+    void removeObserver(const ScrollViewObserver* observer);
 
     // The status-bar tap: scrolls to the top when allowed.
     void scrollToTop();
@@ -127,6 +141,8 @@ private:
     void step();
     void finishDeceleration();
     void notifyScroll();
+    template <class F>
+    void eachObserver(F&& f);
 
     Size contentSize_;
     EdgeInsets contentInset_;
@@ -159,6 +175,7 @@ private:
     std::weak_ptr<ScrollViewDelegate> delegate_;
     std::shared_ptr<PanGestureRecognizer> pan_;
     bool notifying_ = false;
+    std::vector<std::weak_ptr<ScrollViewObserver>> observers_;
 };
 
 } // namespace ui
