@@ -13,4 +13,8 @@ void installRoutes(Sandbox& sandbox);
 // service (for the content service: index.php?m=test&c=index&a=<name>).
 void installTestRoutes(Sandbox& sandbox);
 
+// Orders, addresses, cloud-buy purchases and payment charges (community),
+// the refund request (account).
+void installOrderRoutes(Sandbox& sandbox);
+
 } // namespace sandbox
