@@ -1,0 +1,454 @@
+#include "platform/kit/WebImage.h"
+
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+
+#include <QtCore/QPointer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkAccessManager>
+#include <QtNetwork/QNetworkReply>
+#include <QtNetwork/QNetworkRequest>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <system_error>
+
+namespace kit {
+
+namespace {
+
+constexpr int kTimeoutMilliseconds = 15000;
+
+fnd::Error imageError(long code, std::string message)
+{
+    return fnd::Error{std::string(kWebImageErrorDomain), code, std::move(message)};
+}
+
+// Names cached files by address (FNV-1a: the same on every run).
+std::string hashKey(const std::string& key)
+{
+    std::uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : key) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+    return buf;
+}
+
+// "@2x" / "@3x" in the file name give the image's scale.
+double scaleForURL(const std::string& url)
+{
+    auto path = url.substr(0, url.find_first_of("?#"));
+    if (path.find("@3x.") != std::string::npos)
+        return 3;
+    if (path.find("@2x.") != std::string::npos)
+        return 2;
+    return 1;
+}
+
+ui::Image decode(const std::string& bytes, const std::string& url)
+{
+    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
+    return ui::Image::fromData(data, scaleForURL(url));
+}
+
+// ---- the default fetcher over HTTP(S) ---------------------------------------------
+
+QNetworkAccessManager& network()
+{
+    static auto* manager = new QNetworkAccessManager(); // lives for the process
+    return *manager;
+}
+
+class QtFetchToken : public ImageFetchToken {
+public:
+    QPointer<QNetworkReply> reply;
+    void cancel() override
+    {
+        if (reply)
+            reply->abort();
+    }
+};
+
+std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetchDone done)
+{
+    QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    QString scheme = qurl.scheme().toLower();
+    if (!qurl.isValid() || (scheme != "http" && scheme != "https") || qurl.host().isEmpty()) {
+        fnd::RunLoop::main().post([done = std::move(done)] {
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1002, "not an http or https address"});
+        });
+        return nullptr;
+    }
+    QNetworkRequest request(qurl);
+    request.setTransferTimeout(kTimeoutMilliseconds);
+    request.setRawHeader("Accept", "image/*,*/*;q=0.8");
+    auto token = std::make_shared<QtFetchToken>();
+    QNetworkReply* reply = network().get(request);
+    token->reply = reply;
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+        int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        auto error = reply->error();
+        QByteArray body = reply->readAll();
+        reply->deleteLater();
+        if (error == QNetworkReply::OperationCanceledError) {
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -999, "cancelled"});
+            return;
+        }
+        if (error != QNetworkReply::NoError && status == 0) {
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, reply->errorString().toStdString()});
+            return;
+        }
+        if (status < 200 || status > 299) {
+            done(std::nullopt, fnd::Error{"HTTPResponseSerialization", -1011,
+                                          "status " + std::to_string(status)});
+            return;
+        }
+        done(std::string(body.constData(), static_cast<std::size_t>(body.size())), std::nullopt);
+    });
+    return token;
+}
+
+ImageFetcher& fetcherSlot()
+{
+    static ImageFetcher fetcher;
+    return fetcher;
+}
+
+// ---- downloads -------------------------------------------------------------------
+
+struct Waiter {
+    std::shared_ptr<ImageOperation> operation;
+    ImageCompletion completion;
+};
+
+struct Download {
+    std::shared_ptr<ImageFetchToken> token;
+    std::vector<Waiter> waiters;
+    bool toDisk = true;
+};
+
+std::map<std::string, Download>& downloads()
+{
+    static std::map<std::string, Download> map;
+    return map;
+}
+
+std::set<std::string>& failedURLs()
+{
+    static std::set<std::string> set;
+    return set;
+}
+
+// ---- per-view requests -----------------------------------------------------------
+
+struct ViewRequest {
+    std::weak_ptr<ui::View> view;
+    std::shared_ptr<ImageOperation> operation;
+};
+
+// Slot 0: an image view's image; 1 + state: a button's image; 1001 + state: its background.
+std::map<std::pair<const ui::View*, unsigned>, ViewRequest>& viewRequests()
+{
+    static std::map<std::pair<const ui::View*, unsigned>, ViewRequest> map;
+    return map;
+}
+
+void dropStaleRequests()
+{
+    auto& map = viewRequests();
+    for (auto it = map.begin(); it != map.end();)
+        it = it->second.view.expired() ? map.erase(it) : std::next(it);
+}
+
+using Apply = std::function<void(ui::View&, const ui::Image&)>;
+
+void load(ui::View& view, unsigned slot, const std::optional<std::string>& url, const ui::Image& placeholder,
+          unsigned options, ImageCompletion completion, Apply apply)
+{
+    dropStaleRequests();
+    std::pair<const ui::View*, unsigned> key{&view, slot};
+    auto& map = viewRequests();
+    if (auto it = map.find(key); it != map.end()) {
+        it->second.operation->cancel();
+        map.erase(it);
+    }
+    if (!(options & ImageOptions::DelayPlaceholder))
+        apply(view, placeholder);
+    std::weak_ptr<ui::View> weakView = view.sharedAs<ui::View>();
+    if (!url || url->empty()) {
+        if (options & ImageOptions::DelayPlaceholder)
+            apply(view, placeholder);
+        if (completion)
+            completion({}, imageError(kWebImageErrorNoURL, "no image address"), ImageCacheType::None, {});
+        return;
+    }
+    // The request is recorded before loading, so an at-once answer finds it.
+    auto operation = std::make_shared<ImageOperation>(*url);
+    map[key] = {weakView, operation};
+    std::weak_ptr<ImageOperation> weakOperation = operation;
+    auto done = [key, weakView, weakOperation, placeholder, options, completion, apply](
+                    const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType type,
+                    const std::string& address) {
+        auto v = weakView.lock();
+        auto& requests = viewRequests();
+        auto it = requests.find(key);
+        auto op = weakOperation.lock();
+        // A newer request for the view (or none any more): this result is dropped.
+        if (!v || !op || it == requests.end() || it->second.operation != op)
+            return;
+        requests.erase(it);
+        if (image)
+            apply(*v, image);
+        else if (options & ImageOptions::DelayPlaceholder)
+            apply(*v, placeholder);
+        if (completion)
+            completion(image, error, type, address);
+    };
+    ImageManager::shared().loadImage(*url, options, done);
+}
+
+} // namespace
+
+// ---- ImageOperation --------------------------------------------------------------
+
+void ImageOperation::cancel() { cancelled_ = true; }
+
+// ---- ImageCache ------------------------------------------------------------------
+
+ImageCache& ImageCache::shared()
+{
+    static ImageCache cache;
+    return cache;
+}
+
+std::optional<ui::Image> ImageCache::memoryImage(const std::string& key)
+{
+    auto it = std::find_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; });
+    if (it == memory_.end())
+        return std::nullopt;
+    auto entry = *it;
+    memory_.erase(it);
+    memory_.push_back(entry);
+    return entry.second;
+}
+
+std::string ImageCache::diskPath(const std::string& key) const
+{
+    return (fnd::Paths::caches() / "WebImageCache" / hashKey(key)).string();
+}
+
+std::optional<ui::Image> ImageCache::diskImage(const std::string& key)
+{
+    auto bytes = fnd::readFile(diskPath(key));
+    if (!bytes)
+        return std::nullopt;
+    auto image = decode(*bytes, key);
+    if (!image)
+        return std::nullopt;
+    store(image, {}, key, false);
+    return image;
+}
+
+void ImageCache::store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk)
+{
+    if (!image)
+        return;
+    memory_.erase(std::remove_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; }),
+                  memory_.end());
+    memory_.emplace_back(key, image);
+    while (memory_.size() > limit_)
+        memory_.erase(memory_.begin());
+    if (toDisk && !bytes.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(diskPath(key)).parent_path(), ec);
+        if (!fnd::writeFileAtomically(diskPath(key), bytes))
+            fnd::logWarning("could not keep a downloaded image on disk");
+    }
+}
+
+void ImageCache::removeImage(const std::string& key)
+{
+    memory_.erase(std::remove_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; }),
+                  memory_.end());
+    std::error_code ec;
+    std::filesystem::remove(diskPath(key), ec);
+}
+
+void ImageCache::clearMemory() { memory_.clear(); }
+
+void ImageCache::clearDisk()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(fnd::Paths::caches() / "WebImageCache", ec);
+}
+
+std::size_t ImageCache::memoryCount() const { return memory_.size(); }
+
+void ImageCache::setMemoryLimit(std::size_t count)
+{
+    limit_ = std::max<std::size_t>(1, count);
+    while (memory_.size() > limit_)
+        memory_.erase(memory_.begin());
+}
+
+// ---- fetcher ---------------------------------------------------------------------
+
+void setImageFetcher(ImageFetcher fetcher) { fetcherSlot() = std::move(fetcher); }
+
+ImageFetcher defaultImageFetcher() { return &fetchOverHTTP; }
+
+// ---- ImageManager ----------------------------------------------------------------
+
+ImageManager& ImageManager::shared()
+{
+    static ImageManager manager;
+    return manager;
+}
+
+std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, unsigned options,
+                                                        ImageCompletion completion)
+{
+    auto operation = std::make_shared<ImageOperation>(url);
+    auto finish = [&](const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType type) {
+        if (completion)
+            completion(image, error, type, url);
+    };
+    if (url.empty()) {
+        finish({}, imageError(kWebImageErrorNoURL, "no image address"), ImageCacheType::None);
+        return operation;
+    }
+    if (failedURLs().count(url) && !(options & ImageOptions::RetryFailed)) {
+        finish({}, imageError(kWebImageErrorFailedBefore, "the address failed before"), ImageCacheType::None);
+        return operation;
+    }
+    auto& cache = ImageCache::shared();
+    if (auto image = cache.memoryImage(url)) {
+        finish(*image, std::nullopt, ImageCacheType::Memory);
+        return operation;
+    }
+    if (auto image = cache.diskImage(url)) {
+        finish(*image, std::nullopt, ImageCacheType::Disk);
+        return operation;
+    }
+    auto& all = downloads();
+    bool running = all.count(url) > 0;
+    auto& download = all[url];
+    download.waiters.push_back({operation, std::move(completion)});
+    if (!(options & ImageOptions::CacheMemoryOnly))
+        download.toDisk = true;
+    else if (!running)
+        download.toDisk = false;
+    if (running)
+        return operation;
+    auto fetch = fetcherSlot() ? fetcherSlot() : defaultImageFetcher();
+    auto token = fetch(url, [url](std::optional<std::string> bytes, std::optional<fnd::Error> error) {
+        auto& all = downloads();
+        auto it = all.find(url);
+        if (it == all.end())
+            return; // reset meanwhile
+        Download done = std::move(it->second);
+        all.erase(it);
+        ui::Image image;
+        if (bytes) {
+            image = decode(*bytes, url);
+            if (!image)
+                error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
+        }
+        if (image) {
+            failedURLs().erase(url);
+            ImageCache::shared().store(image, *bytes, url, done.toDisk);
+        } else {
+            if (!error)
+                error = imageError(kWebImageErrorUndecodable, "no data");
+            if (error->code != -999)
+                failedURLs().insert(url);
+        }
+        for (auto& w : done.waiters)
+            if (!w.operation->isCancelled() && w.completion)
+                w.completion(image, error, ImageCacheType::None, url);
+    });
+    if (auto it = all.find(url); it != all.end())
+        it->second.token = token;
+    return operation;
+}
+
+std::size_t ImageManager::runningDownloads() const { return downloads().size(); }
+
+void ImageManager::reset()
+{
+    auto all = std::move(downloads());
+    downloads().clear();
+    for (auto& [url, d] : all)
+        if (d.token)
+            d.token->cancel();
+    failedURLs().clear();
+    ImageCache::shared().clearMemory();
+}
+
+// ---- views -----------------------------------------------------------------------
+
+void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder,
+                     unsigned options, ImageCompletion completion)
+{
+    load(view, 0, url, placeholder, options, std::move(completion), [](ui::View& v, const ui::Image& image) {
+        static_cast<ui::ImageView&>(v).setImage(image);
+    });
+}
+
+void setImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
+                     const ui::Image& placeholder, unsigned options, ImageCompletion completion)
+{
+    load(button, 1 + state, url, placeholder, options, std::move(completion),
+         [state](ui::View& v, const ui::Image& image) { static_cast<ui::Button&>(v).setImage(image, state); });
+}
+
+void setBackgroundImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
+                               const ui::Image& placeholder, unsigned options, ImageCompletion completion)
+{
+    load(button, 1001 + state, url, placeholder, options, std::move(completion),
+         [state](ui::View& v, const ui::Image& image) {
+             static_cast<ui::Button&>(v).setBackgroundImage(image, state);
+         });
+}
+
+void cancelCurrentImageLoad(const ui::View& view)
+{
+    auto& map = viewRequests();
+    for (auto it = map.begin(); it != map.end();) {
+        if (it->first.first == &view) {
+            it->second.operation->cancel();
+            it = map.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+std::optional<std::string> imageURL(const ui::View& view)
+{
+    auto& map = viewRequests();
+    if (auto it = map.find({&view, 0u}); it != map.end() && !it->second.view.expired())
+        return it->second.operation->url().empty() ? std::nullopt : std::optional(it->second.operation->url());
+    return std::nullopt;
+}
+
+void resetWebImageForTesting()
+{
+    ImageManager::shared().reset();
+    ImageCache::shared().clearDisk();
+    ImageCache::shared().setMemoryLimit(200);
+    viewRequests().clear();
+    setImageFetcher({});
+}
+
+} // namespace kit

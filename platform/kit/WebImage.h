@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/foundation/Error.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/Image.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ui {
+class Button;
+class ImageView;
+} // namespace ui
+
+namespace kit {
+
+// Remote images: set an image view's or a button's image from an address,
+// with a placeholder meanwhile; a memory cache and a disk cache (under the
+// app's caches folder) by address; one download per address however many
+// views wait for it.
+//
+// A view shows the result of its latest request only: a newer request for
+// the same view (a reused cell given its new row's address, or none)
+// replaces the older one, whose late result is dropped and whose completion
+// is not called.
+
+namespace ImageOptions {
+inline constexpr unsigned None = 0;
+// Try again an address whose download failed before (otherwise it fails at once).
+inline constexpr unsigned RetryFailed = 1 << 0;
+// Accepted; downloads have no priorities here.
+inline constexpr unsigned LowPriority = 1 << 1;
+// Keep the image out of the disk cache.
+inline constexpr unsigned CacheMemoryOnly = 1 << 2;
+// Show the placeholder only when the download ends without an image.
+inline constexpr unsigned DelayPlaceholder = 1 << 3;
+} // namespace ImageOptions
+
+enum class ImageCacheType { None, Disk, Memory };
+
+inline constexpr std::string_view kWebImageErrorDomain = "WebImageErrorDomain";
+inline constexpr long kWebImageErrorNoURL = -1;
+inline constexpr long kWebImageErrorUndecodable = -2;
+inline constexpr long kWebImageErrorFailedBefore = -3;
+
+// image is null on failure (error says why).
+using ImageCompletion = std::function<void(const ui::Image& image, const std::optional<fnd::Error>& error,
+                                           ImageCacheType cacheType, const std::string& url)>;
+
+// The memory and disk caches, keyed by address.
+class ImageCache {
+public:
+    static ImageCache& shared();
+    std::optional<ui::Image> memoryImage(const std::string& key);
+    // Read from disk (and kept in memory); none when absent or undecodable.
+    std::optional<ui::Image> diskImage(const std::string& key);
+    void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk);
+    void removeImage(const std::string& key);
+    void clearMemory();
+    void clearDisk();
+    std::size_t memoryCount() const;
+    // Images kept in memory before the least recently used go.
+    void setMemoryLimit(std::size_t count);
+    std::string diskPath(const std::string& key) const;
+
+private:
+    ImageCache() = default;
+    struct Entry;
+    std::vector<std::pair<std::string, ui::Image>> memory_; // most recent last
+    std::size_t limit_ = 200;
+};
+
+// Where bytes come from. The default downloads over HTTP(S); tests install
+// their own and decide when and how each download ends.
+class ImageFetchToken {
+public:
+    virtual ~ImageFetchToken() = default;
+    virtual void cancel() = 0;
+};
+using ImageFetchDone = std::function<void(std::optional<std::string> bytes, std::optional<fnd::Error> error)>;
+using ImageFetcher = std::function<std::shared_ptr<ImageFetchToken>(const std::string& url, ImageFetchDone done)>;
+void setImageFetcher(ImageFetcher fetcher); // none: the default
+ImageFetcher defaultImageFetcher();
+
+// One wait for an image; cancel() drops it (the download goes on for others).
+class ImageOperation {
+public:
+    explicit ImageOperation(std::string url = {}) : url_(std::move(url)) {}
+    void cancel();
+    bool isCancelled() const { return cancelled_; }
+    const std::string& url() const { return url_; }
+
+private:
+    friend class ImageManager;
+    std::string url_;
+    bool cancelled_ = false;
+};
+
+class ImageManager {
+public:
+    static ImageManager& shared();
+    // Memory and disk hits complete at once; downloads later on the run loop.
+    std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion);
+    // Downloads in progress (tests).
+    std::size_t runningDownloads() const;
+    // Forgets failed addresses, cancels downloads, empties the memory cache (tests).
+    void reset();
+};
+
+// ---- views
+void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder = {},
+                     unsigned options = ImageOptions::None, ImageCompletion completion = {});
+void cancelCurrentImageLoad(const ui::View& view);
+// The address of the view's latest request, if any.
+std::optional<std::string> imageURL(const ui::View& view);
+void setImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
+                     const ui::Image& placeholder = {}, unsigned options = ImageOptions::None,
+                     ImageCompletion completion = {});
+void setBackgroundImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
+                               const ui::Image& placeholder = {}, unsigned options = ImageOptions::None,
+                               ImageCompletion completion = {});
+
+// Everything back to empty: caches (memory and disk), failed addresses,
+// per-view requests, the fetcher (tests).
+void resetWebImageForTesting();
+
+} // namespace kit

@@ -1,0 +1,218 @@
+#include "platform/kit/WebImage.h"
+
+#include "platform/foundation/FileIO.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "sandbox/Sandbox.h"
+#include "tests/support/PlumgroveTest.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string pngBytes(const ui::Color& color, ui::Size size = {4, 4})
+{
+    auto data = ui::Image::withColor(color, size).pngData();
+    return std::string(data.begin(), data.end());
+}
+
+// Downloads that end when the test says so.
+struct FakeNetwork {
+    struct Pending {
+        std::string url;
+        kit::ImageFetchDone done;
+    };
+    std::vector<Pending> pending;
+    int fetches = 0;
+
+    kit::ImageFetcher fetcher()
+    {
+        return [this](const std::string& url, kit::ImageFetchDone done) -> std::shared_ptr<kit::ImageFetchToken> {
+            ++fetches;
+            pending.push_back({url, std::move(done)});
+            return nullptr;
+        };
+    }
+    void finish(const std::string& url, std::optional<std::string> bytes, std::optional<fnd::Error> error = {})
+    {
+        auto it = std::find_if(pending.begin(), pending.end(), [&](const auto& p) { return p.url == url; });
+        ASSERT_NE(it, pending.end()) << url;
+        auto done = std::move(it->done);
+        pending.erase(it);
+        done(std::move(bytes), std::move(error));
+    }
+};
+
+class WebImageTest : public pgtest::Test {
+protected:
+    void SetUp() override
+    {
+        pgtest::Test::SetUp();
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher(network.fetcher());
+        window = ui::Window::make();
+        window->makeKeyAndVisible();
+    }
+    void TearDown() override
+    {
+        kit::resetWebImageForTesting();
+        window.reset();
+        pgtest::Test::TearDown();
+    }
+    FakeNetwork network;
+    std::shared_ptr<ui::Window> window;
+    const ui::Image placeholder = ui::Image::withColor(ui::Color::gray(), {2, 2});
+};
+
+// One row per address, cells with an image view, reused.
+class Rows : public ui::TableViewDataSource {
+public:
+    std::vector<std::string> urls;
+    ui::Image placeholder;
+    std::vector<std::string> completed;
+    int numberOfRows(ui::TableView&, int) override { return static_cast<int>(urls.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& tv, const ui::IndexPath& ip) override
+    {
+        auto cell = tv.dequeueReusableCell("row");
+        if (!cell)
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "row");
+        auto url = urls[static_cast<std::size_t>(ip.row)];
+        kit::setImageWithURL(*cell->imageView(), url, placeholder, kit::ImageOptions::None,
+                             [this, url](const ui::Image&, const auto&, kit::ImageCacheType, const std::string&) {
+                                 completed.push_back(url);
+                             });
+        return cell;
+    }
+};
+
+TEST_F(WebImageTest, LateLoadForAReusedCellIsDropped)
+{
+    auto rows = std::make_shared<Rows>();
+    rows->placeholder = placeholder;
+    for (int i = 0; i < 40; ++i)
+        rows->urls.push_back("http://img.test/" + std::to_string(i) + ".png");
+    auto table = ui::TableView::make({0, 0, 320, 440});
+    table->setDataSource(rows);
+    window->addSubview(table);
+    table->layoutIfNeeded();
+    auto cell = table->cellForRow({0, 0});
+    EXPECT_EQ(cell->imageView()->image(), placeholder);
+
+    // Row 0's cell is reused for row 10 before row 0's picture arrives.
+    table->setContentOffset({0, 44});
+    ASSERT_EQ(table->cellForRow({0, 10}), cell);
+    network.finish("http://img.test/0.png", pngBytes(ui::Color::red()));
+    EXPECT_EQ(cell->imageView()->image(), placeholder) << "row 0's picture must not show in row 10";
+    EXPECT_TRUE(std::find(rows->completed.begin(), rows->completed.end(), "http://img.test/0.png") ==
+                rows->completed.end());
+    EXPECT_EQ(kit::imageURL(*cell->imageView()), "http://img.test/10.png");
+
+    network.finish("http://img.test/10.png", pngBytes(ui::Color::blue()));
+    EXPECT_EQ(cell->imageView()->image().pixel(0, 0), ui::Color::blue());
+    EXPECT_EQ(rows->completed.back(), "http://img.test/10.png");
+    // Row 0's picture was kept: back in view, it shows at once.
+    table->setContentOffset({0, 0});
+    EXPECT_EQ(table->cellForRow({0, 0})->imageView()->image().pixel(0, 0), ui::Color::red());
+}
+
+TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
+{
+    const std::string url = "http://img.test/a@2x.png";
+    auto a = ui::ImageView::make();
+    auto b = ui::ImageView::make();
+    std::vector<kit::ImageCacheType> types;
+    auto record = [&](const ui::Image& image, const auto& error, kit::ImageCacheType type, const std::string&) {
+        EXPECT_TRUE(image);
+        EXPECT_FALSE(error);
+        types.push_back(type);
+    };
+    kit::setImageWithURL(*a, url, placeholder, kit::ImageOptions::None, record);
+    kit::setImageWithURL(*b, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_EQ(network.fetches, 1);
+    network.finish(url, pngBytes(ui::Color::green(), {4, 4}));
+    EXPECT_EQ(a->image().pixel(0, 0), ui::Color::green());
+    EXPECT_EQ(b->image().scale(), 2) << "the @2x name gives the scale";
+    EXPECT_TRUE(std::filesystem::exists(kit::ImageCache::shared().diskPath(url)));
+
+    auto c = ui::ImageView::make();
+    kit::setImageWithURL(*c, url, placeholder, kit::ImageOptions::None, record);
+    kit::ImageCache::shared().clearMemory();
+    kit::setImageWithURL(*c, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_EQ(types, (std::vector<kit::ImageCacheType>{kit::ImageCacheType::None, kit::ImageCacheType::None,
+                                                       kit::ImageCacheType::Memory, kit::ImageCacheType::Disk}));
+    EXPECT_EQ(network.fetches, 1);
+}
+
+TEST_F(WebImageTest, FailuresNoAddressAndRetry)
+{
+    const std::string url = "http://img.test/broken.png";
+    auto view = ui::ImageView::make();
+    std::vector<long> errors;
+    auto record = [&](const ui::Image& image, const std::optional<fnd::Error>& error, kit::ImageCacheType,
+                      const std::string&) {
+        EXPECT_FALSE(image);
+        errors.push_back(error ? error->code : 0);
+    };
+    kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
+    network.finish(url, std::string("not a picture"));
+    EXPECT_EQ(view->image(), placeholder);
+    kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_EQ(network.fetches, 1) << "a failed address is not tried again";
+    kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::RetryFailed, record);
+    EXPECT_EQ(network.fetches, 2);
+    network.finish(url, std::nullopt, fnd::Error{"NSURLErrorDomain", -1001, "timed out"});
+    kit::setImageWithURL(*view, std::nullopt, placeholder, kit::ImageOptions::None, record);
+    EXPECT_EQ(errors, (std::vector<long>{kit::kWebImageErrorUndecodable, kit::kWebImageErrorFailedBefore, -1001,
+                                         kit::kWebImageErrorNoURL}));
+    EXPECT_EQ(view->image(), placeholder);
+
+    // Buttons keep one request per state.
+    auto button = ui::Button::make(ui::Rect{0, 0, 40, 40});
+    kit::setImageWithURL(*button, "http://img.test/n.png", ui::ControlState::Normal, placeholder);
+    kit::setBackgroundImageWithURL(*button, "http://img.test/bg.png", ui::ControlState::Normal, placeholder);
+    network.finish("http://img.test/bg.png", pngBytes(ui::Color::red()));
+    network.finish("http://img.test/n.png", pngBytes(ui::Color::blue()));
+    EXPECT_EQ(button->image(ui::ControlState::Normal).pixel(0, 0), ui::Color::blue());
+    EXPECT_EQ(button->backgroundImage(ui::ControlState::Normal).pixel(0, 0), ui::Color::red());
+}
+
+TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    auto png = pngBytes(ui::Color::red(), {3, 3});
+    server.route(sandbox::Service::Community, "GET", "pic.png",
+                 [png](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                     return sandbox::Reply::text(png, "image/png");
+                 });
+    kit::setImageFetcher({});
+    auto view = ui::ImageView::make();
+    std::optional<fnd::Error> error;
+    bool done = false;
+    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "pic.png", placeholder,
+                         kit::ImageOptions::None,
+                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                             error = e;
+                             done = true;
+                         });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    EXPECT_FALSE(error);
+    // 3 x 3 points at the screen scale of 2, shown at scale 1.
+    EXPECT_EQ(view->image().size(), (ui::Size{6, 6}));
+
+    done = false;
+    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "missing.png", placeholder,
+                         kit::ImageOptions::None,
+                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                             error = e;
+                             done = true;
+                         });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(view->image(), placeholder);
+    server.stop();
+}
+
+} // namespace
