@@ -38,6 +38,9 @@ void showOnAlertWindow(const std::shared_ptr<View>& panel)
     panel->setFrame(w->bounds());
     panel->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     w->addSubview(panel);
+    auto& shown = Application::shared().windows();
+    if (std::find(shown.begin(), shown.end(), w) == shown.end())
+        w->setHidden(true); // the application forgot it (reset): show it again below
     w->setHidden(false);
 }
 

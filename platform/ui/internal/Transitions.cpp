@@ -4,6 +4,7 @@
 #include "platform/ui/View.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <vector>
 
 namespace ui::detail {
@@ -13,7 +14,19 @@ struct Pending {
     std::uint64_t serial;
     fnd::RunLoop::TaskId task;
     std::function<void()> finish;
+    const fnd::Clock* clock;
+    double due;
 };
+
+// A transition whose task the run loop dropped (a reset between tests) is
+// forgotten, never finished.
+bool stale(const Pending& p)
+{
+    auto& loop = fnd::RunLoop::main();
+    // A manual clock fires every task at its due time, so one overdue is gone;
+    // a real clock may simply run late.
+    return &loop.clock() != p.clock || (loop.isManual() && loop.now() > p.due + 1e-6);
+}
 std::vector<Pending>& pending()
 {
     static std::vector<Pending> list;
@@ -45,19 +58,29 @@ void startTransition(bool animated, double duration, std::function<void()> finis
     }
     std::uint64_t serial = nextSerial++;
     auto task = fnd::RunLoop::main().after(duration, [serial] { runOne(serial); });
-    pending().push_back({serial, task, std::move(finish)});
+    auto& loop = fnd::RunLoop::main();
+    pending().push_back({serial, task, std::move(finish), &loop.clock(), loop.now() + duration});
 }
 
 void flushTransitions()
 {
     while (!pending().empty()) {
         auto first = pending().front().serial;
-        fnd::RunLoop::main().cancel(pending().front().task);
+        if (!fnd::RunLoop::main().cancel(pending().front().task)) {
+            // The run loop dropped it (a reset between tests): nothing to finish.
+            pending().erase(pending().begin());
+            continue;
+        }
         runOne(first);
     }
 }
 
-bool transitionsInFlight() { return !pending().empty(); }
+bool transitionsInFlight()
+{
+    auto& list = pending();
+    list.erase(std::remove_if(list.begin(), list.end(), stale), list.end());
+    return !list.empty();
+}
 
 void resetTransitions()
 {
