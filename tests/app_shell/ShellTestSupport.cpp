@@ -1,14 +1,16 @@
 #include "tests/app_shell/ShellTestSupport.h"
 
 #include "platform/foundation/Dates.h"
+#include "platform/kit/WebImage.h"
 #include "platform/ui/Application.h"
 
 namespace shelltest {
 
 namespace {
-// Images folder, screen and the rest of the UI state start fresh in every test.
+// Images folder, screen, remote-image caches and the rest of the UI state start fresh in every test.
 const bool registered = [] {
     pgtest::registerResetHook(&ui::resetForTesting);
+    pgtest::registerResetHook(&kit::resetWebImageForTesting);
     return true;
 }();
 } // namespace
