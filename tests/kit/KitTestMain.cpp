@@ -1,11 +1,13 @@
 #include "tests/support/PlumgroveTest.h"
 
+#include "platform/kit/Testing.h"
 #include "platform/ui/Application.h"
 
 namespace {
-// Every test starts with a fresh UI state.
+// Every test starts with a fresh UI and kit state.
 const bool registered = [] {
     pgtest::registerResetHook(&ui::resetForTesting);
+    pgtest::registerResetHook(&kit::resetKitForTesting);
     return true;
 }();
 } // namespace

@@ -1,0 +1,16 @@
+#include "platform/kit/Testing.h"
+
+#include "platform/kit/KeyboardManager.h"
+#include "platform/kit/WebImage.h"
+#include "platform/ui/ViewController.h"
+
+namespace kit {
+
+void resetKitForTesting()
+{
+    resetWebImageForTesting();
+    KeyboardManager::shared().reset();
+    ui::resetScreensForTesting();
+}
+
+} // namespace kit
