@@ -24,7 +24,6 @@ protected:
     void SetUp() override
     {
         pgtest::Test::SetUp();
-        render::Input::reset();
         window = ui::Window::make();
         window->setBackgroundColor(ui::Color::white());
         phone = ui::TextField::make({20, 100, 335, 40});
@@ -50,7 +49,6 @@ protected:
     }
     void TearDown() override
     {
-        render::Input::reset();
         window.reset();
         pgtest::Test::TearDown();
     }
