@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 namespace render {
 
 namespace {
@@ -84,6 +86,14 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
                    "run a script with --script FILE\n",
                    stderr);
         return 2;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); !runtime || !*runtime) {
+        // Qt wants a private runtime folder; make the one it would pick, quietly.
+        std::filesystem::path dir = std::filesystem::temp_directory_path() / ("runtime-" + std::to_string(::getuid()));
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
+        ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     QGuiApplication qt(argc, argv);
 

@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Input.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -132,25 +133,23 @@ TEST_F(AutomationTest, WaitForATextGivesUpAfterItsTimeOnTheManualClock)
     EXPECT_NEAR(clock().now() - start, 3.0, 1e-6);
 }
 
-TEST_F(AutomationTest, AlertButtonsArePressedInTheFrontAlertWindow)
+TEST_F(AutomationTest, AlertButtonsArePressedInTheFrontAlert)
 {
-    auto alert = ui::Window::make();
-    alert->setWindowLevel(ui::WindowLevel::Alert);
-    auto ok = ui::Button::make(ui::ButtonType::System);
-    ok->setFrame({100, 300, 175, 44});
-    ok->setTitle("确定", ui::ControlState::Normal);
-    int pressed = 0;
-    ok->addAction([&](ui::Control&) { ++pressed; }, ui::ControlEvent::TouchUpInside);
-    alert->addSubview(ok);
-    alert->setHidden(false);
+    int clicked = -1;
+    auto alert = ui::AlertView::make("提示", "确定退出吗？", {}, "取消", {"确定"});
+    alert->setClickHandler([&](ui::AlertView&, int index) { clicked = index; });
+    alert->show();
+    pump();
 
-    // A button of that name under the alert is not the alert's.
-    auto result = run("alert 取消");
+    // A button under the alert is not one of its buttons.
+    auto result = run("alert 登录");
     EXPECT_FALSE(result.ok);
-    EXPECT_THAT(result.message, HasSubstr("the alert has no button \"取消\""));
-    result = run("alert 确定");
+    EXPECT_THAT(result.message, HasSubstr("the alert has no button \"登录\""));
+    EXPECT_EQ(presses, 0);
+    result = run("waitfor 确定退出吗？\nsnapshot alert.png\nalert 确定");
     ASSERT_TRUE(result.ok) << result.message;
-    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(clicked, 1);
+    EXPECT_FALSE(alert->isVisible());
 }
 
 TEST_F(AutomationTest, SwipesAndLongPressesReachTheirRecognizers)

@@ -1,6 +1,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -50,6 +51,49 @@ TEST_F(PainterTest, BackgroundBorderAndTransformedViewLandOnTheirPixels)
     expectColor(image, 100, 50, Color::red(), "centre of the scaled square");
     expectColor(image, 85, 35, Color::white(), "inside the square's old frame, outside its scaled one");
     expectColor(image, 91, 41, Color::red(), "inside the scaled square");
+}
+
+TEST_F(PainterTest, ClippingFadingHidingAndImagePlacement)
+{
+    auto root = ui::View::make({0, 0, 200, 100});
+    root->setBackgroundColor(Color::white());
+    // A rounded card that clips its child: the corner stays white.
+    auto card = ui::View::make({0, 0, 100, 100});
+    card->setBackgroundColor(Color::blue());
+    card->layer().cornerRadius = 20;
+    card->setClipsToBounds(true);
+    auto overflow = ui::View::make({-50, -50, 200, 200});
+    overflow->setBackgroundColor(Color::green());
+    card->addSubview(overflow);
+    root->addSubview(card);
+    // A half-transparent view fades with its child as one picture: where the
+    // child covers it, only the child shows through.
+    auto fade = ui::View::make({100, 0, 100, 50});
+    fade->setBackgroundColor(Color::red());
+    fade->setAlpha(0.5);
+    auto cover = ui::View::make({50, 0, 50, 50});
+    cover->setBackgroundColor(Color::black());
+    fade->addSubview(cover);
+    auto hidden = ui::View::make({0, 0, 50, 50});
+    hidden->setBackgroundColor(Color::black());
+    hidden->setHidden(true);
+    fade->addSubview(hidden);
+    root->addSubview(fade);
+    // A 2 x 1 image aspect-fitted into 100 x 50 leaves bars above and below.
+    auto image = ui::ImageView::make({100, 50, 100, 50});
+    image->setBackgroundColor(Color::yellow());
+    image->setImage(ui::Image::withColor(Color::blue(), {2, 1}));
+    image->setContentMode(ui::ContentMode::ScaleAspectFit);
+    image->setFrame({100, 50, 100, 100});
+    root->addSubview(image);
+
+    ui::Image shot = render::renderView(*root);
+    expectColor(shot, 1, 1, Color::white(), "the clipped corner");
+    expectColor(shot, 50, 50, Color::green(), "the child inside the card");
+    expectColor(shot, 120, 25, Color(1, 0.5, 0.5, 1), "the faded parent over white");
+    expectColor(shot, 175, 25, Color(0.5, 0.5, 0.5, 1), "the faded child, not mixed with its parent");
+    expectColor(shot, 150, 60, Color::yellow(), "the bar above the fitted image");
+    expectColor(shot, 150, 99, Color::blue(), "the fitted image");
 }
 
 } // namespace

@@ -172,6 +172,7 @@ void paintBody(QPainter& p, View& v)
     auto subviews = v.subviews(); // a draw hook may change the tree
     for (const auto& sub : subviews)
         paintSubtree(p, *sub);
+    paintViewOverlay(p, v);
     p.restore();
     if (layer.borderWidth > 0 && !layer.borderColor.isClear()) {
         const double w = layer.borderWidth;

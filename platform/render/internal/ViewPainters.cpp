@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
@@ -423,7 +424,44 @@ void paintSearchBar(QPainter& p, ui::SearchBar& s)
     p.fillRect(::ui::detail::qrect(s.bounds()), ::ui::detail::qcolor(s.barTintColor().value_or(ui::Color::rgb(201, 201, 206))));
 }
 
+// The thin bars that show where the content is, while it moves.
+void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
+{
+    if (!s.isDragging() && !s.isDecelerating())
+        return;
+    const Rect b = s.bounds();
+    const ui::Size content = s.contentSize();
+    const ui::EdgeInsets in = s.scrollIndicatorInsets();
+    const ui::Point offset = s.contentOffset();
+    const double thickness = 2.5, edge = 3, minLength = 36;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 90));
+    if (s.showsVerticalScrollIndicator() && content.height > b.height()) {
+        double track = b.height() - in.top - in.bottom - 2 * edge;
+        double length = std::clamp(track * b.height() / content.height, std::min(minLength, track), track);
+        double f = std::clamp(offset.y / std::max(1.0, content.height - b.height()), 0.0, 1.0);
+        QRectF r(b.maxX() - in.right - edge - thickness, b.y() + in.top + edge + f * (track - length), thickness, length);
+        p.drawRoundedRect(r, thickness / 2, thickness / 2);
+    }
+    if (s.showsHorizontalScrollIndicator() && content.width > b.width()) {
+        double track = b.width() - in.left - in.right - 2 * edge;
+        double length = std::clamp(track * b.width() / content.width, std::min(minLength, track), track);
+        double f = std::clamp(offset.x / std::max(1.0, content.width - b.width()), 0.0, 1.0);
+        QRectF r(b.x() + in.left + edge + f * (track - length), b.maxY() - in.bottom - edge - thickness, length, thickness);
+        p.drawRoundedRect(r, thickness / 2, thickness / 2);
+    }
+    p.restore();
+}
+
 } // namespace
+
+void paintViewOverlay(QPainter& p, ui::View& v)
+{
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(&v))
+        paintScrollIndicators(p, *scroll);
+}
 
 void paintViewContent(QPainter& p, ui::View& v)
 {

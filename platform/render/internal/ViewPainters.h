@@ -12,5 +12,7 @@ class View;
 namespace render::detail {
 
 void paintViewContent(QPainter& painter, ui::View& view);
+// What goes over a view's subviews (a scroll view's indicators).
+void paintViewOverlay(QPainter& painter, ui::View& view);
 
 } // namespace render::detail
