@@ -13,6 +13,10 @@ void installRoutes(Sandbox& sandbox);
 // service (for the content service: index.php?m=test&c=index&a=<name>).
 void installTestRoutes(Sandbox& sandbox);
 
+// The store: catalogue, goods pages, favourites, flash sales, cart, coupons
+// and cloud-buys (routes/StoreRoutes.cpp).
+void installStoreRoutes(Sandbox& sandbox);
+
 // Orders, addresses, cloud-buy purchases and payment charges (community),
 // the refund request (account).
 void installOrderRoutes(Sandbox& sandbox);
