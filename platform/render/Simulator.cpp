@@ -46,7 +46,7 @@ public:
         setMinimumSize(size);
         setMaximumSize(size);
         frameTimer_.setInterval(40);
-        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { requestUpdate(); });
+        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { update(); });
         frameTimer_.start();
         wheelEnd_.setSingleShot(true);
         wheelEnd_.setInterval(150);
@@ -165,7 +165,7 @@ private:
     void changed()
     {
         fnd::RunLoop::main().runUntilIdle();
-        requestUpdate();
+        update();
     }
 
     void endWheel()
@@ -223,6 +223,6 @@ void Simulator::show() { impl_->window->show(); }
 
 void Simulator::setOnClose(std::function<void()> onClose) { impl_->window->onClose = std::move(onClose); }
 
-void Simulator::refresh() { impl_->window->requestUpdate(); }
+void Simulator::refresh() { impl_->window->update(); }
 
 } // namespace render
