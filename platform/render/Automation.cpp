@@ -8,6 +8,8 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -353,7 +355,7 @@ std::shared_ptr<ui::View> findTarget(const Target& target)
     return nullptr;
 }
 
-std::optional<ui::Point> screenPointOf(const ui::View& view)
+std::optional<ui::Rect> screenRectOf(const ui::View& view)
 {
     auto window = view.window();
     if (!window)
@@ -365,7 +367,15 @@ std::optional<ui::Point> screenPointOf(const ui::View& view)
     ui::Rect visible = onScreen.intersection(ui::Screen::main().bounds());
     if (visible.isEmpty())
         return std::nullopt;
-    return visible.center();
+    return visible;
+}
+
+std::optional<ui::Point> screenPointOf(const ui::View& view)
+{
+    auto rect = screenRectOf(view);
+    if (!rect)
+        return std::nullopt;
+    return rect->center();
 }
 
 // ---- the view tree ---------------------------------------------------------------
@@ -530,41 +540,79 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
             unit = {0, 1};
         else
             return bad();
-        ui::Point centre = ui::Screen::main().bounds().center();
+        // The area the finger moves in: the target (for scrolling, the scroll
+        // view holding it), or the screen below the status bar, never under
+        // the keyboard.
+        ui::Rect area = ui::Screen::main().bounds().inset({ui::Screen::kStatusBarHeight, 0, 0, 0});
+        bool distanceGiven = false;
         double distance = verb == "swipe" ? 120 : 200;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (verb == "scroll" && i == args.size() - 1 && !cmd.quoted[i] && number(arg(i))) {
                 distance = *number(arg(i));
+                distanceGiven = true;
                 continue;
             }
-            auto p = pointFor(parseTarget(arg(i), cmd.quoted[i]));
-            if (!p)
+            Target t = parseTarget(arg(i), cmd.quoted[i]);
+            if (t.kind == Target::Kind::Point) {
+                area = {t.point.x - distance / 2, t.point.y - distance / 2, distance, distance};
+                continue;
+            }
+            auto view = findTarget(t);
+            if (!view) {
+                error = "no shown view has " + t.describe();
                 return false;
-            centre = *p;
+            }
+            if (verb == "scroll")
+                for (ui::View* v = view.get(); v; v = v->superviewPointer())
+                    if (auto* sv = dynamic_cast<ui::ScrollView*>(v)) {
+                        view = sv->sharedAs<ui::View>();
+                        break;
+                    }
+            auto rect = screenRectOf(*view);
+            if (!rect) {
+                error = "the view with " + t.describe() + " is off the screen";
+                return false;
+            }
+            area = *rect;
         }
+        if (auto& keyboard = ui::Keyboard::shared(); keyboard.isVisible() && keyboard.frame().y() < area.maxY())
+            area.size.height = std::max(0.0, keyboard.frame().y() - area.y());
+        const double extent = unit.x != 0 ? area.width() : area.height();
+        if (extent < 10) {
+            error = "no room to move a finger there";
+            return false;
+        }
+        const ui::Point centre = area.center();
         if (verb == "swipe") {
-            // A quick flick across the target's middle.
-            ui::Point from{centre.x - unit.x * distance / 2, centre.y - unit.y * distance / 2};
-            ui::Point to{centre.x + unit.x * distance / 2, centre.y + unit.y * distance / 2};
+            // A quick flick across the middle of the area.
+            double d = std::min(distance, extent * 0.9);
+            ui::Point from{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
+            ui::Point to{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
             Input::drag(from, to, 0.1, 5);
             return true;
         }
         // Scrolling down brings up what is below: the finger moves up, slowly,
-        // and rests before lifting so the content does not fling on.
-        ui::Point from{centre.x + unit.x * distance / 2, centre.y + unit.y * distance / 2};
-        ui::Point to{centre.x - unit.x * distance / 2, centre.y - unit.y * distance / 2};
-        int id = Input::newTouchId();
-        Input::touch(id, ui::TouchPhase::Began, from);
-        const int steps = 12;
-        for (int i = 1; i <= steps; ++i) {
-            loop.advance(0.5 / steps);
-            double f = static_cast<double>(i) / steps;
-            Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        // and rests before lifting so the content does not fling on. A long
+        // scroll is several strokes.
+        double left = distanceGiven ? distance : std::min(distance, extent * 0.8);
+        while (left > 0.5) {
+            double d = std::min(left, extent * 0.8);
+            left -= d;
+            ui::Point from{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
+            ui::Point to{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
+            int id = Input::newTouchId();
+            Input::touch(id, ui::TouchPhase::Began, from);
+            const int steps = 12;
+            for (int i = 1; i <= steps; ++i) {
+                loop.advance(0.5 / steps);
+                double f = static_cast<double>(i) / steps;
+                Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+            }
+            loop.advance(0.1);
+            Input::touch(id, ui::TouchPhase::Moved, to);
+            Input::touch(id, ui::TouchPhase::Ended, to);
+            loop.runUntilIdle();
         }
-        loop.advance(0.1);
-        Input::touch(id, ui::TouchPhase::Moved, to);
-        Input::touch(id, ui::TouchPhase::Ended, to);
-        loop.runUntilIdle();
         return true;
     }
     if (verb == "wait") {

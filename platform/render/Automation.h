@@ -26,7 +26,8 @@ namespace render {
 //   type "13800000000"      typed into the first responder
 //   key return | key backspace [COUNT]
 //   swipe left|right|up|down [TARGET]
-//   scroll up|down|left|right [TARGET] [POINTS]   (down shows what is below)
+//   scroll up|down|left|right [TARGET] [POINTS]   (down shows what is below;
+//                            in the scroll view holding the target, above the keyboard)
 //   wait SECONDS            time passes on the run loop's clock
 //   waitfor TARGET [SECONDS]  until the target shows (default 10 s)
 //   alert "确定"            presses a button of the front-most alert or sheet
@@ -96,7 +97,9 @@ Target parseTarget(const std::string& argument, bool quoted);
 
 // The front-most shown view for a text or identifier target (null for a point).
 std::shared_ptr<ui::View> findTarget(const Target& target);
-// Where a tap on the view lands, in screen points; none when it is off screen.
+// The part of the view on the screen, in screen points; none when it is off screen.
+std::optional<ui::Rect> screenRectOf(const ui::View& view);
+// Where a tap on the view lands: the middle of that part.
 std::optional<ui::Point> screenPointOf(const ui::View& view);
 
 // The visible windows' view trees, back to front, as pretty JSON: each view

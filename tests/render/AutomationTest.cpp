@@ -10,6 +10,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
@@ -177,6 +178,32 @@ TEST_F(AutomationTest, SwipesAndLongPressesReachTheirRecognizers)
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(swiped, 1);
     EXPECT_EQ(held, 1);
+}
+
+TEST_F(AutomationTest, ScrollingDragsTheScrollViewHoldingTheTargetAboveTheKeyboard)
+{
+    auto list = ui::ScrollView::make({0, 260, 375, 400});
+    list->setIdentifier("list");
+    list->setContentSize({375, 2000});
+    for (int i = 0; i < 40; ++i) {
+        auto row = ui::Label::make({10, i * 50.0, 300, 40});
+        row->setText("row " + std::to_string(i));
+        list->addSubview(row);
+    }
+    window->addSubview(list);
+    // The keyboard covers the list from y = 451: strokes stay in the 191 points above it.
+    ASSERT_TRUE(run("tap #phone").ok);
+    ASSERT_TRUE(ui::Keyboard::shared().isVisible());
+    const double stroke = 191 * 0.8;
+
+    auto result = run("scroll down \"row 2\"");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(list->contentOffset().y, stroke, 1);
+    result = run("scroll down #list 500\nscroll up #list 100");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_NEAR(list->contentOffset().y, stroke + 400, 1);
+    EXPECT_FALSE(list->isDecelerating());
+    EXPECT_EQ(phone->text(), "");
 }
 
 TEST_F(AutomationTest, TouchesOnTheSimulatedKeyboardType)
