@@ -13,6 +13,18 @@ constexpr double kSpringDuration = 0.3;
 double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
 } // namespace
 
+class ScrollView::PanDelegate : public GestureRecognizerDelegate {
+public:
+    explicit PanDelegate(ScrollView* owner) : owner_(owner) {}
+    bool gestureRecognizerShouldRecognizeSimultaneously(GestureRecognizer&, GestureRecognizer& other) override
+    {
+        return owner_->panShouldRecognizeSimultaneously(other);
+    }
+
+private:
+    ScrollView* owner_; // owns this delegate
+};
+
 ScrollView::ScrollView() : ScrollView(Rect{}) {}
 
 ScrollView::ScrollView(const Rect& frame) : View(frame)
@@ -23,6 +35,8 @@ ScrollView::ScrollView(const Rect& frame) : View(frame)
     pan_->setCancelsTouchesInView(true);
     // The recognizer belongs to this view and never outlives it.
     pan_->addAction([this](GestureRecognizer& r) { handlePan(r); });
+    panDelegate_ = std::make_shared<PanDelegate>(this);
+    pan_->setDelegate(panDelegate_);
     addGestureRecognizer(pan_);
 }
 

@@ -125,6 +125,9 @@ public:
 
     void setBounds(const Rect& bounds) override;
     bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer) override;
+    // Asked for the scroll view's own pan (it is the pan's delegate): whether
+    // it may run together with `other`. Subclasses override; the default says no.
+    virtual bool panShouldRecognizeSimultaneously(GestureRecognizer& /*other*/) { return false; }
 
 protected:
     // Right after the offset changed (before the delegate hears of it).
@@ -173,7 +176,9 @@ private:
     std::shared_ptr<fnd::Timer> timer_;
     fnd::RunLoop::TaskId animationTask_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;
+    class PanDelegate;
     std::shared_ptr<PanGestureRecognizer> pan_;
+    std::shared_ptr<PanDelegate> panDelegate_;
     bool notifying_ = false;
     std::vector<std::weak_ptr<ScrollViewObserver>> observers_;
 };

@@ -155,3 +155,46 @@ TEST_F(ScrollViewTest, FingerDragScrollsAndCancelsTheButtonUnderIt)
 }
 
 } // namespace
+
+namespace {
+
+// A scroll view that lets a pan of its container run along with its own.
+class SharingScrollView : public ScrollView {
+public:
+    using ScrollView::ScrollView;
+    bool panShouldRecognizeSimultaneously(ui::GestureRecognizer& other) override
+    {
+        auto v = other.view();
+        return v && std::string(v->className()) == "LayoutContainerView";
+    }
+};
+
+class ContainerView : public ui::View {
+public:
+    using View::View;
+    const char* className() const override { return "LayoutContainerView"; }
+};
+
+TEST_F(ScrollViewTest, SubclassesDecideWhichPansRunAlongWithTheirOwn)
+{
+    for (bool sharing : {false, true}) {
+        auto container = std::make_shared<ContainerView>(ui::Rect{0, 0, 320, 480});
+        int outerMoves = 0;
+        auto outer = std::make_shared<ui::PanGestureRecognizer>([&](ui::GestureRecognizer& r) {
+            if (r.state() == ui::GestureState::Changed)
+                ++outerMoves;
+        });
+        container->addGestureRecognizer(outer);
+        std::shared_ptr<ScrollView> inner = sharing ? std::make_shared<SharingScrollView>(ui::Rect{0, 0, 320, 480})
+                                                    : ScrollView::make({0, 0, 320, 480});
+        inner->setContentSize({320, 2000});
+        container->addSubview(inner);
+        window->addSubview(container);
+        ui::testing::EventDriver::drag(Point{160, 300}, Point{160, 100}, 8, 0.3);
+        EXPECT_GT(inner->contentOffset().y, 0);
+        EXPECT_EQ(outerMoves > 0, sharing);
+        container->removeFromSuperview();
+    }
+}
+
+} // namespace

@@ -296,3 +296,37 @@ TEST_F(TableViewTest, ScrollToRowPositions)
 }
 
 } // namespace
+
+#include "platform/ui/ListControllers.h"
+
+namespace {
+
+class Settings : public ui::TableViewController {
+public:
+    Settings() : TableViewController(ui::TableViewStyle::Grouped) {}
+    int numberOfRows(TableView&, int) override { return 3; }
+    std::shared_ptr<TableViewCell> cellForRow(TableView& tv, const IndexPath& ip) override
+    {
+        auto cell = tv.dequeueReusableCell("cell", ip);
+        cell->textLabel()->setText("设置" + std::to_string(ip.row));
+        return cell;
+    }
+};
+
+TEST_F(TableViewTest, TableScreensServeTheirOwnTableAndClearTheSelectionOnReturn)
+{
+    auto settings = std::make_shared<Settings>();
+    settings->tableView()->registerCellClass<TableViewCell>("cell");
+    window->setRootViewController(settings);
+    auto table = settings->tableView();
+    EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
+    pump(); // the layout pass
+    EXPECT_NE(ui::testing::EventDriver::findByText("设置2"), nullptr);
+    table->selectRow(IndexPath{0, 1}, false);
+    settings->beginAppearanceTransition(false, false);
+    settings->endAppearanceTransition();
+    settings->beginAppearanceTransition(true, false);
+    EXPECT_FALSE(table->indexPathForSelectedRow());
+}
+
+} // namespace
