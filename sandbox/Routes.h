@@ -21,4 +21,7 @@ void installStoreRoutes(Sandbox& sandbox);
 // the refund request (account).
 void installOrderRoutes(Sandbox& sandbox);
 
+// The partner's notices (content) and the member's messages (community).
+void installNoticeRoutes(Sandbox& sandbox);
+
 } // namespace sandbox

@@ -1,0 +1,56 @@
+#pragma once
+
+// The community's sample world as the routes see it: members, groups,
+// topics, floors and images from data/community.json, with the signed-in
+// member's own state (likes, favours, new topics and floors, uploads) kept in
+// the sandbox's state under "community". Records are written the way the
+// community service writes them: ids expanded into nested records, image ids
+// into image records with absolute addresses.
+
+#include "sandbox/Sandbox.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sandbox::community {
+
+// state()["community"], made from the sample data on first use (with the
+// member's messages of data/notices.json under "messages").
+Json& world(Sandbox& sb);
+// The member the sandbox treats as signed in.
+std::string me(Sandbox& sb);
+
+// "yyyy-MM-dd HH:mm:ss.SSS", UTC, now.
+std::string now();
+// A new id with the prefix, unique within this sandbox.
+std::string nextId(Sandbox& sb, std::string_view prefix);
+
+// Refusals and successes as the community service writes them.
+Reply ok(Json payload = Json::object(), long total = 0);
+Reply refuse(int code, std::string_view message);
+
+// Integer and text parameters; `fallback` when absent or not a number.
+long intParam(const RecordedRequest& req, std::string_view key, long fallback = 0);
+// The ids of a comma-separated list ("a,b," gives a and b).
+std::vector<std::string> idList(std::string_view text);
+
+// Raw entries of the world; null when there is none (or it was deleted).
+Json* findTopic(Sandbox& sb, std::string_view id);
+Json* findPost(Sandbox& sb, std::string_view id);
+Json* findPostAt(Sandbox& sb, std::string_view topicId, long floor);
+const Json* findGroup(Sandbox& sb, std::string_view id);
+bool hasImage(Sandbox& sb, std::string_view id);
+
+// Records. Unknown ids give null.
+Json imageRecord(Sandbox& sb, std::string_view id);
+Json imageRecords(Sandbox& sb, const Json& ids);
+Json memberRecord(Sandbox& sb, std::string_view id);
+Json groupRecord(Sandbox& sb, std::string_view id);
+Json topicRecord(Sandbox& sb, const Json& topic);
+Json postRecord(Sandbox& sb, const Json& post);
+
+// Routes serving every file of data/images under "images/<name>".
+void serveSampleImages(Sandbox& sb);
+
+} // namespace sandbox::community
