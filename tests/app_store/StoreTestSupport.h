@@ -1,0 +1,174 @@
+#pragma once
+
+// The store client against a fresh sandbox in every test: what the callbacks
+// received, what the sandbox received, and what the window shows.
+
+#include "app/service/client/ZTCommunityReply.h"
+#include "app/service/client/ZTStoreClient.h"
+#include "platform/kit/ProgressHUD.h"
+#include "tests/app_service/ServiceTestSupport.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace storetest {
+
+using fnd::Json;
+
+// What one call's callbacks received.
+template <class R>
+struct Got {
+    int successes = 0;
+    int failures = 0;
+    std::shared_ptr<R> record;
+    std::optional<fnd::Error> error;
+    bool done() const { return successes + failures > 0; }
+};
+
+// Nothing to hand over: a plain success.
+struct Nothing {};
+
+template <class R>
+ZTStoreClient::Record<R> onRecord(const std::shared_ptr<Got<R>>& got)
+{
+    return [got](std::shared_ptr<R> record) {
+        ++got->successes;
+        got->record = std::move(record);
+    };
+}
+inline ZTStoreClient::Done onDone(const std::shared_ptr<Got<Nothing>>& got)
+{
+    return [got] { ++got->successes; };
+}
+template <class R>
+ZTStoreClient::Failure onError(const std::shared_ptr<Got<R>>& got)
+{
+    return [got](const fnd::Error& error) {
+        ++got->failures;
+        got->error = error;
+    };
+}
+
+// One operation's request as the sandbox must receive it: the method, the
+// path, every parameter sent (any other is a fault) and whether the loading
+// indicator shows while it runs.
+struct RequestCase {
+    const char* name;
+    std::function<void(std::function<void()> finished)> call;
+    const char* method;
+    const char* path;
+    std::map<std::string, std::string> params;
+    bool loading = false;
+};
+
+// Callbacks that only report that the call finished.
+template <class R>
+ZTStoreClient::Record<R> finishing(std::function<void()> finished)
+{
+    return [finished](std::shared_ptr<R>) { finished(); };
+}
+inline ZTStoreClient::Done finishingDone(std::function<void()> finished)
+{
+    return [finished] { finished(); };
+}
+inline ZTStoreClient::Failure finishingFailure(std::function<void()> finished)
+{
+    return [finished](const fnd::Error&) { finished(); };
+}
+
+class StoreTest : public svctest::ServiceTest {
+protected:
+    void checkRequests(const std::vector<RequestCase>& cases)
+    {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            server->clearLog();
+            auto finished = std::make_shared<bool>(false);
+            c.call([finished] { *finished = true; });
+            EXPECT_EQ(showsIndicator(), c.loading);
+            ASSERT_TRUE(waitFor([finished] { return *finished; }));
+            const auto all = server->requests();
+            ASSERT_EQ(all.size(), 1u);
+            const auto& rec = all.front();
+            EXPECT_EQ(rec.service, sandbox::Service::Community);
+            EXPECT_EQ(rec.method, c.method);
+            EXPECT_EQ(rec.path, c.path);
+            std::map<std::string, std::string> sent;
+            for (const auto& [key, value] : rec.queryItems)
+                sent[key] = value;
+            for (const auto& [key, value] : rec.formItems)
+                sent[key] = value;
+            EXPECT_EQ(sent, c.params);
+            if (std::string_view(c.method) == "GET")
+                EXPECT_TRUE(rec.formItems.empty() && rec.body.empty());
+            else
+                EXPECT_TRUE(rec.queryItems.empty());
+            EXPECT_FALSE(showsIndicator());
+        }
+    }
+
+    template <class R>
+    static std::shared_ptr<Got<R>> got()
+    {
+        return std::make_shared<Got<R>>();
+    }
+    template <class R>
+    void wait(const std::shared_ptr<Got<R>>& g)
+    {
+        ASSERT_TRUE(waitFor([g] { return g->done(); }));
+    }
+
+    // The last request the store's path received on the community service.
+    sandbox::RecordedRequest lastRequest(std::string_view path)
+    {
+        auto rec = server->lastRequest(sandbox::Service::Community, path);
+        EXPECT_TRUE(rec.has_value()) << path;
+        return rec.value_or(sandbox::RecordedRequest{});
+    }
+
+    // Texts of the heads-up messages on the window, in order.
+    std::vector<std::string> shownTexts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& hud : kit::ProgressHUD::allHUDsForView(window))
+            if (hud->isShowing())
+                texts.push_back(hud->labelText());
+        return texts;
+    }
+    bool showsText(const std::string& text) const
+    {
+        for (const auto& t : shownTexts())
+            if (t == text)
+                return true;
+        return false;
+    }
+    bool showsIndicator() const
+    {
+        for (const auto& hud : kit::ProgressHUD::allHUDsForView(window))
+            if (hud->isShowing() && hud->mode() == kit::ProgressHUD::Mode::Indeterminate)
+                return true;
+        return false;
+    }
+
+    // Replaces a store route for one test.
+    void answer(const std::string& method, const std::string& path, sandbox::Reply reply)
+    {
+        server->route(sandbox::Service::Community, method, path,
+                      [reply](const sandbox::RecordedRequest&, sandbox::Sandbox&) { return reply; });
+    }
+};
+
+// A refusal as the failure callback receives it.
+inline void expectRefusal(const std::optional<fnd::Error>& error, long code, const std::string& message)
+{
+    ASSERT_TRUE(error.has_value());
+    EXPECT_EQ(error->domain, ZTCommunityReply::kRefusedDomain);
+    EXPECT_EQ(error->code, code);
+    EXPECT_EQ(error->message, message);
+}
+
+} // namespace storetest
