@@ -86,4 +86,83 @@ public:
     // GET "mall/guess_like_goods": "skip" and "limit" when not 0.
     static void requestForGetGoodsListUserLikeWithSkip(std::int32_t skip, std::int32_t limit,
                                                        Record<ZTGoodsRecomEntity> succcess, Failure failure);
+
+    // ---- Goods pages ----
+
+    // GET "mall/good_info" with "id"; success gets the reply's "good".
+    static void requestForGetGoodsInfoWithGoodsId(const std::string& goodsId, Record<ZTInnerGoodsEntity> success,
+                                                  Failure failure);
+    // GET "mall/good_comments": "good_id" always; "is_scored" 1 when set;
+    // "limit" when not 0; "last_sort" when given, else "skip" when not 0.
+    static void requestForGetGoodsCommentWithGoodsID(const std::string& goodsId, bool isScored, std::int32_t limit,
+                                                     std::int32_t skip, const OptionalText& lastSort,
+                                                     Record<ZTGoodsCommentsEntity> success, Failure failure);
+    // POST "mall/comment_good": "good_id" and "content" always, "score" (1 to
+    // 5) when not 0. Success gets the reply's "comment".
+    static void requestForPostCommentWithGoodsID(const std::string& goodsId, const std::string& content,
+                                                 std::int32_t score, Record<ZTGoodsCommentEntity> success,
+                                                 Failure failure);
+    // GET "mall/good_topics" for a goods page's reports: "good_id" always;
+    // "limit" when not 0; "last_sort" when given, else "skip" when not 0.
+    static void requestForGetGoodsTopicWithGoodsID(const std::string& goodsId, std::int32_t limit,
+                                                   std::int32_t skip, const OptionalText& lastSort,
+                                                   Record<ZTGoodsTopicsEntity> success, Failure failure);
+    // GET "mall/good_topics" for the report list, with the loading
+    // indicator: "good_id" and "limit" always; "last_sort" when given, else
+    // "skip" when not 0; "is_cloud" when not 0.
+    static void requestForGetCloudBuyExpericeTopicWithGoods_id(const std::string& goodsId, std::int32_t limit,
+                                                               std::int32_t skip, std::int32_t isCloud,
+                                                               const OptionalText& lastSort,
+                                                               Record<ZTGoodsTopicsEntity> success, Failure failure);
+
+    // ---- Favourites ----
+
+    // POST "mall/favor_good" with "good_id".
+    static void requestForFavorGoodsWithGoodsID(const std::string& goodsId, Record<ZTGoodsFavorReturnEntity> success,
+                                                Failure failure);
+    // POST "mall/unfavor_goods" with one id under "good_ids".
+    static void requestForUnFavorGoodsWithGoodsID(const std::string& goodsId,
+                                                  Record<ZTGoodsFavorReturnEntity> success, Failure failure);
+    // GET "mall/favored_goods": "skip" and "limit" when not 0.
+    static void requestForGetUserCollectedGoodsWithSkip(std::int32_t skip, std::int32_t limit,
+                                                        Record<ZTCollectedGoodsEntity> success, Failure failure);
+    // POST "mall/unfavor_goods" with the ids joined by "," under "good_ids".
+    static void requestForUnCollectedGoodsWithGoodsID(const std::string& joinedGoodsIds,
+                                                      Record<ZTGoodsFavorReturnEntity> success, Failure failure);
+
+    // ---- Flash sales and shake ----
+
+    // GET "mall/recent_activities", no parameters.
+    static void requestForGetActivityDetail(Record<ZTActivityDetailEntity> success, Failure failure);
+    // GET "mall/rock_good", no parameters; success gets the reply's "good".
+    static void requestForRockGoods(Record<ZTInnerGoodsEntity> success, Failure failure);
+
+    // ---- Cart ----
+
+    // GET "mall/shoppingcart_info", no parameters.
+    static void requestForGetShoppingCartDetail(Record<ZTShoppingCartEntity> success, Failure failure);
+    // POST "mall/shoppingcart_add_good": "good_id", "num" and "style_index"
+    // always (0 included). Success gets the cart as it now is.
+    static void requestForAddGoodsToShoppingCartWithGoodsID(const std::string& goodsId, std::int32_t num,
+                                                            std::int32_t styleIndex,
+                                                            Record<ZTShoppingCartEntity> success, Failure failure);
+    // POST "mall/shoppingcart_edit": "good_id", "num" and "style_index"
+    // always. Success gets the reply unmapped.
+    static void requestForEditFromShoppingCart(const std::string& goodsId, std::int32_t num, std::int32_t styleIndex,
+                                               Reply success, Failure failure);
+    // POST "mall/shoppingcart_delete": "good_id_indexes" when given, the JSON
+    // text of an array of "<goods id>,<style index>" texts.
+    static void requestForDeleteFromShoppingCart(const OptionalText& goodIdIndexes, Done success, Failure failure);
+
+    // ---- Coupons ----
+
+    // GET "mall/coupon_list" with the flags of the tab (kCoupons...; any
+    // other text puts none) and "limit" and "skip" when not 0:
+    //   canuse  "is_usable" 1, "is_used" 0     used    "is_used" 1
+    //   expired "is_expired" 1, "is_used" 0    noused  "is_expired" 0, "is_used" 0
+    static void requestForGetCouponsWithType(std::string_view type, std::int32_t limit, std::int32_t skip,
+                                             Record<ZTCouponsEntity> success, Failure failure);
+    // POST "coin/exchange_coupon": "value" (yuan) and "number" when not 0.
+    static void requestForExchangeCouponsWithValue(std::int32_t value, std::int32_t number, Done success,
+                                                   Failure failure);
 };
