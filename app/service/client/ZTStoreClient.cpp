@@ -3,6 +3,9 @@
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTStorePaths.h"
 #include "app/service/entity/ZTActivityDetailEntity.h"
+#include "app/service/entity/ZTCloudbuyDetailEntity.h"
+#include "app/service/entity/ZTCloudbuyEntity.h"
+#include "app/service/entity/ZTCloudsEntity.h"
 #include "app/service/entity/ZTCollectedGoodsEntity.h"
 #include "app/service/entity/ZTCouponsEntity.h"
 #include "app/service/entity/ZTGoodsCommentEntity.h"
@@ -14,6 +17,7 @@
 #include "app/service/entity/ZTInnerGoodsEntity.h"
 #include "app/service/entity/ZTShoppingCartEntity.h"
 #include "app/service/entity/ZTStoreHomeEntity.h"
+#include "app/service/entity/ZTUserCloudbuyRecordsEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
 #include "platform/foundation/JsonFull.h"
@@ -335,4 +339,70 @@ void ZTStoreClient::requestForExchangeCouponsWithValue(std::int32_t value, std::
     putNonZero(parameters, "value", value);
     putNonZero(parameters, "number", number);
     post(parameters, Path::kExchangeCoupon, kQuiet, judgedDone(std::move(success), failure), failure);
+}
+
+// ---- Cloud-buy ----
+
+void ZTStoreClient::requestForChooseCloudsWithGoodID(const std::string& goodsId, std::int32_t lastSort,
+                                                     std::int32_t skip, std::int32_t limit,
+                                                     Record<ZTCloudsEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["good_id"] = goodsId;
+    putNonZero(parameters, "last_sort", lastSort);
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    get(parameters, Path::kChooseClouds, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetCloudBuyDetailWithID(const OptionalText& goodsId, std::int32_t cloudNum,
+                                                      Record<ZTCloudbuyDetailEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putText(parameters, "good_id", goodsId);
+    putNonZero(parameters, "cloud_num", cloudNum);
+    get(parameters, Path::kCloudInfo, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetMyCloudInfoWithStatus(std::int32_t status, std::int32_t skip, std::int32_t limit,
+                                                       Record<ZTUserCloudbuyRecordsEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putNonZero(parameters, "status", status);
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    get(parameters, Path::kMyClouds, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetCloudCodeWithGoodsID(const OptionalText& goodsId, std::int32_t cloudNum,
+                                                      Record<ZTCloudbuyEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putText(parameters, "good_id", goodsId);
+    putNonZero(parameters, "cloud_num", cloudNum);
+    get(parameters, Path::kMyCloudInfo, kQuiet, handOver(std::move(success), "cloud"), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetCloudBuyTopicsWithID(const std::string& goodsId, std::int32_t limit,
+                                                      std::int32_t skip, bool isCloud, const OptionalText& lastSort,
+                                                      Record<ZTGoodsTopicsEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["good_id"] = goodsId;
+    putNonZero(parameters, "limit", limit);
+    putPaging(parameters, lastSort, skip);
+    putFlag(parameters, "is_cloud", isCloud);
+    get(parameters, Path::kGoodsTopics, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForAvardPrizeWithGoods_id(const std::string& goodsId, std::int32_t cloudNum,
+                                                     const std::string& addressId, const OptionalText& message,
+                                                     Done success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["goods_id"] = goodsId;
+    putNonZero(parameters, "cloud_num", cloudNum);
+    parameters["address_id"] = addressId;
+    putText(parameters, "message", message);
+    post(parameters, Path::kCloudAward, kQuiet, judgedDone(std::move(success), failure), failure);
 }

@@ -165,4 +165,34 @@ public:
     // POST "coin/exchange_coupon": "value" (yuan) and "number" when not 0.
     static void requestForExchangeCouponsWithValue(std::int32_t value, std::int32_t number, Done success,
                                                    Failure failure);
+
+    // ---- Cloud-buy ----
+
+    // GET "mall/choose_clouds": "good_id" always; "last_sort", "skip" and
+    // "limit" when not 0.
+    static void requestForChooseCloudsWithGoodID(const std::string& goodsId, std::int32_t lastSort, std::int32_t skip,
+                                                 std::int32_t limit, Record<ZTCloudsEntity> success, Failure failure);
+    // GET "mall/cloud_info": "good_id" when given, "cloud_num" when not 0
+    // (without it, the goods' current issue).
+    static void requestForGetCloudBuyDetailWithID(const OptionalText& goodsId, std::int32_t cloudNum,
+                                                  Record<ZTCloudbuyDetailEntity> success, Failure failure);
+    // GET "mall/my_clouds": "status", "skip" and "limit" when not 0.
+    static void requestForGetMyCloudInfoWithStatus(std::int32_t status, std::int32_t skip, std::int32_t limit,
+                                                   Record<ZTUserCloudbuyRecordsEntity> success, Failure failure);
+    // GET "mall/my_cloud_info": "good_id" when given, "cloud_num" when not 0;
+    // success gets the reply's "cloud".
+    static void requestForGetCloudCodeWithGoodsID(const OptionalText& goodsId, std::int32_t cloudNum,
+                                                  Record<ZTCloudbuyEntity> success, Failure failure);
+    // GET "mall/good_topics" for the winners' show-order topics: "good_id"
+    // always; "limit" when not 0; "last_sort" when given, else "skip" when
+    // not 0; "is_cloud" 1 when set.
+    static void requestForGetCloudBuyTopicsWithID(const std::string& goodsId, std::int32_t limit, std::int32_t skip,
+                                                  bool isCloud, const OptionalText& lastSort,
+                                                  Record<ZTGoodsTopicsEntity> success, Failure failure);
+    // POST "mall/cloud_award", the claim of a won prize: "goods_id" (with an
+    // s) and "address_id" always, "cloud_num" when not 0, "message" when
+    // given.
+    static void requestForAvardPrizeWithGoods_id(const std::string& goodsId, std::int32_t cloudNum,
+                                                 const std::string& addressId, const OptionalText& message,
+                                                 Done success, Failure failure);
 };
