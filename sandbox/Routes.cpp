@@ -5,6 +5,7 @@ namespace sandbox {
 void installRoutes(Sandbox& sandbox)
 {
     installTestRoutes(sandbox);
+    installCommunityRoutes(sandbox);
     installNoticeRoutes(sandbox);
     installStoreRoutes(sandbox);
     installOrderRoutes(sandbox);

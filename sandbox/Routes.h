@@ -21,6 +21,10 @@ void installStoreRoutes(Sandbox& sandbox);
 // the refund request (account).
 void installOrderRoutes(Sandbox& sandbox);
 
+// Topics, floors, favours, likes, groups, uploads, reports and feedback
+// (community), with the sample pictures under "images/".
+void installCommunityRoutes(Sandbox& sandbox);
+
 // The partner's notices (content) and the member's messages (community).
 void installNoticeRoutes(Sandbox& sandbox);
 

@@ -1,14 +1,111 @@
 // Every operation of the three clients as the sandbox received it.
+#include "app/service/client/ZTCommunityClient.h"
 #include "app/service/client/ZTNoticeClient.h"
 #include "tests/app_community/RequestTables.h"
 
 namespace {
 
 using namespace commtest;
+using C = ZTCommunityClient;
 using std::nullopt;
 using Text = std::optional<std::string>;
 
 using ClientRequests = RequestTableTest;
+
+TEST_F(ClientRequests, CommunityClientTopicsAndFloors)
+{
+    constexpr auto G = Service::Community;
+    const std::vector<RequestCase> cases = {
+        {"feed with banners, no paging",
+         [](auto& cb) { C::requestForGetHomeHotTopicsWithIsHasBanner(true, 0, 0, cb.success(), cb.failure()); },
+         G, "GET", "apppage/tribe_hot", {{"is_contain_banner_topics", "1"}}},
+        {"feed page without banners",
+         [](auto& cb) { C::requestForGetHomeHotTopicsWithIsHasBanner(false, 10, 5, cb.success(), cb.failure()); },
+         G, "GET", "apppage/tribe_hot", {{"is_contain_banner_topics", "0"}, {"skip", "10"}, {"limit", "5"}}},
+        {"topic", [](auto& cb) { C::requestForGetTopicInfo(Text("5001"), cb.success(), cb.failure()); },
+         G, "GET", "topic/info", {{"id", "5001"}}},
+        {"pin: the flag goes under skip",
+         [](auto& cb) { C::requestForTopTopicInGroup("5002", true, cb.success(), cb.failure()); },
+         G, "GET", "topic/gcedit", {{"skip", "1"}, {"topic_id", "5002"}}},
+        {"unpin", [](auto& cb) { C::requestForTopTopicInGroup("5002", false, cb.success(), cb.failure()); },
+         G, "GET", "topic/gcedit", {{"skip", "0"}, {"topic_id", "5002"}}},
+        {"favour from the menu",
+         [](auto& cb) { C::requestForFavorWithTopicIds("5001", cb.success(), cb.failure()); },
+         G, "POST", "topic/favor", {{"topic_id", "5001"}, {"floor", "1"}}, true, "收藏成功"},
+        {"favour at floor 0",
+         [](auto& cb) { C::requestForFavorWithTopicIds("5002", 0, cb.success(), cb.failure()); },
+         G, "POST", "topic/favor", {{"topic_ids", "5002"}, {"floor", "0"}}, true, "收藏成功"},
+        {"unfavour", [](auto& cb) { C::requestForUnFavorWithTopicIds("5001", cb.success(), cb.failure()); },
+         G, "POST", "topic/unfavor", {{"topic_ids", "5001"}}, true, "取消收藏成功"},
+        {"like a topic", [](auto& cb) { C::requestForLikeWithTopicIds("5001", cb.success(), cb.failure()); },
+         G, "POST", "topic/like", {{"topic_id", "5001"}}},
+        {"unlike a topic", [](auto& cb) { C::requestForUnLikeWithTopicIds("5001", cb.success(), cb.failure()); },
+         G, "POST", "topic/unlike", {{"topic_id", "5001"}}},
+        {"like a floor", [](auto& cb) { C::requestForFavorWithPostIds("7002", cb.success(), cb.failure()); },
+         G, "POST", "post/like_post", {{"post_id", "7002"}}},
+        {"unlike a floor", [](auto& cb) { C::requestForUnFavorWithPostIds("7002", cb.success(), cb.failure()); },
+         G, "POST", "post/unlike_post", {{"post_id", "7002"}}},
+        {"floor without pictures or answered floor",
+         [](auto& cb) {
+             C::requestForReplyWithTopicId("5001", "我也去过狮峰山，茶园很美。", nullopt, 0, cb.success(), cb.failure());
+         },
+         G, "POST", "post/reply", {{"content", "我也去过狮峰山，茶园很美。"}, {"topic_id", "5001"}}, true, "发帖成功"},
+        {"floor of pictures only, answering floor 3",
+         [](auto& cb) { C::requestForReplyWithTopicId("5001", "", Text("img_t01,"), 3, cb.success(), cb.failure()); },
+         G, "POST", "post/reply",
+         {{"replied_floor", "3"}, {"content", ""}, {"image_ids", "img_t01,"}, {"topic_id", "5001"}}, true, "发帖成功"},
+        {"delete a floor", [](auto& cb) { C::requestForDeleteReplyWithPostID("7001", cb.success(), cb.failure()); },
+         G, "POST", "post/delete", {{"id", "7001"}}, false, "删帖成功"},
+        {"delete a topic", [](auto& cb) { C::requestForDeleteTopic("5008", cb.success(), cb.failure()); },
+         G, "POST", "topic/delete", {{"id", "5008"}}},
+        {"topic in a group",
+         [](auto& cb) {
+             C::requestForCreateTopic(Text("304"), nullopt, nullopt, nullopt, "西湖群山夜爬注意事项",
+                                      "头灯、护膝和保暖外套一定要带。", nullopt, cb.success(), cb.failure());
+         },
+         G, "POST", "topic/create",
+         {{"group_id", "304"}, {"title", "西湖群山夜爬注意事项"}, {"content", "头灯、护膝和保暖外套一定要带。"}}, true,
+         "发帖成功"},
+        {"experience report with every owner and pictures",
+         [](auto& cb) {
+             C::requestForCreateTopic(Text("301"), Text("s7"), Text("g2101"), Text("o3301"), "明前龙井礼盒开箱体验",
+                                      "包装很用心，茶叶条索整齐。", Text("img_t01,img_t02,"), cb.success(),
+                                      cb.failure());
+         },
+         G, "POST", "topic/create",
+         {{"group_id", "301"},
+          {"star_id", "s7"},
+          {"good_id", "g2101"},
+          {"order_id", "o3301"},
+          {"title", "明前龙井礼盒开箱体验"},
+          {"content", "包装很用心，茶叶条索整齐。"},
+          {"image_ids", "img_t01,img_t02,"}},
+         true, "发帖成功"},
+        {"floors: flags off, no texts: only the non-zero integers",
+         [](auto& cb) {
+             C::requestForGetPostsWithIsContainGroup(false, false, nullopt, nullopt, nullopt, nullopt, 0, 0, 20,
+                                                     cb.success(), cb.failure());
+         },
+         G, "GET", "apppage/topic_posts", {{"limit", "20"}}},
+        {"floors with everything",
+         [](auto& cb) {
+             C::requestForGetPostsWithIsContainGroup(true, true, Text("5001"), Text("20002"), Text("pub_time_desc"),
+                                                     Text("2016-04-05 09:00:00.000"), 2, 1, 5, cb.success(),
+                                                     cb.failure());
+         },
+         G, "GET", "apppage/topic_posts",
+         {{"is_contain_group", "1"},
+          {"is_contain_hot_posts", "1"},
+          {"topic_id", "5001"},
+          {"published_by", "20002"},
+          {"sort", "pub_time_desc"},
+          {"last_sort", "2016-04-05 09:00:00.000"},
+          {"begin_floor", "2"},
+          {"skip", "1"},
+          {"limit", "5"}}},
+    };
+    runRequestTable(cases);
+}
 
 TEST_F(ClientRequests, NoticeClient)
 {
