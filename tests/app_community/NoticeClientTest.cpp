@@ -1,4 +1,5 @@
 // Notices paged from the content service, and the member's messages.
+#include "app/service/client/ZTCommunityClient.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTNoticeClient.h"
 #include "app/service/entity/ZTMyMessageEntity.h"
@@ -222,7 +223,13 @@ TEST_F(NoticeClientTest, UnreadCountMarkReadAndDeleteAll)
     waitFor([allRead] { return allRead->done(); });
     EXPECT_EQ(unread(), 0u);
 
-    // All of the member's own messages deleted; the service's notices stay.
+    // One message deleted, then all of the member's own; the service's notices stay.
+    Callbacks one;
+    ZTCommunityClient::requsetForDeleteMessageByID("m3010", one.success(), one.failure());
+    settle();
+    EXPECT_EQ(one.calls->successes, 1);
+    EXPECT_EQ(messages(false, 0, nullopt, 30)->total, 24);
+
     auto cleared = std::make_shared<Outcome<void>>();
     ZTNoticeClient::requestDeleteAllMessage([cleared](net::JsonValue) { ++cleared->successes; }, failInto(cleared));
     waitFor([cleared] { return cleared->done(); });

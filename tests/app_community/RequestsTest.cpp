@@ -1,6 +1,7 @@
 // Every operation of the three clients as the sandbox received it.
 #include "app/service/client/ZTCommunityClient.h"
 #include "app/service/client/ZTNoticeClient.h"
+#include "app/service/client/ZTSystemClient.h"
 #include "tests/app_community/RequestTables.h"
 
 namespace {
@@ -103,6 +104,79 @@ TEST_F(ClientRequests, CommunityClientTopicsAndFloors)
           {"begin_floor", "2"},
           {"skip", "1"},
           {"limit", "5"}}},
+    };
+    runRequestTable(cases);
+}
+
+TEST_F(ClientRequests, CommunityClientGroupsMessagesPictures)
+{
+    constexpr auto G = Service::Community;
+    const std::vector<RequestCase> cases = {
+        {"recommended groups, no paging",
+         [](auto& cb) { C::requestRecommendColumnsWithSkip(0, 0, cb.success(), cb.failure()); },
+         G, "GET", "recommend/list", {{"type", "hot_group"}}},
+        {"recommended groups, a page",
+         [](auto& cb) { C::requestRecommendColumnsWithSkip(2, 3, cb.success(), cb.failure()); },
+         G, "GET", "recommend/list", {{"skip", "2"}, {"limit", "3"}, {"type", "hot_group"}}},
+        {"group", [](auto& cb) { C::requestForGetGroupInfo("301", cb.success(), cb.failure()); },
+         G, "GET", "group/info", {{"id", "301"}}},
+        {"group page refresh: empty select type, no sort",
+         [](auto& cb) {
+             C::requestForGetGroupTopics("303", 10, Text(""), nullopt, nullopt, 0, false, cb.success(),
+                                         cb.failure());
+         },
+         G, "GET", "group/topics", {{"group_id", "303"}, {"select_type", ""}, {"limit", "10"}}},
+        {"group topics with everything",
+         [](auto& cb) {
+             C::requestForGetGroupTopics("303", 5, Text("image"), Text("2016-04-16 00:00:00.000"),
+                                         Text("latest_post_time_desc"), 5, true, cb.success(), cb.failure());
+         },
+         G, "GET", "group/topics",
+         {{"group_id", "303"},
+          {"last_sort", "2016-04-16 00:00:00.000"},
+          {"sort", "latest_post_time_desc"},
+          {"select_type", "image"},
+          {"limit", "5"},
+          {"skip", "5"},
+          {"is_home", "1"}}},
+        {"a member's first page: limit even when 0",
+         [](auto& cb) { C::requestForGetUserCreateTopics("20001", nullopt, 0, cb.success(), cb.failure()); },
+         G, "GET", "topic/create", {{"user_id", "20001"}, {"limit", "0"}, {"sort", "latest_post_time_desc"}}},
+        {"a member's next page",
+         [](auto& cb) {
+             C::requestForGetUserCreateTopics("20002", Text("2016-04-16 00:00:00.000"), 10, cb.success(),
+                                              cb.failure());
+         },
+         G, "GET", "topic/create",
+         {{"user_id", "20002"}, {"last_sort", "2016-04-16 00:00:00.000"}, {"limit", "10"},
+          {"sort", "latest_post_time_desc"}}},
+        {"delete a message", [](auto& cb) { C::requsetForDeleteMessageByID("m3025", cb.success(), cb.failure()); },
+         G, "POST", "message/delete", {{"ids", "m3025"}}},
+    };
+    runRequestTable(cases);
+}
+
+TEST_F(ClientRequests, SystemClient)
+{
+    constexpr auto G = Service::Community;
+    const std::vector<RequestCase> cases = {
+        {"report with reason and description",
+         [](auto& cb) {
+             ZTSystemClient::requestForReportType(Text("topic"), Text("5001"), Text("广告"), Text("刷屏推广茶叶店"),
+                                                  cb.success(), cb.failure());
+         },
+         G, "GET", "report/report",
+         {{"object_type", "topic"}, {"object_id", "5001"}, {"description", "刷屏推广茶叶店"}, {"reason", "广告"}},
+         true, "举报成功"},
+        {"report of a floor, nothing else given",
+         [](auto& cb) {
+             ZTSystemClient::requestForReportType(Text("post"), Text("7002"), nullopt, nullopt, cb.success(),
+                                                  cb.failure());
+         },
+         G, "GET", "report/report", {{"object_type", "post"}, {"object_id", "7002"}}, true, "举报成功"},
+        {"feedback",
+         [](auto& cb) { ZTSystemClient::requestForFeedback("希望增加夜间模式", cb.success(), cb.failure()); },
+         G, "POST", "feedback/submit", {{"content", "希望增加夜间模式"}}},
     };
     runRequestTable(cases);
 }

@@ -2,12 +2,17 @@
 
 #include "app/service/client/ZTCommunityPaths.h"
 #include "app/service/client/ZTCommunityReply.h"
+#include "app/service/entity/ZTGroupInfoEntity.h"
 #include "app/service/entity/ZTPostsDataEntity.h"
+#include "app/service/entity/ZTRecomGroupsEntity.h"
+#include "app/service/entity/ZTTopicHotEntity.h"
 #include "app/service/entity/ZTTopicInfoEntity.h"
+#include "app/service/entity/ZTUpLoadEntity.h"
 #include "app/service/entity/ZTV2HomeEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
 #include "platform/foundation/JsonFull.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -132,6 +137,14 @@ std::string_view createRefusalText(const std::optional<std::string>& message)
     if (message->find("too short") != std::string::npos)
         return ZTCommunityClient::kTitleTooShortText;
     return ZTCommunityClient::kSendFailedText;
+}
+
+// {"topics": value} as a list of topics.
+std::shared_ptr<ZTTopicHotEntity> topicList(const fnd::Json* topics)
+{
+    if (!topics)
+        return nullptr;
+    return ZTTopicHotEntity::fromDictionary(Json{{"topics", *topics}});
 }
 
 } // namespace
@@ -323,4 +336,118 @@ void ZTCommunityClient::requestForDeleteReplyWithPostID(const std::string& postI
     parameters["id"] = postId;
     change(Path::kPostDelete, parameters, {kPostDeletedText, kPostDeleteFailedText, false}, std::move(success),
            std::move(failure));
+}
+
+// ---- Groups, a member's topics, messages, pictures ----
+
+void ZTCommunityClient::requestRecommendColumnsWithSkip(int skip, int limit, Record<ZTRecomGroupsEntity> success,
+                                                        Failure failure)
+{
+    Json parameters = Json::object();
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    parameters["type"] = "hot_group";
+    auto onFailure = failure;
+    get(
+        parameters, Path::kRecommendList,
+        [success = std::move(success), failure = std::move(failure)](net::JsonValue reply) {
+            fnd::Error error;
+            auto record = reply ? ZTRecomGroupsEntity::fromDictionary(*reply, &error) : nullptr;
+            if (!record) {
+                if (!reply)
+                    error = entity::notADictionaryError();
+                if (failure)
+                    failure(error);
+                return;
+            }
+            if (success)
+                success(std::move(record));
+        },
+        std::move(onFailure));
+}
+
+void ZTCommunityClient::requestForGetGroupInfo(const std::string& groupId, Record<ZTGroupInfoEntity> success,
+                                               Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["id"] = groupId;
+    get(parameters, Path::kGroupInfo, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTCommunityClient::requestForGetGroupTopics(const std::string& groupId, int limit,
+                                                 const OptionalText& selectType, const OptionalText& lastSort,
+                                                 const OptionalText& sort, int skip, bool isHome,
+                                                 GroupTopics success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["group_id"] = groupId;
+    putText(parameters, "last_sort", lastSort);
+    putText(parameters, "sort", sort);
+    putText(parameters, "select_type", selectType);
+    putNonZero(parameters, "limit", limit);
+    putNonZero(parameters, "skip", skip);
+    putFlagWhenSet(parameters, "is_home", isHome);
+    get(
+        parameters, Path::kGroupTopics,
+        [success = std::move(success)](net::JsonValue reply) {
+            auto pinned = topicList(ZTCommunityReply::member(reply.get(), "top_topics"));
+            auto topics = topicList(ZTCommunityReply::member(reply.get(), "topics"));
+            if (success)
+                success(std::move(pinned), std::move(topics));
+        },
+        [failure = std::move(failure)](const fnd::Error& error) {
+            // An error without a text has nothing to add to what the request layer showed.
+            if (!error.message.empty())
+                Tools::showToastWithMessage(error.message);
+            if (failure)
+                failure(error);
+        });
+}
+
+void ZTCommunityClient::requestForGetUserCreateTopics(const std::string& userId, const OptionalText& lastSort,
+                                                      int limit, Record<ZTTopicHotEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["user_id"] = userId;
+    putText(parameters, "last_sort", lastSort);
+    parameters["limit"] = limit;
+    parameters["sort"] = kLatestPostTimeDesc;
+    get(parameters, Path::kTopicCreate, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTCommunityClient::requsetForDeleteMessageByID(const std::string& messageId, Done success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["ids"] = messageId;
+    change(Path::kMessageDelete, parameters, {}, std::move(success), std::move(failure));
+}
+
+void ZTCommunityClient::requestForUploadImages(const std::vector<ui::Image>& images, const OptionalText& place,
+                                               const OptionalText& bucket, bool isShowHud, bool isWatermark,
+                                               Record<ZTUpLoadEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putText(parameters, "place", place);
+    putText(parameters, "bucket", bucket);
+    parameters["is_watermark"] = isWatermark ? 1 : 0;
+    if (isShowHud)
+        Tools::showHudWithMessage(std::string(kUploadingText));
+    ZTBaseRequest::communityRequestForUpLoadImage(
+        images, Path::kStorageUpload, &parameters,
+        [success = std::move(success), failure](net::JsonValue reply) {
+            Tools::hideHudMessage();
+            if (!ZTCommunityReply::isAccepted(reply.get())) {
+                showRefusal(ZTCommunityReply::message(reply.get()).value_or(""), false);
+                if (failure)
+                    failure(ZTCommunityReply::refusal(reply.get()));
+                return;
+            }
+            if (success)
+                success(mapped<ZTUpLoadEntity>(reply.get()));
+        },
+        [failure](const fnd::Error& error) {
+            Tools::hideHudMessage();
+            if (failure)
+                failure(error);
+        });
 }

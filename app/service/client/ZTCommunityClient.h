@@ -128,4 +128,39 @@ public:
                                            Record<ZTPostEntity> success, Failure failure);
     // POST "post/delete" with "id"; toasts "删帖成功" or "删帖失败".
     static void requestForDeleteReplyWithPostID(const std::string& postId, Done success, Failure failure);
+
+    // ---- Groups, a member's topics, messages, pictures ----
+
+    // GET the recommended groups: "skip" and "limit" when not 0, "type"
+    // "hot_group". A reply that is no dictionary goes to failure with the
+    // mapper's error.
+    static void requestRecommendColumnsWithSkip(int skip, int limit, Record<ZTRecomGroupsEntity> success,
+                                                Failure failure);
+    // GET one group ("id").
+    static void requestForGetGroupInfo(const std::string& groupId, Record<ZTGroupInfoEntity> success,
+                                       Failure failure);
+    // GET a group's topics: "group_id"; "last_sort", "sort", "select_type"
+    // when given; "limit" and "skip" when not 0; "is_home" 1 when set. Success
+    // gets the pinned topics (from "top_topics", none without it) and the
+    // ordinary topics (from "topics", none without it). A transport failure
+    // toasts the error's text (when it has one) first.
+    using GroupTopics =
+        std::function<void(std::shared_ptr<ZTTopicHotEntity> pinned, std::shared_ptr<ZTTopicHotEntity> topics)>;
+    static void requestForGetGroupTopics(const std::string& groupId, int limit, const OptionalText& selectType,
+                                         const OptionalText& lastSort, const OptionalText& sort, int skip,
+                                         bool isHome, GroupTopics success, Failure failure);
+    // GET the topics a member wrote: "user_id", "last_sort" when given,
+    // "limit" always, "sort" "latest_post_time_desc".
+    static void requestForGetUserCreateTopics(const std::string& userId, const OptionalText& lastSort, int limit,
+                                              Record<ZTTopicHotEntity> success, Failure failure);
+    // POST "message/delete" with "ids".
+    static void requsetForDeleteMessageByID(const std::string& messageId, Done success, Failure failure);
+    // Uploads the images as PNG under "image0", "image1"... with "place" and
+    // "bucket" when given and "is_watermark" 1 or 0. With isShowHud the
+    // message "正在上传..." shows while it runs; the key window's heads-up is
+    // hidden on every outcome. Success gets the upload record, whose "files"
+    // hold one image record per image in order.
+    static void requestForUploadImages(const std::vector<ui::Image>& images, const OptionalText& place,
+                                       const OptionalText& bucket, bool isShowHud, bool isWatermark,
+                                       Record<ZTUpLoadEntity> success, Failure failure);
 };
