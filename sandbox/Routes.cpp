@@ -9,6 +9,7 @@ void installRoutes(Sandbox& sandbox)
     installNoticeRoutes(sandbox);
     installStoreRoutes(sandbox);
     installOrderRoutes(sandbox);
+    installAccountRoutes(sandbox);
 }
 
 } // namespace sandbox

@@ -28,4 +28,9 @@ void installCommunityRoutes(Sandbox& sandbox);
 // The partner's notices (content) and the member's messages (community).
 void installNoticeRoutes(Sandbox& sandbox);
 
+// Sign-in code, token exchange, user detail, registration and SMS code
+// (account and content), and the member bind, nickname check and profile
+// edit (community); sample members in data/account.json.
+void installAccountRoutes(Sandbox& sandbox);
+
 } // namespace sandbox
