@@ -360,3 +360,23 @@ TEST_F(NavigationTest, TabBarSwitchesScreensAndHidesUnderPushedScreens)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationTest, RootScreenOfAWindowShownLaterAppearsOnceItShows)
+{
+    auto later = ui::Window::make();
+    auto a = screen("A");
+    later->setRootViewController(a);
+    EXPECT_EQ(take(), (Log{"A+load"}));
+    later->makeKeyAndVisible();
+    pump();
+    EXPECT_EQ(take(), (Log{"A+will-appear", "A+did-appear"}));
+    // Replacing the root of a shown window: the old one goes, the new one comes.
+    later->setRootViewController(screen("B"));
+    EXPECT_EQ(take(), (Log{"A+will-disappear", "A+did-disappear", "B+load", "B+will-appear", "B+did-appear"}));
+    EXPECT_EQ(a->view()->superview(), nullptr);
+    later->setHidden(true);
+}
+
+} // namespace
