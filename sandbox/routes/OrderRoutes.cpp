@@ -13,11 +13,17 @@
 // Every amount is worked out in whole fen; replies carry yuan, except the
 // charge, whose "amount" is in fen as the payment service counts.
 //
-// State: state()["order_area"] with "orders", "addresses", "coupons",
-// "cloud_purchases" and "charges".
+// Goods, stock, coupons, cloud-buy issues and the member are the store's
+// (StoreState.h): an order takes its goods' stock and its coupons until it is
+// cancelled; a cloud-buy purchase books shares in the current issue, with its
+// lucky codes, and is marked paid by its charge.
+//
+// State: state()["order_area"] with "orders", "addresses", "cloud_purchases"
+// and "charges".
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/StoreState.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,19 +87,8 @@ std::optional<long long> integerOf(const std::optional<std::string>& text)
     }
 }
 
-// Server time text, UTC: "yyyy-MM-dd HH:mm:ss.SSS".
-std::string timeText(std::chrono::system_clock::time_point at)
-{
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count();
-    const std::time_t seconds = static_cast<std::time_t>(ms / 1000);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, static_cast<int>(ms % 1000));
-    return text;
-}
-std::string nowText() { return timeText(std::chrono::system_clock::now()); }
+std::string nowText() { return store::timeText(store::nowMillis()); }
+std::string laterText(std::int64_t minutes) { return store::timeText(store::nowMillis() + minutes * 60 * 1000); }
 
 std::string dayText()
 {
@@ -138,6 +133,17 @@ const Refusal kNoAddress{4104, "收货地址不存在"};
 
 const Json& sample(Sandbox& sb) { return sb.data("orders"); }
 
+// A member of an object in place (null when missing), so that pointers into
+// it stay valid.
+const Json& at(const Json& object, const char* key)
+{
+    static const Json none;
+    if (!object.is_object())
+        return none;
+    auto it = object.find(key);
+    return it == object.end() ? none : *it;
+}
+
 std::string statusMessage(Sandbox& sb, int status)
 {
     const Json& messages = sample(sb).value("status_messages", Json::object());
@@ -162,25 +168,26 @@ Json* findIn(Json& list, std::string_view key, const std::string& value)
     return nullptr;
 }
 
-const Json* goodsById(Sandbox& sb, const std::string& id)
-{
-    const Json& goods = sample(sb).value("goods", Json::array());
-    for (const Json& g : goods)
-        if (textOf(g.value("id", Json())) == id)
-            return &g;
-    return nullptr;
-}
-
-const Json* styleOf(const Json& goods, long long index)
-{
-    for (const Json& s : goods.value("styles", Json::array()))
-        if (s.value("style_index", -1LL) == index)
-            return &s;
-    return nullptr;
-}
-
-Json member(Sandbox& sb) { return sample(sb).value("member", Json::object()); }
+Json member(Sandbox& sb) { return store::member(sb); }
 std::string memberId(Sandbox& sb) { return textOf(member(sb).value("id", Json())); }
+
+// The store's stock of a style, changed in place.
+Json* stockOf(Sandbox& sb, const std::string& goodId, long long styleIndex)
+{
+    Json& stock = store::state(sb)["stock"];
+    auto it = stock.find(goodId);
+    if (it == stock.end() || !it->is_array() || styleIndex < 0 || styleIndex >= static_cast<long long>(it->size()))
+        return nullptr;
+    return &(*it)[static_cast<std::size_t>(styleIndex)];
+}
+
+// Takes (sign -1) or gives back (sign 1) the stock of an order's lines.
+void moveStock(Sandbox& sb, const Json& lines, int sign)
+{
+    for (const Json& line : lines)
+        if (Json* n = stockOf(sb, textOf(line["good_id"]), line.value("style_index", 0LL)))
+            *n = n->get<long long>() + sign * line.value("num", 0LL);
+}
 
 // ---- Pricing ----
 
@@ -203,8 +210,8 @@ std::optional<Pricing> price(Sandbox& sb, const Json& lines, bool checkStock, Re
         const std::string goodId = textOf(line.value("good_id", Json()));
         const long long styleIndex = line.value("style_index", 0LL);
         const long long num = line.value("num", 0LL);
-        const Json* goods = goodsById(sb, goodId);
-        const Json* style = goods ? styleOf(*goods, styleIndex) : nullptr;
+        const Json* goods = store::goods(sb, goodId);
+        const Json* style = goods ? store::style(*goods, styleIndex) : nullptr;
         if (!style) {
             refusal = {4041, "商品不存在或已下架"};
             return std::nullopt;
@@ -213,19 +220,21 @@ std::optional<Pricing> price(Sandbox& sb, const Json& lines, bool checkStock, Re
             refusal = {4002, "购买数量有误"};
             return std::nullopt;
         }
-        if (checkStock && num > style->value("num", 0LL)) {
-            refusal = {4009, "「" + goods->value("name", std::string()) + "」库存不足"};
+        const Json* stock = stockOf(sb, goodId, styleIndex);
+        if (checkStock && (!stock || num > stock->get<long long>())) {
+            refusal = {13203, "「" + goods->value("name", std::string()) + "」库存不足"};
             return std::nullopt;
         }
-        const Fen unit = fenOf(style->value("price", Json()));
+        const Fen unit = store::priceFen(*goods, styleIndex).value_or(0);
         p.goods += unit * num;
-        p.maxDiscount += fenOf(style->value("max_discount", Json())) * num;
-        p.cart.push_back(Json{{"style_index", styleIndex}, {"num", num}, {"good_id", goodId}, {"good", *goods}});
+        p.maxDiscount += style->value("max_discount_fen", 0LL) * num;
+        const Json good = store::goodsReply(sb, *goods);
+        p.cart.push_back(Json{{"style_index", styleIndex}, {"num", num}, {"good_id", goodId}, {"good", good}});
         p.details.push_back(Json{{"extern_good_id", "ZTG" + goodId + "-" + std::to_string(styleIndex)},
                                  {"good_id", goodId},
                                  {"price", yuan(unit)},
                                  {"num", num},
-                                 {"good", *goods},
+                                 {"good", good},
                                  {"style_index", styleIndex}});
     }
     return p;
@@ -264,7 +273,7 @@ std::optional<Json> cartLines(const std::optional<std::string>& text, Refusal& r
 
 const Json* deliverType(Sandbox& sb, long long type)
 {
-    for (const Json& d : sample(sb).value("deliver_types", Json::array()))
+    for (const Json& d : at(sample(sb), "deliver_types"))
         if (d.value("type", -1LL) == type)
             return &d;
     return nullptr;
@@ -273,23 +282,32 @@ const Json* deliverType(Sandbox& sb, long long type)
 Json publicDeliverTypes(Sandbox& sb)
 {
     Json out = Json::array();
-    for (const Json& d : sample(sb).value("deliver_types", Json::array()))
+    for (const Json& d : at(sample(sb), "deliver_types"))
         out.push_back(Json{{"price", d.value("price", 0.0)}, {"type", d.value("type", 0)}, {"name", d.value("name", "")}});
     return out;
 }
 
-bool couponUsable(const Json& coupon, const std::string& orderId, Fen goods)
+// The store's coupons: usable while unused and valid, or when they are
+// already this order's.
+Json& coupons(Sandbox& sb) { return store::state(sb)["coupons"]; }
+
+bool couponUsable(const Json& coupon, const std::string& orderId)
 {
-    const std::string usedBy = coupon.value("used_by", std::string());
-    return (usedBy.empty() || usedBy == orderId) && goods >= fenOf(coupon.value("min_total", Json()));
+    if (!orderId.empty() && coupon.value("used_by", std::string()) == orderId)
+        return true;
+    const std::int64_t now = store::nowMillis();
+    return !coupon.value("used", false) && coupon.value("begin", 0LL) <= now && now <= coupon.value("end", 0LL);
 }
 
-Json publicCoupon(const Json& coupon)
+Json publicCoupon(Sandbox& sb, const Json& coupon)
 {
-    Json c = coupon;
-    c.erase("used_by");
-    c.erase("min_total");
-    return c;
+    return Json{{"id", coupon.value("id", "")},
+                {"user_id", memberId(sb)},
+                {"name", coupon.value("name", "")},
+                {"valid_begin_time", store::timeText(coupon.value("begin", 0LL))},
+                {"valid_end_time", store::timeText(coupon.value("end", 0LL))},
+                {"type", coupon.value("type", 0)},
+                {"data", Json{{"value", yuan(coupon.value("value_fen", 0LL))}}}};
 }
 
 struct Settlement {
@@ -298,8 +316,10 @@ struct Settlement {
     Fen deliver = 0;
 };
 
+// With `checkCoupons` false the coupons are counted as they stand (an order
+// already made keeps what it was given).
 std::optional<Settlement> settle(Sandbox& sb, const Pricing& p, long long type, const std::vector<std::string>& couponIds,
-                                 const std::string& orderId, Refusal& refusal)
+                                 const std::string& orderId, Refusal& refusal, bool checkCoupons = true)
 {
     const Json* deliver = deliverType(sb, type);
     if (!deliver) {
@@ -311,14 +331,14 @@ std::optional<Settlement> settle(Sandbox& sb, const Pricing& p, long long type, 
         deliverFen = 0;
 
     Fen couponFen = 0;
-    Json& coupons = area(sb)["coupons"];
     for (const std::string& id : couponIds) {
-        const Json* coupon = findIn(coupons, "id", id);
-        if (!coupon || !couponUsable(*coupon, orderId, p.goods)) {
+        const Json* coupon = findIn(coupons(sb), "id", id);
+        if (checkCoupons && (!coupon || !couponUsable(*coupon, orderId))) {
             refusal = {4005, "优惠券不可用"};
             return std::nullopt;
         }
-        couponFen += fenOf(coupon->value("data", Json::object()).value("value", Json()));
+        if (coupon)
+            couponFen += coupon->value("value_fen", 0LL);
     }
     const Fen couponsDiscount = std::min(couponFen, p.maxDiscount);
     const Fen pay = std::max<Fen>(0, p.goods + deliverFen - couponsDiscount);
@@ -362,7 +382,7 @@ Json publicOrder(Sandbox& sb, const Json& rec)
         order["address"] = rec["address"];
     if (pricing) {
         auto s = settle(sb, *pricing, rec.value("deliver_type", 1LL), texts(rec.value("coupon_ids", Json::array())),
-                        rec["id"].get<std::string>(), ignored);
+                        rec["id"].get<std::string>(), ignored, false);
         if (s)
             order["settlement_detail"] = s->json;
     }
@@ -382,7 +402,7 @@ std::optional<Settlement> settlementOf(Sandbox& sb, const Json& rec)
     if (!pricing)
         return std::nullopt;
     return settle(sb, *pricing, rec.value("deliver_type", 1LL), texts(rec.value("coupon_ids", Json::array())),
-                  rec["id"].get<std::string>(), ignored);
+                  rec["id"].get<std::string>(), ignored, false);
 }
 
 Json publicAddress(const Json& address) { return address; }
@@ -392,7 +412,6 @@ void seed(Sandbox& sb, Json& a)
     const Json& data = sample(sb);
     a["seq"] = 0;
     a["addresses"] = data.value("addresses", Json::array());
-    a["coupons"] = data.value("coupons", Json::array());
     a["cloud_purchases"] = Json::array();
     a["charges"] = Json::array();
     a["orders"] = Json::array();
@@ -402,21 +421,24 @@ void seed(Sandbox& sb, Json& a)
         if (const Json* address = findIn(a["addresses"], "id", addressId))
             rec["address"] = *address;
         for (const std::string& id : texts(item.value("coupon_ids", Json::array())))
-            if (Json* coupon = findIn(a["coupons"], "id", id))
+            if (Json* coupon = findIn(coupons(sb), "id", id)) {
+                (*coupon)["used"] = true;
                 (*coupon)["used_by"] = item["id"];
+            }
         rec["is_deleted"] = false;
         a["orders"].push_back(std::move(rec));
     }
 }
 
+// Made on first use, together with the store's state that it draws on.
 Json& area(Sandbox& sb)
 {
-    Json& state = sb.state();
-    if (!state.contains(kArea)) {
-        state[kArea] = Json::object();
-        seed(sb, state[kArea]);
+    if (!sb.state().contains(kArea)) {
+        Json fresh = Json::object();
+        seed(sb, fresh);
+        sb.state()[kArea] = std::move(fresh);
     }
-    return state[kArea];
+    return sb.state()[kArea];
 }
 
 // The order named by `idKey` and "extern_order_id" (each when sent; both
@@ -441,16 +463,20 @@ Json* findOrder(Sandbox& sb, const RecordedRequest& req, const char* idKey = "id
 
 void releaseCoupons(Sandbox& sb, const std::string& orderId)
 {
-    for (Json& coupon : area(sb)["coupons"])
-        if (coupon.value("used_by", std::string()) == orderId)
+    for (Json& coupon : coupons(sb))
+        if (coupon.value("used_by", std::string()) == orderId) {
+            coupon["used"] = false;
             coupon.erase("used_by");
+        }
 }
 
 void claimCoupons(Sandbox& sb, const std::vector<std::string>& ids, const std::string& orderId)
 {
     for (const std::string& id : ids)
-        if (Json* coupon = findIn(area(sb)["coupons"], "id", id))
+        if (Json* coupon = findIn(coupons(sb), "id", id)) {
+            (*coupon)["used"] = true;
             (*coupon)["used_by"] = orderId;
+        }
 }
 
 void setStatus(Json& rec, int status) { rec["status"] = status; }
@@ -566,11 +592,11 @@ Reply preview(const RecordedRequest& req, Sandbox& sb)
     Json payload = Json::object();
     if (Json* d = defaultAddress(sb))
         payload["default_address"] = *d;
-    Json coupons = Json::array();
-    for (const Json& coupon : area(sb)["coupons"])
-        if (couponUsable(coupon, orderId, pricing->goods))
-            coupons.push_back(publicCoupon(coupon));
-    payload["coupons"] = coupons;
+    Json usable = Json::array();
+    for (const Json& coupon : coupons(sb))
+        if (couponUsable(coupon, orderId))
+            usable.push_back(publicCoupon(sb, coupon));
+    payload["coupons"] = usable;
     payload["deliver_types"] = publicDeliverTypes(sb);
     payload["shoppingcart"] = pricing->cart;
     Json order = Json{{"details", pricing->details}, {"deliver_type", type}};
@@ -610,7 +636,7 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     rec["id"] = "o" + std::to_string(7100 + seq);
     rec["extern_order_id"] = ext;
     rec["create_time"] = nowText();
-    rec["expire_time"] = timeText(std::chrono::system_clock::now() + std::chrono::minutes(30));
+    rec["expire_time"] = laterText(30);
     rec["status"] = 0;
     rec["lines"] = *lines;
     rec["deliver_type"] = type;
@@ -621,6 +647,7 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     rec["from_shoppingcart"] = req.param("is_from_shoppingcart").value_or("0") == "1";
     rec["is_deleted"] = false;
     claimCoupons(sb, couponIds, rec["id"].get<std::string>());
+    moveStock(sb, rec["lines"], -1);
     area(sb)["orders"].push_back(rec);
     return accepted(Json{{"order", publicOrder(sb, rec)}}, "下单成功");
 }
@@ -667,6 +694,7 @@ Reply cancelOrder(const RecordedRequest& req, Sandbox& sb)
         return refused(4007, "该订单不能取消");
     setStatus(*rec, 60);
     releaseCoupons(sb, (*rec)["id"].get<std::string>());
+    moveStock(sb, (*rec)["lines"], 1);
     return accepted(Json::object(), "订单已取消");
 }
 
@@ -791,50 +819,97 @@ Reply orderEvent(const RecordedRequest& req, Sandbox& sb)
 
 // ---- Handlers: cloud-buy purchases ----
 
-const Json* cloudGoods(Sandbox& sb, const std::string& id)
+Json* cloudGoods(Sandbox& sb, const std::string& id)
 {
-    for (const Json& g : sample(sb).value("cloud_goods", Json::array()))
+    for (Json& g : store::state(sb)["clouds"])
         if (textOf(g.value("id", Json())) == id)
             return &g;
     return nullptr;
+}
+
+// The issue on sale: the highest-numbered one.
+Json* currentIssue(Json& cloud)
+{
+    Json* found = nullptr;
+    for (Json& issue : cloud["issues"])
+        if (!found || issue.value("cloud_num", 0LL) > found->value("cloud_num", 0LL))
+            found = &issue;
+    return found;
 }
 
 Json publicPurchase(const Json& rec)
 {
     Json out = rec;
     out.erase("amount_fen");
+    out.erase("record_id");
     return out;
 }
 
+// Books the shares in the current issue; the lucky codes follow the shares
+// already booked and are the member's once the purchase is paid.
 Reply createCloudPurchase(const RecordedRequest& req, Sandbox& sb)
 {
     const auto goodId = req.param("good_id");
-    const Json* goods = goodId ? cloudGoods(sb, *goodId) : nullptr;
-    if (!goods)
+    Json* cloud = goodId ? cloudGoods(sb, *goodId) : nullptr;
+    Json* issue = cloud ? currentIssue(*cloud) : nullptr;
+    if (!issue)
         return refused(4201, "云购商品不存在");
+    if (issue->value("status", 0) != 1)
+        return refused(4205, "本期云购已结束");
     const auto copies = integerOf(req.param("buy_copies"));
     if (!copies || *copies <= 0)
         return refused(4202, "购买份数有误");
-    if (*copies > goods->value("user_limit_copies", 0LL))
+    const std::string me = memberId(sb);
+    long long booked = 0, mine = 0;
+    for (const Json& r : (*issue)["records"]) {
+        booked += r.value("buy_copies", 0LL);
+        if (textOf(r.value("user_id", Json())) == me)
+            mine += r.value("buy_copies", 0LL);
+    }
+    if (mine + *copies > cloud->value("user_limit_copies", 0LL))
         return refused(4203, "超过每人限购份数");
+    if (booked + *copies > cloud->value("max_copies", 0LL))
+        return refused(4204, "剩余份数不足");
     const long long seq = nextSeq(sb);
     char ext[40];
     std::snprintf(ext, sizeof ext, "YG%s%06lld", dayText().c_str(), 500 + seq);
     const std::string now = nowText();
+    const std::string recordId = "ru" + std::to_string(9100 + seq);
+    (*issue)["records"].push_back(Json{{"id", recordId},
+                                       {"user_id", me},
+                                       {"buy_copies", *copies},
+                                       {"first_code", 10000001 + booked},
+                                       {"buy_time", now},
+                                       {"extern_order_id", ext},
+                                       {"paid", false}});
     Json rec = Json{{"id", "uc" + std::to_string(9100 + seq)},
                     {"good_id", *goodId},
                     {"extern_order_id", ext},
                     {"buy_time", now},
-                    {"user_id", memberId(sb)},
-                    {"cloud_num", goods->value("cloud_num", 1)},
+                    {"user_id", me},
+                    {"cloud_num", issue->value("cloud_num", 1)},
                     {"status", 0},
                     {"buy_copies", *copies},
                     {"codes", Json::array()},
                     {"create_time", now},
                     {"user", member(sb)},
-                    {"amount_fen", fenOf(goods->value("share_price", Json(1.0))) * *copies}};
+                    {"amount_fen", 100 * *copies},
+                    {"record_id", recordId}};
     area(sb)["cloud_purchases"].push_back(rec);
     return accepted(Json{{"user_cloud", publicPurchase(rec)}}, "云购订单已生成");
+}
+
+// The issue's record of a purchase.
+Json* issueRecord(Sandbox& sb, const Json& purchase)
+{
+    Json* cloud = cloudGoods(sb, textOf(purchase["good_id"]));
+    if (!cloud)
+        return nullptr;
+    for (Json& issue : (*cloud)["issues"])
+        for (Json& r : issue["records"])
+            if (textOf(r.value("id", Json())) == textOf(purchase["record_id"]))
+                return &r;
+    return nullptr;
 }
 
 // ---- Handlers: charges ----
@@ -922,10 +997,12 @@ Reply chargePaid(const RecordedRequest& req, Sandbox& sb)
         (*rec)["charge_id"] = *id;
     } else if (Json* purchase = findIn(area(sb)["cloud_purchases"], "extern_order_id", orderNo)) {
         Json codes = Json::array();
-        const long long first = 10000001 + area(sb).value("codes_given", 0LL);
-        for (long long i = 0; i < purchase->value("buy_copies", 0LL); ++i)
+        Json* record = issueRecord(sb, *purchase);
+        const long long first = record ? record->value("first_code", 0LL) : 0;
+        for (long long i = 0; record && i < purchase->value("buy_copies", 0LL); ++i)
             codes.push_back(first + i);
-        area(sb)["codes_given"] = area(sb).value("codes_given", 0LL) + purchase->value("buy_copies", 0LL);
+        if (record)
+            (*record)["paid"] = true;
         (*purchase)["codes"] = codes;
         (*purchase)["status"] = 1;
         (*purchase)["pingpp_charge_id"] = *id;
@@ -1072,28 +1149,37 @@ Reply deleteAddress(const RecordedRequest& req, Sandbox& sb)
 
 void installOrderRoutes(Sandbox& sandbox)
 {
+    // Every handler starts with both states made, so that references into
+    // them stay valid while it runs.
+    using Plain = Reply (*)(const RecordedRequest&, Sandbox&);
+    auto route = [&sandbox](Service service, const char* method, const char* path, Plain handler) {
+        sandbox.route(service, method, path, [handler](const RecordedRequest& req, Sandbox& sb) {
+            area(sb);
+            return handler(req, sb);
+        });
+    };
     const auto c = Service::Community;
-    sandbox.route(c, "GET", "mall/pre_innner_order", preview);
-    sandbox.route(c, "POST", "mall/inner_order_create", createOrder);
-    sandbox.route(c, "POST", "mall/inner_order_edit", editOrder);
-    sandbox.route(c, "POST", "mall/inner_order_cancel", cancelOrder);
-    sandbox.route(c, "POST", "mall/inner_order_finish", finishOrder);
-    sandbox.route(c, "POST", "mall/inner_order_delete", deleteOrder);
-    sandbox.route(Service::Account, "POST", "mall/inner_order_ask_refund", askRefund);
-    sandbox.route(c, "POST", "mall/inner_order_ask_reject_good", askReturn);
-    sandbox.route(c, "GET", "mall/order_refund_amount", refundAmount);
-    sandbox.route(c, "GET", "mall/order_list", orderList);
-    sandbox.route(c, "POST", "mall/user_cloud_create", createCloudPurchase);
-    sandbox.route(c, "POST", "admin/order_event", orderEvent);
+    route(c, "GET", "mall/pre_innner_order", preview);
+    route(c, "POST", "mall/inner_order_create", createOrder);
+    route(c, "POST", "mall/inner_order_edit", editOrder);
+    route(c, "POST", "mall/inner_order_cancel", cancelOrder);
+    route(c, "POST", "mall/inner_order_finish", finishOrder);
+    route(c, "POST", "mall/inner_order_delete", deleteOrder);
+    route(Service::Account, "POST", "mall/inner_order_ask_refund", askRefund);
+    route(c, "POST", "mall/inner_order_ask_reject_good", askReturn);
+    route(c, "GET", "mall/order_refund_amount", refundAmount);
+    route(c, "GET", "mall/order_list", orderList);
+    route(c, "POST", "mall/user_cloud_create", createCloudPurchase);
+    route(c, "POST", "admin/order_event", orderEvent);
 
-    sandbox.route(c, "GET", "mall/default_address", defaultAddressReply);
-    sandbox.route(c, "GET", "mall/address_list", addressList);
-    sandbox.route(c, "POST", "mall/address_create", createAddress);
-    sandbox.route(c, "POST", "mall/address_edit", editAddress);
-    sandbox.route(c, "POST", "mall/address_delete", deleteAddress);
+    route(c, "GET", "mall/default_address", defaultAddressReply);
+    route(c, "GET", "mall/address_list", addressList);
+    route(c, "POST", "mall/address_create", createAddress);
+    route(c, "POST", "mall/address_edit", editAddress);
+    route(c, "POST", "mall/address_delete", deleteAddress);
 
-    sandbox.route(c, "GET", "pay/pingpp_charge", charge);
-    sandbox.route(c, "POST", "pay/pingpp_notify", chargePaid);
+    route(c, "GET", "pay/pingpp_charge", charge);
+    route(c, "POST", "pay/pingpp_notify", chargePaid);
 }
 
 } // namespace sandbox

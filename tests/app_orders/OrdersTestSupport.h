@@ -1,0 +1,85 @@
+#pragma once
+
+// A sandbox-backed fixture for the store's order, address, payment, search
+// and content clients: what a call's callbacks saw, and what the sandbox
+// received.
+
+#include "app/service/request/ZTBaseRequest.h"
+#include "tests/app_service/ServiceTestSupport.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace ordtest {
+
+using fnd::Json;
+using sandbox::Service;
+
+// What one call's callbacks received.
+template <class V>
+struct Got {
+    int successes = 0;
+    int failures = 0;
+    V value{};
+    std::optional<fnd::Error> error;
+    bool done() const { return successes + failures > 0; }
+
+    auto onSuccess()
+    {
+        return [this](V v) {
+            ++successes;
+            value = std::move(v);
+        };
+    }
+    std::function<void()> onDone()
+    {
+        return [this] { ++successes; };
+    }
+    std::function<void(const fnd::Error&)> onFailure()
+    {
+        return [this](const fnd::Error& e) {
+            ++failures;
+            error = e;
+        };
+    }
+};
+
+class OrdersTest : public svctest::ServiceTest {
+protected:
+    // Pumps until the call answered.
+    template <class G>
+    void wait(G& got)
+    {
+        ASSERT_TRUE(waitFor([&got] { return got.done(); })) << "no answer";
+    }
+    // The parameters of the last request to `path`, as the sandbox read them.
+    Json paramsOf(Service service, std::string_view path)
+    {
+        auto request = server->lastRequest(service, path);
+        return request ? request->params : Json();
+    }
+    // The same, as a sorted map (the order of keys on the wire differs by transport).
+    nlohmann::json sentParams(Service service, std::string_view path)
+    {
+        return nlohmann::json::parse(paramsOf(service, path).dump());
+    }
+    std::string methodOf(Service service, std::string_view path)
+    {
+        auto request = server->lastRequest(service, path);
+        return request ? request->method : std::string();
+    }
+    // Sends a community POST the way the seller's back office or the payment
+    // service would, and waits for it.
+    Json backOffice(std::string_view path, const Json& parameters)
+    {
+        auto got = std::make_shared<Got<net::JsonValue>>();
+        ZTBaseRequest::communityRequestForPostWithParameters(&parameters, path, false, false, got->onSuccess(),
+                                                             got->onFailure());
+        waitFor([got] { return got->done(); });
+        return got->value ? *got->value : Json();
+    }
+};
+
+} // namespace ordtest

@@ -1,0 +1,17 @@
+// Process-wide client state starts clean in every test: the HTTP client, the
+// UI (windows, heads-up messages) and the session record.
+#include "app/account/User.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/ui/Application.h"
+#include "tests/support/PlumgroveTest.h"
+
+namespace {
+const bool registered = [] {
+    pgtest::registerResetHook([] {
+        net::resetSharedState();
+        ui::resetForTesting();
+        User::resetForTesting();
+    });
+    return true;
+}();
+} // namespace
