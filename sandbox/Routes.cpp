@@ -10,6 +10,7 @@ void installRoutes(Sandbox& sandbox)
     installStoreRoutes(sandbox);
     installOrderRoutes(sandbox);
     installAccountRoutes(sandbox);
+    installSearchRoutes(sandbox);
 }
 
 } // namespace sandbox

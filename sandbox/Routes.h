@@ -33,4 +33,7 @@ void installNoticeRoutes(Sandbox& sandbox);
 // edit (community); sample members in data/account.json.
 void installAccountRoutes(Sandbox& sandbox);
 
+// Goods search and the store's hot search words (account).
+void installSearchRoutes(Sandbox& sandbox);
+
 } // namespace sandbox
