@@ -1,0 +1,94 @@
+#include "app/shell/AppDelegate.h"
+
+#include "app/orders/RWPayFunction.h"
+#include "app/shell/RootViewController.h"
+#include "app/shell/ScreenPlaceholders.h"
+#include "app/shell/Storyboards.h"
+#include "app/shell/kit/Tools.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kit/Analytics.h"
+#include "platform/kit/PaymentClient.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+void AppDelegate::registerScreens()
+{
+    Storyboards::registerScene<RootViewController>(Storyboards::kMain, RootViewController::kStoryboardIdentifier);
+    registerScreenPlaceholders();
+}
+
+bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)
+{
+    fnd::Settings::registerDefault(kAnalyticsKeyKey, std::string(kDefaultAnalyticsKey));
+    kit::Analytics::setAppVersion(fnd::Bundle::main().infoString("CFBundleShortVersionString").value_or(""));
+    kit::Analytics::startWithAppkey(fnd::Settings::get(kAnalyticsKeyKey), kit::Analytics::ReportPolicy::BatchAtLaunch,
+                                    std::nullopt);
+    kit::Analytics::setCrashReportEnabled(true);
+
+    registerScreens();
+    auto root = Storyboards::instantiate(Storyboards::kMain, RootViewController::kStoryboardIdentifier);
+    auto navigation = ui::NavigationController::withRoot(root);
+    navigation->setNavigationBarHidden(true, false);
+
+    // The platform gives the application no window of its own: the one window
+    // is made here, key and visible before the first screen loads.
+    if (!window)
+        window = ui::Window::make();
+    window->makeKeyAndVisible();
+    window->setRootViewController(navigation);
+    return true;
+}
+
+bool AppDelegate::isPaymentReturnURL(std::string_view url)
+{
+    const auto sep = url.find("://");
+    if (sep == std::string_view::npos)
+        return false;
+    if (!equalsIgnoringCase(url.substr(0, sep), RWPayFunction::kURLScheme))
+        return false;
+    auto rest = url.substr(sep + 3);
+    const auto hostEnd = rest.find_first_of("/?#");
+    return rest.substr(0, hostEnd) == kit::PaymentClient::kReturnHost;
+}
+
+bool AppDelegate::openURL(ui::Application&, const std::string& url, const std::string&)
+{
+    if (isPaymentReturnURL(url))
+        kit::PaymentClient::handleOpenURL(url, &AppDelegate::handlePaymentReturn);
+    else
+        fnd::logInfo("ignored an opened URL: " + fnd::redactURL(url));
+    return true;
+}
+
+void AppDelegate::handlePaymentReturn(const std::string& result, const std::optional<fnd::Error>& error)
+{
+    if (result == RWPayFunction::kSuccessResult) {
+        RWPayFunction::postPayComplete(result);
+        return;
+    }
+    RWPayFunction::logFailure(error);
+    const long code = error ? error->code : 0;
+    if (code != RWPayFunction::kNetworkFailureCode) {
+        fnd::NotificationCenter::defaultCenter().post(RWPayFunction::kPaySuccessNotification);
+        RWPayFunction::postPayComplete(result);
+    }
+    Tools::showToastWithMessage(RWPayFunction::toastForErrorCode(code));
+}

@@ -1,0 +1,32 @@
+// Process-wide state starts clean in every test: the UI (windows, heads-ups,
+// sheets), the HTTP client, the session and bound member, the shared sign-in
+// screen, the screen registry and the payment and analytics stand-ins.
+#include "app/account/BindedUser.h"
+#include "app/account/User.h"
+#include "app/account/ZTNewLoginViewController.h"
+#include "platform/kit/Analytics.h"
+#include "platform/kit/PaymentClient.h"
+#include "platform/kit/Testing.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/StoryboardRegistry.h"
+#include "tests/support/PlumgroveTest.h"
+
+namespace {
+const bool registered = [] {
+    pgtest::registerResetHook(&ui::resetForTesting);
+    pgtest::registerResetHook(&net::resetSharedState);
+    pgtest::registerResetHook([] {
+        ui::ActionSheet::dismissAllForTesting();
+        kit::resetKitForTesting();
+        kit::PaymentClient::resetForTesting();
+        kit::Analytics::resetForTesting();
+        ui::StoryboardRegistry::shared().reset();
+        ZTNewLoginViewController::resetForTesting();
+        User::resetForTesting();
+        gBindedUser.clear();
+    });
+    return true;
+}();
+} // namespace

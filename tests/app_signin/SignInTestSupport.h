@@ -1,0 +1,168 @@
+#pragma once
+
+// The application launched as the program launches it, against a sandbox on
+// loopback; helpers to read the stack, the heads-ups and the notifications.
+
+#include "app/account/BindedUser.h"
+#include "app/account/User.h"
+#include "app/account/ZTNewLoginViewController.h"
+#include "app/service/ZTConfig.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/Storyboards.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/Analytics.h"
+#include "platform/kit/PaymentClient.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "sandbox/Sandbox.h"
+#include "tests/support/PlumgroveTest.h"
+
+#include <any>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace signintest {
+
+// The sample members of the sandbox.
+inline constexpr const char* kMember = "zhuying_qf";
+inline constexpr const char* kMemberPassword = "Bamboo2016";
+inline constexpr const char* kMemberWithoutNick = "xinya_2016";
+inline constexpr const char* kMemberWithoutNickPassword = "Sprout2016";
+
+// Posts of the watched names, in order, with a text object when there is one.
+class NotificationLog {
+public:
+    explicit NotificationLog(std::vector<std::string> names)
+    {
+        for (auto& name : names)
+            observers_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
+                name, [this](const fnd::Notification& n) {
+                    std::string entry = n.name;
+                    if (auto text = std::any_cast<std::string>(&n.object))
+                        entry += "(" + *text + ")";
+                    entries.push_back(entry);
+                    if (onPost)
+                        onPost(n);
+                }));
+    }
+    std::vector<std::string> entries;
+    std::function<void(const fnd::Notification&)> onPost;
+
+private:
+    std::vector<fnd::Observer> observers_;
+};
+
+class SignInTest : public pgtest::Test {
+protected:
+    void SetUp() override
+    {
+        pgtest::Test::SetUp();
+        server = std::make_unique<sandbox::Sandbox>();
+        ASSERT_TRUE(server->start());
+        using fnd::Settings;
+        Settings::set(ZTConfig::kAccountURLKey, server->baseURL(sandbox::Service::Account));
+        Settings::set(ZTConfig::kContentURLKey, server->baseURL(sandbox::Service::Content));
+        Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(sandbox::Service::Community));
+        Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
+        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
+    }
+    void TearDown() override
+    {
+        delegate.reset();
+        net::resetSharedState();
+        server->stop();
+        pgtest::Test::TearDown();
+    }
+
+    // Launches the application as the program does.
+    void launch()
+    {
+        delegate = std::make_shared<AppDelegate>();
+        ui::Application::shared().setDelegate(delegate);
+        ui::Application::shared().launch();
+        pump();
+    }
+    // What a new process starts with: the files stay, everything in memory goes.
+    void restart()
+    {
+        delegate.reset();
+        ui::resetForTesting();
+        ui::ActionSheet::dismissAllForTesting();
+        net::resetSharedState();
+        kit::Analytics::resetForTesting();
+        kit::PaymentClient::resetForTesting();
+        ZTNewLoginViewController::resetForTesting();
+        User::resetForTesting();
+        gBindedUser.clear();
+        fnd::UserDefaults::resetForTesting();
+    }
+
+    std::shared_ptr<ui::NavigationController> stack() const
+    {
+        return delegate && delegate->window
+                   ? std::dynamic_pointer_cast<ui::NavigationController>(delegate->window->rootViewController())
+                   : nullptr;
+    }
+    // The screen names on the stack: class names, placeholders by the name they show.
+    std::vector<std::string> stackNames() const
+    {
+        std::vector<std::string> names;
+        if (auto nav = stack())
+            for (const auto& screen : nav->viewControllers()) {
+                if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(screen))
+                    names.push_back(placeholder->screenName());
+                else
+                    names.push_back(screen->className());
+            }
+        return names;
+    }
+    std::shared_ptr<ZTNewLoginViewController> loginScreen() const
+    {
+        return ZTNewLoginViewController::sharedLoginView();
+    }
+
+    // Texts of the heads-ups shown on a view, back to front (hidden ones left out).
+    static std::vector<std::string> hudTexts(const std::shared_ptr<ui::View>& view)
+    {
+        std::vector<std::string> out;
+        if (!view)
+            return out;
+        for (const auto& hud : kit::ProgressHUD::allHUDsForView(view))
+            if (!hud->isHidden() && hud->superview() && hud->alpha() > 0.01)
+                out.push_back(hud->labelText());
+        return out;
+    }
+    static std::shared_ptr<ui::View> lastWindow() { return ui::Application::shared().lastWindow(); }
+    static std::shared_ptr<ui::View> keyWindow() { return ui::Application::shared().keyWindow(); }
+
+    // Lets the network answer, then the heads-up animations end.
+    void settle(const std::function<bool()>& done)
+    {
+        waitFor(done);
+        pump();
+        advance(1);
+    }
+
+    std::size_t signInRequests() const
+    {
+        return server->requests(sandbox::Service::Account, "Oauth/Game/auth_code").size();
+    }
+    std::size_t detailRequests() const
+    {
+        return server->requests(sandbox::Service::Account, "Oauth/User/detail").size();
+    }
+
+    std::unique_ptr<sandbox::Sandbox> server;
+    std::shared_ptr<AppDelegate> delegate;
+};
+
+} // namespace signintest
