@@ -1,5 +1,6 @@
 // The community member calls and the bound member record.
 #include "app/account/BindedUser.h"
+#include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTUserClient.h"
 #include "app/service/entity/EntityContext.h"
 #include "app/service/entity/ZTAccountEntity.h"
@@ -84,7 +85,7 @@ TEST_F(UserClientTest, RefusedBindKeepsThePreviousMember)
         EXPECT_EQ(o->successes, 0);
         EXPECT_EQ(o->failures, 1);
         ASSERT_TRUE(o->error);
-        EXPECT_EQ(o->error->domain, ZTUserClient::kRefusedDomain);
+        EXPECT_EQ(o->error->domain, ZTCommunityReply::kRefusedDomain);
         EXPECT_EQ(o->error->code, c.code);
         EXPECT_EQ(gBindedUser.memberId(), accounttest::kMemberCommunityId);
     }

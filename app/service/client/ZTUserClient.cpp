@@ -1,7 +1,7 @@
 #include "app/service/client/ZTUserClient.h"
 
 #include "app/account/BindedUser.h"
-#include "app/service/entity/EntityMapper.h"
+#include "app/service/client/ZTCommunityReply.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
 #include "platform/foundation/JsonFull.h"
@@ -9,29 +9,7 @@
 
 namespace {
 
-const fnd::Json* member(const fnd::Json* object, std::string_view key)
-{
-    if (!object || !object->is_object())
-        return nullptr;
-    auto it = object->find(key);
-    if (it == object->end() || it->is_null())
-        return nullptr;
-    return &*it;
-}
-
-// An absent "code" reads as 0, as the records read it.
-long replyCode(const fnd::Json* reply)
-{
-    const auto* code = member(reply, "code");
-    return code ? entity::int32Of(*code) : 0;
-}
-
-fnd::Error refusal(const fnd::Json* reply)
-{
-    const auto* message = member(reply, "message");
-    return fnd::Error{std::string(ZTUserClient::kRefusedDomain), replyCode(reply),
-                      message && message->is_string() ? message->get<std::string>() : std::string()};
-}
+using ZTCommunityReply::member;
 
 void putIfGiven(fnd::Json& parameters, const char* key, const std::optional<std::string>& value)
 {
@@ -62,8 +40,8 @@ void ZTUserClient::requestForChangeUserInfo(const OptionalText& avatarId, const 
     ZTBaseRequest::communityRequestForPostWithParameters(
         &parameters, kEditPath, false, false,
         [success = std::move(success), failure](net::JsonValue reply) {
-            if (replyCode(reply.get()) != 0) {
-                auto error = refusal(reply.get());
+            if (!ZTCommunityReply::isAccepted(reply.get())) {
+                auto error = ZTCommunityReply::refusal(reply.get());
                 Tools::showToastWithMessage(error.message);
                 if (failure)
                     failure(error);
@@ -91,10 +69,11 @@ void ZTUserClient::requestForBindQuorvaneAccount(const OptionalText& /*uid*/, co
             &parameters, kBindPath, false, false,
             [success = std::move(success), failure](net::JsonValue reply) {
                 const auto* bound = member(member(reply.get(), "bind"), "binded_user");
-                if (replyCode(reply.get()) != 0 || !bound || !bound->is_object()) {
-                    fnd::logWarning("community bind refused (code " + std::to_string(replyCode(reply.get())) + ")");
+                if (!ZTCommunityReply::isAccepted(reply.get()) || !bound || !bound->is_object()) {
+                    auto error = ZTCommunityReply::refusal(reply.get());
+                    fnd::logWarning("community bind refused (code " + std::to_string(error.code) + ")");
                     if (failure)
-                        failure(refusal(reply.get()));
+                        failure(error);
                     return;
                 }
                 gBindedUser.replace(*bound);

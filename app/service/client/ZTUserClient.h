@@ -27,9 +27,8 @@ public:
     static constexpr std::string_view kEditPath = "user/edit";
     static constexpr std::string_view kBindPath = "user/bind";
     static constexpr std::string_view kThirdParty = "zt";
-    // A refused edit or bind reaches the failure callback as an error of this
-    // domain with the reply's "code" and "message".
-    static constexpr std::string_view kRefusedDomain = "community.refused";
+    // A refused edit or bind reaches the failure callback as an error of
+    // ZTCommunityReply::kRefusedDomain with the reply's "code" and "message".
 
     // GET "user/check_nick" with "nick" when given; the reply's "exist" tells
     // whether the nickname is taken.
