@@ -29,4 +29,21 @@ TEST_F(SignInTest, TheSignInScreenRendersWithItsImages)
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
 }
 
+TEST_F(SignInTest, ThePaymentSheetOfTheSimulatorRenders)
+{
+    launch();
+    const std::string charge =
+        R"({"id":"ch_1","object":"charge","livemode":false,"paid":false,"channel":"alipay","amount":1990,)"
+        R"("order_no":"P201604200001","credential":{"object":"credential","alipay":{"orderInfo":"x"}}})";
+    kit::PaymentClient::createPayment(charge, "MorvexHarbor", nullptr);
+    ASSERT_TRUE(ui::ActionSheet::topSheet());
+    EXPECT_EQ(ui::ActionSheet::topSheet()->title(), "模拟支付宝 ¥19.90 · 订单 P201604200001");
+
+    std::filesystem::path dir = home();
+    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
+        dir = keep;
+    std::string error;
+    ASSERT_TRUE(render::snapshotScreen(dir / "payment-sheet.png", &error)) << error;
+}
+
 } // namespace
