@@ -11,6 +11,7 @@ void installRoutes(Sandbox& sandbox)
     installOrderRoutes(sandbox);
     installAccountRoutes(sandbox);
     installSearchRoutes(sandbox);
+    installContentRoutes(sandbox);
 }
 
 } // namespace sandbox

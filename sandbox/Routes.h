@@ -36,4 +36,8 @@ void installAccountRoutes(Sandbox& sandbox);
 // Goods search and the store's hot search words (account).
 void installSearchRoutes(Sandbox& sandbox);
 
+// News pages and news search, the partner's games and game information, the
+// home page's content tiles (content).
+void installContentRoutes(Sandbox& sandbox);
+
 } // namespace sandbox

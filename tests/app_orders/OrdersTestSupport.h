@@ -5,6 +5,7 @@
 // received.
 
 #include "app/service/request/ZTBaseRequest.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "tests/app_service/ServiceTestSupport.h"
 
 #include <functional>
@@ -53,6 +54,12 @@ protected:
     void wait(G& got)
     {
         ASSERT_TRUE(waitFor([&got] { return got.done(); })) << "no answer";
+    }
+    // Pumps until no request is running and what they delivered has run.
+    void quiet()
+    {
+        waitFor([] { return net::NetworkActivityIndicator::shared().activityCount() == 0; });
+        pump();
     }
     // The parameters of the last request to `path`, as the sandbox read them.
     Json paramsOf(Service service, std::string_view path)
