@@ -283,7 +283,8 @@ Json publicDeliverTypes(Sandbox& sb)
 {
     Json out = Json::array();
     for (const Json& d : at(sample(sb), "deliver_types"))
-        out.push_back(Json{{"price", d.value("price", 0.0)}, {"type", d.value("type", 0)}, {"name", d.value("name", "")}});
+        out.push_back(
+            Json{{"price", d.value("price", 0.0)}, {"type", d.value("type", 0)}, {"name", d.value("name", "")}});
     return out;
 }
 
@@ -318,8 +319,9 @@ struct Settlement {
 
 // With `checkCoupons` false the coupons are counted as they stand (an order
 // already made keeps what it was given).
-std::optional<Settlement> settle(Sandbox& sb, const Pricing& p, long long type, const std::vector<std::string>& couponIds,
-                                 const std::string& orderId, Refusal& refusal, bool checkCoupons = true)
+std::optional<Settlement> settle(Sandbox& sb, const Pricing& p, long long type,
+                                 const std::vector<std::string>& couponIds, const std::string& orderId,
+                                 Refusal& refusal, bool checkCoupons = true)
 {
     const Json* deliver = deliverType(sb, type);
     if (!deliver) {
@@ -1069,8 +1071,8 @@ Reply addressList(const RecordedRequest& req, Sandbox& sb)
     return accepted(Json{{"addresses", addresses}}, "", static_cast<long>(all.size()));
 }
 
-std::optional<Refusal> checkAddressFields(const std::optional<std::string>& mobile, const std::optional<std::string>& city,
-                                          Json& cityCodes)
+std::optional<Refusal> checkAddressFields(const std::optional<std::string>& mobile,
+                                          const std::optional<std::string>& city, Json& cityCodes)
 {
     if (mobile && !validMobile(*mobile))
         return Refusal{4102, "手机号码格式不正确"};

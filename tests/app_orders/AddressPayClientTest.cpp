@@ -75,7 +75,9 @@ TEST_F(AddressClientTest, EachOperationSendsItsParametersAndNoOthers)
          {{"consignee", "陈思远"}, {"mobile", "13700002222"}, {"detailed_address", "科技园南区 12 号"},
           {"city_code", "440305"}}},
         {"make default: the id and the flag only",
-         [](auto a) { A::requestForEditAddressWithAddressID("a302", {}, {}, {}, {}, true, [a](auto) { a(); }, either(a)); },
+         [](auto a) {
+             A::requestForEditAddressWithAddressID("a302", {}, {}, {}, {}, true, [a](auto) { a(); }, either(a));
+         },
          "POST", Path::kAddressEdit, {{"id", "a302"}, {"is_default", "1"}}},
         {"edit without the flag",
          [](auto a) {
@@ -88,7 +90,9 @@ TEST_F(AddressClientTest, EachOperationSendsItsParametersAndNoOthers)
         {"delete", [](auto a) { A::requestForDeleteAddressWithAddressID("a303", [a](bool) { a(); }, either(a)); },
          "POST", Path::kAddressDelete, {{"id", "a303"}}},
         {"charge, the order id is not sent",
-         [](auto a) { P::requestForPingPPAlipayOrderCreate("ZT20261212000112", "o7012", [a](auto) { a(); }, either(a)); },
+         [](auto a) {
+             P::requestForPingPPAlipayOrderCreate("ZT20261212000112", "o7012", [a](auto) { a(); }, either(a));
+         },
          "GET", Path::kPingppCharge, {{"order_no", "ZT20261212000112"}, {"channel", "alipay"}}},
         {"UnionPay charge",
          [](auto a) { P::requestForPingPPUnionpayOrderCreate("ZT20261210000110", {}, [a](auto) { a(); }, either(a)); },
@@ -182,7 +186,9 @@ TEST_F(AddressClientTest, RefusedChangesFailWithTheServicesMessageAndLeaveNoTrac
          },
          4101, "收货地址信息不完整"},
         {"edit an address that is not there",
-         [](auto s, auto f) { A::requestForEditAddressWithAddressID("a999", {}, {}, {}, {}, true, [s](auto) { s(); }, f); },
+         [](auto s, auto f) {
+             A::requestForEditAddressWithAddressID("a999", {}, {}, {}, {}, true, [s](auto) { s(); }, f);
+         },
          4104, "收货地址不存在"},
     };
     for (const auto& row : rows) {
@@ -274,7 +280,8 @@ TEST_F(PayClientTest, ChargeWithoutItsFlagsIsHandedOnWithFalse)
                                      {"order_no", "ZT20261210000110"},
                                      {"amount", 4290},
                                      {"credential",
-                                      {{"object", "credential"}, {"upacp", {{"tn", "201603151234565123"}, {"mode", "01"}}}}}};
+                                      {{"object", "credential"},
+                                       {"upacp", {{"tn", "201603151234565123"}, {"mode", "01"}}}}}};
                       return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, {{"charge", charge}}));
                   });
     auto record = charge(P::kUnionpayChannel, "ZT20261210000110");

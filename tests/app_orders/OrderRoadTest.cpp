@@ -63,7 +63,8 @@ protected:
 
 TEST_F(OrderRoadTest, OrderFromPreviewToReceived)
 {
-    const std::string cart = R"([{"good_id":"g1003","num":1,"style_index":1},{"good_id":"g2005","num":2,"style_index":1}])";
+    const std::string cart =
+        R"([{"good_id":"g1003","num":1,"style_index":1},{"good_id":"g2005","num":2,"style_index":1}])";
 
     Got<std::shared_ptr<ZTMakeOrderEntity>> preview;
     ZTOrderClient::requestForCreateOrder(cart, {}, {}, {}, 0, {}, preview.onSuccess(), preview.onFailure());

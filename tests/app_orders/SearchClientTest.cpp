@@ -57,10 +57,16 @@ TEST_F(SearchClientTest, EachRequestCarriesItsParametersAndNoCommonOnes)
         nlohmann::json sent;
     } rows[] = {
         {"keyword only",
-         [](auto a) { S::requestForSearchWithKeyword("耳机", {}, {}, {}, 0, 0, false, [a](auto...) { a(); }, [a](auto) { a(); }); },
+         [](auto a) {
+             S::requestForSearchWithKeyword("耳机", {}, {}, {}, 0, 0, false, [a](auto...) { a(); },
+                                            [a](auto) { a(); });
+         },
          S::kSearchPath, {{"keyword", "耳机"}}},
         {"debug on",
-         [](auto a) { S::requestForSearchWithKeyword("耳机", {}, {}, {}, 0, 0, true, [a](auto...) { a(); }, [a](auto) { a(); }); },
+         [](auto a) {
+             S::requestForSearchWithKeyword("耳机", {}, {}, {}, 0, 0, true, [a](auto...) { a(); },
+                                            [a](auto) { a(); });
+         },
          S::kSearchPath, {{"keyword", "耳机"}, {"debug", "1"}}},
         {"as the store searches",
          [](auto a) {
@@ -125,7 +131,8 @@ TEST_F(SearchClientTest, SortedByPrice)
     ASSERT_TRUE(page.page);
     ASSERT_GE(page.page->hits.size(), 3u);
     for (std::size_t i = 1; i < page.page->hits.size(); ++i)
-        EXPECT_LE(entity::toFen(page.page->hits[i - 1]->object->price), entity::toFen(page.page->hits[i]->object->price));
+        EXPECT_LE(entity::toFen(page.page->hits[i - 1]->object->price),
+                  entity::toFen(page.page->hits[i]->object->price));
 }
 
 TEST_F(SearchClientTest, NothingFoundIsAnEmptyPage)
@@ -138,9 +145,10 @@ TEST_F(SearchClientTest, NothingFoundIsAnEmptyPage)
 
 TEST_F(SearchClientTest, KeywordAndTypeArriveEvenWithoutARecord)
 {
-    server->route(Service::Account, "GET", std::string(S::kSearchPath), [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::jsonAsHTML(Json::array());
-    });
+    server->route(Service::Account, "GET", std::string(S::kSearchPath),
+                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                      return sandbox::Reply::jsonAsHTML(Json::array());
+                  });
     auto page = search("耳机", std::nullopt, std::nullopt, 0, 0);
     EXPECT_EQ(page.successes, 1);
     EXPECT_FALSE(page.page);

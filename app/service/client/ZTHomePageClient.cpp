@@ -61,6 +61,7 @@ void ZTHomePageClient::cmsRequestForGameInfo(const std::string& downloadId, Succ
 
 void ZTHomePageClient::cmsRequestForItemsSuccess(Success success, Failure failure)
 {
-    ZTBaseRequest::cmsRequestForGetWithRequestURL(severExchangeForRequest(ZTPartnerQuery::kContentTiles, Json::object()),
-                                                  false, false, handOver(std::move(success)), std::move(failure));
+    const std::string request = severExchangeForRequest(ZTPartnerQuery::kContentTiles, Json::object());
+    ZTBaseRequest::cmsRequestForGetWithRequestURL(request, false, false, handOver(std::move(success)),
+                                                  std::move(failure));
 }
