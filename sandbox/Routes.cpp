@@ -5,9 +5,9 @@ namespace sandbox {
 void installRoutes(Sandbox& sandbox)
 {
     installTestRoutes(sandbox);
+    installStoreRoutes(sandbox);
     installCommunityRoutes(sandbox);
     installNoticeRoutes(sandbox);
-    installStoreRoutes(sandbox);
     installOrderRoutes(sandbox);
     installAccountRoutes(sandbox);
     installSearchRoutes(sandbox);
