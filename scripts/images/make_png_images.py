@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Draws the bundle pictures that must be PNG files (their names carry ".png").
+
+Plain Python: shapes are filled on a 4x supersampled grid and averaged, so the
+edges are smooth. Run from anywhere; writes into resources/images/.
+"""
+import math
+import os
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
+OUT = os.path.join(ROOT, "resources", "images")
+SS = 4  # samples per pixel side
+
+
+class Canvas:
+    def __init__(self, w, h):
+        self.w, self.h = w, h
+        self.px = [[(0, 0, 0, 0)] * w for _ in range(h)]
+
+    def fill(self, inside, colour):
+        """inside(x, y) in pixel coordinates; colour (r, g, b, a 0..255)."""
+        r, g, b, a = colour
+        for py in range(self.h):
+            for px in range(self.w):
+                hits = 0
+                for sy in range(SS):
+                    for sx in range(SS):
+                        if inside(px + (sx + 0.5) / SS, py + (sy + 0.5) / SS):
+                            hits += 1
+                if not hits:
+                    continue
+                cov = hits / (SS * SS) * a / 255
+                dr, dg, db, da = self.px[py][px]
+                da /= 255
+                oa = cov + da * (1 - cov)
+                if oa == 0:
+                    continue
+                mix = lambda s, d: (s * cov + d * da * (1 - cov)) / oa
+                self.px[py][px] = (round(mix(r, dr)), round(mix(g, dg)), round(mix(b, db)), round(oa * 255))
+
+    def png(self, path):
+        raw = b"".join(b"\x00" + bytes(c for p in row for c in p) for row in self.px)
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+        data = b"\x89PNG\r\n\x1a\n"
+        data += chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        data += chunk(b"IDAT", zlib.compress(raw, 9))
+        data += chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(data)
+
+
+def rounded_rect(x, y, w, h, r):
+    def inside(px, py):
+        if not (x <= px <= x + w and y <= py <= y + h):
+            return False
+        cx = min(max(px, x + r), x + w - r)
+        cy = min(max(py, y + r), y + h - r)
+        return (px - cx) ** 2 + (py - cy) ** 2 <= r * r
+    return inside
+
+
+def ring_rect(x, y, w, h, r, t):
+    outer, inner = rounded_rect(x, y, w, h, r), rounded_rect(x + t, y + t, w - 2 * t, h - 2 * t, max(0, r - t))
+    return lambda px, py: outer(px, py) and not inner(px, py)
+
+
+def ellipse(cx, cy, rx, ry):
+    return lambda px, py: ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1
+
+
+def segment(x1, y1, x2, y2, t):
+    def inside(px, py):
+        dx, dy = x2 - x1, y2 - y1
+        k = max(0, min(1, ((px - x1) * dx + (py - y1) * dy) / (dx * dx + dy * dy)))
+        return math.hypot(px - (x1 + k * dx), py - (y1 + k * dy)) <= t / 2
+    return inside
+
+
+def empty_list(scale):
+    """The empty-list picture: an open tray with a blank sheet, 170 x 90 points."""
+    s = scale
+    c = Canvas(170 * s, 90 * s)
+    grey = (200, 200, 200, 255)
+    light = (232, 232, 232, 255)
+    c.fill(ellipse(85 * s, 82 * s, 52 * s, 5 * s), (236, 236, 236, 255))
+    c.fill(rounded_rect(62 * s, 8 * s, 46 * s, 52 * s, 4 * s), (255, 255, 255, 255))
+    c.fill(ring_rect(62 * s, 8 * s, 46 * s, 52 * s, 4 * s, 2 * s), grey)
+    for i, w in enumerate((28, 22, 26)):
+        y = (22 + 10 * i) * s
+        c.fill(segment(71 * s, y, (71 + w) * s, y, 3 * s), light)
+    # The tray in front of the sheet.
+    c.fill(rounded_rect(44 * s, 46 * s, 82 * s, 30 * s, 5 * s), (246, 246, 246, 255))
+    c.fill(ring_rect(44 * s, 46 * s, 82 * s, 30 * s, 5 * s, 2 * s), grey)
+    c.fill(segment(44 * s, 47 * s, 70 * s, 47 * s, 2 * s), grey)
+    c.fill(segment(100 * s, 47 * s, 126 * s, 47 * s, 2 * s), grey)
+    c.fill(segment(70 * s, 47 * s, 74 * s, 56 * s, 2 * s), grey)
+    c.fill(segment(96 * s, 56 * s, 100 * s, 47 * s, 2 * s), grey)
+    c.fill(segment(74 * s, 56 * s, 96 * s, 56 * s, 2 * s), grey)
+    return c
+
+
+if __name__ == "__main__":
+    empty_list(2).png(os.path.join(OUT, "content@2x.png"))
