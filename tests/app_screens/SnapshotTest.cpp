@@ -5,6 +5,7 @@
 #include "app/shell/views/ZTPromptView.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 
 #include <cmath>
@@ -64,6 +65,31 @@ TEST_F(SnapshotTest, PushedBaseScreenShowsItsBarWithBackButtonAndLine)
         for (int y = 50; y < 120 && !arrow; ++y)
             arrow = image.pixel(x, y).r < 0.5;
     EXPECT_TRUE(arrow);
+}
+
+TEST_F(SnapshotTest, UserButtonShowsItsTwoStates)
+{
+    auto screen = std::make_shared<BaseViewController>();
+    screen->showNavigationBar("社区");
+    screen->showUserCenterBtn();
+    auto bar = screen->navigationbar();
+    bar->layoutIfNeeded();
+    for (bool selected : {false, true}) {
+        screen->userButton()->setSelected(selected);
+        bar->layoutIfNeeded();
+        auto image = render::renderView(*bar, 2);
+        keep(image, selected ? "user_button_selected.png" : "user_button.png");
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image.pixelSize(), ui::Size(750, 128));
+        // The icon: dark grey normally, blue when selected, left in the bar.
+        bool found = false;
+        for (int x = 0; x < 80 && !found; ++x)
+            for (int y = 40; y < 128 && !found; ++y) {
+                auto c = image.pixel(x, y);
+                found = selected ? (c.b > 0.8 && c.r < 0.3) : (c.r < 0.4 && c.b < 0.4);
+            }
+        EXPECT_TRUE(found);
+    }
 }
 
 } // namespace
