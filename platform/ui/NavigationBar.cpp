@@ -22,18 +22,6 @@ NavigationBar::Appearance& barAppearance()
     return a;
 }
 
-void merge(BarTextAttributes& into, const BarTextAttributes& from)
-{
-    if (from.font)
-        into.font = from.font;
-    if (from.color)
-        into.color = from.color;
-    if (from.shadowColor)
-        into.shadowColor = from.shadowColor;
-    if (from.shadowOffset)
-        into.shadowOffset = from.shadowOffset;
-}
-
 const char* systemTitle(BarButtonSystemItem item)
 {
     switch (item) {
@@ -53,6 +41,31 @@ const char* systemTitle(BarButtonSystemItem item)
 }
 
 } // namespace
+
+void BarTextAttributes::mergeFrom(const BarTextAttributes& from)
+{
+    if (from.font)
+        font = from.font;
+    if (from.color)
+        color = from.color;
+    if (from.shadowColor)
+        shadowColor = from.shadowColor;
+    if (from.shadowOffset)
+        shadowOffset = from.shadowOffset;
+}
+
+BarTextAttributes BarTextAttributes::resolve(const PerState& appearance, const PerState& own, ControlStates state)
+{
+    BarTextAttributes out;
+    for (const PerState* layer : {&appearance, &own}) {
+        if (state != ControlState::Normal)
+            if (auto it = layer->find(ControlState::Normal); it != layer->end())
+                out.mergeFrom(it->second);
+        if (auto it = layer->find(state); it != layer->end())
+            out.mergeFrom(it->second);
+    }
+    return out;
+}
 
 // ---- BarButtonItem ---------------------------------------------------------------
 
@@ -156,19 +169,7 @@ void BarButtonItem::setTitleTextAttributes(const BarTextAttributes& attributes, 
 
 BarTextAttributes BarButtonItem::titleTextAttributes(ControlStates state) const
 {
-    BarTextAttributes out;
-    auto& app = itemAppearance().titleTextAttributes;
-    if (state != ControlState::Normal)
-        if (auto it = app.find(ControlState::Normal); it != app.end())
-            merge(out, it->second);
-    if (auto it = app.find(state); it != app.end())
-        merge(out, it->second);
-    if (state != ControlState::Normal)
-        if (auto it = attributes_.find(ControlState::Normal); it != attributes_.end())
-            merge(out, it->second);
-    if (auto it = attributes_.find(state); it != attributes_.end())
-        merge(out, it->second);
-    return out;
+    return BarTextAttributes::resolve(itemAppearance().titleTextAttributes, attributes_, state);
 }
 
 std::shared_ptr<View> BarButtonItem::view()
@@ -411,7 +412,7 @@ BarTextAttributes NavigationBar::titleTextAttributes() const
 {
     BarTextAttributes out = barAppearance().titleTextAttributes;
     if (titleAttributes_)
-        merge(out, *titleAttributes_);
+        out.mergeFrom(*titleAttributes_);
     return out;
 }
 

@@ -26,6 +26,14 @@ struct BarTextAttributes {
     std::optional<Color> color;
     std::optional<Color> shadowColor;
     std::optional<Size> shadowOffset;
+
+    // Takes every attribute `from` sets.
+    void mergeFrom(const BarTextAttributes& from);
+
+    using PerState = std::map<ControlStates, BarTextAttributes>;
+    // An item's attributes for `state`: the appearance's, then the item's
+    // own, each with the normal state's under the asked one.
+    static BarTextAttributes resolve(const PerState& appearance, const PerState& own, ControlStates state);
 };
 
 enum class BarStyle { Default, Black };

@@ -22,18 +22,6 @@ TabBar::Appearance& barAppearance()
     return a;
 }
 
-void merge(BarTextAttributes& into, const BarTextAttributes& from)
-{
-    if (from.font)
-        into.font = from.font;
-    if (from.color)
-        into.color = from.color;
-    if (from.shadowColor)
-        into.shadowColor = from.shadowColor;
-    if (from.shadowOffset)
-        into.shadowOffset = from.shadowOffset;
-}
-
 constexpr Color kUnselectedColor = Color::rgb(146, 146, 146);
 
 } // namespace
@@ -99,19 +87,7 @@ void TabBarItem::setTitleTextAttributes(const BarTextAttributes& attributes, Con
 
 BarTextAttributes TabBarItem::titleTextAttributes(ControlStates state) const
 {
-    BarTextAttributes out;
-    auto& app = itemAppearance().titleTextAttributes;
-    if (state != ControlState::Normal)
-        if (auto it = app.find(ControlState::Normal); it != app.end())
-            merge(out, it->second);
-    if (auto it = app.find(state); it != app.end())
-        merge(out, it->second);
-    if (state != ControlState::Normal)
-        if (auto it = attributes_.find(ControlState::Normal); it != attributes_.end())
-            merge(out, it->second);
-    if (auto it = attributes_.find(state); it != attributes_.end())
-        merge(out, it->second);
-    return out;
+    return BarTextAttributes::resolve(itemAppearance().titleTextAttributes, attributes_, state);
 }
 
 TabBarItem::Appearance& TabBarItem::appearance() { return itemAppearance(); }
