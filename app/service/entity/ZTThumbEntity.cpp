@@ -1,6 +1,6 @@
 #include "app/service/entity/ZTThumbEntity.h"
 
-#include "platform/foundation/NumberReading.h"
+#include "app/shell/categories/MathTool.h"
 
 const entity::FieldTable& ZTThumbEntity::fields()
 {
@@ -14,11 +14,5 @@ const entity::FieldTable& ZTThumbEntity::fields()
 
 ui::Size ZTThumbEntity::getPixelSize() const
 {
-    if (!pixel_size)
-        return {};
-    const std::string_view text = *pixel_size;
-    const auto cut = text.find('x');
-    if (cut == std::string_view::npos || text.find('x', cut + 1) != std::string_view::npos)
-        return {};
-    return {fnd::floatValue(text.substr(0, cut)), fnd::floatValue(text.substr(cut + 1))};
+    return pixel_size ? MathTool::sizeConvertWithSizeString(*pixel_size) : ui::Size{};
 }
