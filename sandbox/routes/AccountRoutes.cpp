@@ -334,6 +334,19 @@ Reply checkNick(const RecordedRequest& req, Sandbox& sb)
     return community(0, "", Json{{"exist", nickTaken(sb, *nick, nullptr)}});
 }
 
+// The service's nickname rule: at most 20 characters, no markup brackets.
+bool isAcceptableNick(const std::string& nick)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : nick) {
+        if (c == '<' || c == '>')
+            return false;
+        if ((c & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters <= 20;
+}
+
 Reply editUser(const RecordedRequest& req, Sandbox& sb)
 {
     const std::string sid = cookieValue(req, kSessionCookie);
@@ -348,6 +361,8 @@ Reply editUser(const RecordedRequest& req, Sandbox& sb)
     const auto email = req.param("email");
     if (nick && nick->empty())
         return community(1, "昵称不能为空");
+    if (nick && !isAcceptableNick(*nick))
+        return community(2, "昵称不合法");
     if (nick && nickTaken(sb, *nick, m))
         return community(1, "该昵称已存在");
     if (gender && *gender != "m" && *gender != "f" && *gender != "i")

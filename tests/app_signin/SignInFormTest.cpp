@@ -16,13 +16,6 @@ protected:
         launch();
         screen = loginScreen();
     }
-    void fill(const std::string& account, const std::string& password)
-    {
-        screen->accountTxtField()->setText(account);
-        screen->passwordTxtField()->setText(password);
-    }
-    void tapLogin() { screen->loginButton()->sendActions(ui::ControlEvent::TouchUpInside); }
-
     std::shared_ptr<ZTNewLoginViewController> screen;
 };
 

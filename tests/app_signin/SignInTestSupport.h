@@ -9,6 +9,7 @@
 #include "app/service/ZTConfig.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/Storyboards.h"
+#include "app/shell/views/ZTCustomTextField.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
@@ -19,6 +20,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
@@ -129,6 +131,13 @@ protected:
     {
         return ZTNewLoginViewController::sharedLoginView();
     }
+    // The sign-in form: typed values, and a tap on "登录".
+    void fill(const std::string& account, const std::string& password)
+    {
+        loginScreen()->accountTxtField()->setText(account);
+        loginScreen()->passwordTxtField()->setText(password);
+    }
+    void tapLogin() { loginScreen()->loginButton()->sendActions(ui::ControlEvent::TouchUpInside); }
 
     // Texts of the heads-ups shown on a view, back to front (hidden ones left out).
     static std::vector<std::string> hudTexts(const std::shared_ptr<ui::View>& view)
