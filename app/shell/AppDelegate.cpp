@@ -1,9 +1,14 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/account/ZTNewLoginViewController.h"
+#include "app/account/ZTNickChangeViewController.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
+#include "app/shell/ZTSiedslipViewController.h"
+#include "app/shell/placeholders/TabPlaceholders.h"
 #include "app/shell/kit/Tools.h"
 
 #include "platform/foundation/Bundle.h"
@@ -32,7 +37,11 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 void AppDelegate::registerScreens()
 {
     Storyboards::registerScene<RootViewController>(Storyboards::kMain, RootViewController::kStoryboardIdentifier);
+    CodeScreens::registerClass<ZTSiedslipViewController>(ZTNewLoginViewController::kSideMenuClass);
+    Storyboards::registerScene<ZTNickChangeViewController>(Storyboards::kHome,
+                                                           ZTNickChangeViewController::kStoryboardIdentifier);
     registerScreenPlaceholders();
+    registerTabPlaceholders();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

@@ -102,5 +102,44 @@ def empty_list(scale):
     return c
 
 
+def ring(cx, cy, rx, ry, t):
+    outer, inner = ellipse(cx, cy, rx, ry), ellipse(cx, cy, rx - t, ry - t)
+    return lambda px, py: outer(px, py) and not inner(px, py)
+
+
+def above(shape, y):
+    return lambda px, py: py <= y and shape(px, py)
+
+
+def tab_icon(kind, colour, scale):
+    """A tab bar icon of 25 x 25 points, drawn in lines 1.8 points wide."""
+    s, t = scale, 1.8 * scale
+    c = Canvas(25 * s, 25 * s)
+    if kind == "home":
+        c.fill(segment(3.5 * s, 12 * s, 12.5 * s, 4 * s, t), colour)
+        c.fill(segment(12.5 * s, 4 * s, 21.5 * s, 12 * s, t), colour)
+        c.fill(ring_rect(6.5 * s, 10.5 * s, 12 * s, 11 * s, 1.5 * s, t), colour)
+        c.fill(rounded_rect(10.8 * s, 15 * s, 3.4 * s, 6.5 * s, 0.6 * s), colour)
+    elif kind == "community":
+        c.fill(ring(9.5 * s, 8.5 * s, 3.8 * s, 3.8 * s, t), colour)
+        c.fill(above(ring(9.5 * s, 21.5 * s, 7 * s, 6.5 * s, t), 21.5 * s), colour)
+        c.fill(segment(2.5 * s, 21.5 * s, 16.5 * s, 21.5 * s, t), colour)
+        c.fill(ring(17 * s, 7.5 * s, 3 * s, 3 * s, t), colour)
+        back = above(ring(17.5 * s, 18.5 * s, 5 * s, 5 * s, t), 18.5 * s)
+        c.fill(lambda px, py: px >= 15.5 * s and back(px, py), colour)
+    elif kind == "store":
+        c.fill(ring_rect(4.5 * s, 9 * s, 16 * s, 13 * s, 2 * s, t), colour)
+        c.fill(above(ring(12.5 * s, 9.5 * s, 4.2 * s, 5 * s, t), 9.5 * s), colour)
+        c.fill(ellipse(9.5 * s, 13 * s, 1 * s, 1 * s), colour)
+        c.fill(ellipse(15.5 * s, 13 * s, 1 * s, 1 * s), colour)
+    return c
+
+
+TAB_GREY = (146, 146, 146, 255)
+TAB_BLUE = (0, 183, 241, 255)
+
 if __name__ == "__main__":
     empty_list(2).png(os.path.join(OUT, "content@2x.png"))
+    for kind in ("home", "community", "store"):
+        tab_icon(kind, TAB_GREY, 2).png(os.path.join(OUT, kind + "@2x.png"))
+        tab_icon(kind, TAB_BLUE, 2).png(os.path.join(OUT, kind + "_pressed@2x.png"))

@@ -2,6 +2,7 @@
 // its shared session, the session record, the bound member and the menu flag.
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
+#include "app/account/ZTNewLoginViewController.h"
 #include "app/shell/InfoCenter.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Application.h"
@@ -13,6 +14,7 @@ const bool registered = [] {
     pgtest::registerResetHook([] {
         net::resetSharedState();
         User::resetForTesting();
+        ZTNewLoginViewController::resetForTesting();
         gBindedUser.clear();
         InfoCenter::resetForTesting();
     });
