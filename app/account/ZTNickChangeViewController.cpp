@@ -5,6 +5,7 @@
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTUserClient.h"
+#include "app/service/entity/EntityMapper.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/kit/HUDView+QX.h"
 
@@ -12,7 +13,6 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/NumberReading.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -35,19 +35,11 @@ constexpr double kSaveGap = 30;
 constexpr double kFontSize = 14;
 constexpr double kLeftPadding = 10;
 
-// "exist" as the records read a yes/no field.
+// "exist" read as the records read a yes/no field.
 bool isTaken(const fnd::Json* reply)
 {
     const auto* exist = ZTCommunityReply::member(reply, "exist");
-    if (!exist)
-        return false;
-    if (exist->is_boolean())
-        return exist->get<bool>();
-    if (exist->is_number())
-        return exist->get<double>() != 0;
-    if (exist->is_string())
-        return fnd::boolValue(exist->get<std::string>());
-    return false;
+    return exist && entity::flagOf(*exist);
 }
 
 } // namespace

@@ -191,8 +191,9 @@ void ZTSiedslipViewController::refreshHeaderContent()
         return;
     }
 
-    auto account = gBindedUser.dictionary() ? ZTAccountEntity::fromDictionary(*gBindedUser.dictionary())
-                                            : std::make_shared<ZTAccountEntity>();
+    auto account = gBindedUser.entity();
+    if (!account)
+        account = std::make_shared<ZTAccountEntity>();
     std::optional<std::string> url;
     if (account->avatar)
         url = account->avatar->getImageURLFitSize({kAvatarFetchSize, kAvatarFetchSize});
