@@ -1,5 +1,7 @@
 // The sign-in form: its checks in their fixed order, the live filter of the
 // account field, and sign-in against the sandbox.
+#include "app/account/ZTNickChangeViewController.h"
+#include "app/shell/ZTSiedslipViewController.h"
 #include "app/shell/views/ZTCustomTextField.h"
 #include "platform/ui/Button.h"
 #include "tests/app_signin/SignInTestSupport.h"
@@ -111,6 +113,37 @@ TEST_F(SignInFormTest, ASuccessfulSignInSavesTheCredentialsAndOpensTheContainer)
     EXPECT_EQ(screen->accountTxtField()->text(), kMember);
     EXPECT_TRUE(hudTexts(keyWindow()).empty());
     EXPECT_TRUE(hudTexts(screen->view()).empty());
+}
+
+TEST_F(SignInFormTest, AfterLeavingTheContainerANewSignInOpensANewOneForTheNewMember)
+{
+    fill(kMember, kMemberPassword);
+    tapLogin();
+    settle([&] { return stackNames().size() == 2; });
+    std::weak_ptr<ZTSiedslipViewController> first = std::dynamic_pointer_cast<ZTSiedslipViewController>(
+        stack()->topViewController());
+    ASSERT_FALSE(first.expired());
+    EXPECT_EQ(first.lock()->nickNameLabel()->text(), "竹影清风");
+
+    // What a sign-out does to the stack.
+    stack()->popToRootViewController(false);
+    pump();
+    EXPECT_TRUE(first.expired()) << "the stack was the container's only owner";
+
+    // The next member sets a nickname first; the container then shows it.
+    fill(kMemberWithoutNick, kMemberWithoutNickPassword);
+    tapLogin();
+    settle([&] { return stackNames().size() == 2; });
+    auto nickScreen = std::dynamic_pointer_cast<ZTNickChangeViewController>(stack()->topViewController());
+    ASSERT_TRUE(nickScreen);
+    nickScreen->nickField()->setText("新芽");
+    nickScreen->saveAction();
+    settle([&] { return gBindedUser.flag("is_setnick"); });
+    advance(ZTNickChangeViewController::kShowHomeDelay);
+    pump();
+    auto second = std::dynamic_pointer_cast<ZTSiedslipViewController>(stack()->topViewController());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->nickNameLabel()->text(), "新芽");
 }
 
 TEST_F(SignInFormTest, TheReturnKeyOfThePasswordFieldSignsIn)
