@@ -236,7 +236,7 @@ void ZTNickChangeViewController::btnBackClick()
 void ZTNickChangeViewController::showHomeVC()
 {
     if (auto nav = navigationController())
-        nav->pushViewController(CodeScreens::make(kSideMenuClass), true);
+        nav->pushViewController(CodeScreens::make(ZTNewLoginViewController::kSideMenuClass), true);
 }
 
 void ZTNickChangeViewController::showColumn()

@@ -26,7 +26,6 @@ struct Error;
 class ZTNickChangeViewController : public BaseViewController {
 public:
     static constexpr std::string_view kStoryboardIdentifier = "ZTNickChangeViewController";
-    static constexpr std::string_view kSideMenuClass = "ZTSiedslipViewController";
 
     static constexpr std::string_view kTitleText = "设置社区昵称";
     static constexpr std::string_view kPlaceholderText = "请输入您的社区昵称";
