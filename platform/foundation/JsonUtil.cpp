@@ -29,6 +29,24 @@ bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
     }
 }
 
+std::optional<std::string> scalarDescription(const Json& value)
+{
+    switch (value.type()) {
+    case Json::value_t::string:
+        return value.get<std::string>();
+    case Json::value_t::boolean:
+        return value.get<bool>() ? "1" : "0";
+    case Json::value_t::number_integer:
+        return std::to_string(value.get<std::int64_t>());
+    case Json::value_t::number_unsigned:
+        return std::to_string(value.get<std::uint64_t>());
+    case Json::value_t::number_float:
+        return numberDescription(value.get<double>());
+    default:
+        return std::nullopt;
+    }
+}
+
 std::string numberDescription(double value)
 {
     if (!std::isfinite(value))

@@ -33,4 +33,8 @@ std::string writeJsonCompact(const Json& value);
 // exactly ("1.5", "0.1"), very large or small ones with an exponent ("1e+20").
 std::string numberDescription(double value);
 
+// A string, number or boolean as the platform's objects print it (booleans
+// as "1" and "0"); none for null, arrays and objects.
+std::optional<std::string> scalarDescription(const Json& value);
+
 } // namespace fnd

@@ -106,19 +106,7 @@ std::optional<Json> UserDefaults::object(std::string_view key) const
 std::optional<std::string> UserDefaults::string(std::string_view key) const
 {
     auto v = object(key);
-    if (!v)
-        return std::nullopt;
-    if (v->is_string())
-        return v->get<std::string>();
-    if (v->is_number_integer())
-        return std::to_string(v->get<long long>());
-    if (v->is_number_unsigned())
-        return std::to_string(v->get<unsigned long long>());
-    if (v->is_number_float())
-        return numberDescription(v->get<double>());
-    if (v->is_boolean())
-        return v->get<bool>() ? "1" : "0";
-    return std::nullopt;
+    return v ? scalarDescription(*v) : std::nullopt;
 }
 
 bool UserDefaults::boolean(std::string_view key) const

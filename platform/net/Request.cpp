@@ -78,20 +78,7 @@ std::string formEscape(std::string_view text)
 namespace {
 std::string scalarText(const fnd::Json& value)
 {
-    switch (value.type()) {
-    case fnd::Json::value_t::string:
-        return value.get<std::string>();
-    case fnd::Json::value_t::boolean:
-        return value.get<bool>() ? "1" : "0";
-    case fnd::Json::value_t::number_integer:
-        return std::to_string(value.get<std::int64_t>());
-    case fnd::Json::value_t::number_unsigned:
-        return std::to_string(value.get<std::uint64_t>());
-    case fnd::Json::value_t::number_float:
-        return fnd::numberDescription(value.get<double>());
-    default:
-        return value.dump();
-    }
+    return fnd::scalarDescription(value).value_or(value.dump());
 }
 
 void collectPairs(const std::string& key, const fnd::Json& value, std::vector<FormPair>& out)

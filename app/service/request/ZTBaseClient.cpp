@@ -21,24 +21,12 @@ void ZTBaseClient::parametersManager(fnd::Json& parameters)
 }
 
 namespace {
+// Nulls add an empty value; arrays and objects go as their compact JSON.
 std::string valueText(const fnd::Json& value)
 {
-    switch (value.type()) {
-    case fnd::Json::value_t::string:
-        return value.get<std::string>();
-    case fnd::Json::value_t::boolean:
-        return value.get<bool>() ? "1" : "0";
-    case fnd::Json::value_t::number_integer:
-        return std::to_string(value.get<std::int64_t>());
-    case fnd::Json::value_t::number_unsigned:
-        return std::to_string(value.get<std::uint64_t>());
-    case fnd::Json::value_t::number_float:
-        return fnd::numberDescription(value.get<double>());
-    case fnd::Json::value_t::null:
-        return {};
-    default:
-        return fnd::writeJsonCompact(value);
-    }
+    if (auto text = fnd::scalarDescription(value))
+        return *text;
+    return value.is_null() ? std::string() : fnd::writeJsonCompact(value);
 }
 } // namespace
 

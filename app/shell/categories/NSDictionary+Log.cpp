@@ -30,15 +30,8 @@ std::string describe(const fnd::Json& value)
         text += "]";
         return dropLastComma(std::move(text));
     }
-    if (value.is_string())
-        return value.get<std::string>();
-    if (value.is_boolean())
-        return value.get<bool>() ? "1" : "0";
-    if (value.is_number_integer())
-        return value.is_number_unsigned() ? std::to_string(value.get<unsigned long long>())
-                                          : std::to_string(value.get<long long>());
-    if (value.is_number())
-        return fnd::numberDescription(value.get<double>());
+    if (auto text = fnd::scalarDescription(value))
+        return *text;
     if (value.is_null())
         return "<null>";
     return value.dump();
