@@ -3,30 +3,18 @@
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/KeyWindow.h"
 
 namespace {
 
 using kit::ProgressHUD;
 
-class ToolsTest : public pgtest::Test {
+class ToolsTest : public pgtest::WindowTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::Test::SetUp();
-        window = ui::Window::make();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        pgtest::Test::TearDown();
-    }
     static std::vector<std::shared_ptr<ProgressHUD>> huds(const std::shared_ptr<ui::View>& view)
     {
         return ProgressHUD::allHUDsForView(view);
     }
-    std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(ToolsTest, LoadingMessageReplacesEveryHeadsUpOfTheKeyWindow)

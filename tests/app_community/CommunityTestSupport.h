@@ -1,16 +1,9 @@
 #pragma once
 
-#include "app/service/ZTConfig.h"
-#include "platform/foundation/Error.h"
-#include "platform/foundation/JsonFull.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kit/ProgressHUD.h"
-#include "platform/net/HTTPSessionManager.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
-#include "sandbox/Sandbox.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/ClientSandboxTest.h"
+#include "tests/support/RecordOutcome.h"
 
 #include <functional>
 #include <memory>
@@ -23,67 +16,14 @@ using sandbox::Service;
 
 // What an operation's callbacks saw.
 template <class R = void>
-struct Outcome {
-    int successes = 0;
-    int failures = 0;
-    std::shared_ptr<R> record;
-    std::optional<fnd::Error> error;
-    bool done() const { return successes + failures > 0; }
-};
-
-template <class R>
-std::function<void(std::shared_ptr<R>)> recordInto(const std::shared_ptr<Outcome<R>>& o)
-{
-    return [o](std::shared_ptr<R> r) {
-        ++o->successes;
-        o->record = std::move(r);
-    };
-}
-template <class R>
-std::function<void()> doneInto(const std::shared_ptr<Outcome<R>>& o)
-{
-    return [o] { ++o->successes; };
-}
-template <class R>
-std::function<void(const fnd::Error&)> failInto(const std::shared_ptr<Outcome<R>>& o)
-{
-    return [o](const fnd::Error& e) {
-        ++o->failures;
-        o->error = e;
-    };
-}
+using Outcome = pgtest::RecordOutcome<R>;
+using pgtest::doneInto;
+using pgtest::failInto;
+using pgtest::recordInto;
 
 // A sandbox the client is configured for, the network up and a key window.
-class CommunityTest : public pgtest::Test {
+class CommunityTest : public pgtest::ClientWindowTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::Test::SetUp();
-        server = std::make_unique<sandbox::Sandbox>();
-        ASSERT_TRUE(server->start());
-        fnd::Settings::set(ZTConfig::kAccountURLKey, server->baseURL(Service::Account));
-        fnd::Settings::set(ZTConfig::kContentURLKey, server->baseURL(Service::Content));
-        fnd::Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(Service::Community));
-        fnd::Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
-        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
-        window = ui::Window::make();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        net::resetSharedState();
-        server->stop();
-        pgtest::Test::TearDown();
-    }
-
-    // Until every request has been answered and its callbacks have run.
-    void settle()
-    {
-        waitFor([] { return net::runningTaskCount() == 0; });
-        pump();
-    }
-
     // The label of the key window's topmost heads-up; "" without one.
     std::string hudText() const
     {
@@ -105,9 +45,6 @@ protected:
         server->withState([&](sandbox::Json& state) { text = state.dump(); });
         return text;
     }
-
-    std::unique_ptr<sandbox::Sandbox> server;
-    std::shared_ptr<ui::Window> window;
 };
 
 } // namespace commtest

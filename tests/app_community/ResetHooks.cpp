@@ -1,14 +1,6 @@
 // Every test starts with a fresh UI (windows, heads-up messages) and HTTP client.
-#include "platform/net/HTTPSessionManager.h"
-#include "platform/ui/Application.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/ClientResetHooks.h"
 
 namespace {
-const bool registered = [] {
-    pgtest::registerResetHook([] {
-        net::resetSharedState();
-        ui::resetForTesting();
-    });
-    return true;
-}();
+const bool registered = pgtest::registerClientResetHooks();
 } // namespace

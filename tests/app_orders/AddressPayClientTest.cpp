@@ -43,16 +43,11 @@ protected:
 
 struct RequestRow {
     const char* name;
-    std::function<void(std::function<void()> answered)> send;
+    Send send;
     const char* method;
     std::string_view path;
     nlohmann::json sent; // exactly these parameters
 };
-
-std::function<void(const fnd::Error&)> either(std::function<void()> answered)
-{
-    return [answered](const fnd::Error&) { answered(); };
-}
 
 TEST_F(AddressClientTest, EachOperationSendsItsParametersAndNoOthers)
 {
@@ -100,13 +95,7 @@ TEST_F(AddressClientTest, EachOperationSendsItsParametersAndNoOthers)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        server->clearLog();
-        int answers = 0;
-        row.send([&answers] { ++answers; });
-        ASSERT_TRUE(waitFor([&] { return answers > 0; }));
-        EXPECT_EQ(answers, 1);
-        EXPECT_EQ(methodOf(Service::Community, row.path), row.method);
-        EXPECT_EQ(sentParams(Service::Community, row.path), row.sent);
+        ASSERT_NO_FATAL_FAILURE(expectRequest(row.send, Service::Community, row.method, row.path, row.sent));
         EXPECT_EQ(server->requestCount(), 1u);
     }
 }
@@ -295,10 +284,8 @@ TEST_F(PayClientTest, ChargeWithoutItsFlagsIsHandedOnWithFalse)
 
 TEST_F(PayClientTest, AcceptedReplyWithoutAChargeGivesNone)
 {
-    server->route(Service::Community, "GET", std::string(Path::kPingppCharge),
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0));
-                  });
+    answer(Service::Community, "GET", std::string(Path::kPingppCharge),
+           sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0)));
     Got<std::shared_ptr<ZTPingPPChargeEntity>> got;
     P::requestForPingPPAlipayOrderCreate("ZT20261212000112", {}, got.onSuccess(), got.onFailure());
     wait(got);

@@ -124,10 +124,8 @@ TEST_F(NewsFeedClientTest, AFailedPageChangesNothingAndIsRetried)
 TEST_F(NewsFeedClientTest, AReplyWithoutAListIsKeptButNotAppended)
 {
     ASSERT_TRUE(newsPage(1));
-    server->route(Service::Content, "GET", "index.php?m=article&c=index&a=init",
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope("暂无更多资讯"));
-                  });
+    answer(Service::Content, "GET", "index.php?m=article&c=index&a=init",
+           sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope("暂无更多资讯")));
     EXPECT_FALSE(newsPage(2));
     ASSERT_TRUE(client->dataList());
     EXPECT_EQ((*client->dataList())["data"], "暂无更多资讯");
@@ -281,10 +279,8 @@ TEST_F(HomePageClientTest, ContentTilesAskWithTheQueryAlone)
 
 TEST_F(HomePageClientTest, GameInformationFailureReachesItsCallback)
 {
-    server->route(Service::Content, "GET", "index.php?m=package&c=index&a=show",
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(nullptr, 500), 500);
-                  });
+    answer(Service::Content, "GET", "index.php?m=package&c=index&a=show",
+           sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(nullptr, 500), 500));
     Got<Json> got;
     ZTHomePageClient::cmsRequestForGameInfo("301", [&got](const Json& reply) { got.onSuccess()(reply); },
                                             got.onFailure());

@@ -56,17 +56,12 @@ protected:
 
 struct RequestRow {
     const char* name;
-    std::function<void(std::function<void()> answered)> send;
+    Send send;
     Service service;
     const char* method;
     std::string_view path;
     nlohmann::json sent; // exactly these parameters, no others
 };
-
-std::function<void(const fnd::Error&)> either(std::function<void()> answered)
-{
-    return [answered](const fnd::Error&) { answered(); };
-}
 
 TEST_F(OrderClientTest, EachOperationSendsItsParametersAndNoOthers)
 {
@@ -155,13 +150,7 @@ TEST_F(OrderClientTest, EachOperationSendsItsParametersAndNoOthers)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        server->clearLog();
-        int answers = 0;
-        row.send([&answers] { ++answers; });
-        ASSERT_TRUE(waitFor([&] { return answers > 0; }));
-        EXPECT_EQ(answers, 1);
-        EXPECT_EQ(methodOf(row.service, row.path), row.method);
-        EXPECT_EQ(sentParams(row.service, row.path), row.sent);
+        ASSERT_NO_FATAL_FAILURE(expectRequest(row.send, row.service, row.method, row.path, row.sent));
         EXPECT_EQ(server->requestCount(), 1u);
     }
 }
@@ -278,10 +267,8 @@ TEST_F(OrderClientTest, CreateMapsTheOrderMemberAndEditTheWholeReply)
 
 TEST_F(OrderClientTest, CreationReplyWithoutAnOrderGivesNoRecord)
 {
-    server->route(Service::Community, "POST", std::string(Path::kCreate),
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0));
-                  });
+    answer(Service::Community, "POST", std::string(Path::kCreate),
+           sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0)));
     Got<std::shared_ptr<ZTInnerOrderEntity>> got;
     C::requestForInnerOrderCreate(kCart, {}, 0, "a301", {}, false, got.onSuccess(), got.onFailure());
     wait(got);
@@ -419,10 +406,8 @@ TEST_F(OrderClientTest, RefusedChangesFailWithTheServicesMessageAndLeaveNoTrace)
 
 TEST_F(OrderClientTest, TransportFailureReachesFailureUnchanged)
 {
-    server->route(Service::Community, "POST", std::string(Path::kCancel),
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::json(sandbox::communityEnvelope(500, "服务器内部错误", 0), 500);
-                  });
+    answer(Service::Community, "POST", std::string(Path::kCancel),
+           sandbox::Reply::json(sandbox::communityEnvelope(500, "服务器内部错误", 0), 500));
     Got<int> got;
     C::requestForCancelOrder("o7012", {}, got.onDone(), got.onFailure());
     wait(got);

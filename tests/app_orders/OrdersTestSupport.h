@@ -47,6 +47,15 @@ struct Got {
     }
 };
 
+// A table row's call: it runs `answered` once the request answered, either way.
+using Send = std::function<void(std::function<void()> answered)>;
+
+// A failure callback that only reports that the call answered.
+inline std::function<void(const fnd::Error&)> either(std::function<void()> answered)
+{
+    return [answered](const fnd::Error&) { answered(); };
+}
+
 class OrdersTest : public svctest::ServiceTest {
 protected:
     // Pumps until the call answered.
@@ -76,6 +85,19 @@ protected:
     {
         auto request = server->lastRequest(service, path);
         return request ? request->method : std::string();
+    }
+    // Sends one call on an empty log and expects a single answer, and the
+    // last request to `path` to have had this method and exactly these parameters.
+    void expectRequest(const Send& send, Service service, std::string_view method, std::string_view path,
+                       const nlohmann::json& sent)
+    {
+        server->clearLog();
+        int answers = 0;
+        send([&answers] { ++answers; });
+        ASSERT_TRUE(waitFor([&] { return answers > 0; }));
+        EXPECT_EQ(answers, 1);
+        EXPECT_EQ(methodOf(service, path), method);
+        EXPECT_EQ(sentParams(service, path), sent);
     }
     // Sends a community POST the way the seller's back office or the payment
     // service would, and waits for it.

@@ -52,7 +52,7 @@ TEST_F(SearchClientTest, EachRequestCarriesItsParametersAndNoCommonOnes)
 {
     struct Row {
         const char* name;
-        std::function<void(std::function<void()>)> send;
+        Send send;
         std::string_view path;
         nlohmann::json sent;
     } rows[] = {
@@ -85,13 +85,7 @@ TEST_F(SearchClientTest, EachRequestCarriesItsParametersAndNoCommonOnes)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        server->clearLog();
-        int answers = 0;
-        row.send([&answers] { ++answers; });
-        ASSERT_TRUE(waitFor([&] { return answers > 0; }));
-        EXPECT_EQ(answers, 1);
-        EXPECT_EQ(methodOf(Service::Account, row.path), "GET");
-        EXPECT_EQ(sentParams(Service::Account, row.path), row.sent);
+        ASSERT_NO_FATAL_FAILURE(expectRequest(row.send, Service::Account, "GET", row.path, row.sent));
     }
 }
 
@@ -145,10 +139,8 @@ TEST_F(SearchClientTest, NothingFoundIsAnEmptyPage)
 
 TEST_F(SearchClientTest, KeywordAndTypeArriveEvenWithoutARecord)
 {
-    server->route(Service::Account, "GET", std::string(S::kSearchPath),
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::jsonAsHTML(Json::array());
-                  });
+    answer(Service::Account, "GET", std::string(S::kSearchPath),
+           sandbox::Reply::jsonAsHTML(Json::array()));
     auto page = search("耳机", std::nullopt, std::nullopt, 0, 0);
     EXPECT_EQ(page.successes, 1);
     EXPECT_FALSE(page.page);

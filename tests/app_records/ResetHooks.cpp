@@ -4,11 +4,8 @@
 #include "tests/support/PlumgroveTest.h"
 
 namespace {
-const bool registered = [] {
-    pgtest::registerResetHook([] {
-        entity::setBoundMemberIdSource(nullptr);
-        ui::Screen::main().reset();
-    });
-    return true;
-}();
+const bool registered = pgtest::registerResetHooks({[] {
+    entity::setBoundMemberIdSource(nullptr);
+    ui::Screen::main().reset();
+}});
 } // namespace

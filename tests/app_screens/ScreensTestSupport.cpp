@@ -5,34 +5,17 @@
 
 #include "platform/foundation/UserDefaults.h"
 
-#include "platform/net/HTTPSessionManager.h"
-#include "platform/ui/Application.h"
+#include "tests/support/ClientResetHooks.h"
 
 namespace screenstest {
 
 namespace {
 // UI state, requests and the side-menu flag start fresh in every test.
-const bool registered = [] {
-    pgtest::registerResetHook(&ui::resetForTesting);
-    pgtest::registerResetHook(&net::resetSharedState);
-    pgtest::registerResetHook(&InfoCenter::resetForTesting);
-    pgtest::registerResetHook(&NavigationController::resetForTesting);
-    pgtest::registerResetHook([] { fnd::UserDefaults::resetForTesting(); });
-    return true;
-}();
+const bool registered = pgtest::registerClientResetHooks({
+    &InfoCenter::resetForTesting,
+    &NavigationController::resetForTesting,
+    [] { fnd::UserDefaults::resetForTesting(); },
+});
 } // namespace
-
-void Test::SetUp()
-{
-    pgtest::Test::SetUp();
-    window = ui::Window::make();
-    window->makeKeyAndVisible();
-}
-
-void Test::TearDown()
-{
-    window.reset();
-    pgtest::Test::TearDown();
-}
 
 } // namespace screenstest

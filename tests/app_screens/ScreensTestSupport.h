@@ -1,19 +1,10 @@
 #pragma once
 
-#include "tests/support/PlumgroveTest.h"
-
-#include "platform/ui/Window.h"
-
-#include <memory>
+#include "tests/support/KeyWindow.h"
 
 namespace screenstest {
 
 // A key window of the default screen (375 x 667) over a fresh UI state.
-class Test : public pgtest::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    std::shared_ptr<ui::Window> window;
-};
+using Test = pgtest::WindowTest;
 
 } // namespace screenstest

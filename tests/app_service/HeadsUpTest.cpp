@@ -4,27 +4,15 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/KeyWindow.h"
 
 namespace {
 
 using kit::ProgressHUD;
 
-class HeadsUpTest : public pgtest::Test {
+class HeadsUpTest : public pgtest::WindowTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::Test::SetUp();
-        window = ui::Window::make();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        pgtest::Test::TearDown();
-    }
     std::size_t hudCount(const std::shared_ptr<ui::View>& view) const { return ProgressHUD::allHUDsForView(view).size(); }
-    std::shared_ptr<ui::Window> window;
 };
 
 TEST_F(HeadsUpTest, ShortMessagesShowTextAndLeaveAfterTwoSeconds)

@@ -8,11 +8,7 @@ namespace shelltest {
 
 namespace {
 // Images folder, screen, remote-image caches and the rest of the UI state start fresh in every test.
-const bool registered = [] {
-    pgtest::registerResetHook(&ui::resetForTesting);
-    pgtest::registerResetHook(&kit::resetWebImageForTesting);
-    return true;
-}();
+const bool registered = pgtest::registerResetHooks({&ui::resetForTesting, &kit::resetWebImageForTesting});
 } // namespace
 
 void Test::setNowUTC(const std::string& text)

@@ -1,23 +1,19 @@
-// Process-wide state starts clean in every test: the UI (windows, heads-ups,
-// sheets), the HTTP client, the session and bound member, the shared sign-in
-// screen, the screen registry and the payment and analytics stand-ins.
+// Process-wide state starts clean in every test: besides the UI and the HTTP
+// client, the sheets, the kit, the session and bound member, the shared
+// sign-in screen, the screen registry and the payment and analytics stand-ins.
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "platform/kit/Analytics.h"
 #include "platform/kit/PaymentClient.h"
 #include "platform/kit/Testing.h"
-#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/ActionSheet.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/StoryboardRegistry.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/ClientResetHooks.h"
 
 namespace {
-const bool registered = [] {
-    pgtest::registerResetHook(&ui::resetForTesting);
-    pgtest::registerResetHook(&net::resetSharedState);
-    pgtest::registerResetHook([] {
+const bool registered = pgtest::registerClientResetHooks({
+    [] {
         ui::ActionSheet::dismissAllForTesting();
         kit::resetKitForTesting();
         kit::PaymentClient::resetForTesting();
@@ -26,7 +22,6 @@ const bool registered = [] {
         ZTNewLoginViewController::resetForTesting();
         User::resetForTesting();
         gBindedUser.clear();
-    });
-    return true;
-}();
+    },
+});
 } // namespace

@@ -6,7 +6,6 @@
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
-#include "app/service/ZTConfig.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/views/ZTCustomTextField.h"
@@ -17,14 +16,13 @@
 #include "platform/kit/PaymentClient.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/net/HTTPSessionManager.h"
-#include "platform/net/Reachability.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
-#include "sandbox/Sandbox.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/ClientSandboxTest.h"
+#include "tests/support/SampleMembers.h"
 
 #include <any>
 #include <memory>
@@ -34,11 +32,10 @@
 
 namespace signintest {
 
-// The sample members of the sandbox.
-inline constexpr const char* kMember = "zhuying_qf";
-inline constexpr const char* kMemberPassword = "Bamboo2016";
-inline constexpr const char* kMemberWithoutNick = "xinya_2016";
-inline constexpr const char* kMemberWithoutNickPassword = "Sprout2016";
+using pgtest::sample::kMember;
+using pgtest::sample::kMemberPassword;
+using pgtest::sample::kMemberWithoutNick;
+using pgtest::sample::kMemberWithoutNickPassword;
 
 // Posts of the watched names, in order, with a text object when there is one.
 class NotificationLog {
@@ -63,26 +60,12 @@ private:
     std::vector<fnd::Observer> observers_;
 };
 
-class SignInTest : public pgtest::Test {
+class SignInTest : public pgtest::ClientSandboxTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::Test::SetUp();
-        server = std::make_unique<sandbox::Sandbox>();
-        ASSERT_TRUE(server->start());
-        using fnd::Settings;
-        Settings::set(ZTConfig::kAccountURLKey, server->baseURL(sandbox::Service::Account));
-        Settings::set(ZTConfig::kContentURLKey, server->baseURL(sandbox::Service::Content));
-        Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(sandbox::Service::Community));
-        Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
-        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
-    }
     void TearDown() override
     {
         delegate.reset();
-        net::resetSharedState();
-        server->stop();
-        pgtest::Test::TearDown();
+        pgtest::ClientSandboxTest::TearDown();
     }
 
     // Launches the application as the program does.
@@ -170,7 +153,6 @@ protected:
         return server->requests(sandbox::Service::Account, "Oauth/User/detail").size();
     }
 
-    std::unique_ptr<sandbox::Sandbox> server;
     std::shared_ptr<AppDelegate> delegate;
 };
 

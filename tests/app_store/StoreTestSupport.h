@@ -7,6 +7,7 @@
 #include "app/service/client/ZTStoreClient.h"
 #include "platform/kit/ProgressHUD.h"
 #include "tests/app_service/ServiceTestSupport.h"
+#include "tests/support/RecordOutcome.h"
 
 #include <functional>
 #include <map>
@@ -21,13 +22,7 @@ using fnd::Json;
 
 // What one call's callbacks received.
 template <class R>
-struct Got {
-    int successes = 0;
-    int failures = 0;
-    std::shared_ptr<R> record;
-    std::optional<fnd::Error> error;
-    bool done() const { return successes + failures > 0; }
-};
+using Got = pgtest::RecordOutcome<R>;
 
 // Nothing to hand over: a plain success.
 struct Nothing {};
@@ -35,22 +30,13 @@ struct Nothing {};
 template <class R>
 ZTStoreClient::Record<R> onRecord(const std::shared_ptr<Got<R>>& got)
 {
-    return [got](std::shared_ptr<R> record) {
-        ++got->successes;
-        got->record = std::move(record);
-    };
+    return pgtest::recordInto(got);
 }
-inline ZTStoreClient::Done onDone(const std::shared_ptr<Got<Nothing>>& got)
-{
-    return [got] { ++got->successes; };
-}
+inline ZTStoreClient::Done onDone(const std::shared_ptr<Got<Nothing>>& got) { return pgtest::doneInto(got); }
 template <class R>
 ZTStoreClient::Failure onError(const std::shared_ptr<Got<R>>& got)
 {
-    return [got](const fnd::Error& error) {
-        ++got->failures;
-        got->error = error;
-    };
+    return pgtest::failInto(got);
 }
 
 // One operation's request as the sandbox must receive it: the method, the
@@ -155,10 +141,10 @@ protected:
     }
 
     // Replaces a store route for one test.
+    using ServiceTest::answer;
     void answer(const std::string& method, const std::string& path, sandbox::Reply reply)
     {
-        server->route(sandbox::Service::Community, method, path,
-                      [reply](const sandbox::RecordedRequest&, sandbox::Sandbox&) { return reply; });
+        answer(sandbox::Service::Community, method, path, std::move(reply));
     }
 };
 

@@ -5,9 +5,5 @@
 
 namespace {
 // Every test starts with a fresh UI and kit state.
-const bool registered = [] {
-    pgtest::registerResetHook(&ui::resetForTesting);
-    pgtest::registerResetHook(&kit::resetKitForTesting);
-    return true;
-}();
+const bool registered = pgtest::registerResetHooks({&ui::resetForTesting, &kit::resetKitForTesting});
 } // namespace

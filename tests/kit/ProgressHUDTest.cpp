@@ -4,27 +4,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventDriver.h"
-#include "tests/support/PlumgroveTest.h"
+#include "tests/support/KeyWindow.h"
 
 using kit::ProgressHUD;
 
 namespace {
 
-class ProgressHUDTest : public pgtest::Test {
-protected:
-    void SetUp() override
-    {
-        pgtest::Test::SetUp();
-        window = ui::Window::make();
-        window->makeKeyAndVisible();
-    }
-    void TearDown() override
-    {
-        window.reset();
-        pgtest::Test::TearDown();
-    }
-    std::shared_ptr<ui::Window> window;
-};
+class ProgressHUDTest : public pgtest::WindowTest {};
 
 TEST_F(ProgressHUDTest, HideAfterDelayFadesThenRemovesOnTheClock)
 {

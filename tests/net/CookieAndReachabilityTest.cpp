@@ -30,10 +30,10 @@ TEST_F(CookieStoreTest, ServerCookiesTravelWithLaterRequestsOfEveryManager)
     EXPECT_EQ(cookies[0].path, "/community/");
 
     get(Service::Community, "test/ping");
-    EXPECT_EQ(server.lastRequest(Service::Community, "test/ping")->header("Cookie"), "PHPSESSID=zx81");
+    EXPECT_EQ(server->lastRequest(Service::Community, "test/ping")->header("Cookie"), "PHPSESSID=zx81");
     // Scoped to the community service's path.
     get(Service::Account, "test/ping");
-    EXPECT_FALSE(server.lastRequest(Service::Account, "test/ping")->header("Cookie"));
+    EXPECT_FALSE(server->lastRequest(Service::Account, "test/ping")->header("Cookie"));
 }
 
 TEST_F(CookieStoreTest, ResetEmptiesTheStoreAndCompletesLater)
@@ -49,7 +49,7 @@ TEST_F(CookieStoreTest, ResetEmptiesTheStoreAndCompletesLater)
     EXPECT_TRUE(net::CookieStore::shared().allCookies().empty());
 
     get(Service::Community, "test/ping");
-    EXPECT_FALSE(server.lastRequest(Service::Community, "test/ping")->header("Cookie"));
+    EXPECT_FALSE(server->lastRequest(Service::Community, "test/ping")->header("Cookie"));
 }
 
 TEST_F(CookieStoreTest, CookiesSetByHandAreSentAndDeleted)
@@ -61,7 +61,7 @@ TEST_F(CookieStoreTest, CookiesSetByHandAreSentAndDeleted)
     EXPECT_EQ(net::CookieStore::shared().cookiesForURL(url(Service::Community, "topic/info")).size(), 1u);
 
     get(Service::Community, "test/ping");
-    EXPECT_EQ(server.lastRequest(Service::Community, "test/ping")->header("Cookie"), "token_hint=abc");
+    EXPECT_EQ(server->lastRequest(Service::Community, "test/ping")->header("Cookie"), "token_hint=abc");
 
     net::CookieStore::shared().deleteCookie(cookie);
     EXPECT_TRUE(net::CookieStore::shared().allCookies().empty());

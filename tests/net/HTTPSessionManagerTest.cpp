@@ -28,7 +28,7 @@ TEST_F(HTTPSessionManagerTest, GetPutsSortedEscapedParametersInTheQueryWithDefau
     waitFor([o] { return o->done(); });
     ASSERT_EQ(o->successes, 1) << (o->error ? o->error->message : "");
 
-    auto req = server.lastRequest(Service::Account, "test/echo");
+    auto req = server->lastRequest(Service::Account, "test/echo");
     ASSERT_TRUE(req);
     EXPECT_EQ(req->method, "GET");
     EXPECT_EQ(req->query, "a&b%5Bx%5D=1&b%5By%5D=2&tags%5B%5D=%E6%98%A5&tags%5B%5D=%E7%A7%8B"
@@ -50,7 +50,7 @@ TEST_F(HTTPSessionManagerTest, FormPostSendsTheEncodedBody)
     waitFor([o] { return o->done(); });
     ASSERT_EQ(o->successes, 1);
 
-    auto req = server.lastRequest(Service::Community, "test/echo");
+    auto req = server->lastRequest(Service::Community, "test/echo");
     ASSERT_TRUE(req);
     EXPECT_EQ(req->method, "POST");
     EXPECT_EQ(req->header("Content-Type"), "application/x-www-form-urlencoded");
@@ -65,7 +65,7 @@ TEST_F(HTTPSessionManagerTest, PostWithoutParametersHasAnEmptyFormBody)
     auto o = outcome();
     net::HTTPSessionManager::create()->POST(url(Service::Account, "test/ping"), nullptr, onSuccess(o), onFailure(o));
     waitFor([o] { return o->done(); });
-    auto req = server.lastRequest(Service::Account, "test/ping");
+    auto req = server->lastRequest(Service::Account, "test/ping");
     ASSERT_TRUE(req);
     EXPECT_EQ(req->body, "");
     EXPECT_EQ(req->header("Content-Type"), "application/x-www-form-urlencoded");
@@ -85,7 +85,7 @@ TEST_F(HTTPSessionManagerTest, MultipartSendsTextFieldsFirstThenFilesWithTheirNa
     waitFor([o] { return o->done(); });
     ASSERT_EQ(o->successes, 1);
 
-    auto req = server.lastRequest(Service::Community, "test/echo");
+    auto req = server->lastRequest(Service::Community, "test/echo");
     ASSERT_TRUE(req);
     EXPECT_EQ(req->header("Content-Type").value_or("").rfind("multipart/form-data; boundary=", 0), 0u);
     ASSERT_EQ(req->parts.size(), 5u);
@@ -111,7 +111,7 @@ TEST_F(HTTPSessionManagerTest, RawBodyGoesOutAsGivenWithItsType)
                                                 "application/json; charset=utf-8", onSuccess(o), onFailure(o));
     waitFor([o] { return o->done(); });
     ASSERT_EQ(o->successes, 1);
-    auto req = server.lastRequest(Service::Content);
+    auto req = server->lastRequest(Service::Content);
     ASSERT_TRUE(req);
     EXPECT_EQ(req->body, body);
     EXPECT_EQ(req->header("Content-Type"), "application/json; charset=utf-8");
@@ -131,7 +131,7 @@ TEST_F(HTTPSessionManagerTest, PerRequestHeadersReplaceDefaultsAndGzipRepliesAre
     waitFor([o] { return o->done(); });
     ASSERT_EQ(o->successes, 1) << (o->error ? o->error->message : "");
 
-    auto req = server.lastRequest(Service::Community, "test/ping");
+    auto req = server->lastRequest(Service::Community, "test/ping");
     ASSERT_TRUE(req);
     EXPECT_EQ(req->header("User-Agent"), "(iPhone 5S; iPhone OS 9_3_2; zh-Hans-CN) PLUMGROVE/2.0 lite; Device/X;");
     EXPECT_EQ(req->header("Accept"), "application/json");
@@ -151,7 +151,7 @@ TEST_F(HTTPSessionManagerTest, TimeOutOnTheRunLoopClockAbortsTheRequest)
     manager->requestSerializer().timeoutInterval = 15;
     auto o = outcome();
     auto task = manager->GET(url(Service::Community, "test/slow"), nullptr, onSuccess(o), onFailure(o));
-    waitFor([&] { return server.requestCount() == 1; });
+    waitFor([&] { return server->requestCount() == 1; });
     EXPECT_TRUE(net::NetworkActivityIndicator::shared().isVisible());
 
     advance(14.9);
@@ -165,7 +165,7 @@ TEST_F(HTTPSessionManagerTest, TimeOutOnTheRunLoopClockAbortsTheRequest)
     EXPECT_FALSE(net::NetworkActivityIndicator::shared().isVisible());
 
     // The late answer changes nothing.
-    server.releaseHeldReplies();
+    server->releaseHeldReplies();
     pump();
     EXPECT_EQ(o->successes + o->failures, 1);
 }
@@ -174,7 +174,7 @@ TEST_F(HTTPSessionManagerTest, DefaultTimeOutIsSixtySeconds)
 {
     auto o = outcome();
     net::HTTPSessionManager::create()->GET(url(Service::Account, "test/slow"), nullptr, onSuccess(o), onFailure(o));
-    waitFor([&] { return server.requestCount() == 1; });
+    waitFor([&] { return server->requestCount() == 1; });
     advance(59.5);
     EXPECT_FALSE(o->done());
     advance(0.5);
@@ -305,7 +305,7 @@ TEST_F(HTTPSessionManagerTest, ReplyOfAGoneOwnerIsDropped)
     waitFor([&] { return task->state() != net::DataTask::State::Running; });
     pump();
     EXPECT_FALSE(o->done());
-    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(server->requestCount(), 1u);
 }
 
 TEST_F(HTTPSessionManagerTest, ManagerWithoutReferencesStillCompletes)

@@ -3,8 +3,5 @@
 #include "tests/support/PlumgroveTest.h"
 
 namespace {
-const bool registered = [] {
-    pgtest::registerResetHook([] { net::resetSharedState(); });
-    return true;
-}();
+const bool registered = pgtest::registerResetHooks({&net::resetSharedState});
 } // namespace

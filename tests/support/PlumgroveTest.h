@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 
 namespace pgtest {
@@ -35,5 +37,14 @@ private:
 // state (user defaults, the session record...) so a test starts clean.
 using ResetHook = void (*)();
 void registerResetHook(ResetHook hook);
+
+// Registers several hooks in order; its result lets a test folder register at
+// static initialisation: `const bool registered = registerResetHooks({...});`.
+inline bool registerResetHooks(std::initializer_list<ResetHook> hooks)
+{
+    for (auto hook : hooks)
+        registerResetHook(hook);
+    return true;
+}
 
 } // namespace pgtest

@@ -1,0 +1,42 @@
+#pragma once
+
+// Header-only: include it only from test folders that link pg_app and
+// pg_sandbox.
+
+#include "app/service/ZTConfig.h"
+#include "platform/foundation/Settings.h"
+#include "platform/net/Reachability.h"
+#include "tests/support/KeyWindow.h"
+#include "tests/support/SandboxTest.h"
+
+namespace pgtest {
+
+// A sandbox the client's service addresses and public key point at, with the
+// network up.
+class ClientSandboxTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        using fnd::Settings;
+        Settings::set(ZTConfig::kAccountURLKey, server->baseURL(sandbox::Service::Account));
+        Settings::set(ZTConfig::kContentURLKey, server->baseURL(sandbox::Service::Content));
+        Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(sandbox::Service::Community));
+        Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
+        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
+    }
+
+    // Until every request so far has been answered and its callbacks have run.
+    void settle()
+    {
+        waitFor([] { return net::runningTaskCount() == 0; });
+        pump();
+    }
+};
+
+// The same with a visible key window.
+using ClientWindowTest = WithKeyWindow<ClientSandboxTest>;
+
+} // namespace pgtest
