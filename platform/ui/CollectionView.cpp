@@ -38,21 +38,12 @@ CollectionViewCell::CollectionViewCell(const Rect& frame) : CollectionReusableVi
 
 void CollectionViewCell::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        backgroundView_->setUserInteractionEnabled(false);
-        insertSubview(backgroundView_, 0);
-    }
-    setNeedsLayout();
+    backdrop_.setBackground(*this, std::move(view));
 }
 
 void CollectionViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
+    backdrop_.setSelectedBackground(std::move(view));
     updateBackground();
 }
 
@@ -77,59 +68,33 @@ void CollectionViewCell::prepareForReuse()
 
 void CollectionViewCell::updateBackground()
 {
-    if (!selectedBackgroundView_)
-        return;
-    bool show = highlighted_ || selected_;
-    if (show && selectedBackgroundView_->superviewPointer() != this) {
-        selectedBackgroundView_->setUserInteractionEnabled(false);
-        if (backgroundView_)
-            insertSubviewAbove(selectedBackgroundView_, backgroundView_.get());
-        else
-            insertSubview(selectedBackgroundView_, 0);
-        selectedBackgroundView_->setFrame(bounds());
-    } else if (!show && selectedBackgroundView_->superviewPointer() == this) {
-        selectedBackgroundView_->removeFromSuperview();
-    }
+    backdrop_.show(*this, backdrop_.selectedBackground(), highlighted_ || selected_);
 }
 
 std::shared_ptr<CollectionView> CollectionViewCell::collectionView() const
 {
-    for (View* v = superviewPointer(); v; v = v->superviewPointer())
-        if (auto* c = dynamic_cast<CollectionView*>(v))
-            return c->sharedAs<CollectionView>();
-    return nullptr;
+    return detail::enclosingView<CollectionView>(*this);
 }
 
 void CollectionViewCell::layoutSubviews()
 {
-    if (backgroundView_)
-        backgroundView_->setFrame(bounds());
-    if (selectedBackgroundView_ && selectedBackgroundView_->superviewPointer() == this)
-        selectedBackgroundView_->setFrame(bounds());
+    backdrop_.layout(*this);
     contentView_->setFrame(bounds());
 }
 
 void CollectionViewCell::touchesBegan(const TouchSet&, const Event&)
 {
-    if (auto c = collectionView())
-        c->cellTouchBegan(*this);
+    detail::routeTouchBegan<CollectionView>(*this);
 }
 
 void CollectionViewCell::touchesEnded(const TouchSet& touches, const Event&)
 {
-    auto c = collectionView();
-    if (!c)
-        return;
-    if (!touches.empty() && pointInside(touches.front()->locationInView(this), nullptr))
-        c->cellTapped(*this);
-    else
-        c->cellTouchCancelled(*this);
+    detail::routeTouchEnded<CollectionView>(*this, touches);
 }
 
 void CollectionViewCell::touchesCancelled(const TouchSet&, const Event&)
 {
-    if (auto c = collectionView())
-        c->cellTouchCancelled(*this);
+    detail::routeTouchCancelled<CollectionView>(*this);
 }
 
 // ---- flow layout -----------------------------------------------------------------
@@ -254,7 +219,8 @@ std::optional<CollectionViewLayoutAttributes> CollectionViewFlowLayout::attribut
 // ---- collection view -------------------------------------------------------------
 
 CollectionView::CollectionView(const Rect& frame, std::shared_ptr<CollectionViewLayout> layout)
-    : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>())
+    : ScrollView(frame), layout_(layout ? std::move(layout) : std::make_shared<CollectionViewFlowLayout>()),
+      cellQueue_(kPoolLimit), supplementaryQueue_(kPoolLimit)
 {
     setBackgroundColor(Color::black());
 }
@@ -302,39 +268,25 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
 
 void CollectionView::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (backgroundView_ && backgroundView_->superviewPointer() == this)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
+    detail::setListBackground(*this, backgroundView_, std::move(view));
 }
 
 void CollectionView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    cellFactories_[reuseIdentifier] = std::move(factory);
+    cellQueue_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void CollectionView::registerSupplementary(std::string_view kind, const std::string& reuseIdentifier,
                                            SupplementaryFactory factory)
 {
-    supplementaryFactories_[{std::string(kind), reuseIdentifier}] = std::move(factory);
+    supplementaryQueue_.registerFactory({std::string(kind), reuseIdentifier}, std::move(factory));
 }
 
+// A waiting view already carries the identifier (and kind) it was queued under.
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
                                                                         const IndexPath&)
 {
-    auto& pool = cellPool_[reuseIdentifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    std::shared_ptr<CollectionViewCell> cell;
-    if (auto it = cellFactories_.find(reuseIdentifier); it != cellFactories_.end() && it->second)
-        cell = it->second();
+    auto cell = cellQueue_.dequeue(reuseIdentifier);
     if (!cell) {
         fnd::logWarning("no collection cell registered for \"" + reuseIdentifier + "\"; using a plain cell");
         cell = std::make_shared<CollectionViewCell>();
@@ -346,17 +298,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(
     std::string_view kind, const std::string& reuseIdentifier, const IndexPath&)
 {
-    std::pair<std::string, std::string> key{std::string(kind), reuseIdentifier};
-    auto& pool = supplementaryPool_[key];
-    if (!pool.empty()) {
-        auto view = pool.back();
-        pool.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    std::shared_ptr<CollectionReusableView> view;
-    if (auto it = supplementaryFactories_.find(key); it != supplementaryFactories_.end() && it->second)
-        view = it->second();
+    auto view = supplementaryQueue_.dequeue({std::string(kind), reuseIdentifier});
     if (!view) {
         fnd::logWarning("no supplementary view registered for \"" + reuseIdentifier + "\"; using a plain view");
         view = std::make_shared<CollectionReusableView>();
@@ -411,9 +353,7 @@ void CollectionView::recycle(const IndexPath& ip, const std::shared_ptr<Collecti
     if (cell->superviewPointer() == this)
         cell->removeFromSuperview();
     cell->setHighlighted(false);
-    auto& pool = cellPool_[cell->reuseIdentifier()];
-    if (pool.size() < kPoolLimit && std::find(pool.begin(), pool.end(), cell) == pool.end())
-        pool.push_back(cell);
+    cellQueue_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::recycleSupplementary(const std::shared_ptr<CollectionReusableView>& view)
@@ -422,9 +362,7 @@ void CollectionView::recycleSupplementary(const std::shared_ptr<CollectionReusab
         view->removeFromSuperview();
     if (view->elementKind().empty() || view->reuseIdentifier().empty())
         return;
-    auto& pool = supplementaryPool_[{view->elementKind(), view->reuseIdentifier()}];
-    if (pool.size() < kPoolLimit && std::find(pool.begin(), pool.end(), view) == pool.end())
-        pool.push_back(view);
+    supplementaryQueue_.enqueue({view->elementKind(), view->reuseIdentifier()}, view);
 }
 
 void CollectionView::updateVisible()
@@ -436,23 +374,19 @@ void CollectionView::updateVisible()
     ensureLoaded();
     auto ds = dataSource_.lock();
     auto d = delegate_.lock();
+    auto recycleCell = [this](const IndexPath& ip, const std::shared_ptr<CollectionViewCell>& cell) {
+        recycle(ip, cell);
+    };
     if (stale_) {
         stale_ = false;
-        auto old = std::move(visible_);
-        visible_.clear();
-        for (auto& [ip, cell] : old)
-            recycle(ip, cell);
+        cells_.dropAll(recycleCell);
         auto oldSupp = std::move(supplementary_);
         supplementary_.clear();
         for (auto& [key, view] : oldSupp)
             recycleSupplementary(view);
     }
     for (auto& ip : reloadPending_)
-        if (auto it = visible_.find(ip); it != visible_.end()) {
-            auto cell = it->second;
-            visible_.erase(it);
-            recycle(ip, cell);
-        }
+        cells_.drop(ip, recycleCell);
     reloadPending_.clear();
 
     const Rect visibleRect = bounds();
@@ -465,16 +399,7 @@ void CollectionView::updateVisible()
         else
             wantedSupp.insert({a.kind, a.indexPath});
     }
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!wantedItems.count(it->first)) {
-            auto ip = it->first;
-            auto cell = it->second;
-            it = visible_.erase(it);
-            recycle(ip, cell);
-        } else {
-            ++it;
-        }
-    }
+    cells_.dropUnwanted([&](const IndexPath& ip) { return wantedItems.count(ip) > 0; }, recycleCell);
     for (auto it = supplementary_.begin(); it != supplementary_.end();) {
         if (!wantedSupp.count(it->first)) {
             auto view = it->second;
@@ -486,11 +411,8 @@ void CollectionView::updateVisible()
     }
     for (auto& a : attributes) {
         if (a.kind.empty()) {
-            auto it = visible_.find(a.indexPath);
-            if (it != visible_.end()) {
-                it->second->setFrame(a.frame);
+            if (cells_.reframe(a.indexPath, a.frame))
                 continue;
-            }
             std::shared_ptr<CollectionViewCell> cell;
             if (ds) {
                 ++configureCount_;
@@ -498,11 +420,7 @@ void CollectionView::updateVisible()
             }
             if (!cell)
                 cell = std::make_shared<CollectionViewCell>();
-            cell->setFrame(a.frame);
-            cell->setSelected(selected_.count(a.indexPath) > 0);
-            if (cell->superviewPointer() != this)
-                addSubview(cell);
-            visible_[a.indexPath] = cell;
+            cells_.place(*this, a.indexPath, cell, a.frame, [](CollectionViewCell&) {});
             if (d)
                 d->willDisplayCell(*this, *cell, a.indexPath);
         } else {
@@ -553,7 +471,7 @@ void CollectionView::reloadData()
 {
     loadLayout();
     stale_ = true;
-    selected_.clear();
+    cells_.selected.clear();
     setNeedsLayout();
 }
 
@@ -571,7 +489,7 @@ void CollectionView::insertItems(const std::vector<IndexPath>&)
         return;
     loadLayout();
     stale_ = true;
-    selected_.clear();
+    cells_.selected.clear();
     if (batchDepth_ == 0)
         updateVisible();
 }
@@ -602,34 +520,24 @@ void CollectionView::performBatchUpdates(const std::function<void()>& updates, s
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItem(const IndexPath& ip)
 {
     updateVisible();
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second;
+    return cells_.cellAt(ip);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
     updateVisible();
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (auto& [ip, cell] : visible_)
-        out.push_back(cell);
-    return out;
+    return cells_.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     updateVisible();
-    std::vector<IndexPath> out;
-    for (auto& [ip, cell] : visible_)
-        out.push_back(ip);
-    return out;
+    return cells_.indexPaths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell) const
 {
-    for (auto& [ip, c] : visible_)
-        if (c.get() == &cell)
-            return ip;
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p)
@@ -658,7 +566,7 @@ std::shared_ptr<CollectionReusableView> CollectionView::supplementaryView(std::s
 void CollectionView::selectItem(const std::optional<IndexPath>& ip, bool animated, CollectionViewScrollPosition position)
 {
     if (!ip) {
-        for (auto s : std::set<IndexPath>(selected_))
+        for (auto s : std::set<IndexPath>(cells_.selected))
             deselectItem(s, false);
         return;
     }
@@ -666,22 +574,14 @@ void CollectionView::selectItem(const std::optional<IndexPath>& ip, bool animate
     if (!valid(*ip))
         return;
     if (!allowsMultipleSelection_)
-        for (auto s : std::set<IndexPath>(selected_))
+        for (auto s : std::set<IndexPath>(cells_.selected))
             deselectItem(s, false);
-    selected_.insert(*ip);
-    if (auto it = visible_.find(*ip); it != visible_.end())
-        it->second->setSelected(true);
+    cells_.markSelected(*ip);
     if (position != CollectionViewScrollPosition::None)
         scrollToItem(*ip, position, animated);
 }
 
-void CollectionView::deselectItem(const IndexPath& ip, bool)
-{
-    if (!selected_.erase(ip))
-        return;
-    if (auto it = visible_.find(ip); it != visible_.end())
-        it->second->setSelected(false);
-}
+void CollectionView::deselectItem(const IndexPath& ip, bool) { cells_.unmarkSelected(ip); }
 
 void CollectionView::scrollToItem(const IndexPath& ip, CollectionViewScrollPosition position, bool animated)
 {
@@ -722,47 +622,39 @@ void CollectionView::scrollToItem(const IndexPath& ip, CollectionViewScrollPosit
 
 void CollectionView::cellTouchBegan(CollectionViewCell& cell)
 {
-    touched_ = indexPathForCell(cell);
-    if (!touched_ || !allowsSelection_)
+    auto ip = cells_.touchBegan(cell);
+    if (!ip || !allowsSelection_)
         return;
     auto d = delegate_.lock();
-    if (!d || d->shouldHighlightItem(*this, *touched_))
+    if (!d || d->shouldHighlightItem(*this, *ip))
         cell.setHighlighted(true);
 }
 
-void CollectionView::cellTouchCancelled(CollectionViewCell& cell)
-{
-    cell.setHighlighted(false);
-    touched_.reset();
-}
+void CollectionView::cellTouchCancelled(CollectionViewCell& cell) { cells_.touchCancelled(cell); }
 
 void CollectionView::cellTapped(CollectionViewCell& cell)
 {
     auto keep = sharedAs<CollectionView>();
-    auto ip = indexPathForCell(cell);
-    bool same = ip && touched_ == ip;
-    touched_.reset();
-    cell.setHighlighted(false);
-    if (!same || !allowsSelection_)
+    auto ip = cells_.touchEnded(cell);
+    if (!ip || !allowsSelection_)
         return;
     auto d = delegate_.lock();
     if (d && (!d->shouldHighlightItem(*this, *ip) || !d->shouldSelectItem(*this, *ip)))
         return;
-    if (allowsMultipleSelection_ && selected_.count(*ip)) {
+    if (allowsMultipleSelection_ && cells_.selected.count(*ip)) {
         deselectItem(*ip, false);
         if (d)
             d->didDeselectItem(*this, *ip);
         return;
     }
     if (!allowsMultipleSelection_)
-        for (auto other : std::set<IndexPath>(selected_))
+        for (auto other : std::set<IndexPath>(cells_.selected))
             if (other != *ip) {
                 deselectItem(other, false);
                 if (d)
                     d->didDeselectItem(*this, other);
             }
-    selected_.insert(*ip);
-    cell.setSelected(true);
+    cells_.markSelected(*ip);
     if (d)
         d->didSelectItem(*this, *ip);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/internal/CellParts.h"
+#include "platform/ui/internal/ListParts.h"
 
 #include <functional>
 #include <map>
@@ -41,9 +43,9 @@ public:
     explicit CollectionViewCell(const Rect& frame = {});
     const char* className() const override { return "CollectionViewCell"; }
     std::shared_ptr<View> contentView() const { return contentView_; }
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return backdrop_.background(); }
     void setBackgroundView(std::shared_ptr<View> view);
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return backdrop_.selectedBackground(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
     bool isHighlighted() const { return highlighted_; }
     virtual void setHighlighted(bool highlighted);
@@ -60,8 +62,7 @@ public:
 private:
     void updateBackground();
     std::shared_ptr<View> contentView_;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    detail::CellBackdrop backdrop_;
     bool highlighted_ = false;
     bool selected_ = false;
 };
@@ -218,7 +219,10 @@ public:
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItem(const IndexPath& indexPath);
     std::shared_ptr<CollectionReusableView> supplementaryView(std::string_view kind, const IndexPath& indexPath);
 
-    std::vector<IndexPath> indexPathsForSelectedItems() const { return {selected_.begin(), selected_.end()}; }
+    std::vector<IndexPath> indexPathsForSelectedItems() const
+    {
+        return {cells_.selected.begin(), cells_.selected.end()};
+    }
     void selectItem(const std::optional<IndexPath>& indexPath, bool animated, CollectionViewScrollPosition position);
     void deselectItem(const IndexPath& indexPath, bool animated);
     void scrollToItem(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated);
@@ -253,21 +257,19 @@ private:
     bool allowsSelection_ = true;
     bool allowsMultipleSelection_ = false;
 
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::pair<std::string, std::string>, SupplementaryFactory> supplementaryFactories_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> cellPool_;
-    std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>> supplementaryPool_;
+    detail::ReuseQueue<std::string, CollectionViewCell, CellFactory> cellQueue_;
+    // By element kind and reuse identifier.
+    detail::ReuseQueue<std::pair<std::string, std::string>, CollectionReusableView, SupplementaryFactory>
+        supplementaryQueue_;
 
     bool loaded_ = false;
     bool stale_ = true;
     bool updating_ = false;
     int batchDepth_ = 0;
     std::vector<int> counts_;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> visible_;
+    detail::ShownCells<CollectionViewCell> cells_;
     std::map<std::pair<std::string, IndexPath>, std::shared_ptr<CollectionReusableView>> supplementary_;
-    std::set<IndexPath> selected_;
     std::set<IndexPath> reloadPending_;
-    std::optional<IndexPath> touched_;
     int configureCount_ = 0;
 };
 

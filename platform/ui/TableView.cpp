@@ -23,7 +23,7 @@ double TableView::Section::height() const
 TableView::TableView(const Rect& frame, TableViewStyle style)
     : ScrollView(frame), style_(style),
       sectionHeaderHeight_(style == TableViewStyle::Plain ? 22 : 18),
-      sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 18)
+      sectionFooterHeight_(style == TableViewStyle::Plain ? 22 : 18), cellQueue_(kPoolLimit), headerQueue_(kPoolLimit)
 {
     setBackgroundColor(style == TableViewStyle::Plain ? Color::white() : Color::rgb(239, 239, 244));
     setAlwaysBounceVertical(true);
@@ -81,22 +81,19 @@ void TableView::setSectionFooterHeight(double height)
 void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
 {
     separatorStyle_ = style;
-    for (auto& [ip, cell] : visible_)
-        styleCell(*cell, ip);
+    restyleCells();
 }
 
 void TableView::setSeparatorColor(const Color& color)
 {
     separatorColor_ = color;
-    for (auto& [ip, cell] : visible_)
-        styleCell(*cell, ip);
+    restyleCells();
 }
 
 void TableView::setSeparatorInset(std::optional<EdgeInsets> inset)
 {
     separatorInset_ = inset;
-    for (auto& [ip, cell] : visible_)
-        styleCell(*cell, ip);
+    restyleCells();
 }
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
@@ -125,19 +122,13 @@ void TableView::setTableFooterView(std::shared_ptr<View> view)
 
 void TableView::setBackgroundView(std::shared_ptr<View> view)
 {
-    if (backgroundView_ && backgroundView_->superviewPointer() == this)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        insertSubview(backgroundView_, 0);
-        backgroundView_->setFrame(bounds());
-    }
+    detail::setListBackground(*this, backgroundView_, std::move(view));
 }
 
 void TableView::setEditing(bool editing, bool animated)
 {
     editing_ = editing;
-    for (auto& [ip, cell] : visible_)
+    for (auto& [ip, cell] : cells_.visible)
         cell->setEditing(editing, animated);
 }
 
@@ -145,26 +136,17 @@ void TableView::setEditing(bool editing, bool animated)
 
 void TableView::registerCell(const std::string& reuseIdentifier, CellFactory factory)
 {
-    cellFactories_[reuseIdentifier] = std::move(factory);
+    cellQueue_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void TableView::registerHeaderFooter(const std::string& reuseIdentifier, HeaderFooterFactory factory)
 {
-    headerFactories_[reuseIdentifier] = std::move(factory);
+    headerQueue_.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
 {
-    auto& pool = cellPool_[reuseIdentifier];
-    if (!pool.empty()) {
-        auto cell = pool.back();
-        pool.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (auto it = cellFactories_.find(reuseIdentifier); it != cellFactories_.end() && it->second)
-        return it->second(reuseIdentifier);
-    return nullptr;
+    return cellQueue_.dequeue(reuseIdentifier, reuseIdentifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
@@ -177,16 +159,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 std::shared_ptr<TableViewHeaderFooterView> TableView::dequeueReusableHeaderFooterView(const std::string& reuseIdentifier)
 {
-    auto& pool = headerPool_[reuseIdentifier];
-    if (!pool.empty()) {
-        auto view = pool.back();
-        pool.pop_back();
-        view->prepareForReuse();
-        return view;
-    }
-    if (auto it = headerFactories_.find(reuseIdentifier); it != headerFactories_.end() && it->second)
-        return it->second(reuseIdentifier);
-    return nullptr;
+    return headerQueue_.dequeue(reuseIdentifier, reuseIdentifier);
 }
 
 // ---- geometry --------------------------------------------------------------------
@@ -359,6 +332,12 @@ void TableView::styleCell(TableViewCell& cell, const IndexPath&)
         cell.setSeparatorInset(*separatorInset_);
 }
 
+void TableView::restyleCells()
+{
+    for (auto& [ip, cell] : cells_.visible)
+        styleCell(*cell, ip);
+}
+
 std::shared_ptr<TableViewCell> TableView::configure(const IndexPath& ip)
 {
     auto ds = dataSource_.lock();
@@ -381,22 +360,16 @@ void TableView::recycle(const IndexPath& ip, const std::shared_ptr<TableViewCell
     if (cell->superviewPointer() == this)
         cell->removeFromSuperview();
     cell->setHighlighted(false, false);
-    if (!cell->reuseIdentifier().empty()) {
-        auto& pool = cellPool_[cell->reuseIdentifier()];
-        if (pool.size() < kPoolLimit && std::find(pool.begin(), pool.end(), cell) == pool.end())
-            pool.push_back(cell);
-    }
+    if (!cell->reuseIdentifier().empty())
+        cellQueue_.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void TableView::recycleHeaderFooter(const std::shared_ptr<View>& view)
 {
     if (view->superviewPointer() == this)
         view->removeFromSuperview();
-    if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view); hf && !hf->reuseIdentifier().empty()) {
-        auto& pool = headerPool_[hf->reuseIdentifier()];
-        if (pool.size() < kPoolLimit && std::find(pool.begin(), pool.end(), hf) == pool.end())
-            pool.push_back(hf);
-    }
+    if (auto hf = std::dynamic_pointer_cast<TableViewHeaderFooterView>(view); hf && !hf->reuseIdentifier().empty())
+        headerQueue_.enqueue(hf->reuseIdentifier(), hf);
 }
 
 std::shared_ptr<View> TableView::makeHeaderFooter(int section, bool header)
@@ -426,12 +399,10 @@ void TableView::updateVisible()
     auto keep = sharedAs<TableView>();
     ensureLoaded();
     auto d = tableDelegate_.lock();
+    auto recycleCell = [this](const IndexPath& ip, const std::shared_ptr<TableViewCell>& cell) { recycle(ip, cell); };
     if (cellsStale_) {
         cellsStale_ = false;
-        auto old = std::move(visible_);
-        visible_.clear();
-        for (auto& [ip, cell] : old)
-            recycle(ip, cell);
+        cells_.dropAll(recycleCell);
         for (auto& [s, v] : headers_)
             recycleHeaderFooter(v);
         for (auto& [s, v] : footers_)
@@ -445,30 +416,16 @@ void TableView::updateVisible()
         wanted = indexPathsForRowsInRect(visibleRect);
 
     // Rows that left the view go to the pool first, so their cells can serve the new ones.
-    for (auto it = visible_.begin(); it != visible_.end();) {
-        if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-            auto ip = it->first;
-            auto cell = it->second;
-            it = visible_.erase(it);
-            recycle(ip, cell);
-        } else {
-            ++it;
-        }
-    }
+    cells_.dropUnwanted([&](const IndexPath& ip) { return std::binary_search(wanted.begin(), wanted.end(), ip); },
+                        recycleCell);
     for (auto& ip : wanted) {
-        auto it = visible_.find(ip);
-        if (it != visible_.end()) {
-            it->second->setFrame(rectForRow(ip));
+        if (cells_.reframe(ip, rectForRow(ip)))
             continue;
-        }
         auto cell = configure(ip);
-        visible_[ip] = cell;
-        cell->setFrame(rectForRow(ip));
-        styleCell(*cell, ip);
-        cell->setEditing(editing_, false);
-        cell->setSelected(selected_.count(ip) > 0, false);
-        if (cell->superviewPointer() != this)
-            addSubview(cell);
+        cells_.place(*this, ip, cell, rectForRow(ip), [&](TableViewCell& c) {
+            styleCell(c, ip);
+            c.setEditing(editing_, false);
+        });
         if (d)
             d->willDisplayCell(*this, *cell, ip);
     }
@@ -552,35 +509,22 @@ void TableView::contentOffsetDidChange()
 std::shared_ptr<TableViewCell> TableView::cellForRow(const IndexPath& ip)
 {
     updateVisible();
-    auto it = visible_.find(ip);
-    return it == visible_.end() ? nullptr : it->second;
+    return cells_.cellAt(ip);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     updateVisible();
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    for (auto& [ip, cell] : visible_)
-        out.push_back(cell);
-    return out;
+    return cells_.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     updateVisible();
-    std::vector<IndexPath> out;
-    for (auto& [ip, cell] : visible_)
-        out.push_back(ip);
-    return out;
+    return cells_.indexPaths();
 }
 
-std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell)
-{
-    for (auto& [ip, c] : visible_)
-        if (c.get() == &cell)
-            return ip;
-    return std::nullopt;
-}
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) { return cells_.indexPathOf(cell); }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section)
 {
@@ -602,7 +546,7 @@ void TableView::reloadData()
 {
     loadGeometry();
     cellsStale_ = true;
-    selected_.clear();
+    cells_.selected.clear();
     pending_ = {};
     setNeedsLayout();
 }
@@ -662,7 +606,7 @@ void TableView::applyUpdates()
     auto fullReload = [&] {
         loadGeometry();
         cellsStale_ = true;
-        selected_.clear();
+        cells_.selected.clear();
         updateVisible();
     };
     int newSections = ds ? std::max(0, ds->numberOfSections(*this)) : 0;
@@ -711,21 +655,21 @@ void TableView::applyUpdates()
                 moved[{static_cast<int>(i), newToOld[i][r]}] = {static_cast<int>(i), static_cast<int>(r)};
     std::set<IndexPath> reloads(pending.reloads.begin(), pending.reloads.end());
 
-    auto old = std::move(visible_);
-    visible_.clear();
+    auto old = std::move(cells_.visible);
+    cells_.visible.clear();
     std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> gone;
     for (auto& [ip, cell] : old) {
         auto it = moved.find(ip);
         if (it == moved.end() || reloads.count(ip))
             gone.emplace_back(ip, cell);
         else
-            visible_[it->second] = cell;
+            cells_.visible[it->second] = cell;
     }
     std::set<IndexPath> selected;
-    for (auto& ip : selected_)
+    for (auto& ip : cells_.selected)
         if (auto it = moved.find(ip); it != moved.end())
             selected.insert(it->second);
-    selected_ = std::move(selected);
+    cells_.selected = std::move(selected);
     for (auto& [ip, cell] : gone)
         recycle(ip, cell);
 
@@ -740,17 +684,20 @@ void TableView::applyUpdates()
 
 std::optional<IndexPath> TableView::indexPathForSelectedRow() const
 {
-    if (selected_.empty())
+    if (cells_.selected.empty())
         return std::nullopt;
-    return *selected_.begin();
+    return *cells_.selected.begin();
 }
 
-std::vector<IndexPath> TableView::indexPathsForSelectedRows() const { return {selected_.begin(), selected_.end()}; }
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    return {cells_.selected.begin(), cells_.selected.end()};
+}
 
 void TableView::selectRow(const std::optional<IndexPath>& ip, bool animated, TableViewScrollPosition position)
 {
     if (!ip) {
-        for (auto s : std::set<IndexPath>(selected_))
+        for (auto s : std::set<IndexPath>(cells_.selected))
             deselect(s, false);
         return;
     }
@@ -774,18 +721,16 @@ void TableView::select(const IndexPath& ip, bool byUser)
     if (!target || !validIndexPath(*target))
         return;
     if (allowsMultipleSelection_) {
-        if (byUser && selected_.count(*target)) {
+        if (byUser && cells_.selected.count(*target)) {
             deselect(*target, true);
             return;
         }
     } else {
-        for (auto other : std::set<IndexPath>(selected_))
+        for (auto other : std::set<IndexPath>(cells_.selected))
             if (other != *target)
                 deselect(other, byUser);
     }
-    selected_.insert(*target);
-    if (auto it = visible_.find(*target); it != visible_.end())
-        it->second->setSelected(true, false);
+    cells_.markSelected(*target);
     if (d)
         d->didSelectRow(*this, *target);
 }
@@ -796,19 +741,15 @@ void TableView::deselect(const IndexPath& ip, bool byUser)
     std::optional<IndexPath> target = ip;
     if (d)
         target = d->willDeselectRow(*this, ip);
-    if (!target || !selected_.count(*target))
+    if (!target || !cells_.unmarkSelected(*target))
         return;
-    selected_.erase(*target);
-    if (auto it = visible_.find(*target); it != visible_.end())
-        it->second->setSelected(false, false);
     if (d)
         d->didDeselectRow(*this, *target);
 }
 
 void TableView::cellTouchBegan(TableViewCell& cell)
 {
-    auto ip = indexPathForCell(cell);
-    touched_ = ip;
+    auto ip = cells_.touchBegan(cell);
     if (!ip || !allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_))
         return;
     auto d = tableDelegate_.lock();
@@ -816,20 +757,13 @@ void TableView::cellTouchBegan(TableViewCell& cell)
         cell.setHighlighted(true, false);
 }
 
-void TableView::cellTouchCancelled(TableViewCell& cell)
-{
-    cell.setHighlighted(false, false);
-    touched_.reset();
-}
+void TableView::cellTouchCancelled(TableViewCell& cell) { cells_.touchCancelled(cell); }
 
 void TableView::cellTapped(TableViewCell& cell)
 {
     auto keep = sharedAs<TableView>();
-    auto ip = indexPathForCell(cell);
-    bool same = ip && touched_ == ip;
-    touched_.reset();
-    cell.setHighlighted(false, false);
-    if (!same || !allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_))
+    auto ip = cells_.touchEnded(cell);
+    if (!ip || !allowsSelection_ || (editing_ && !allowsSelectionDuringEditing_))
         return;
     auto d = tableDelegate_.lock();
     if (d && !d->shouldHighlightRow(*this, *ip))

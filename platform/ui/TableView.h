@@ -3,6 +3,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/internal/ListParts.h"
 
 #include <functional>
 #include <map>
@@ -234,6 +235,7 @@ private:
     void select(const IndexPath& ip, bool byUser);
     void deselect(const IndexPath& ip, bool byUser);
     void styleCell(TableViewCell& cell, const IndexPath& ip);
+    void restyleCells();
     bool validIndexPath(const IndexPath& ip) const;
 
     TableViewStyle style_;
@@ -255,19 +257,15 @@ private:
     bool allowsSelectionDuringEditing_ = false;
     bool editing_ = false;
 
-    std::map<std::string, CellFactory> cellFactories_;
-    std::map<std::string, HeaderFooterFactory> headerFactories_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> cellPool_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewHeaderFooterView>>> headerPool_;
+    detail::ReuseQueue<std::string, TableViewCell, CellFactory> cellQueue_;
+    detail::ReuseQueue<std::string, TableViewHeaderFooterView, HeaderFooterFactory> headerQueue_;
 
     bool loaded_ = false;
     bool cellsStale_ = true;
     std::vector<Section> sections_;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> visible_;
+    detail::ShownCells<TableViewCell> cells_;
     std::map<int, std::shared_ptr<View>> headers_;
     std::map<int, std::shared_ptr<View>> footers_;
-    std::set<IndexPath> selected_;
-    std::optional<IndexPath> touched_;
     bool updating_ = false;
     int updateDepth_ = 0;
     struct Pending {

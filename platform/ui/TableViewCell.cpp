@@ -133,23 +133,11 @@ void TableViewCell::showAccessory()
     setNeedsLayout();
 }
 
-void TableViewCell::setBackgroundView(std::shared_ptr<View> view)
-{
-    if (backgroundView_)
-        backgroundView_->removeFromSuperview();
-    backgroundView_ = std::move(view);
-    if (backgroundView_) {
-        backgroundView_->setUserInteractionEnabled(false);
-        insertSubview(backgroundView_, 0);
-    }
-    setNeedsLayout();
-}
+void TableViewCell::setBackgroundView(std::shared_ptr<View> view) { backdrop_.setBackground(*this, std::move(view)); }
 
 void TableViewCell::setSelectedBackgroundView(std::shared_ptr<View> view)
 {
-    if (selectedBackgroundView_)
-        selectedBackgroundView_->removeFromSuperview();
-    selectedBackgroundView_ = std::move(view);
+    backdrop_.setSelectedBackground(std::move(view));
     updateSelectionViews();
 }
 
@@ -201,7 +189,7 @@ void TableViewCell::prepareForReuse()
 void TableViewCell::updateSelectionViews()
 {
     bool show = (highlighted_ || selected_) && selectionStyle_ != TableViewCellSelectionStyle::None;
-    std::shared_ptr<View> view = selectedBackgroundView_;
+    std::shared_ptr<View> view = backdrop_.selectedBackground();
     if (!view && show) {
         if (!defaultSelectedBackground_) {
             defaultSelectedBackground_ = View::make();
@@ -212,37 +200,15 @@ void TableViewCell::updateSelectionViews()
     }
     if (defaultSelectedBackground_ && view != defaultSelectedBackground_)
         defaultSelectedBackground_->removeFromSuperview();
-    if (!view)
-        return;
-    if (show) {
-        view->setUserInteractionEnabled(false);
-        if (view->superviewPointer() != this) {
-            if (backgroundView_ && backgroundView_->superviewPointer() == this)
-                insertSubviewAbove(view, backgroundView_.get());
-            else
-                insertSubview(view, 0);
-        }
-        view->setFrame(bounds());
-    } else if (view->superviewPointer() == this) {
-        view->removeFromSuperview();
-    }
+    backdrop_.show(*this, view, show);
 }
 
-std::shared_ptr<TableView> TableViewCell::tableView() const
-{
-    for (View* v = superviewPointer(); v; v = v->superviewPointer())
-        if (auto* t = dynamic_cast<TableView*>(v))
-            return t->sharedAs<TableView>();
-    return nullptr;
-}
+std::shared_ptr<TableView> TableViewCell::tableView() const { return detail::enclosingView<TableView>(*this); }
 
 void TableViewCell::layoutSubviews()
 {
     const Rect b = bounds();
-    if (backgroundView_)
-        backgroundView_->setFrame(b);
-    if (selectedBackgroundView_ && selectedBackgroundView_->superviewPointer() == this)
-        selectedBackgroundView_->setFrame(b);
+    backdrop_.layout(*this);
     if (defaultSelectedBackground_ && defaultSelectedBackground_->superviewPointer() == this)
         defaultSelectedBackground_->setFrame(b);
 
@@ -288,29 +254,14 @@ void TableViewCell::layoutSubviews()
     }
 }
 
-void TableViewCell::touchesBegan(const TouchSet&, const Event&)
-{
-    if (auto table = tableView())
-        table->cellTouchBegan(*this);
-}
+void TableViewCell::touchesBegan(const TouchSet&, const Event&) { detail::routeTouchBegan<TableView>(*this); }
 
 void TableViewCell::touchesEnded(const TouchSet& touches, const Event&)
 {
-    auto table = tableView();
-    if (!table)
-        return;
-    bool inside = !touches.empty() && pointInside(touches.front()->locationInView(this), nullptr);
-    if (inside)
-        table->cellTapped(*this);
-    else
-        table->cellTouchCancelled(*this);
+    detail::routeTouchEnded<TableView>(*this, touches);
 }
 
-void TableViewCell::touchesCancelled(const TouchSet&, const Event&)
-{
-    if (auto table = tableView())
-        table->cellTouchCancelled(*this);
-}
+void TableViewCell::touchesCancelled(const TouchSet&, const Event&) { detail::routeTouchCancelled<TableView>(*this); }
 
 std::optional<std::string> TableViewCell::visibleText() const
 {

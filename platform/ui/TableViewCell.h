@@ -2,6 +2,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/CellParts.h"
 
 #include <memory>
 #include <optional>
@@ -43,10 +44,10 @@ public:
     void setAccessoryView(std::shared_ptr<View> view);
     TableViewCellSelectionStyle selectionStyle() const { return selectionStyle_; }
     void setSelectionStyle(TableViewCellSelectionStyle style) { selectionStyle_ = style; }
-    const std::shared_ptr<View>& backgroundView() const { return backgroundView_; }
+    const std::shared_ptr<View>& backgroundView() const { return backdrop_.background(); }
     void setBackgroundView(std::shared_ptr<View> view);
     // Shown over the background while highlighted or selected.
-    const std::shared_ptr<View>& selectedBackgroundView() const { return selectedBackgroundView_; }
+    const std::shared_ptr<View>& selectedBackgroundView() const { return backdrop_.selectedBackground(); }
     void setSelectedBackgroundView(std::shared_ptr<View> view);
     EdgeInsets separatorInset() const { return separatorInset_ ? *separatorInset_ : EdgeInsets{0, 15, 0, 0}; }
     void setSeparatorInset(std::optional<EdgeInsets> inset);
@@ -96,8 +97,7 @@ private:
     std::shared_ptr<View> accessoryView_;
     std::shared_ptr<View> builtinAccessory_;
     TableViewCellSelectionStyle selectionStyle_ = TableViewCellSelectionStyle::Default;
-    std::shared_ptr<View> backgroundView_;
-    std::shared_ptr<View> selectedBackgroundView_;
+    detail::CellBackdrop backdrop_;
     std::shared_ptr<View> defaultSelectedBackground_;
     std::shared_ptr<View> separator_;
     std::optional<EdgeInsets> separatorInset_;
