@@ -1,11 +1,13 @@
 #include "platform/ui/Label.h"
 
+#include "platform/ui/internal/TextMerge.h"
+
 #include <cmath>
 
 namespace ui {
 
-Label::Label() { setUserInteractionEnabled(false); }
-Label::Label(const Rect& frame) : View(frame) { setUserInteractionEnabled(false); }
+Label::Label() : TextLook(17) { setUserInteractionEnabled(false); }
+Label::Label(const Rect& frame) : View(frame), TextLook(17) { setUserInteractionEnabled(false); }
 std::shared_ptr<Label> Label::make(const Rect& frame) { return std::make_shared<Label>(frame); }
 
 void Label::setText(std::string text)
@@ -19,12 +21,6 @@ void Label::setAttributedText(std::optional<AttributedString> text)
 {
     text_ = text ? text->string() : std::string();
     attributed_ = std::move(text);
-    setNeedsDisplay();
-}
-
-void Label::setFont(const Font& font)
-{
-    font_ = font;
     setNeedsDisplay();
 }
 
@@ -42,12 +38,7 @@ AttributedString Label::displayedText() const
     TextAttributes base;
     base.font = font_;
     base.foregroundColor = (highlighted_ && highlightedTextColor_) ? *highlightedTextColor_ : textColor_;
-    if (!attributed_)
-        return AttributedString(text_, base);
-    AttributedString out(attributed_->string(), base);
-    for (const auto& run : attributed_->runs())
-        out.addAttributes(run.range, run.attributes);
-    return out;
+    return detail::overBaseAttributes(attributed_, text_, base);
 }
 
 TextLayoutOptions Label::layoutOptions(Size limit) const

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Text.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/TextLook.h"
 
 #include <optional>
 #include <string>
@@ -9,27 +10,22 @@
 namespace ui {
 
 // Static text. Not interactive by default. numberOfLines 0 means any number.
-class Label : public View {
+// Text, font, colour and alignment getters come from TextLook.
+class Label : public View, public detail::TextLook<Label> {
 public:
     Label();
     explicit Label(const Rect& frame);
     static std::shared_ptr<Label> make(const Rect& frame = {});
     const char* className() const override { return "Label"; }
 
-    const std::string& text() const { return text_; }
     virtual void setText(std::string text);
     // Setting attributed text also sets text to its characters; setting text clears it.
     const std::optional<AttributedString>& attributedText() const { return attributed_; }
     void setAttributedText(std::optional<AttributedString> text);
 
-    const Font& font() const { return font_; }
-    void setFont(const Font& font);
-    Color textColor() const { return textColor_; }
     virtual void setTextColor(const Color& color);
     std::optional<Color> highlightedTextColor() const { return highlightedTextColor_; }
     void setHighlightedTextColor(std::optional<Color> c) { highlightedTextColor_ = c; }
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; }
     int numberOfLines() const { return numberOfLines_; }
     void setNumberOfLines(int n);
     LineBreakMode lineBreakMode() const { return lineBreakMode_; }
@@ -61,12 +57,8 @@ public:
     std::optional<std::string> visibleText() const override { return text_; }
 
 private:
-    std::string text_;
     std::optional<AttributedString> attributed_;
-    Font font_ = Font::systemFont(17);
-    Color textColor_ = Color::black();
     std::optional<Color> highlightedTextColor_;
-    TextAlignment alignment_ = TextAlignment::Natural;
     int numberOfLines_ = 1;
     LineBreakMode lineBreakMode_ = LineBreakMode::TruncateTail;
     bool highlighted_ = false;

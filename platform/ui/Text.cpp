@@ -1,5 +1,6 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/internal/QtBridge.h"
+#include "platform/ui/internal/TextMerge.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QTextCharFormat>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <list>
 #include <unordered_map>
+#include <utility>
 
 namespace ui {
 
@@ -36,11 +38,22 @@ std::string toUtf8(std::u16string_view utf16)
     return QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size())).toStdString();
 }
 
+namespace {
+
+// `range` clamped to the text, as Qt offset and length.
+std::pair<qsizetype, qsizetype> clampedRange(const QString& s, TextRange range)
+{
+    auto loc = std::min<qsizetype>(static_cast<qsizetype>(range.location), s.size());
+    auto len = std::min<qsizetype>(static_cast<qsizetype>(range.length), s.size() - loc);
+    return {loc, len};
+}
+
+} // namespace
+
 std::string replaceUtf16Range(std::string_view utf8, TextRange range, std::string_view replacement)
 {
     QString s = detail::qstring(utf8);
-    auto loc = std::min<qsizetype>(static_cast<qsizetype>(range.location), s.size());
-    auto len = std::min<qsizetype>(static_cast<qsizetype>(range.length), s.size() - loc);
+    auto [loc, len] = clampedRange(s, range);
     s.replace(loc, len, detail::qstring(replacement));
     return s.toStdString();
 }
@@ -48,8 +61,7 @@ std::string replaceUtf16Range(std::string_view utf8, TextRange range, std::strin
 std::string utf16Substring(std::string_view utf8, TextRange range)
 {
     QString s = detail::qstring(utf8);
-    auto loc = std::min<qsizetype>(static_cast<qsizetype>(range.location), s.size());
-    auto len = std::min<qsizetype>(static_cast<qsizetype>(range.length), s.size() - loc);
+    auto [loc, len] = clampedRange(s, range);
     return s.mid(loc, len).toStdString();
 }
 
@@ -57,22 +69,20 @@ std::string utf16Substring(std::string_view utf8, TextRange range)
 
 void TextAttributes::merge(const TextAttributes& o)
 {
-    if (o.font)
-        font = o.font;
-    if (o.foregroundColor)
-        foregroundColor = o.foregroundColor;
-    if (o.backgroundColor)
-        backgroundColor = o.backgroundColor;
-    if (o.underline)
-        underline = o.underline;
-    if (o.underlineColor)
-        underlineColor = o.underlineColor;
-    if (o.strikethrough)
-        strikethrough = o.strikethrough;
-    if (o.kern)
-        kern = o.kern;
-    if (o.paragraph)
-        paragraph = o.paragraph;
+    detail::mergeSetFields(*this, o, &TextAttributes::font, &TextAttributes::foregroundColor,
+                           &TextAttributes::backgroundColor, &TextAttributes::underline, &TextAttributes::underlineColor,
+                           &TextAttributes::strikethrough, &TextAttributes::kern, &TextAttributes::paragraph);
+}
+
+AttributedString detail::overBaseAttributes(const std::optional<AttributedString>& attributed,
+                                            const std::string& plain, const TextAttributes& base)
+{
+    if (!attributed)
+        return AttributedString(plain, base);
+    AttributedString out(attributed->string(), base);
+    for (const auto& run : attributed->runs())
+        out.addAttributes(run.range, run.attributes);
+    return out;
 }
 
 AttributedString::AttributedString(std::string text, TextAttributes attributes)
@@ -111,7 +121,7 @@ void AttributedString::coalesce()
     runs_ = std::move(out);
 }
 
-void AttributedString::addAttributes(TextRange range, const TextAttributes& attributes)
+void AttributedString::applyAttributes(TextRange range, const TextAttributes& attributes, bool replace)
 {
     std::size_t loc = std::min(range.location, length_);
     std::size_t end = std::min(range.end(), length_);
@@ -120,23 +130,23 @@ void AttributedString::addAttributes(TextRange range, const TextAttributes& attr
     split(loc);
     split(end);
     for (auto& r : runs_)
-        if (r.range.location >= loc && r.range.end() <= end)
-            r.attributes.merge(attributes);
+        if (r.range.location >= loc && r.range.end() <= end) {
+            if (replace)
+                r.attributes = attributes;
+            else
+                r.attributes.merge(attributes);
+        }
     coalesce();
+}
+
+void AttributedString::addAttributes(TextRange range, const TextAttributes& attributes)
+{
+    applyAttributes(range, attributes, false);
 }
 
 void AttributedString::setAttributes(TextRange range, const TextAttributes& attributes)
 {
-    std::size_t loc = std::min(range.location, length_);
-    std::size_t end = std::min(range.end(), length_);
-    if (end <= loc)
-        return;
-    split(loc);
-    split(end);
-    for (auto& r : runs_)
-        if (r.range.location >= loc && r.range.end() <= end)
-            r.attributes = attributes;
-    coalesce();
+    applyAttributes(range, attributes, true);
 }
 
 void AttributedString::addFont(TextRange range, const Font& font)
@@ -484,20 +494,24 @@ TextLayoutResult layoutText(std::string_view text, const Font& font, const TextL
     return r;
 }
 
-Size measureText(std::string_view text, const Font& font, Size maxSize, LineBreakMode mode)
+namespace {
+TextLayoutOptions measureOptions(Size maxSize, LineBreakMode mode)
 {
     TextLayoutOptions o;
     o.maxSize = maxSize;
     o.wrap = wrapFor(mode);
-    return layoutText(text, font, o).size;
+    return o;
+}
+} // namespace
+
+Size measureText(std::string_view text, const Font& font, Size maxSize, LineBreakMode mode)
+{
+    return layoutText(text, font, measureOptions(maxSize, mode)).size;
 }
 
 Size measureText(const AttributedString& text, Size maxSize, LineBreakMode mode, const Font& defaultFont)
 {
-    TextLayoutOptions o;
-    o.maxSize = maxSize;
-    o.wrap = wrapFor(mode);
-    return layoutText(text, defaultFont, o).size;
+    return layoutText(text, defaultFont, measureOptions(maxSize, mode)).size;
 }
 
 } // namespace ui

@@ -90,6 +90,8 @@ public:
 private:
     void split(std::size_t at);
     void coalesce();
+    // Merges into (or with `replace`, sets) the attributes over the range.
+    void applyAttributes(TextRange range, const TextAttributes& attributes, bool replace);
     std::string text_;
     std::size_t length_ = 0;
     std::vector<Run> runs_;

@@ -2,9 +2,8 @@
 
 #include "platform/ui/Event.h"
 #include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Pasteboard.h"
-
-#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/internal/TextEditing.h"
+#include "platform/ui/internal/TextMerge.h"
 
 #include <algorithm>
 
@@ -12,23 +11,11 @@ namespace ui {
 
 namespace {
 constexpr double kClearButtonSize = 19;
-
-// The UTF-16 length of the character ending at `end` (2 for a surrogate pair).
-std::size_t lastCharLength(const std::string& text, std::size_t end)
-{
-    std::u16string u = toUtf16(text);
-    if (end == 0 || end > u.size())
-        return 0;
-    char16_t c = u[end - 1];
-    if (c >= 0xDC00 && c <= 0xDFFF && end >= 2 && u[end - 2] >= 0xD800 && u[end - 2] <= 0xDBFF)
-        return 2;
-    return 1;
-}
 } // namespace
 
 TextField::TextField() : TextField(Rect{}) {}
 
-TextField::TextField(const Rect& frame) : Control(frame)
+TextField::TextField(const Rect& frame) : Control(frame), TextLook(17)
 {
     setContentVerticalAlignment(ContentVerticalAlignment::Center);
 }
@@ -58,12 +45,6 @@ void TextField::setAttributedPlaceholder(std::optional<AttributedString> placeho
     setNeedsDisplay();
 }
 
-void TextField::setFont(const Font& font)
-{
-    font_ = font;
-    setNeedsDisplay();
-}
-
 void TextField::setTextColor(const Color& color)
 {
     textColor_ = color;
@@ -82,25 +63,18 @@ void TextField::setClearButtonMode(TextFieldViewMode m)
     setNeedsLayout();
 }
 
-void TextField::setLeftView(std::shared_ptr<View> view)
+void TextField::placeSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view)
 {
-    if (leftView_)
-        leftView_->removeFromSuperview();
-    leftView_ = std::move(view);
-    if (leftView_)
-        addSubview(leftView_);
+    if (slot)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        addSubview(slot);
     setNeedsLayout();
 }
 
-void TextField::setRightView(std::shared_ptr<View> view)
-{
-    if (rightView_)
-        rightView_->removeFromSuperview();
-    rightView_ = std::move(view);
-    if (rightView_)
-        addSubview(rightView_);
-    setNeedsLayout();
-}
+void TextField::setLeftView(std::shared_ptr<View> view) { placeSideView(leftView_, std::move(view)); }
+void TextField::setRightView(std::shared_ptr<View> view) { placeSideView(rightView_, std::move(view)); }
 
 void TextField::setLeftViewMode(TextFieldViewMode m)
 {
@@ -114,13 +88,7 @@ void TextField::setRightViewMode(TextFieldViewMode m)
     setNeedsLayout();
 }
 
-void TextField::setSelectedRange(TextRange range)
-{
-    std::size_t len = utf16Length(text_);
-    range.location = std::min(range.location, len);
-    range.length = std::min(range.length, len - range.location);
-    selection_ = range;
-}
+void TextField::setSelectedRange(TextRange range) { selection_ = detail::clampToText(text_, range); }
 
 std::string TextField::displayedText() const
 {
@@ -220,12 +188,7 @@ AttributedString TextField::displayedPlaceholder() const
     TextAttributes base;
     base.font = font_;
     base.foregroundColor = Color::white(0.7);
-    if (!attributedPlaceholder_)
-        return AttributedString(placeholder_.value_or(""), base);
-    AttributedString out(attributedPlaceholder_->string(), base);
-    for (const auto& run : attributedPlaceholder_->runs())
-        out.addAttributes(run.range, run.attributes);
-    return out;
+    return detail::overBaseAttributes(attributedPlaceholder_, placeholder_.value_or(""), base);
 }
 
 void TextField::drawPlaceholderInRect(GraphicsContext& context, const Rect& rect)
@@ -263,8 +226,7 @@ bool TextField::becomeFirstResponder()
     if (auto d = delegate_.lock())
         d->textFieldDidBeginEditing(*this);
     sendActions(ControlEvent::EditingDidBegin);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this,
-                                                  std::static_pointer_cast<TextField>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidBeginEditingNotification);
     return true;
 }
 
@@ -283,16 +245,13 @@ bool TextField::resignFirstResponder()
     if (auto d = delegate_.lock())
         d->textFieldDidEndEditing(*this);
     sendActions(ControlEvent::EditingDidEnd);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this,
-                                                  std::static_pointer_cast<TextField>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidEndEditingNotification);
     return true;
 }
 
 bool TextField::replaceRange(TextRange range, std::string_view text)
 {
-    std::size_t len = utf16Length(text_);
-    range.location = std::min(range.location, len);
-    range.length = std::min(range.length, len - range.location);
+    range = detail::clampToText(text_, range);
     auto keep = weak_from_this().lock();
     std::string replacement(text);
     if (auto d = delegate_.lock(); d && !d->textFieldShouldChangeCharacters(*this, range, replacement))
@@ -308,22 +267,15 @@ void TextField::didChangeText()
     setNeedsLayout();
     setNeedsDisplay();
     sendActions(ControlEvent::EditingChanged);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this,
-                                                  std::static_pointer_cast<TextField>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidChangeNotification);
 }
 
 void TextField::insertText(std::string_view text) { replaceRange(selection_, text); }
 
 void TextField::deleteBackward()
 {
-    if (selection_.length > 0) {
-        replaceRange(selection_, "");
-        return;
-    }
-    std::size_t n = lastCharLength(text_, selection_.location);
-    if (n == 0)
-        return;
-    replaceRange({selection_.location - n, n}, "");
+    if (auto range = detail::backwardDeletionRange(text_, selection_))
+        replaceRange(*range, "");
 }
 
 void TextField::pressReturn()
@@ -357,43 +309,12 @@ void TextField::clear()
 
 bool TextField::canPerformAction(EditAction action) const
 {
-    switch (action) {
-    case EditAction::Copy:
-    case EditAction::Cut:
-        return !secure_ && selection_.length > 0;
-    case EditAction::Paste:
-        return isEditing() && Pasteboard::general().hasStrings();
-    case EditAction::SelectAll:
-    case EditAction::Select:
-        return !text_.empty() && selection_.length < utf16Length(text_);
-    case EditAction::Delete:
-        return false;
-    }
-    return false;
+    // Secure text never leaves the field; pasting needs an editing session.
+    return detail::canPerformTextEditAction(action, text_, selection_,
+                                            {.copy = !secure_, .cut = !secure_, .paste = isEditing()});
 }
 
-void TextField::performEditAction(EditAction action)
-{
-    switch (action) {
-    case EditAction::Copy:
-        Pasteboard::general().setString(utf16Substring(text_, selection_));
-        break;
-    case EditAction::Cut:
-        Pasteboard::general().setString(utf16Substring(text_, selection_));
-        replaceRange(selection_, "");
-        break;
-    case EditAction::Paste:
-        if (auto s = Pasteboard::general().string())
-            insertText(*s);
-        break;
-    case EditAction::Select:
-    case EditAction::SelectAll:
-        selection_ = {0, utf16Length(text_)};
-        break;
-    case EditAction::Delete:
-        break;
-    }
-}
+void TextField::performEditAction(EditAction action) { detail::performTextEditAction(*this, action); }
 
 void TextField::touchesEnded(const TouchSet& touches, const Event& event)
 {

@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/TextInput.h"
+#include "platform/ui/internal/TextLook.h"
 
 #include <memory>
 #include <optional>
@@ -18,18 +19,6 @@ class TextField;
 
 enum class TextBorderStyle { None, Line, Bezel, RoundedRect };
 enum class TextFieldViewMode { Never, WhileEditing, UnlessEditing, Always };
-enum class KeyboardType {
-    Default,
-    ASCIICapable,
-    NumbersAndPunctuation,
-    URL,
-    NumberPad,
-    PhonePad,
-    NamePhonePad,
-    EmailAddress,
-    DecimalPad
-};
-enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
 
 class TextFieldDelegate {
 public:
@@ -50,8 +39,12 @@ public:
 // A one-line editable text. Typing goes through the delegate's should-change
 // check, then the change, then the editing-changed actions and the
 // text-did-change notification (sender: the field; object: shared_ptr<TextField>).
-// Setting text from code neither asks nor notifies.
-class TextField : public Control, public TextInput {
+// Setting text from code neither asks nor notifies. Text, font, colour and
+// alignment getters come from TextLook; keyboard settings from TextInputTraits.
+class TextField : public Control,
+                  public TextInput,
+                  public TextInputTraits,
+                  public detail::TextLook<TextField> {
 public:
     static constexpr std::string_view kTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
     static constexpr std::string_view kTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
@@ -62,19 +55,13 @@ public:
     static std::shared_ptr<TextField> make(const Rect& frame = {});
     const char* className() const override { return "TextField"; }
 
-    const std::string& text() const { return text_; }
     virtual void setText(std::string text);
     const std::optional<std::string>& placeholder() const { return placeholder_; }
     void setPlaceholder(std::optional<std::string> placeholder);
     const std::optional<AttributedString>& attributedPlaceholder() const { return attributedPlaceholder_; }
     void setAttributedPlaceholder(std::optional<AttributedString> placeholder);
 
-    const Font& font() const { return font_; }
-    void setFont(const Font& font);
-    Color textColor() const { return textColor_; }
     virtual void setTextColor(const Color& color);
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; }
     TextBorderStyle borderStyle() const { return borderStyle_; }
     void setBorderStyle(TextBorderStyle s) { borderStyle_ = s; }
     const Image& background() const { return background_; }
@@ -82,12 +69,6 @@ public:
 
     bool isSecureTextEntry() const { return secure_; }
     void setSecureTextEntry(bool v) { secure_ = v; }
-    KeyboardType keyboardType() const { return keyboardType_; }
-    void setKeyboardType(KeyboardType k) { keyboardType_ = k; }
-    ReturnKeyType returnKeyType() const { return returnKeyType_; }
-    void setReturnKeyType(ReturnKeyType r) { returnKeyType_ = r; }
-    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
-    void setEnablesReturnKeyAutomatically(bool v) { enablesReturnKeyAutomatically_ = v; }
     TextFieldViewMode clearButtonMode() const { return clearButtonMode_; }
     void setClearButtonMode(TextFieldViewMode m);
     bool clearsOnBeginEditing() const { return clearsOnBeginEditing_; }
@@ -152,19 +133,14 @@ public:
 private:
     void didChangeText();
     bool shown(TextFieldViewMode mode) const;
+    // Swaps the side view in `slot` (leftView_ or rightView_) for `view`.
+    void placeSideView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
 
-    std::string text_;
     std::optional<std::string> placeholder_;
     std::optional<AttributedString> attributedPlaceholder_;
-    Font font_ = Font::systemFont(17);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Natural;
     TextBorderStyle borderStyle_ = TextBorderStyle::None;
     Image background_;
     bool secure_ = false;
-    KeyboardType keyboardType_ = KeyboardType::Default;
-    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
-    bool enablesReturnKeyAutomatically_ = false;
     TextFieldViewMode clearButtonMode_ = TextFieldViewMode::Never;
     bool clearsOnBeginEditing_ = false;
     std::shared_ptr<View> leftView_;

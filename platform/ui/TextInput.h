@@ -5,6 +5,19 @@
 
 namespace ui {
 
+enum class KeyboardType {
+    Default,
+    ASCIICapable,
+    NumbersAndPunctuation,
+    URL,
+    NumberPad,
+    PhonePad,
+    NamePhonePad,
+    EmailAddress,
+    DecimalPad
+};
+enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
+
 // What the keyboard talks to: text fields and text views.
 class TextInput {
 public:
@@ -17,6 +30,22 @@ public:
     // The return key.
     virtual void pressReturn() = 0;
     virtual bool hasText() const = 0;
+};
+
+// How the keyboard looks for an input: its layout and return key.
+class TextInputTraits {
+public:
+    KeyboardType keyboardType() const { return keyboardType_; }
+    void setKeyboardType(KeyboardType k) { keyboardType_ = k; }
+    ReturnKeyType returnKeyType() const { return returnKeyType_; }
+    void setReturnKeyType(ReturnKeyType r) { returnKeyType_ = r; }
+    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
+    void setEnablesReturnKeyAutomatically(bool v) { enablesReturnKeyAutomatically_ = v; }
+
+private:
+    KeyboardType keyboardType_ = KeyboardType::Default;
+    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
+    bool enablesReturnKeyAutomatically_ = false;
 };
 
 } // namespace ui

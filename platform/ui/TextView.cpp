@@ -1,16 +1,15 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/ui/Event.h"
-#include "platform/ui/Pasteboard.h"
-
-#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/internal/TextEditing.h"
+#include "platform/ui/internal/TextMerge.h"
 
 #include <algorithm>
 
 namespace ui {
 
-TextView::TextView() = default;
-TextView::TextView(const Rect& frame) : View(frame) {}
+TextView::TextView() : TextLook(12) {}
+TextView::TextView(const Rect& frame) : View(frame), TextLook(12) {}
 std::shared_ptr<TextView> TextView::make(const Rect& frame) { return std::make_shared<TextView>(frame); }
 
 void TextView::setText(std::string text)
@@ -29,12 +28,6 @@ void TextView::setAttributedText(std::optional<AttributedString> text)
     setNeedsDisplay();
 }
 
-void TextView::setFont(const Font& font)
-{
-    font_ = font;
-    setNeedsDisplay();
-}
-
 void TextView::setEditable(bool v)
 {
     editable_ = v;
@@ -50,10 +43,7 @@ void TextView::setTextContainerInset(const EdgeInsets& e)
 
 void TextView::setSelectedRange(TextRange range)
 {
-    std::size_t len = utf16Length(text_);
-    range.location = std::min(range.location, len);
-    range.length = std::min(range.length, len - range.location);
-    selection_ = range;
+    selection_ = detail::clampToText(text_, range);
     if (auto d = delegate_.lock())
         d->textViewDidChangeSelection(*this);
 }
@@ -63,12 +53,7 @@ AttributedString TextView::displayedText() const
     TextAttributes base;
     base.font = font_;
     base.foregroundColor = textColor_;
-    if (!attributed_)
-        return AttributedString(text_, base);
-    AttributedString out(attributed_->string(), base);
-    for (const auto& run : attributed_->runs())
-        out.addAttributes(run.range, run.attributes);
-    return out;
+    return detail::overBaseAttributes(attributed_, text_, base);
 }
 
 Size TextView::sizeThatFits(Size size) const
@@ -113,8 +98,7 @@ bool TextView::becomeFirstResponder()
     selection_ = {utf16Length(text_), 0};
     if (auto d = delegate_.lock())
         d->textViewDidBeginEditing(*this);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this,
-                                                  std::static_pointer_cast<TextView>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidBeginEditingNotification);
     return true;
 }
 
@@ -133,8 +117,7 @@ bool TextView::resignFirstResponder()
     editing_ = false;
     if (auto d = delegate_.lock())
         d->textViewDidEndEditing(*this);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this,
-                                                  std::static_pointer_cast<TextView>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidEndEditingNotification);
     return true;
 }
 
@@ -142,9 +125,8 @@ bool TextView::replaceRange(TextRange range, std::string_view text)
 {
     if (!editable_)
         return false;
+    range = detail::clampToText(text_, range);
     std::size_t len = utf16Length(text_);
-    range.location = std::min(range.location, len);
-    range.length = std::min(range.length, len - range.location);
     auto keep = weak_from_this().lock();
     std::string replacement(text);
     if (auto d = delegate_.lock(); d && !d->textViewShouldChangeText(*this, range, replacement))
@@ -173,8 +155,7 @@ bool TextView::replaceRange(TextRange range, std::string_view text)
     setNeedsDisplay();
     if (auto d = delegate_.lock())
         d->textViewDidChange(*this);
-    fnd::NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this,
-                                                  std::static_pointer_cast<TextView>(sharedAs<View>()));
+    detail::postTextNotification(*this, kTextDidChangeNotification);
     return true;
 }
 
@@ -182,60 +163,17 @@ void TextView::insertText(std::string_view text) { replaceRange(selection_, text
 
 void TextView::deleteBackward()
 {
-    if (selection_.length > 0) {
-        replaceRange(selection_, "");
-        return;
-    }
-    if (selection_.location == 0)
-        return;
-    std::u16string u = toUtf16(text_);
-    std::size_t end = std::min(selection_.location, u.size());
-    std::size_t n = 1;
-    if (end >= 2 && u[end - 1] >= 0xDC00 && u[end - 1] <= 0xDFFF && u[end - 2] >= 0xD800 && u[end - 2] <= 0xDBFF)
-        n = 2;
-    replaceRange({end - n, n}, "");
+    if (auto range = detail::backwardDeletionRange(text_, selection_))
+        replaceRange(*range, "");
 }
 
 bool TextView::canPerformAction(EditAction action) const
 {
-    switch (action) {
-    case EditAction::Copy:
-        return selection_.length > 0;
-    case EditAction::Cut:
-        return editable_ && selection_.length > 0;
-    case EditAction::Paste:
-        return editable_ && Pasteboard::general().hasStrings();
-    case EditAction::Select:
-    case EditAction::SelectAll:
-        return !text_.empty() && selection_.length < utf16Length(text_);
-    case EditAction::Delete:
-        return false;
-    }
-    return false;
+    return detail::canPerformTextEditAction(action, text_, selection_,
+                                            {.copy = true, .cut = editable_, .paste = editable_});
 }
 
-void TextView::performEditAction(EditAction action)
-{
-    switch (action) {
-    case EditAction::Copy:
-        Pasteboard::general().setString(utf16Substring(text_, selection_));
-        break;
-    case EditAction::Cut:
-        Pasteboard::general().setString(utf16Substring(text_, selection_));
-        replaceRange(selection_, "");
-        break;
-    case EditAction::Paste:
-        if (auto s = Pasteboard::general().string())
-            insertText(*s);
-        break;
-    case EditAction::Select:
-    case EditAction::SelectAll:
-        setSelectedRange({0, utf16Length(text_)});
-        break;
-    case EditAction::Delete:
-        break;
-    }
-}
+void TextView::performEditAction(EditAction action) { detail::performTextEditAction(*this, action); }
 
 void TextView::touchesEnded(const TouchSet& touches, const Event& event)
 {

@@ -4,6 +4,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextInput.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/TextLook.h"
 
 #include <memory>
 #include <string>
@@ -28,7 +29,9 @@ public:
 
 // Multi-line editable text. Typing: should-change, the change, did-change,
 // then the text-did-change notification (object: shared_ptr<TextView>).
-class TextView : public View, public TextInput {
+// Text, font, colour and alignment getters come from TextLook; keyboard
+// settings from TextInputTraits.
+class TextView : public View, public TextInput, public TextInputTraits, public detail::TextLook<TextView> {
 public:
     static constexpr std::string_view kTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
     static constexpr std::string_view kTextDidChangeNotification = "UITextViewTextDidChangeNotification";
@@ -39,28 +42,16 @@ public:
     static std::shared_ptr<TextView> make(const Rect& frame = {});
     const char* className() const override { return "TextView"; }
 
-    const std::string& text() const { return text_; }
     virtual void setText(std::string text);
     const std::optional<AttributedString>& attributedText() const { return attributed_; }
     void setAttributedText(std::optional<AttributedString> text);
-    const Font& font() const { return font_; }
-    void setFont(const Font& font);
-    Color textColor() const { return textColor_; }
     void setTextColor(const Color& c) { textColor_ = c; }
-    TextAlignment textAlignment() const { return alignment_; }
-    void setTextAlignment(TextAlignment a) { alignment_ = a; }
     bool isEditable() const { return editable_; }
     void setEditable(bool v);
     bool isSelectable() const { return selectable_; }
     void setSelectable(bool v) { selectable_ = v; }
     bool isScrollEnabled() const { return scrollEnabled_; }
     void setScrollEnabled(bool v) { scrollEnabled_ = v; }
-    KeyboardType keyboardType() const { return keyboardType_; }
-    void setKeyboardType(KeyboardType k) { keyboardType_ = k; }
-    ReturnKeyType returnKeyType() const { return returnKeyType_; }
-    void setReturnKeyType(ReturnKeyType r) { returnKeyType_ = r; }
-    bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
-    void setEnablesReturnKeyAutomatically(bool v) { enablesReturnKeyAutomatically_ = v; }
     EdgeInsets textContainerInset() const { return inset_; }
     void setTextContainerInset(const EdgeInsets& e);
     double lineFragmentPadding() const { return padding_; }
@@ -98,17 +89,10 @@ public:
     std::optional<std::string> visibleText() const override { return text_; }
 
 private:
-    std::string text_;
     std::optional<AttributedString> attributed_;
-    Font font_ = Font::systemFont(12);
-    Color textColor_ = Color::black();
-    TextAlignment alignment_ = TextAlignment::Natural;
     bool editable_ = true;
     bool selectable_ = true;
     bool scrollEnabled_ = true;
-    KeyboardType keyboardType_ = KeyboardType::Default;
-    ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
-    bool enablesReturnKeyAutomatically_ = false;
     EdgeInsets inset_{8, 0, 8, 0};
     double padding_ = 5;
     Point contentOffset_;
