@@ -96,25 +96,18 @@ void TableView::setSeparatorInset(std::optional<EdgeInsets> inset)
     restyleCells();
 }
 
-void TableView::setTableHeaderView(std::shared_ptr<View> view)
-{
-    if (tableHeaderView_ && tableHeaderView_->superviewPointer() == this)
-        tableHeaderView_->removeFromSuperview();
-    tableHeaderView_ = std::move(view);
-    if (tableHeaderView_)
-        addSubview(tableHeaderView_);
-    if (loaded_)
-        layoutGeometry();
-    setNeedsLayout();
-}
+void TableView::setTableHeaderView(std::shared_ptr<View> view) { setEndView(tableHeaderView_, std::move(view)); }
 
-void TableView::setTableFooterView(std::shared_ptr<View> view)
+void TableView::setTableFooterView(std::shared_ptr<View> view) { setEndView(tableFooterView_, std::move(view)); }
+
+// The table's header and footer views scroll with the rows and move them.
+void TableView::setEndView(std::shared_ptr<View>& slot, std::shared_ptr<View> view)
 {
-    if (tableFooterView_ && tableFooterView_->superviewPointer() == this)
-        tableFooterView_->removeFromSuperview();
-    tableFooterView_ = std::move(view);
-    if (tableFooterView_)
-        addSubview(tableFooterView_);
+    if (slot && slot->superviewPointer() == this)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        addSubview(slot);
     if (loaded_)
         layoutGeometry();
     setNeedsLayout();

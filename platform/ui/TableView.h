@@ -236,6 +236,7 @@ private:
     void deselect(const IndexPath& ip, bool byUser);
     void styleCell(TableViewCell& cell, const IndexPath& ip);
     void restyleCells();
+    void setEndView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
     bool validIndexPath(const IndexPath& ip) const;
 
     TableViewStyle style_;
