@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/internal/TextMerge.h"
 
 #include <algorithm>
 
@@ -16,10 +17,24 @@ BarButtonItem::Appearance& itemAppearance()
     return a;
 }
 
-NavigationBar::Appearance& barAppearance()
+using ItemList = std::vector<std::shared_ptr<BarButtonItem>>;
+
+// One item as a list (empty for none).
+ItemList itemListOf(std::shared_ptr<BarButtonItem> item)
 {
-    static NavigationBar::Appearance a;
-    return a;
+    ItemList items;
+    if (item)
+        items.push_back(std::move(item));
+    return items;
+}
+
+ItemList withoutNulls(ItemList items)
+{
+    ItemList out;
+    for (auto& i : items)
+        if (i)
+            out.push_back(std::move(i));
+    return out;
 }
 
 const char* systemTitle(BarButtonSystemItem item)
@@ -44,14 +59,8 @@ const char* systemTitle(BarButtonSystemItem item)
 
 void BarTextAttributes::mergeFrom(const BarTextAttributes& from)
 {
-    if (from.font)
-        font = from.font;
-    if (from.color)
-        color = from.color;
-    if (from.shadowColor)
-        shadowColor = from.shadowColor;
-    if (from.shadowOffset)
-        shadowOffset = from.shadowOffset;
+    detail::mergeSetFields(*this, from, &BarTextAttributes::font, &BarTextAttributes::color,
+                           &BarTextAttributes::shadowColor, &BarTextAttributes::shadowOffset);
 }
 
 BarTextAttributes BarTextAttributes::resolve(const PerState& appearance, const PerState& own, ControlStates state)
@@ -261,18 +270,12 @@ std::shared_ptr<BarButtonItem> NavigationItem::leftBarButtonItem() const { retur
 
 void NavigationItem::setLeftBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated)
 {
-    std::vector<std::shared_ptr<BarButtonItem>> items;
-    if (item)
-        items.push_back(std::move(item));
-    setLeftBarButtonItems(std::move(items), animated);
+    setLeftBarButtonItems(itemListOf(std::move(item)), animated);
 }
 
 void NavigationItem::setLeftBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool)
 {
-    left_.clear();
-    for (auto& i : items)
-        if (i)
-            left_.push_back(std::move(i));
+    left_ = withoutNulls(std::move(items));
     changed();
 }
 
@@ -283,18 +286,12 @@ std::shared_ptr<BarButtonItem> NavigationItem::rightBarButtonItem() const
 
 void NavigationItem::setRightBarButtonItem(std::shared_ptr<BarButtonItem> item, bool animated)
 {
-    std::vector<std::shared_ptr<BarButtonItem>> items;
-    if (item)
-        items.push_back(std::move(item));
-    setRightBarButtonItems(std::move(items), animated);
+    setRightBarButtonItems(itemListOf(std::move(item)), animated);
 }
 
 void NavigationItem::setRightBarButtonItems(std::vector<std::shared_ptr<BarButtonItem>> items, bool)
 {
-    right_.clear();
-    for (auto& i : items)
-        if (i)
-            right_.push_back(std::move(i));
+    right_ = withoutNulls(std::move(items));
     changed();
 }
 
@@ -314,9 +311,8 @@ void NavigationItem::setHidesBackButton(bool hides, bool)
 
 NavigationBar::NavigationBar() : NavigationBar(Rect{}) {}
 
-NavigationBar::NavigationBar(const Rect& frame) : View(frame)
+NavigationBar::NavigationBar(const Rect& frame) : BarChrome(frame)
 {
-    setOpaque(false);
     titleLabel_ = Label::make();
     titleLabel_->setTextAlignment(TextAlignment::Center);
     backButton_ = Button::make(ButtonType::System);
@@ -385,32 +381,9 @@ void NavigationBar::pressBack()
 
 void NavigationBar::itemDidChange() { rebuild(); }
 
-std::optional<Color> NavigationBar::barTintColor() const { return barTint_ ? barTint_ : barAppearance().barTintColor; }
-
-void NavigationBar::setBarTintColor(std::optional<Color> color)
-{
-    barTint_ = color;
-    setNeedsDisplay();
-}
-
-bool NavigationBar::isTranslucent() const
-{
-    if (translucent_)
-        return *translucent_;
-    return barAppearance().translucent.value_or(true);
-}
-
-void NavigationBar::setTranslucent(bool translucent)
-{
-    translucent_ = translucent;
-    setNeedsDisplay();
-    if (auto s = superview())
-        s->setNeedsLayout();
-}
-
 BarTextAttributes NavigationBar::titleTextAttributes() const
 {
-    BarTextAttributes out = barAppearance().titleTextAttributes;
+    BarTextAttributes out = appearance().titleTextAttributes;
     if (titleAttributes_)
         out.mergeFrom(*titleAttributes_);
     return out;
@@ -426,7 +399,7 @@ std::optional<Image> NavigationBar::backgroundImage(BarMetrics metrics) const
 {
     if (auto it = backgrounds_.find(metrics); it != backgrounds_.end())
         return it->second;
-    auto& app = barAppearance().backgroundImages;
+    auto& app = appearance().backgroundImages;
     if (auto it = app.find(metrics); it != app.end())
         return it->second;
     return std::nullopt;
@@ -438,20 +411,9 @@ void NavigationBar::setBackgroundImage(std::optional<Image> image, BarMetrics me
     setNeedsDisplay();
 }
 
-std::optional<Image> NavigationBar::shadowImage() const
-{
-    return shadowImage_ ? *shadowImage_ : barAppearance().shadowImage;
-}
-
-void NavigationBar::setShadowImage(std::optional<Image> image)
-{
-    shadowImage_ = std::move(image);
-    setNeedsDisplay();
-}
-
 std::optional<Image> NavigationBar::backIndicatorImage() const
 {
-    return backIndicator_ ? *backIndicator_ : barAppearance().backIndicatorImage;
+    return backIndicator_ ? *backIndicator_ : appearance().backIndicatorImage;
 }
 
 void NavigationBar::setBackIndicatorImage(std::optional<Image> image)
@@ -462,16 +424,13 @@ void NavigationBar::setBackIndicatorImage(std::optional<Image> image)
 
 std::optional<Image> NavigationBar::backIndicatorTransitionMaskImage() const
 {
-    return backIndicatorMask_ ? *backIndicatorMask_ : barAppearance().backIndicatorTransitionMaskImage;
+    return backIndicatorMask_ ? *backIndicatorMask_ : appearance().backIndicatorTransitionMaskImage;
 }
 
 void NavigationBar::setBackIndicatorTransitionMaskImage(std::optional<Image> image)
 {
     backIndicatorMask_ = std::move(image);
 }
-
-NavigationBar::Appearance& NavigationBar::appearance() { return barAppearance(); }
-void NavigationBar::resetAppearance() { barAppearance() = {}; }
 
 void NavigationBar::rebuild()
 {
@@ -572,26 +531,10 @@ void NavigationBar::layoutSubviews()
     title->setFrame({(b.width() - width) / 2, (b.height() - f.height()) / 2, width, f.height()});
 }
 
-Size NavigationBar::sizeThatFits(Size size) const { return {size.width, kHeight}; }
-
 void NavigationBar::draw(GraphicsContext& g, const Rect&)
 {
-    const Rect b = bounds();
-    if (auto image = backgroundImage(BarMetrics::Default)) {
-        g.drawImage(*image, b);
-    } else {
-        Color c = barTintColor().value_or(Color::rgb(247, 247, 247));
-        if (isTranslucent())
-            c.a = std::min(c.a, 0.96);
-        g.setFillColor(c);
-        g.fillRect(b);
-    }
-    if (auto shadow = shadowImage()) {
-        g.drawImage(*shadow, {0, b.height(), b.width(), std::max(0.5, shadow->size().height)});
-    } else {
-        g.setFillColor(Color::rgb(178, 178, 178));
-        g.fillRect({0, b.height(), b.width(), 0.5});
-    }
+    // The hairline sits just below the bar.
+    drawChrome(g, backgroundImage(BarMetrics::Default), bounds().height());
 }
 
 } // namespace ui

@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/BarChrome.h"
 
 #include <functional>
 #include <map>
@@ -176,7 +177,17 @@ public:
 // A bar with a stack of items: the top item's title (or title view) in the
 // middle, its left items (or a back button to the item below) and its right
 // items at the sides. 44 points high.
-class NavigationBar : public View {
+namespace detail {
+// Also barTintColor, tintColor, translucent and shadowImage.
+struct NavigationBarAppearance : BarAppearance {
+    BarTextAttributes titleTextAttributes;
+    std::map<BarMetrics, Image> backgroundImages;
+    std::optional<Image> backIndicatorImage;
+    std::optional<Image> backIndicatorTransitionMaskImage;
+};
+} // namespace detail
+
+class NavigationBar : public detail::BarChrome<NavigationBar, detail::NavigationBarAppearance> {
 public:
     NavigationBar();
     explicit NavigationBar(const Rect& frame);
@@ -203,43 +214,23 @@ public:
     std::shared_ptr<Button> backButton() const { return backButton_; }
     std::shared_ptr<Label> titleLabel() const { return titleLabel_; }
 
-    // ---- appearance (unset values fall back to NavigationBar::appearance())
+    // ---- appearance (unset values fall back to NavigationBar::appearance());
+    // appearance(), bar tint, translucency and shadow image come from BarChrome.
     BarStyle barStyle() const { return barStyle_; }
     void setBarStyle(BarStyle style) { barStyle_ = style; }
-    std::optional<Color> barTintColor() const;
-    void setBarTintColor(std::optional<Color> color);
-    bool isTranslucent() const;
-    void setTranslucent(bool translucent);
     BarTextAttributes titleTextAttributes() const;
     void setTitleTextAttributes(const BarTextAttributes& attributes);
     std::optional<Image> backgroundImage(BarMetrics metrics = BarMetrics::Default) const;
     void setBackgroundImage(std::optional<Image> image, BarMetrics metrics = BarMetrics::Default);
-    std::optional<Image> shadowImage() const;
-    void setShadowImage(std::optional<Image> image);
     std::optional<Image> backIndicatorImage() const;
     void setBackIndicatorImage(std::optional<Image> image);
     std::optional<Image> backIndicatorTransitionMaskImage() const;
     void setBackIndicatorTransitionMaskImage(std::optional<Image> image);
 
-    struct Appearance {
-        std::optional<Color> barTintColor;
-        std::optional<Color> tintColor;
-        std::optional<bool> translucent;
-        BarTextAttributes titleTextAttributes;
-        std::map<BarMetrics, Image> backgroundImages;
-        std::optional<Image> shadowImage;
-        std::optional<Image> backIndicatorImage;
-        std::optional<Image> backIndicatorTransitionMaskImage;
-    };
-    static Appearance& appearance();
-    static void resetAppearance();
-
     // Re-reads the top item (items call it when they change).
     void itemDidChange();
     void layoutSubviews() override;
-    Size sizeThatFits(Size size) const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
-    bool hasCustomDrawing() const override { return true; }
 
 private:
     void rebuild();
@@ -250,11 +241,8 @@ private:
     std::shared_ptr<Button> backButton_;
     std::vector<std::shared_ptr<View>> shown_; // item views currently placed
     BarStyle barStyle_ = BarStyle::Default;
-    std::optional<Color> barTint_;
-    std::optional<bool> translucent_;
     std::optional<BarTextAttributes> titleAttributes_;
     std::map<BarMetrics, std::optional<Image>> backgrounds_;
-    std::optional<std::optional<Image>> shadowImage_;
     std::optional<std::optional<Image>> backIndicator_;
     std::optional<std::optional<Image>> backIndicatorMask_;
 };

@@ -16,12 +16,6 @@ TabBarItem::Appearance& itemAppearance()
     return a;
 }
 
-TabBar::Appearance& barAppearance()
-{
-    static TabBar::Appearance a;
-    return a;
-}
-
 constexpr Color kUnselectedColor = Color::rgb(146, 146, 146);
 
 } // namespace
@@ -165,7 +159,7 @@ private:
 
 TabBar::TabBar() : TabBar(Rect{}) {}
 
-TabBar::TabBar(const Rect& frame) : View(frame) { setOpaque(false); }
+TabBar::TabBar(const Rect& frame) : BarChrome(frame) {}
 
 std::shared_ptr<TabBar> TabBar::make(const Rect& frame) { return std::make_shared<TabBar>(frame); }
 
@@ -207,38 +201,15 @@ void TabBar::tapItem(std::size_t index)
         d->tabBarDidSelectItem(*this, *item);
 }
 
-std::optional<Color> TabBar::barTintColor() const { return barTint_ ? barTint_ : barAppearance().barTintColor; }
-
-void TabBar::setBarTintColor(std::optional<Color> color)
-{
-    barTint_ = color;
-    setNeedsDisplay();
-}
-
 void TabBar::setSelectedImageTintColor(std::optional<Color> color)
 {
     selectedTint_ = color;
     itemDidChange();
 }
 
-bool TabBar::isTranslucent() const
-{
-    if (translucent_)
-        return *translucent_;
-    return barAppearance().translucent.value_or(true);
-}
-
-void TabBar::setTranslucent(bool translucent)
-{
-    translucent_ = translucent;
-    setNeedsDisplay();
-    if (auto s = superview())
-        s->setNeedsLayout();
-}
-
 std::optional<Image> TabBar::backgroundImage() const
 {
-    return background_ ? *background_ : barAppearance().backgroundImage;
+    return background_ ? *background_ : appearance().backgroundImage;
 }
 
 void TabBar::setBackgroundImage(std::optional<Image> image)
@@ -246,17 +217,6 @@ void TabBar::setBackgroundImage(std::optional<Image> image)
     background_ = std::move(image);
     setNeedsDisplay();
 }
-
-std::optional<Image> TabBar::shadowImage() const { return shadow_ ? *shadow_ : barAppearance().shadowImage; }
-
-void TabBar::setShadowImage(std::optional<Image> image)
-{
-    shadow_ = std::move(image);
-    setNeedsDisplay();
-}
-
-TabBar::Appearance& TabBar::appearance() { return barAppearance(); }
-void TabBar::resetAppearance() { barAppearance() = {}; }
 
 void TabBar::rebuild()
 {
@@ -290,7 +250,7 @@ void TabBar::itemDidChange()
     }
     auto sel = selected_.lock();
     Color tint = selectedTint_ ? *selectedTint_
-                 : barAppearance().tintColor ? *barAppearance().tintColor
+                 : appearance().tintColor ? *appearance().tintColor
                                              : tintColor();
     for (std::size_t i = 0; i < items_.size(); ++i)
         buttons_[i]->configure(*items_[i], items_[i] == sel, tint);
@@ -307,26 +267,10 @@ void TabBar::layoutSubviews()
         buttons_[i]->setFrame({w * static_cast<double>(i), 0, w, b.height()});
 }
 
-Size TabBar::sizeThatFits(Size size) const { return {size.width, kHeight}; }
-
 void TabBar::draw(GraphicsContext& g, const Rect&)
 {
-    const Rect b = bounds();
-    if (auto image = backgroundImage()) {
-        g.drawImage(*image, b);
-    } else {
-        Color c = barTintColor().value_or(Color::rgb(247, 247, 247));
-        if (isTranslucent())
-            c.a = std::min(c.a, 0.96);
-        g.setFillColor(c);
-        g.fillRect(b);
-    }
-    if (auto shadow = shadowImage()) {
-        g.drawImage(*shadow, {0, 0, b.width(), std::max(0.5, shadow->size().height)});
-    } else {
-        g.setFillColor(Color::rgb(178, 178, 178));
-        g.fillRect({0, 0, b.width(), 0.5});
-    }
+    // The hairline sits along the top edge.
+    drawChrome(g, backgroundImage(), 0);
 }
 
 } // namespace ui

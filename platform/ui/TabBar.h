@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/BarChrome.h"
 
 #include <map>
 #include <memory>
@@ -73,7 +74,14 @@ public:
 
 // The bar of tabs, 49 points high. Item buttons share its width equally and
 // sit below views added to the bar.
-class TabBar : public View {
+namespace detail {
+// Also barTintColor, tintColor, translucent and shadowImage.
+struct TabBarAppearance : BarAppearance {
+    std::optional<Image> backgroundImage;
+};
+} // namespace detail
+
+class TabBar : public detail::BarChrome<TabBar, detail::TabBarAppearance> {
 public:
     TabBar();
     explicit TabBar(const Rect& frame);
@@ -92,33 +100,16 @@ public:
 
     void setDelegate(std::weak_ptr<TabBarDelegate> delegate) { delegate_ = std::move(delegate); }
 
-    std::optional<Color> barTintColor() const;
-    void setBarTintColor(std::optional<Color> color);
+    // appearance(), bar tint, translucency and shadow image come from BarChrome.
     // Colour of the selected item's image and title when no attributes say otherwise.
     std::optional<Color> selectedImageTintColor() const { return selectedTint_; }
     void setSelectedImageTintColor(std::optional<Color> color);
-    bool isTranslucent() const;
-    void setTranslucent(bool translucent);
     std::optional<Image> backgroundImage() const;
     void setBackgroundImage(std::optional<Image> image);
-    std::optional<Image> shadowImage() const;
-    void setShadowImage(std::optional<Image> image);
-
-    struct Appearance {
-        std::optional<Color> barTintColor;
-        std::optional<Color> tintColor;
-        std::optional<bool> translucent;
-        std::optional<Image> backgroundImage;
-        std::optional<Image> shadowImage;
-    };
-    static Appearance& appearance();
-    static void resetAppearance();
 
     void itemDidChange();
     void layoutSubviews() override;
-    Size sizeThatFits(Size size) const override;
     void draw(GraphicsContext& context, const Rect& rect) override;
-    bool hasCustomDrawing() const override { return true; }
 
 private:
     class ItemButton;
@@ -128,11 +119,8 @@ private:
     std::vector<std::shared_ptr<ItemButton>> buttons_;
     std::weak_ptr<TabBarItem> selected_;
     std::weak_ptr<TabBarDelegate> delegate_;
-    std::optional<Color> barTint_;
     std::optional<Color> selectedTint_;
-    std::optional<bool> translucent_;
     std::optional<std::optional<Image>> background_;
-    std::optional<std::optional<Image>> shadow_;
 };
 
 } // namespace ui
