@@ -11,7 +11,6 @@
 #include "app/shell/categories/UIView+ZTAddation.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
 
-#include "platform/foundation/JsonFull.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -65,11 +64,12 @@ bool isSignedIn() { return User::defauleUser()->unarchiverUserInfo()->isLogin();
 
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
-// The width the slid tab bar leaves uncovered.
+// The width the slid tab bar leaves uncovered: the slide plus the margin the
+// shrink opens on its left.
 double uncoveredWidth()
 {
     const double w = screenWidth();
-    return w * BaseViewController::kSlideRatio + 0.1 * w;
+    return w * BaseViewController::kSlideRatio + w * (1 - BaseViewController::kSlideScale) / 2;
 }
 
 } // namespace
@@ -105,8 +105,6 @@ void ZTSiedslipViewController::viewDidLoad()
     view()->addSubview(tabs_->view());
     tabs_->didMoveToParentViewController(this);
 
-    userDataName_.clear();
-    userDataImage_.clear();
     for (const auto& row : kRows) {
         userDataName_.emplace_back(row.title);
         userDataImage_.emplace_back(row.image);
@@ -128,8 +126,9 @@ void ZTSiedslipViewController::buildMenu()
 {
     auto root = view();
     const double w = screenWidth();
+    const double strip = uncoveredWidth();
     // Puts the avatar's centre in the middle of the uncovered strip.
-    headBtnConstraint_ = -(0.9 * w - w * kSlideRatio) / 2;
+    headBtnConstraint_ = -(w - strip) / 2;
 
     auto head = ui::Button::make(ui::ButtonType::Custom);
     head->setIdentifier("headBtn");
@@ -144,7 +143,6 @@ void ZTSiedslipViewController::buildMenu()
     root->addSubview(head);
     headBtn_ = head;
 
-    const double strip = uncoveredWidth();
     auto nick = ui::Label::make({0, kAvatarTop + kAvatarSize + kNickGap, strip, kNickHeight});
     nick->setTextAlignment(ui::TextAlignment::Center);
     nick->setTextColor(ui::Color::white());
