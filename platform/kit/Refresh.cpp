@@ -37,6 +37,26 @@ public:
     }
 };
 
+std::shared_ptr<ui::Label> makeLabel()
+{
+    auto label = ui::Label::make();
+    label->setFont(ui::Font::boldSystemFont(14));
+    label->setTextColor(kTextColor);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    return label;
+}
+
+template <class T>
+std::shared_ptr<T> makeWithAction(RefreshComponent::Action action)
+{
+    auto control = std::make_shared<T>();
+    control->setRefreshingBlock(std::move(action));
+    return control;
+}
+
+constexpr const char* kLoadingMoreTitle = "正在加载更多的数据...";
+constexpr const char* kNoMoreDataTitle = "已经全部加载完毕";
+
 std::string lastUpdatedText(std::optional<double> time)
 {
     if (!time)
@@ -63,10 +83,7 @@ RefreshComponent::RefreshComponent(double height) : ui::View(ui::Rect{0, 0, 320,
     setBackgroundColor(ui::Color::clear());
     setOpaque(false);
     setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    stateLabel_ = ui::Label::make();
-    stateLabel_->setFont(ui::Font::boldSystemFont(14));
-    stateLabel_->setTextColor(kTextColor);
-    stateLabel_->setTextAlignment(ui::TextAlignment::Center);
+    stateLabel_ = makeLabel();
     addSubview(stateLabel_);
     spinner_ = ui::ActivityIndicatorView::make(ui::ActivityIndicatorStyle::Gray);
     addSubview(spinner_);
@@ -196,6 +213,32 @@ void RefreshComponent::setPullingPercent(double percent)
         setAlpha(std::clamp(percent, 0.0, 1.0));
 }
 
+void RefreshComponent::placeIndicators(double textWidth)
+{
+    const ui::Rect b = bounds();
+    double x = b.width() / 2 - textWidth / 2 - 20;
+    ui::Size s = spinner_->sizeThatFits({});
+    spinner_->setFrame({x - s.width / 2, (b.height() - s.height) / 2, s.width, s.height});
+    if (arrow_)
+        arrow_->setCenter({x, b.height() / 2});
+}
+
+void RefreshComponent::trackPull(const ui::ScrollView& sv, bool pastPullingPoint)
+{
+    if (!sv.isDragging())
+        return;
+    if (state_ == RefreshState::Idle && pastPullingPoint)
+        setState(RefreshState::Pulling);
+    else if (state_ == RefreshState::Pulling && !pastPullingPoint)
+        setState(RefreshState::Idle);
+}
+
+void RefreshComponent::scrollViewDidChangeDragging(ui::ScrollView& sv)
+{
+    if (!sv.isDragging() && state_ == RefreshState::Pulling)
+        beginRefreshing();
+}
+
 // ---- header ----------------------------------------------------------------------
 
 RefreshHeader::RefreshHeader() : RefreshComponent(kHeight)
@@ -204,10 +247,7 @@ RefreshHeader::RefreshHeader() : RefreshComponent(kHeight)
                {RefreshState::Pulling, "松开立即刷新"},
                {RefreshState::Refreshing, "正在刷新数据中..."},
                {RefreshState::WillRefresh, "正在刷新数据中..."}};
-    lastUpdatedLabel_ = ui::Label::make();
-    lastUpdatedLabel_->setFont(ui::Font::boldSystemFont(14));
-    lastUpdatedLabel_->setTextColor(kTextColor);
-    lastUpdatedLabel_->setTextAlignment(ui::TextAlignment::Center);
+    lastUpdatedLabel_ = makeLabel();
     addSubview(lastUpdatedLabel_);
     arrow_ = std::make_shared<Arrow>();
     addSubview(arrow_);
@@ -216,9 +256,7 @@ RefreshHeader::RefreshHeader() : RefreshComponent(kHeight)
 
 std::shared_ptr<RefreshHeader> RefreshHeader::make(Action action)
 {
-    auto header = std::make_shared<RefreshHeader>();
-    header->setRefreshingBlock(std::move(action));
-    return header;
+    return makeWithAction<RefreshHeader>(std::move(action));
 }
 
 void RefreshHeader::setLastUpdatedTimeKey(std::string key)
@@ -267,18 +305,7 @@ void RefreshHeader::scrollViewDidChangeContentOffset(ui::ScrollView& sv)
     }
     double pullingPoint = happen - kHeight;
     setPullingPercent((happen - offsetY) / kHeight);
-    if (sv.isDragging()) {
-        if (state() == RefreshState::Idle && offsetY < pullingPoint)
-            setState(RefreshState::Pulling);
-        else if (state() == RefreshState::Pulling && offsetY >= pullingPoint)
-            setState(RefreshState::Idle);
-    }
-}
-
-void RefreshHeader::scrollViewDidChangeDragging(ui::ScrollView& sv)
-{
-    if (!sv.isDragging() && state() == RefreshState::Pulling)
-        beginRefreshing();
+    trackPull(sv, offsetY < pullingPoint);
 }
 
 void RefreshHeader::setState(RefreshState next)
@@ -323,21 +350,37 @@ void RefreshHeader::layoutSubviews()
         lastUpdatedLabel_->setFrame({0, half, b.width(), b.height() - half});
     double textWidth = std::max(stateLabel_->sizeThatFits({b.width(), half}).width,
                                 showTime ? lastUpdatedLabel_->sizeThatFits({b.width(), half}).width : 0.0);
-    double x = b.width() / 2 - textWidth / 2 - 20;
-    ui::Size s = spinner_->sizeThatFits({});
-    spinner_->setFrame({x - s.width / 2, (b.height() - s.height) / 2, s.width, s.height});
-    arrow_->setCenter({x, b.height() / 2});
+    placeIndicators(textWidth);
+}
+
+// ---- footers ---------------------------------------------------------------------
+
+RefreshFooter::RefreshFooter() : RefreshComponent(kHeight) {}
+
+void RefreshFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }
+
+void RefreshFooter::resetNoMoreData()
+{
+    if (state() == RefreshState::NoMoreData)
+        setState(RefreshState::Idle);
+}
+
+void RefreshFooter::layoutSubviews()
+{
+    const ui::Rect b = bounds();
+    stateLabel_->setFrame(b);
+    placeIndicators(stateLabel_->sizeThatFits({b.width(), b.height()}).width);
 }
 
 // ---- back footer -----------------------------------------------------------------
 
-RefreshBackFooter::RefreshBackFooter() : RefreshComponent(kHeight)
+RefreshBackFooter::RefreshBackFooter()
 {
     titles_ = {{RefreshState::Idle, "上拉可以加载更多"},
                {RefreshState::Pulling, "松开立即加载更多"},
-               {RefreshState::Refreshing, "正在加载更多的数据..."},
-               {RefreshState::WillRefresh, "正在加载更多的数据..."},
-               {RefreshState::NoMoreData, "已经全部加载完毕"}};
+               {RefreshState::Refreshing, kLoadingMoreTitle},
+               {RefreshState::WillRefresh, kLoadingMoreTitle},
+               {RefreshState::NoMoreData, kNoMoreDataTitle}};
     arrow_ = std::make_shared<Arrow>();
     arrow_->setTransform(ui::Transform::identity());
     addSubview(arrow_);
@@ -346,9 +389,7 @@ RefreshBackFooter::RefreshBackFooter() : RefreshComponent(kHeight)
 
 std::shared_ptr<RefreshBackFooter> RefreshBackFooter::make(Action action)
 {
-    auto footer = std::make_shared<RefreshBackFooter>();
-    footer->setRefreshingBlock(std::move(action));
-    return footer;
+    return makeWithAction<RefreshBackFooter>(std::move(action));
 }
 
 double RefreshBackFooter::contentBreakHeight() const
@@ -394,26 +435,7 @@ void RefreshBackFooter::scrollViewDidChangeContentOffset(ui::ScrollView& sv)
     if (state() == RefreshState::NoMoreData)
         return;
     double pullingPoint = happen + kHeight;
-    if (sv.isDragging()) {
-        if (state() == RefreshState::Idle && offsetY > pullingPoint)
-            setState(RefreshState::Pulling);
-        else if (state() == RefreshState::Pulling && offsetY <= pullingPoint)
-            setState(RefreshState::Idle);
-    }
-}
-
-void RefreshBackFooter::scrollViewDidChangeDragging(ui::ScrollView& sv)
-{
-    if (!sv.isDragging() && state() == RefreshState::Pulling)
-        beginRefreshing();
-}
-
-void RefreshBackFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }
-
-void RefreshBackFooter::resetNoMoreData()
-{
-    if (state() == RefreshState::NoMoreData)
-        setState(RefreshState::Idle);
+    trackPull(sv, offsetY > pullingPoint);
 }
 
 void RefreshBackFooter::setState(RefreshState next)
@@ -449,25 +471,14 @@ void RefreshBackFooter::setState(RefreshState next)
     }
 }
 
-void RefreshBackFooter::layoutSubviews()
-{
-    const ui::Rect b = bounds();
-    stateLabel_->setFrame(b);
-    double textWidth = stateLabel_->sizeThatFits({b.width(), b.height()}).width;
-    double x = b.width() / 2 - textWidth / 2 - 20;
-    ui::Size s = spinner_->sizeThatFits({});
-    spinner_->setFrame({x - s.width / 2, (b.height() - s.height) / 2, s.width, s.height});
-    arrow_->setCenter({x, b.height() / 2});
-}
-
 // ---- auto footer -----------------------------------------------------------------
 
-RefreshAutoFooter::RefreshAutoFooter() : RefreshComponent(kHeight)
+RefreshAutoFooter::RefreshAutoFooter()
 {
     titles_ = {{RefreshState::Idle, "点击或上拉加载更多"},
-               {RefreshState::Refreshing, "正在加载更多的数据..."},
-               {RefreshState::WillRefresh, "正在加载更多的数据..."},
-               {RefreshState::NoMoreData, "已经全部加载完毕"}};
+               {RefreshState::Refreshing, kLoadingMoreTitle},
+               {RefreshState::WillRefresh, kLoadingMoreTitle},
+               {RefreshState::NoMoreData, kNoMoreDataTitle}};
     updateLabels();
 }
 
@@ -475,9 +486,7 @@ RefreshAutoFooter::~RefreshAutoFooter() = default;
 
 std::shared_ptr<RefreshAutoFooter> RefreshAutoFooter::make(Action action)
 {
-    auto footer = std::make_shared<RefreshAutoFooter>();
-    footer->setRefreshingBlock(std::move(action));
-    return footer;
+    return makeWithAction<RefreshAutoFooter>(std::move(action));
 }
 
 void RefreshAutoFooter::addInset(bool add)
@@ -558,14 +567,6 @@ void RefreshAutoFooter::touchesEnded(const ui::TouchSet&, const ui::Event&)
         beginRefreshing();
 }
 
-void RefreshAutoFooter::endRefreshingWithNoMoreData() { setState(RefreshState::NoMoreData); }
-
-void RefreshAutoFooter::resetNoMoreData()
-{
-    if (state() == RefreshState::NoMoreData)
-        setState(RefreshState::Idle);
-}
-
 void RefreshAutoFooter::setState(RefreshState next)
 {
     if (state() == next)
@@ -573,16 +574,6 @@ void RefreshAutoFooter::setState(RefreshState next)
     RefreshComponent::setState(next);
     if (next == RefreshState::Refreshing)
         runActionAfter(0);
-}
-
-void RefreshAutoFooter::layoutSubviews()
-{
-    const ui::Rect b = bounds();
-    stateLabel_->setFrame(b);
-    double textWidth = stateLabel_->sizeThatFits({b.width(), b.height()}).width;
-    ui::Size s = spinner_->sizeThatFits({});
-    spinner_->setFrame({b.width() / 2 - textWidth / 2 - 20 - s.width / 2, (b.height() - s.height) / 2, s.width,
-                        s.height});
 }
 
 // ---- attachment ------------------------------------------------------------------
@@ -597,10 +588,6 @@ std::shared_ptr<T> findControl(const ui::ScrollView& sv)
     return nullptr;
 }
 
-bool isFooter(const std::shared_ptr<ui::View>& v)
-{
-    return std::dynamic_pointer_cast<RefreshBackFooter>(v) || std::dynamic_pointer_cast<RefreshAutoFooter>(v);
-}
 } // namespace
 
 void setRefreshHeader(ui::ScrollView& scrollView, std::shared_ptr<RefreshHeader> header)
@@ -626,10 +613,7 @@ void setRefreshFooter(ui::ScrollView& scrollView, std::shared_ptr<RefreshCompone
 
 std::shared_ptr<RefreshComponent> refreshFooter(const ui::ScrollView& scrollView)
 {
-    for (auto& sub : scrollView.subviews())
-        if (isFooter(sub))
-            return std::static_pointer_cast<RefreshComponent>(sub);
-    return nullptr;
+    return findControl<RefreshFooter>(scrollView);
 }
 
 } // namespace kit

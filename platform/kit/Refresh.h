@@ -74,6 +74,12 @@ protected:
     virtual void placeInScrollView() = 0;
     virtual void updateLabels();
     void setPullingPercent(double percent);
+    // Puts the spinner and the arrow left of a centred text of this width.
+    void placeIndicators(double textWidth);
+    // While dragged, a pull past its point arms the control and going back disarms it.
+    void trackPull(const ui::ScrollView& sv, bool pastPullingPoint);
+    // A pull released past its point starts a refresh.
+    void scrollViewDidChangeDragging(ui::ScrollView& sv) override;
 
     std::weak_ptr<ui::ScrollView> scrollView_;
     ui::EdgeInsets originalInset_;
@@ -110,7 +116,6 @@ public:
     void setIgnoredScrollViewContentInsetTop(double v);
 
     void scrollViewDidChangeContentOffset(ui::ScrollView& sv) override;
-    void scrollViewDidChangeDragging(ui::ScrollView& sv) override;
     void layoutSubviews() override;
 
 protected:
@@ -125,22 +130,29 @@ private:
     double insetDelta_ = 0;
 };
 
-// The footer revealed by pulling past the end of the content; it sits under
-// the last row (or at the bottom of the view when the content is short).
-class RefreshBackFooter : public RefreshComponent {
+// What both footers share: a one-line state text and the no-more-data state.
+class RefreshFooter : public RefreshComponent {
 public:
     static constexpr double kHeight = 44;
+
+    void endRefreshingWithNoMoreData();
+    void resetNoMoreData();
+    void layoutSubviews() override;
+
+protected:
+    RefreshFooter();
+};
+
+// The footer revealed by pulling past the end of the content; it sits under
+// the last row (or at the bottom of the view when the content is short).
+class RefreshBackFooter : public RefreshFooter {
+public:
     RefreshBackFooter();
     static std::shared_ptr<RefreshBackFooter> make(Action action = {});
     const char* className() const override { return "RefreshBackFooter"; }
 
-    void endRefreshingWithNoMoreData();
-    void resetNoMoreData();
-
     void scrollViewDidChangeContentOffset(ui::ScrollView& sv) override;
     void scrollViewDidChangeContentSize(ui::ScrollView& sv) override;
-    void scrollViewDidChangeDragging(ui::ScrollView& sv) override;
-    void layoutSubviews() override;
 
 protected:
     void setState(RefreshState state) override;
@@ -156,16 +168,13 @@ private:
 // The footer resting right after the content (the scroll view's bottom inset
 // grows by its height); it loads more when scrolled fully into view, when
 // dragged past the end, or when tapped.
-class RefreshAutoFooter : public RefreshComponent {
+class RefreshAutoFooter : public RefreshFooter {
 public:
-    static constexpr double kHeight = 44;
     RefreshAutoFooter();
     static std::shared_ptr<RefreshAutoFooter> make(Action action = {});
     const char* className() const override { return "RefreshAutoFooter"; }
     ~RefreshAutoFooter() override;
 
-    void endRefreshingWithNoMoreData();
-    void resetNoMoreData();
     bool automaticallyRefresh() const { return automaticallyRefresh_; }
     void setAutomaticallyRefresh(bool v) { automaticallyRefresh_ = v; }
     // How much of the footer must show before it loads (1 = all of it).
@@ -177,7 +186,6 @@ public:
     void scrollViewDidChangeContentSize(ui::ScrollView& sv) override;
     void scrollViewDidChangeDragging(ui::ScrollView& sv) override;
     void willMoveToSuperview(ui::View* newSuperview) override;
-    void layoutSubviews() override;
     void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
 
 protected:
