@@ -128,6 +128,7 @@ Reply refused(int code, std::string_view message) { return refused(Refusal{code,
 
 const Refusal kNoOrder{4040, "订单不存在"};
 const Refusal kNoAddress{4104, "收货地址不存在"};
+const Refusal kNotPayable{4303, "订单已支付或已失效"};
 
 // ---- State ----
 
@@ -363,6 +364,14 @@ std::vector<std::string> texts(const Json& list)
     return out;
 }
 
+// A kept order's settlement: its coupons count as it was given them.
+std::optional<Settlement> settleKept(Sandbox& sb, const Json& rec, const Pricing& p)
+{
+    Refusal ignored;
+    return settle(sb, p, rec.value("deliver_type", 1LL), texts(rec.value("coupon_ids", Json::array())),
+                  rec["id"].get<std::string>(), ignored, false);
+}
+
 // ---- Orders ----
 
 // The order as the member sees it, built from its kept record.
@@ -383,9 +392,7 @@ Json publicOrder(Sandbox& sb, const Json& rec)
     if (rec.contains("address"))
         order["address"] = rec["address"];
     if (pricing) {
-        auto s = settle(sb, *pricing, rec.value("deliver_type", 1LL), texts(rec.value("coupon_ids", Json::array())),
-                        rec["id"].get<std::string>(), ignored, false);
-        if (s)
+        if (auto s = settleKept(sb, rec, *pricing))
             order["settlement_detail"] = s->json;
     }
     if (rec.contains("expire_time"))
@@ -403,8 +410,7 @@ std::optional<Settlement> settlementOf(Sandbox& sb, const Json& rec)
     auto pricing = price(sb, rec["lines"], false, ignored);
     if (!pricing)
         return std::nullopt;
-    return settle(sb, *pricing, rec.value("deliver_type", 1LL), texts(rec.value("coupon_ids", Json::array())),
-                  rec["id"].get<std::string>(), ignored, false);
+    return settleKept(sb, rec, *pricing);
 }
 
 Json publicAddress(const Json& address) { return address; }
@@ -461,6 +467,17 @@ Json* findOrder(Sandbox& sb, const RecordedRequest& req, const char* idKey = "id
         return &rec;
     }
     return nullptr;
+}
+
+// Why a step that needs the order at `status` cannot be taken: the order is
+// missing, or stands at another status.
+std::optional<Refusal> refusalAt(const Json* rec, int status, const Refusal& elsewhere)
+{
+    if (!rec)
+        return kNoOrder;
+    if (rec->value("status", 0) != status)
+        return elsewhere;
+    return std::nullopt;
 }
 
 void releaseCoupons(Sandbox& sb, const std::string& orderId)
@@ -537,6 +554,23 @@ std::optional<Fen> refundFor(Sandbox& sb, const Json& rec, const Json& lines, Re
     return some->goods * paidForGoods / all->goods;
 }
 
+struct Return {
+    Json lines;
+    Fen refund = 0;
+};
+
+// The lines the request would return ("good_id_indexes") and what they give back.
+std::optional<Return> returnOf(Sandbox& sb, const Json& rec, const RecordedRequest& req, Refusal& refusal)
+{
+    auto lines = chosenLines(rec, req.param("good_id_indexes"), refusal);
+    if (!lines)
+        return std::nullopt;
+    auto refund = refundFor(sb, rec, *lines, refusal);
+    if (!refund)
+        return std::nullopt;
+    return Return{std::move(*lines), *refund};
+}
+
 // ---- Charges ----
 
 Json credentialFor(const std::string& channel, const std::string& orderNo, Fen amount, const std::string& subject)
@@ -560,6 +594,32 @@ Json credentialFor(const std::string& channel, const std::string& orderNo, Fen a
 
 // ---- Handlers: orders ----
 
+struct Quote {
+    long long deliverType = 1;
+    std::vector<std::string> couponIds;
+    Pricing pricing;
+    Settlement settlement;
+};
+
+// The cart's lines priced with the request's delivery and coupons, for the
+// order `orderId` (none for a new one); stock is checked.
+std::optional<Quote> quote(Sandbox& sb, const RecordedRequest& req, const Json& lines, const std::string& orderId,
+                           Refusal& refusal)
+{
+    Quote q;
+    q.deliverType = integerOf(req.param("deliver_type")).value_or(1);
+    q.couponIds = splitList(req.param("coupon_ids").value_or(""));
+    auto pricing = price(sb, lines, true, refusal);
+    if (!pricing)
+        return std::nullopt;
+    auto s = settle(sb, *pricing, q.deliverType, q.couponIds, orderId, refusal);
+    if (!s)
+        return std::nullopt;
+    q.pricing = std::move(*pricing);
+    q.settlement = std::move(*s);
+    return q;
+}
+
 Reply preview(const RecordedRequest& req, Sandbox& sb)
 {
     Refusal refusal;
@@ -582,13 +642,8 @@ Reply preview(const RecordedRequest& req, Sandbox& sb)
     } else if (Json* d = defaultAddress(sb)) {
         address = *d;
     }
-    const long long type = integerOf(req.param("deliver_type")).value_or(1);
-    const auto couponIds = splitList(req.param("coupon_ids").value_or(""));
-    auto pricing = price(sb, *lines, true, refusal);
-    if (!pricing)
-        return refused(refusal);
-    auto s = settle(sb, *pricing, type, couponIds, orderId, refusal);
-    if (!s)
+    auto q = quote(sb, req, *lines, orderId, refusal);
+    if (!q)
         return refused(refusal);
 
     Json payload = Json::object();
@@ -600,11 +655,11 @@ Reply preview(const RecordedRequest& req, Sandbox& sb)
             usable.push_back(publicCoupon(sb, coupon));
     payload["coupons"] = usable;
     payload["deliver_types"] = publicDeliverTypes(sb);
-    payload["shoppingcart"] = pricing->cart;
-    Json order = Json{{"details", pricing->details}, {"deliver_type", type}};
+    payload["shoppingcart"] = q->pricing.cart;
+    Json order = Json{{"details", q->pricing.details}, {"deliver_type", q->deliverType}};
     if (!address.is_null())
         order["address"] = address;
-    order["settlement_detail"] = s->json;
+    order["settlement_detail"] = q->settlement.json;
     order["message"] = req.param("message").value_or("");
     payload["order"] = order;
     payload["deliver_free_total_price"] = sample(sb).value("deliver_free_total_price", 0.0);
@@ -623,12 +678,8 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     Json* address = findIn(area(sb)["addresses"], "id", *addressId);
     if (!address)
         return refused(kNoAddress);
-    const long long type = integerOf(req.param("deliver_type")).value_or(1);
-    const auto couponIds = splitList(req.param("coupon_ids").value_or(""));
-    auto pricing = price(sb, *lines, true, refusal);
-    if (!pricing)
-        return refused(refusal);
-    if (!settle(sb, *pricing, type, couponIds, "", refusal))
+    auto q = quote(sb, req, *lines, "", refusal);
+    if (!q)
         return refused(refusal);
 
     const long long seq = nextSeq(sb);
@@ -641,14 +692,14 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     rec["expire_time"] = laterText(30);
     rec["status"] = 0;
     rec["lines"] = *lines;
-    rec["deliver_type"] = type;
+    rec["deliver_type"] = q->deliverType;
     rec["address_id"] = *addressId;
     rec["address"] = *address;
-    rec["coupon_ids"] = couponIds;
+    rec["coupon_ids"] = q->couponIds;
     rec["message"] = req.param("message").value_or("");
     rec["from_shoppingcart"] = req.param("is_from_shoppingcart").value_or("0") == "1";
     rec["is_deleted"] = false;
-    claimCoupons(sb, couponIds, rec["id"].get<std::string>());
+    claimCoupons(sb, q->couponIds, rec["id"].get<std::string>());
     moveStock(sb, rec["lines"], -1);
     area(sb)["orders"].push_back(rec);
     return accepted(Json{{"order", publicOrder(sb, rec)}}, "下单成功");
@@ -657,10 +708,8 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
 Reply editOrder(const RecordedRequest& req, Sandbox& sb)
 {
     Json* rec = findOrder(sb, req);
-    if (!rec)
-        return refused(kNoOrder);
-    if (rec->value("status", 0) != 0)
-        return refused(4006, "只有待付款的订单可以修改");
+    if (auto refusal = refusalAt(rec, 0, {4006, "只有待付款的订单可以修改"}))
+        return refused(*refusal);
     Json changed = *rec;
     Refusal refusal;
     if (auto coupons = req.param("coupon_ids"))
@@ -690,10 +739,8 @@ Reply editOrder(const RecordedRequest& req, Sandbox& sb)
 Reply cancelOrder(const RecordedRequest& req, Sandbox& sb)
 {
     Json* rec = findOrder(sb, req);
-    if (!rec)
-        return refused(kNoOrder);
-    if (rec->value("status", 0) != 0)
-        return refused(4007, "该订单不能取消");
+    if (auto refusal = refusalAt(rec, 0, {4007, "该订单不能取消"}))
+        return refused(*refusal);
     setStatus(*rec, 60);
     releaseCoupons(sb, (*rec)["id"].get<std::string>());
     moveStock(sb, (*rec)["lines"], 1);
@@ -703,10 +750,8 @@ Reply cancelOrder(const RecordedRequest& req, Sandbox& sb)
 Reply finishOrder(const RecordedRequest& req, Sandbox& sb)
 {
     Json* rec = findOrder(sb, req, "order_id");
-    if (!rec)
-        return refused(kNoOrder);
-    if (rec->value("status", 0) != 30)
-        return refused(4008, "订单尚未发货，不能确认收货");
+    if (auto refusal = refusalAt(rec, 30, {4008, "订单尚未发货，不能确认收货"}))
+        return refused(*refusal);
     setStatus(*rec, 40);
     (*rec)["finish_time"] = nowText();
     return accepted(Json::object(), "已确认收货");
@@ -740,25 +785,20 @@ Reply askRefund(const RecordedRequest& req, Sandbox& sb)
 Reply askReturn(const RecordedRequest& req, Sandbox& sb)
 {
     Json* rec = findOrder(sb, req);
-    if (!rec)
-        return refused(kNoOrder);
-    if (rec->value("status", 0) != 40)
-        return refused(4012, "该订单不能申请退货");
+    if (auto refusal = refusalAt(rec, 40, {4012, "该订单不能申请退货"}))
+        return refused(*refusal);
     const auto reason = req.param("reason");
     if (!reason || reason->empty())
         return refused(4013, "请填写退货原因");
     Refusal refusal;
-    auto lines = chosenLines(*rec, req.param("good_id_indexes"), refusal);
-    if (!lines)
-        return refused(refusal);
-    auto refund = refundFor(sb, *rec, *lines, refusal);
-    if (!refund)
+    auto ret = returnOf(sb, *rec, req, refusal);
+    if (!ret)
         return refused(refusal);
     setStatus(*rec, 45);
     (*rec)["reason"] = *reason;
-    (*rec)["return"] = Json{{"lines", *lines},
+    (*rec)["return"] = Json{{"lines", ret->lines},
                             {"image_ids", splitList(req.param("image_ids").value_or(""))},
-                            {"refund_amount_fen", *refund}};
+                            {"refund_amount_fen", ret->refund}};
     return accepted(Json::object(), "退货申请已提交");
 }
 
@@ -768,13 +808,10 @@ Reply refundAmount(const RecordedRequest& req, Sandbox& sb)
     if (!rec)
         return refused(kNoOrder);
     Refusal refusal;
-    auto lines = chosenLines(*rec, req.param("good_id_indexes"), refusal);
-    if (!lines)
+    auto ret = returnOf(sb, *rec, req, refusal);
+    if (!ret)
         return refused(refusal);
-    auto refund = refundFor(sb, *rec, *lines, refusal);
-    if (!refund)
-        return refused(refusal);
-    return accepted(Json{{"refund_amount", yuan(*refund)}});
+    return accepted(Json{{"refund_amount", yuan(ret->refund)}});
 }
 
 Reply orderList(const RecordedRequest& req, Sandbox& sb)
@@ -916,6 +953,13 @@ Json* issueRecord(Sandbox& sb, const Json& purchase)
 
 // ---- Handlers: charges ----
 
+// The payment service counts its times in wall-clock seconds.
+long long unixSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
 Reply charge(const RecordedRequest& req, Sandbox& sb)
 {
     const auto orderNo = req.param("order_no");
@@ -928,24 +972,22 @@ Reply charge(const RecordedRequest& req, Sandbox& sb)
     std::string subject;
     if (Json* rec = findIn(area(sb)["orders"], "extern_order_id", *orderNo)) {
         if (rec->value("status", 0) != 0 || rec->value("is_deleted", false))
-            return refused(4303, "订单已支付或已失效");
+            return refused(kNotPayable);
         auto s = settlementOf(sb, *rec);
         if (!s)
-            return refused(4303, "订单已支付或已失效");
+            return refused(kNotPayable);
         amount = s->pay;
         subject = "竹溪会商城订单";
     } else if (Json* purchase = findIn(area(sb)["cloud_purchases"], "extern_order_id", *orderNo)) {
         if (purchase->value("status", 0) != 0)
-            return refused(4303, "订单已支付或已失效");
+            return refused(kNotPayable);
         amount = purchase->value("amount_fen", 0LL);
         subject = "一元云购";
     } else {
         return refused(kNoOrder);
     }
     const long long seq = nextSeq(sb);
-    const auto created = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    const auto created = unixSeconds();
     const std::string id = "ch_sandbox" + std::to_string(1000000 + seq);
     Json ch = Json{{"id", id},
                    {"object", "charge"},
@@ -994,7 +1036,7 @@ Reply chargePaid(const RecordedRequest& req, Sandbox& sb)
     const std::string orderNo = (*ch)["order_no"].get<std::string>();
     if (Json* rec = findIn(area(sb)["orders"], "extern_order_id", orderNo)) {
         if (rec->value("status", 0) != 0)
-            return refused(4303, "订单已支付或已失效");
+            return refused(kNotPayable);
         setStatus(*rec, 10);
         (*rec)["charge_id"] = *id;
     } else if (Json* purchase = findIn(area(sb)["cloud_purchases"], "extern_order_id", orderNo)) {
@@ -1010,9 +1052,7 @@ Reply chargePaid(const RecordedRequest& req, Sandbox& sb)
         (*purchase)["pingpp_charge_id"] = *id;
     }
     (*ch)["paid"] = true;
-    (*ch)["time_paid"] = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
+    (*ch)["time_paid"] = unixSeconds();
     (*ch)["transaction_no"] = "2016031521001004" + std::to_string(100000 + nextSeq(sb));
     return accepted();
 }
