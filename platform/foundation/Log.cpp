@@ -1,5 +1,7 @@
 #include "platform/foundation/Log.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -38,8 +40,7 @@ void log(LogLevel level, std::string_view message)
 
 bool isSecretKey(std::string_view key)
 {
-    std::string lower(key);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::string lower = asciiLowercase(key);
     static constexpr std::array<std::string_view, 9> kSecret{"password", "passwd", "pwd", "token", "access_token",
                                                             "code", "auth_code", "sign", "smscode"};
     if (std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end())

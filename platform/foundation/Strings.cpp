@@ -5,6 +5,7 @@
 #include <QtCore/QString>
 
 #include <algorithm>
+#include <cctype>
 #include <clocale>
 #include <cstdio>
 #include <locale.h>
@@ -340,6 +341,22 @@ std::string uppercase(std::string_view text)
 std::string lowercase(std::string_view text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+}
+
+std::string asciiLowercase(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return out;
+}
+
+std::string trimBytes(std::string_view text, std::string_view bytes)
+{
+    auto b = text.find_first_not_of(bytes);
+    if (b == std::string_view::npos)
+        return {};
+    auto e = text.find_last_not_of(bytes);
+    return std::string(text.substr(b, e - b + 1));
 }
 
 // ---- Formats ----

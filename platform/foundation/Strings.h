@@ -61,6 +61,11 @@ std::string join(const std::vector<std::string>& parts, std::string_view separat
 // Unicode-aware case mapping.
 std::string uppercase(std::string_view text);
 std::string lowercase(std::string_view text);
+// Byte-wise std::tolower, for protocol words (header values, host names,
+// keys) where Unicode case mapping has no place.
+std::string asciiLowercase(std::string_view text);
+// The text without leading and trailing bytes from `bytes` (e.g. " \t").
+std::string trimBytes(std::string_view text, std::string_view bytes);
 
 // ---- printf-style formats ----
 // One argument of format(). Integers, floating point and texts; an absent

@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
@@ -109,20 +110,8 @@ std::string statusPhrase(int status)
     return "信息";
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
-std::string trim(std::string_view text)
-{
-    auto b = text.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    auto e = text.find_last_not_of(" \t");
-    return std::string(text.substr(b, e - b + 1));
-}
+std::string lower(std::string_view text) { return fnd::asciiLowercase(text); }
+std::string trim(std::string_view text) { return fnd::trimBytes(text, " \t"); }
 
 // gzip (or zlib-wrapped deflate) body into plain bytes; none when it is not one.
 std::optional<std::string> inflateBody(const std::string& body, bool gzip)

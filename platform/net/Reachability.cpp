@@ -1,5 +1,7 @@
 #include "platform/net/Reachability.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -15,7 +17,7 @@ std::optional<Reachability::Status> gForced;
 
 bool isLoopbackHost(std::string host)
 {
-    std::transform(host.begin(), host.end(), host.begin(), [](unsigned char c) { return std::tolower(c); });
+    host = fnd::asciiLowercase(host);
     if (host.size() > 2 && host.front() == '[' && host.back() == ']')
         host = host.substr(1, host.size() - 2);
     if (host == "localhost" || host.ends_with(".localhost"))

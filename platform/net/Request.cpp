@@ -2,6 +2,7 @@
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/Strings.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -56,24 +57,7 @@ void Request::setBody(std::string bytes, std::string contentType)
 
 // ---- Form encoding ----
 
-std::string formEscape(std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                    c == '.' || c == '_' || c == '~' || c == '?' || c == '/';
-        if (keep) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-        }
-    }
-    return out;
-}
+std::string formEscape(std::string_view text) { return fnd::percentEscapeForm(text); }
 
 namespace {
 std::string scalarText(const fnd::Json& value)

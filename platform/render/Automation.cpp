@@ -7,6 +7,7 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
@@ -25,20 +26,8 @@ namespace render {
 
 namespace {
 
-std::string lower(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-
-std::string trim(std::string_view s)
-{
-    auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string_view::npos)
-        return {};
-    auto e = s.find_last_not_of(" \t\r");
-    return std::string(s.substr(b, e - b + 1));
-}
+std::string lower(std::string_view s) { return fnd::asciiLowercase(s); }
+std::string trim(std::string_view s) { return fnd::trimBytes(s, " \t\r"); }
 
 std::optional<double> number(const std::string& s)
 {
