@@ -1,9 +1,8 @@
 #include "platform/foundation/Bundle.h"
 
-#include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
-#include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/internal/JsonFile.h"
 
 #ifndef PLUMGROVE_RESOURCES_DIR
 #define PLUMGROVE_RESOURCES_DIR "resources"
@@ -24,11 +23,8 @@ bool staysInside(const std::filesystem::path& relative)
 
 std::optional<std::string> stringFromJsonFile(const std::filesystem::path& file, std::string_view key)
 {
-    auto bytes = readFile(file);
-    if (!bytes)
-        return std::nullopt;
-    std::optional<Json> root;
-    if (!parseJson(*bytes, root) || !root || !root->is_object())
+    auto root = internal::readJsonObjectFile(file);
+    if (!root)
         return std::nullopt;
     auto it = root->find(std::string(key));
     if (it == root->end() || !it->is_string())

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/internal/JsonFile.h"
 
 namespace fnd {
 
@@ -44,11 +45,8 @@ bool KeyedArchive::writeToFile(const std::filesystem::path& file) const
 
 std::optional<KeyedArchive> KeyedArchive::readFromFile(const std::filesystem::path& file)
 {
-    auto bytes = readFile(file);
-    if (!bytes)
-        return std::nullopt;
-    std::optional<Json> root;
-    if (!parseJson(*bytes, root) || !root || !root->is_object())
+    auto root = internal::readJsonObjectFile(file);
+    if (!root)
         return std::nullopt;
     auto format = root->find("format");
     auto values = root->find("values");

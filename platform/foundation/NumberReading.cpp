@@ -113,34 +113,24 @@ std::string shortestText(Number value)
     return std::string(buffer, result.ptr);
 }
 
-} // namespace
-
-int32_t intValue(std::string_view text)
+// The leading integer clamped to T's range.
+template <class T>
+T leadingSigned(std::string_view text)
 {
+    const uint64_t max = uint64_t(std::numeric_limits<T>::max());
     bool negative = false;
     // The negative limit is one larger than the positive one.
-    const uint64_t magnitude = leadingInteger(text, uint64_t(std::numeric_limits<int32_t>::max()) + 1, negative);
+    const uint64_t magnitude = leadingInteger(text, max + 1, negative);
     if (negative)
-        return magnitude >= uint64_t(std::numeric_limits<int32_t>::max()) + 1
-                   ? std::numeric_limits<int32_t>::min()
-                   : -static_cast<int32_t>(magnitude);
-    return magnitude > uint64_t(std::numeric_limits<int32_t>::max())
-               ? std::numeric_limits<int32_t>::max()
-               : static_cast<int32_t>(magnitude);
+        return magnitude >= max + 1 ? std::numeric_limits<T>::min() : -static_cast<T>(magnitude);
+    return magnitude > max ? std::numeric_limits<T>::max() : static_cast<T>(magnitude);
 }
 
-int64_t longLongValue(std::string_view text)
-{
-    bool negative = false;
-    const uint64_t magnitude = leadingInteger(text, uint64_t(std::numeric_limits<int64_t>::max()) + 1, negative);
-    if (negative)
-        return magnitude >= uint64_t(std::numeric_limits<int64_t>::max()) + 1
-                   ? std::numeric_limits<int64_t>::min()
-                   : -static_cast<int64_t>(magnitude);
-    return magnitude > uint64_t(std::numeric_limits<int64_t>::max())
-               ? std::numeric_limits<int64_t>::max()
-               : static_cast<int64_t>(magnitude);
-}
+} // namespace
+
+int32_t intValue(std::string_view text) { return leadingSigned<int32_t>(text); }
+
+int64_t longLongValue(std::string_view text) { return leadingSigned<int64_t>(text); }
 
 double doubleValue(std::string_view text) { return leadingFloat<double>(text); }
 

@@ -7,6 +7,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/Strings.h"
+#include "platform/foundation/internal/JsonFile.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -47,8 +48,7 @@ struct UserDefaults::Impl {
         auto bytes = readFile(path);
         if (!bytes)
             return;
-        std::optional<Json> parsed;
-        if (parseJson(*bytes, parsed) && parsed && parsed->is_object())
+        if (auto parsed = internal::jsonObject(*bytes))
             values = std::move(*parsed);
         else
             logWarning("user defaults: unreadable preferences file ignored");
