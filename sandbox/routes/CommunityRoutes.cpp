@@ -76,19 +76,27 @@ Json imageIds(Sandbox& sb, const RecordedRequest& req)
 
 // ---- Topics ----
 
-Reply homeHotTopics(const RecordedRequest& req, Sandbox& sb)
+// Topics newest activity first, after `lastSort` when given.
+std::vector<Json> topicsBy(Sandbox& sb, const std::function<bool(const Json&)>& keep,
+                           const std::optional<std::string>& lastSort)
 {
     std::vector<const Json*> topics;
     for (const auto& topic : world(sb)["topics"])
-        if (!topic.value("deleted", false))
+        if (!topic.value("deleted", false) && keep(topic) &&
+            (!lastSort || lastSort->empty() || topic.value("latest_post_time", "") < *lastSort))
             topics.push_back(&topic);
-    // Newest activity first.
     std::stable_sort(topics.begin(), topics.end(), [](const Json* a, const Json* b) {
         return a->value("latest_post_time", "") > b->value("latest_post_time", "");
     });
     std::vector<Json> records;
     for (const Json* topic : topics)
         records.push_back(topicRecord(sb, *topic));
+    return records;
+}
+
+Reply homeHotTopics(const RecordedRequest& req, Sandbox& sb)
+{
+    const auto records = topicsBy(sb, [](const Json&) { return true; }, std::nullopt);
     Json payload = Json{{"topics", page(records, intParam(req, "skip"), limitOf(req))}};
     if (intParam(req, "is_contain_banner_topics") == 1) {
         Json banners = Json::array();
@@ -205,13 +213,14 @@ Reply topicPosts(const RecordedRequest& req, Sandbox& sb)
         posts.push_back(&post);
     }
     auto byFloor = [](const Json* a, const Json* b) { return a->value("floor", 0L) < b->value("floor", 0L); };
+    auto byLikes = [](const Json* a, const Json* b) {
+        return a->value("like_count", 0L) > b->value("like_count", 0L);
+    };
     std::stable_sort(posts.begin(), posts.end(), byFloor);
     if (sort == "pub_time_desc")
         std::reverse(posts.begin(), posts.end());
     else if (sort == "stat.like_count_desc")
-        std::stable_sort(posts.begin(), posts.end(), [](const Json* a, const Json* b) {
-            return a->value("like_count", 0L) > b->value("like_count", 0L);
-        });
+        std::stable_sort(posts.begin(), posts.end(), byLikes);
     if (lastSort && sort != "stat.like_count_desc") {
         const bool descending = sort == "pub_time_desc";
         std::erase_if(posts, [&](const Json* p) {
@@ -230,9 +239,7 @@ Reply topicPosts(const RecordedRequest& req, Sandbox& sb)
             if (post.value("topic_id", "") == topicId && !post.value("deleted", false) &&
                 post.value("like_count", 0L) >= 5)
                 hot.push_back(&post);
-        std::stable_sort(hot.begin(), hot.end(), [](const Json* a, const Json* b) {
-            return a->value("like_count", 0L) > b->value("like_count", 0L);
-        });
+        std::stable_sort(hot.begin(), hot.end(), byLikes);
         Json hotRecords = Json::array();
         for (std::size_t i = 0; i < hot.size() && i < 3; ++i)
             hotRecords.push_back(postRecord(sb, *hot[i]));
@@ -274,21 +281,29 @@ Reply unfavorTopic(const RecordedRequest& req, Sandbox& sb)
     return ok();
 }
 
+// Likes and takes back a like of `record`, kept as its id in the member's
+// list `likedKey` and counted in its "like_count"; doing it twice is refused.
+Reply toggleLike(Sandbox& sb, Json& record, const std::string& id, const char* likedKey, bool like,
+                 std::string_view alreadyLiked, std::string_view notLiked)
+{
+    Json& liked = world(sb)[likedKey];
+    if (like == hasText(liked, id))
+        return refuse(409, like ? alreadyLiked : notLiked);
+    if (like)
+        liked.push_back(id);
+    else
+        removeText(liked, id);
+    record["like_count"] = std::max(0L, record.value("like_count", 0L) + (like ? 1 : -1));
+    return ok();
+}
+
 Reply likeTopic(const RecordedRequest& req, Sandbox& sb, bool like)
 {
     const std::string id = req.param("topic_id").value_or("");
     Json* topic = findTopic(sb, id);
     if (!topic)
         return refuse(404, "话题不存在或已被删除");
-    Json& liked = world(sb)["liked_topics"];
-    if (like == hasText(liked, id))
-        return refuse(409, like ? "已经赞过了" : "还没有赞过这个话题");
-    if (like)
-        liked.push_back(id);
-    else
-        removeText(liked, id);
-    (*topic)["like_count"] = std::max(0L, topic->value("like_count", 0L) + (like ? 1 : -1));
-    return ok();
+    return toggleLike(sb, *topic, id, "liked_topics", like, "已经赞过了", "还没有赞过这个话题");
 }
 
 Reply likePost(const RecordedRequest& req, Sandbox& sb, bool like)
@@ -297,15 +312,7 @@ Reply likePost(const RecordedRequest& req, Sandbox& sb, bool like)
     Json* post = findPost(sb, id);
     if (!post)
         return refuse(404, "楼层不存在或已被删除");
-    Json& liked = world(sb)["liked_posts"];
-    if (like == hasText(liked, id))
-        return refuse(409, like ? "已经赞过这一楼了" : "还没有赞过这一楼");
-    if (like)
-        liked.push_back(id);
-    else
-        removeText(liked, id);
-    (*post)["like_count"] = std::max(0L, post->value("like_count", 0L) + (like ? 1 : -1));
-    return ok();
+    return toggleLike(sb, *post, id, "liked_posts", like, "已经赞过这一楼了", "还没有赞过这一楼");
 }
 
 Reply reply(const RecordedRequest& req, Sandbox& sb)
@@ -384,24 +391,6 @@ Reply groupInfo(const RecordedRequest& req, Sandbox& sb)
     if (group.is_null())
         return refuse(404, "小组不存在");
     return ok(Json{{"group", std::move(group)}});
-}
-
-// Topics newest activity first, after `lastSort` when given.
-std::vector<Json> topicsBy(Sandbox& sb, const std::function<bool(const Json&)>& keep,
-                           const std::optional<std::string>& lastSort)
-{
-    std::vector<const Json*> topics;
-    for (const auto& topic : world(sb)["topics"])
-        if (!topic.value("deleted", false) && keep(topic) &&
-            (!lastSort || lastSort->empty() || topic.value("latest_post_time", "") < *lastSort))
-            topics.push_back(&topic);
-    std::stable_sort(topics.begin(), topics.end(), [](const Json* a, const Json* b) {
-        return a->value("latest_post_time", "") > b->value("latest_post_time", "");
-    });
-    std::vector<Json> records;
-    for (const Json* topic : topics)
-        records.push_back(topicRecord(sb, *topic));
-    return records;
 }
 
 Reply groupTopics(const RecordedRequest& req, Sandbox& sb)
