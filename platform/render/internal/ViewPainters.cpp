@@ -124,6 +124,11 @@ ui::AttributedString withScaledFonts(const ui::AttributedString& text, const ui:
     return out;
 }
 
+ui::TextAlignment leftForNatural(ui::TextAlignment a)
+{
+    return (a == ui::TextAlignment::Natural || a == ui::TextAlignment::Justified) ? ui::TextAlignment::Left : a;
+}
+
 ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Color& color)
 {
     ui::AttributedString out = text;
@@ -150,9 +155,7 @@ void paintLabel(QPainter& p, ui::Label& l)
             }
         }
     }
-    ui::TextAlignment align = l.textAlignment();
-    if (align == ui::TextAlignment::Natural || align == ui::TextAlignment::Justified)
-        align = ui::TextAlignment::Left;
+    ui::TextAlignment align = leftForNatural(l.textAlignment());
     ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
     QRectF rect(b.x(), tr.y(), b.width(), tr.height());
 
@@ -202,11 +205,6 @@ void paintButton(QPainter& p, ui::Button& b)
     }
 }
 
-ui::TextAlignment leftForNatural(ui::TextAlignment a)
-{
-    return (a == ui::TextAlignment::Natural || a == ui::TextAlignment::Justified) ? ui::TextAlignment::Left : a;
-}
-
 void paintCaret(QPainter& p, const ui::View& v, double x, double y, double height)
 {
     p.fillRect(QRectF(x, y, 2, height), ::ui::detail::qcolor(v.tintColor()));
@@ -231,12 +229,8 @@ void paintTextField(QPainter& p, ui::TextField& f)
     case ui::TextBorderStyle::None:
         break;
     case ui::TextBorderStyle::Line:
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        p.drawRect(::ui::detail::qrect(border.insetBy(0.5, 0.5)));
-        break;
     case ui::TextBorderStyle::Bezel:
-        p.setPen(QPen(QColor(150, 150, 150), 1));
+        p.setPen(QPen(f.borderStyle() == ui::TextBorderStyle::Line ? QColor(Qt::black) : QColor(150, 150, 150), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(::ui::detail::qrect(border.insetBy(0.5, 0.5)));
         break;
@@ -424,6 +418,21 @@ void paintSearchBar(QPainter& p, ui::SearchBar& s)
     p.fillRect(::ui::detail::qrect(s.bounds()), ::ui::detail::qcolor(s.barTintColor().value_or(ui::Color::rgb(201, 201, 206))));
 }
 
+// Where a scroll bar sits along its track (from the track's start) and how
+// long it is, for content of `content` points seen through `visible` at `offset`.
+struct IndicatorSpan {
+    double start;
+    double length;
+};
+
+IndicatorSpan indicatorSpan(double track, double visible, double content, double offset)
+{
+    const double minLength = 36;
+    double length = std::clamp(track * visible / content, std::min(minLength, track), track);
+    double f = std::clamp(offset / std::max(1.0, content - visible), 0.0, 1.0);
+    return {f * (track - length), length};
+}
+
 // The thin bars that show where the content is, while it moves.
 void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
 {
@@ -433,23 +442,19 @@ void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
     const ui::Size content = s.contentSize();
     const ui::EdgeInsets in = s.scrollIndicatorInsets();
     const ui::Point offset = s.contentOffset();
-    const double thickness = 2.5, edge = 3, minLength = 36;
+    const double thickness = 2.5, edge = 3;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 90));
     if (s.showsVerticalScrollIndicator() && content.height > b.height()) {
-        double track = b.height() - in.top - in.bottom - 2 * edge;
-        double length = std::clamp(track * b.height() / content.height, std::min(minLength, track), track);
-        double f = std::clamp(offset.y / std::max(1.0, content.height - b.height()), 0.0, 1.0);
-        QRectF r(b.maxX() - in.right - edge - thickness, b.y() + in.top + edge + f * (track - length), thickness, length);
+        auto span = indicatorSpan(b.height() - in.top - in.bottom - 2 * edge, b.height(), content.height, offset.y);
+        QRectF r(b.maxX() - in.right - edge - thickness, b.y() + in.top + edge + span.start, thickness, span.length);
         p.drawRoundedRect(r, thickness / 2, thickness / 2);
     }
     if (s.showsHorizontalScrollIndicator() && content.width > b.width()) {
-        double track = b.width() - in.left - in.right - 2 * edge;
-        double length = std::clamp(track * b.width() / content.width, std::min(minLength, track), track);
-        double f = std::clamp(offset.x / std::max(1.0, content.width - b.width()), 0.0, 1.0);
-        QRectF r(b.x() + in.left + edge + f * (track - length), b.maxY() - in.bottom - edge - thickness, length, thickness);
+        auto span = indicatorSpan(b.width() - in.left - in.right - 2 * edge, b.width(), content.width, offset.x);
+        QRectF r(b.x() + in.left + edge + span.start, b.maxY() - in.bottom - edge - thickness, span.length, thickness);
         p.drawRoundedRect(r, thickness / 2, thickness / 2);
     }
     p.restore();
