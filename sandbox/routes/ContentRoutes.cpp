@@ -9,6 +9,7 @@
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/Params.h"
 
 #include <algorithm>
 #include <optional>
@@ -17,20 +18,6 @@
 namespace sandbox {
 
 namespace {
-
-std::optional<long long> integerParam(const RecordedRequest& req, std::string_view key)
-{
-    auto text = req.param(key);
-    if (!text || text->empty())
-        return std::nullopt;
-    try {
-        std::size_t used = 0;
-        const long long n = std::stoll(*text, &used);
-        return used == text->size() ? std::optional<long long>(n) : std::nullopt;
-    } catch (...) {
-        return std::nullopt;
-    }
-}
 
 const Json& list(Sandbox& sb, const char* key)
 {

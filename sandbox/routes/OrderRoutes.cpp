@@ -23,6 +23,7 @@
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/Params.h"
 #include "sandbox/routes/StoreState.h"
 
 #include <algorithm>
@@ -70,21 +71,6 @@ std::string textOf(const Json& value)
     if (value.is_number())
         return value.dump();
     return {};
-}
-
-std::optional<long long> integerOf(const std::optional<std::string>& text)
-{
-    if (!text || text->empty())
-        return std::nullopt;
-    try {
-        std::size_t used = 0;
-        long long n = std::stoll(*text, &used);
-        if (used != text->size())
-            return std::nullopt;
-        return n;
-    } catch (...) {
-        return std::nullopt;
-    }
 }
 
 std::string nowText() { return store::timeText(store::nowMillis()); }
