@@ -46,6 +46,29 @@ void civilFromDays(long long z, long long& y, unsigned& m, unsigned& d)
     y += m <= 2;
 }
 
+// A count of seconds since 1970-01-01 00:00 as a calendar date and a time of day.
+struct CivilTime {
+    long long year;
+    unsigned month;
+    unsigned day;
+    long long hour;
+    long long minute;
+    long long second;
+};
+
+CivilTime civilFromSeconds(long long secs)
+{
+    // Days round down, so times before 1970 keep a positive time of day.
+    long long days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
+    long long rest = secs - days * 86400;
+    CivilTime c{};
+    civilFromDays(days, c.year, c.month, c.day);
+    c.hour = rest / 3600;
+    c.minute = rest / 60 % 60;
+    c.second = rest % 60;
+    return c;
+}
+
 bool isLeap(long long y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 unsigned daysInMonth(long long y, unsigned m)
 {
@@ -99,14 +122,9 @@ TimeInterval TimeZone::instantForWallClock(double wallSeconds) const
         return wallSeconds - offset_;
     double whole = std::floor(wallSeconds);
     double frac = wallSeconds - whole;
-    auto secs = static_cast<long long>(whole);
-    long long days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    long long rest = secs - days * 86400;
-    long long y;
-    unsigned m, d;
-    civilFromDays(days, y, m, d);
-    QDateTime local(QDate(static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)),
-                    QTime(static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60)),
+    const CivilTime c = civilFromSeconds(static_cast<long long>(whole));
+    QDateTime local(QDate(static_cast<int>(c.year), static_cast<int>(c.month), static_cast<int>(c.day)),
+                    QTime(static_cast<int>(c.hour), static_cast<int>(c.minute), static_cast<int>(c.second)),
                     qtZone(id_));
     return static_cast<double>(local.toSecsSinceEpoch()) + frac;
 }
@@ -204,12 +222,7 @@ std::string DateFormatter::string(TimeInterval date) const
     long long micros = std::llround((date + offset) * static_cast<double>(kMicros));
     long long secs = micros >= 0 ? micros / kMicros : -((-micros + kMicros - 1) / kMicros);
     long long frac = micros - secs * kMicros;
-    long long days = secs >= 0 ? secs / 86400 : -((-secs + 86399) / 86400);
-    long long rest = secs - days * 86400;
-    long long y;
-    unsigned m, d;
-    civilFromDays(days, y, m, d);
-    const long long hour = rest / 3600, minute = rest / 60 % 60, second = rest % 60;
+    const auto [y, m, d, hour, minute, second] = civilFromSeconds(secs);
 
     std::string out;
     for (const auto& t : tokenize(format_)) {
