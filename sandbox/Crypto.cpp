@@ -4,6 +4,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <algorithm>
 #include <map>
 #include <mutex>
 
@@ -46,48 +47,46 @@ std::shared_ptr<KeyPair> KeyPair::processKey(int bits)
 
 int KeyPair::blockSize() const { return EVP_PKEY_get_size(key_->pkey); }
 
-std::optional<std::string> KeyPair::decrypt(std::string_view ciphertext) const
+namespace {
+
+using PKeyOperation = int (*)(EVP_PKEY_CTX*, unsigned char*, std::size_t*, const unsigned char*, std::size_t);
+
+// Runs a PKCS#1 v1.5 operation over `input` in pieces of at most `step`
+// bytes, joining what each piece gives; none when any piece fails.
+std::optional<std::string> pkcs1Pieces(EVP_PKEY* pkey, int (*init)(EVP_PKEY_CTX*), PKeyOperation operation,
+                                       std::string_view input, std::size_t step, std::size_t block)
 {
-    const auto block = static_cast<std::size_t>(blockSize());
-    if (ciphertext.empty() || ciphertext.size() % block != 0)
-        return std::nullopt;
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key_->pkey, nullptr),
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(pkey, nullptr),
                                                                     &EVP_PKEY_CTX_free);
-    if (!ctx || EVP_PKEY_decrypt_init(ctx.get()) <= 0 ||
-        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
+    if (!ctx || init(ctx.get()) <= 0 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
         return std::nullopt;
     std::string out;
     std::string buf(block, '\0');
-    for (std::size_t off = 0; off < ciphertext.size(); off += block) {
+    for (std::size_t off = 0; off < input.size(); off += step) {
+        const std::size_t n = std::min(step, input.size() - off);
         std::size_t outLen = buf.size();
-        if (EVP_PKEY_decrypt(ctx.get(), reinterpret_cast<unsigned char*>(buf.data()), &outLen,
-                             reinterpret_cast<const unsigned char*>(ciphertext.data() + off), block) <= 0)
+        if (operation(ctx.get(), reinterpret_cast<unsigned char*>(buf.data()), &outLen,
+                      reinterpret_cast<const unsigned char*>(input.data() + off), n) <= 0)
             return std::nullopt;
         out.append(buf.data(), outLen);
     }
     return out;
 }
 
+} // namespace
+
+std::optional<std::string> KeyPair::decrypt(std::string_view ciphertext) const
+{
+    const auto block = static_cast<std::size_t>(blockSize());
+    if (ciphertext.empty() || ciphertext.size() % block != 0)
+        return std::nullopt;
+    return pkcs1Pieces(key_->pkey, EVP_PKEY_decrypt_init, EVP_PKEY_decrypt, ciphertext, block, block);
+}
+
 std::optional<std::string> KeyPair::encrypt(std::string_view plain) const
 {
     const auto block = static_cast<std::size_t>(blockSize());
-    const std::size_t step = block - 11;
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key_->pkey, nullptr),
-                                                                    &EVP_PKEY_CTX_free);
-    if (!ctx || EVP_PKEY_encrypt_init(ctx.get()) <= 0 ||
-        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) <= 0)
-        return std::nullopt;
-    std::string out;
-    std::string buf(block, '\0');
-    for (std::size_t off = 0; off < plain.size(); off += step) {
-        std::size_t n = std::min(step, plain.size() - off);
-        std::size_t outLen = buf.size();
-        if (EVP_PKEY_encrypt(ctx.get(), reinterpret_cast<unsigned char*>(buf.data()), &outLen,
-                             reinterpret_cast<const unsigned char*>(plain.data() + off), n) <= 0)
-            return std::nullopt;
-        out.append(buf.data(), outLen);
-    }
-    return out;
+    return pkcs1Pieces(key_->pkey, EVP_PKEY_encrypt_init, EVP_PKEY_encrypt, plain, block - 11, block);
 }
 
 std::string base64Encode(std::string_view bytes)
