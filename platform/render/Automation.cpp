@@ -438,15 +438,30 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         error = std::string("expected: ") + usageOf(cmd.verb);
         return false;
     };
+    // The number in argument i, or `fallback` when there is none; none (a
+    // usage error) when it is not a number of at least `min`.
+    auto numberArg = [&](std::size_t i, double fallback, double min) -> std::optional<double> {
+        if (i >= args.size())
+            return fallback;
+        auto n = number(arg(i));
+        if (!n || *n < min)
+            return std::nullopt;
+        return n;
+    };
+    // The shown view a target names, or says there is none.
+    auto viewFor = [&](const Target& t) {
+        auto view = findTarget(t);
+        if (!view)
+            error = "no shown view has " + t.describe();
+        return view;
+    };
     // Resolves a target to a screen point, or says why it cannot.
     auto pointFor = [&](const Target& t) -> std::optional<ui::Point> {
         if (t.kind == Target::Kind::Point)
             return t.point;
-        auto view = findTarget(t);
-        if (!view) {
-            error = "no shown view has " + t.describe();
+        auto view = viewFor(t);
+        if (!view)
             return std::nullopt;
-        }
         auto p = screenPointOf(*view);
         if (!p)
             error = "the view with " + t.describe() + " is off the screen";
@@ -467,17 +482,13 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
     if (verb == "longpress") {
         if (args.empty() || args.size() > 2)
             return bad();
-        double seconds = 0.8;
-        if (args.size() == 2) {
-            auto s = number(arg(1));
-            if (!s || *s < 0)
-                return bad();
-            seconds = *s;
-        }
+        auto seconds = numberArg(1, 0.8, 0);
+        if (!seconds)
+            return bad();
         auto p = pointFor(parseTarget(arg(0), cmd.quoted[0]));
         if (!p)
             return false;
-        Input::longPress(*p, seconds);
+        Input::longPress(*p, *seconds);
         return true;
     }
     if (verb == "type") {
@@ -493,13 +504,10 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         if (args.empty() || args.size() > 2)
             return bad();
         std::string key = lower(arg(0));
-        int count = 1;
-        if (args.size() == 2) {
-            auto n = number(arg(1));
-            if (!n || *n < 1)
-                return bad();
-            count = static_cast<int>(*n);
-        }
+        auto n = numberArg(1, 1, 1);
+        if (!n)
+            return bad();
+        const int count = static_cast<int>(*n);
         bool ok = false;
         if (key == "return" || key == "enter") {
             ok = true;
@@ -546,11 +554,9 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
                 area = {t.point.x - distance / 2, t.point.y - distance / 2, distance, distance};
                 continue;
             }
-            auto view = findTarget(t);
-            if (!view) {
-                error = "no shown view has " + t.describe();
+            auto view = viewFor(t);
+            if (!view)
                 return false;
-            }
             if (verb == "scroll")
                 for (ui::View* v = view.get(); v; v = v->superviewPointer())
                     if (auto* sv = dynamic_cast<ui::ScrollView*>(v)) {
@@ -607,8 +613,8 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
     if (verb == "wait") {
         if (args.size() != 1)
             return bad();
-        auto s = number(arg(0));
-        if (!s || *s < 0)
+        auto s = numberArg(0, 0, 0);
+        if (!s)
             return bad();
         loop.advance(*s);
         return true;
@@ -616,13 +622,10 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
     if (verb == "waitfor") {
         if (args.empty() || args.size() > 2)
             return bad();
-        double timeout = options_.defaultWaitTimeout;
-        if (args.size() == 2) {
-            auto s = number(arg(1));
-            if (!s || *s < 0)
-                return bad();
-            timeout = *s;
-        }
+        auto given = numberArg(1, options_.defaultWaitTimeout, 0);
+        if (!given)
+            return bad();
+        const double timeout = *given;
         Target t = parseTarget(arg(0), cmd.quoted[0]);
         if (t.kind == Target::Kind::Point)
             return bad();
@@ -667,12 +670,9 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         std::string why;
         bool ok = false;
         if (args.size() == 2) {
-            Target t = parseTarget(arg(1), cmd.quoted[1]);
-            auto view = t.kind == Target::Kind::Point ? nullptr : findTarget(t);
-            if (!view) {
-                error = "no shown view has " + t.describe();
+            auto view = viewFor(parseTarget(arg(1), cmd.quoted[1]));
+            if (!view)
                 return false;
-            }
             ok = snapshotView(*view, path, &why);
         } else {
             ok = snapshotScreen(path, &why);
