@@ -867,11 +867,31 @@ Json* cartLine(Sandbox& sb, std::string_view goodsId, std::int64_t styleIndex)
     return nullptr;
 }
 
-Reply cartInfo(const RecordedRequest&, Sandbox& sb)
+// The cart as it stands, as every cart handler answers.
+Reply cartAnswer(Sandbox& sb, std::string_view message = "")
 {
     Json lines = cartReply(sb);
     const long total = static_cast<long>(lines.size());
-    return ok(Json{{"shoppingcart", lines}}, total);
+    return ok(Json{{"shoppingcart", lines}}, total, message);
+}
+
+Reply cartInfo(const RecordedRequest&, Sandbox& sb) { return cartAnswer(sb); }
+
+// The goods, style and quantity a cart change names; none when any is missing.
+struct CartChoice {
+    std::string goodsId;
+    std::int64_t num = 0;
+    std::int64_t styleIndex = 0;
+};
+
+std::optional<CartChoice> cartChoice(const RecordedRequest& req)
+{
+    const std::string goodsId = textParam(req, "good_id");
+    const auto num = intParam(req, "num");
+    const auto styleIndex = intParam(req, "style_index");
+    if (goodsId.empty() || !num || !styleIndex)
+        return std::nullopt;
+    return CartChoice{goodsId, *num, *styleIndex};
 }
 
 // Why `num` of a style cannot be in the cart, or nothing when it can.
@@ -893,51 +913,43 @@ std::optional<Reply> refusedQuantity(Sandbox& sb, const std::string& goodsId, st
 
 Reply cartAdd(const RecordedRequest& req, Sandbox& sb)
 {
-    const std::string goodsId = textParam(req, "good_id");
-    const auto num = intParam(req, "num");
-    const auto styleIndex = intParam(req, "style_index");
-    if (goodsId.empty() || !num || !styleIndex)
+    const auto c = cartChoice(req);
+    if (!c)
         return refused(400, "参数错误");
-    const Json* g = goods(sb, goodsId);
+    const Json* g = goods(sb, c->goodsId);
     if (!g)
         return refused(404, "商品不存在或已下架");
     if (intOf(*g, "platform") != 2)
         return refused(400, "该商品请到外部店铺购买");
-    if (!style(*g, *styleIndex))
+    if (!style(*g, c->styleIndex))
         return refused(400, "请选择商品款式");
-    Json* line = cartLine(sb, goodsId, *styleIndex);
+    Json* line = cartLine(sb, c->goodsId, c->styleIndex);
     const std::int64_t inCart = line ? intOf(*line, "num") : 0;
-    if (*num < 1)
+    if (c->num < 1)
         return refused(400, "购买数量至少为1件");
-    if (auto refusal = refusedQuantity(sb, goodsId, *styleIndex, inCart + *num))
+    if (auto refusal = refusedQuantity(sb, c->goodsId, c->styleIndex, inCart + c->num))
         return *refusal;
     if (line) {
-        (*line)["num"] = inCart + *num;
+        (*line)["num"] = inCart + c->num;
     } else {
         Json& cart = state(sb)["cart"];
-        cart.insert(cart.begin(), Json{{"good_id", goodsId}, {"style_index", *styleIndex}, {"num", *num}});
+        cart.insert(cart.begin(), Json{{"good_id", c->goodsId}, {"style_index", c->styleIndex}, {"num", c->num}});
     }
-    Json lines = cartReply(sb);
-    const long total = static_cast<long>(lines.size());
-    return ok(Json{{"shoppingcart", lines}}, total, "已加入购物车");
+    return cartAnswer(sb, "已加入购物车");
 }
 
 Reply cartEdit(const RecordedRequest& req, Sandbox& sb)
 {
-    const std::string goodsId = textParam(req, "good_id");
-    const auto num = intParam(req, "num");
-    const auto styleIndex = intParam(req, "style_index");
-    if (goodsId.empty() || !num || !styleIndex)
+    const auto c = cartChoice(req);
+    if (!c)
         return refused(400, "参数错误");
-    Json* line = cartLine(sb, goodsId, *styleIndex);
+    Json* line = cartLine(sb, c->goodsId, c->styleIndex);
     if (!line)
         return refused(404, "购物车中没有这件商品");
-    if (auto refusal = refusedQuantity(sb, goodsId, *styleIndex, *num))
+    if (auto refusal = refusedQuantity(sb, c->goodsId, c->styleIndex, c->num))
         return *refusal;
-    (*line)["num"] = *num;
-    Json lines = cartReply(sb);
-    const long total = static_cast<long>(lines.size());
-    return ok(Json{{"shoppingcart", lines}}, total);
+    (*line)["num"] = c->num;
+    return cartAnswer(sb);
 }
 
 Reply cartDelete(const RecordedRequest& req, Sandbox& sb)
