@@ -1,4 +1,6 @@
 #include "platform/ui/Font.h"
+
+#include "platform/foundation/Strings.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtCore/QCoreApplication>
@@ -76,9 +78,7 @@ Font Font::boldSystemFont(double pointSize) { return Font(detail::intern("System
 
 Font Font::fontWithName(std::string_view name, double pointSize)
 {
-    std::string lower(name);
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    bool bold = lower.find("bold") != std::string::npos;
+    bool bold = fnd::asciiLowercase(name).find("bold") != std::string::npos;
     return Font(detail::intern(std::string(name), pointSize, bold));
 }
 
