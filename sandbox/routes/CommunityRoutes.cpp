@@ -124,24 +124,33 @@ Reply topicInfo(const RecordedRequest& req, Sandbox& sb)
     return ok(Json{{"topic", topicRecord(sb, *topic)}});
 }
 
-Reply pinTopic(const RecordedRequest& req, Sandbox& sb)
+// Why the member may not change the topic the request names by `key`: it is
+// gone, or someone else's (refused with `notOwner`). `topic` is set either way.
+std::optional<Reply> refusedOwnTopic(Sandbox& sb, const RecordedRequest& req, const char* key,
+                                     std::string_view notOwner, Json*& topic)
 {
-    Json* topic = findTopic(sb, req.param("topic_id").value_or(""));
+    topic = findTopic(sb, req.param(key).value_or(""));
     if (!topic)
         return refuse(404, "话题不存在或已被删除");
     if (topic->value("creator_id", "") != me(sb))
-        return refuse(403, "只有楼主可以置顶话题");
+        return refuse(403, notOwner);
+    return std::nullopt;
+}
+
+Reply pinTopic(const RecordedRequest& req, Sandbox& sb)
+{
+    Json* topic = nullptr;
+    if (auto refusal = refusedOwnTopic(sb, req, "topic_id", "只有楼主可以置顶话题", topic))
+        return *refusal;
     (*topic)["is_top"] = intParam(req, "skip") == 1;
     return ok();
 }
 
 Reply deleteTopic(const RecordedRequest& req, Sandbox& sb)
 {
-    Json* topic = findTopic(sb, req.param("id").value_or(""));
-    if (!topic)
-        return refuse(404, "话题不存在或已被删除");
-    if (topic->value("creator_id", "") != me(sb))
-        return refuse(403, "无权删除他人的话题");
+    Json* topic = nullptr;
+    if (auto refusal = refusedOwnTopic(sb, req, "id", "无权删除他人的话题", topic))
+        return *refusal;
     (*topic)["deleted"] = true;
     world(sb)["favors"].erase(topic->value("id", ""));
     return ok();
