@@ -658,6 +658,17 @@ Reply goodsList(const RecordedRequest& req, Sandbox& sb)
     return ok(payload, static_cast<long>(items.size()));
 }
 
+// A page of `items` as `render` shows them, counting all of them.
+template <class Render>
+Reply pagedReply(const RecordedRequest& req, const std::vector<const Json*>& items, const char* payloadKey,
+                 Render render)
+{
+    std::vector<Json> out;
+    for (const Json* item : items)
+        out.push_back(render(*item));
+    return ok(Json{{payloadKey, page(out, req)}}, static_cast<long>(out.size()));
+}
+
 Reply guessLike(const RecordedRequest& req, Sandbox& sb)
 {
     std::vector<const Json*> all;
@@ -665,10 +676,7 @@ Reply guessLike(const RecordedRequest& req, Sandbox& sb)
         all.push_back(&g);
     std::stable_sort(all.begin(), all.end(),
                      [](const Json* a, const Json* b) { return intOf(*a, "month_sales") > intOf(*b, "month_sales"); });
-    std::vector<Json> items;
-    for (const Json* g : all)
-        items.push_back(goodsReply(sb, *g));
-    return ok(Json{{"goods", page(items, req)}}, static_cast<long>(items.size()));
+    return pagedReply(req, all, "goods", [&](const Json& g) { return goodsReply(sb, g); });
 }
 
 // ---- Handlers: goods pages ----
@@ -1009,10 +1017,7 @@ Reply couponList(const RecordedRequest& req, Sandbox& sb)
             found.push_back(&c);
     std::stable_sort(found.begin(), found.end(),
                      [](const Json* a, const Json* b) { return intOf(*a, "end") < intOf(*b, "end"); });
-    std::vector<Json> items;
-    for (const Json* c : found)
-        items.push_back(couponReply(sb, *c));
-    return ok(Json{{"coupons", page(items, req)}}, static_cast<long>(items.size()));
+    return pagedReply(req, found, "coupons", [&](const Json& c) { return couponReply(sb, c); });
 }
 
 Reply exchangeCoupon(const RecordedRequest& req, Sandbox& sb)
