@@ -132,6 +132,12 @@ long intParam(const RecordedRequest& req, std::string_view key, long fallback)
     return end && *end == '\0' ? value : fallback;
 }
 
+long positiveParam(const RecordedRequest& req, std::string_view key, long fallback)
+{
+    const long value = intParam(req, key, fallback);
+    return value > 0 ? value : fallback;
+}
+
 std::vector<std::string> idList(std::string_view text)
 {
     std::vector<std::string> ids;

@@ -32,6 +32,10 @@ Reply refuse(int code, std::string_view message);
 
 // Integer and text parameters; `fallback` when absent or not a number.
 long intParam(const RecordedRequest& req, std::string_view key, long fallback = 0);
+// The same for a parameter that must be above zero (a page number or size).
+long positiveParam(const RecordedRequest& req, std::string_view key, long fallback);
+// The page size when the request names none (or a useless one).
+constexpr long kDefaultLimit = 10;
 // The ids of a comma-separated list ("a,b," gives a and b).
 std::vector<std::string> idList(std::string_view text);
 

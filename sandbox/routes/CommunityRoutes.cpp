@@ -20,7 +20,6 @@ namespace {
 
 using namespace community;
 
-constexpr long kDefaultLimit = 10;
 constexpr std::size_t kTitleMin = 4;
 constexpr std::size_t kTitleMax = 30;
 
@@ -58,11 +57,7 @@ Json page(const std::vector<Json>& all, long skip, long limit)
     return out;
 }
 
-long limitOf(const RecordedRequest& req)
-{
-    const long limit = intParam(req, "limit", kDefaultLimit);
-    return limit > 0 ? limit : kDefaultLimit;
-}
+long limitOf(const RecordedRequest& req) { return positiveParam(req, "limit", kDefaultLimit); }
 
 // Image ids the client joined with commas, known ones only.
 Json imageIds(Sandbox& sb, const RecordedRequest& req)

@@ -19,8 +19,6 @@ namespace {
 
 using namespace community;
 
-constexpr long kDefaultLimit = 10;
-
 Json& messages(Sandbox& sb) { return world(sb)["messages"]; }
 
 // The context as the service writes it.
@@ -66,9 +64,7 @@ Reply messageList(const RecordedRequest& req, Sandbox& sb)
     const auto subtype = req.param("subtype");
     const auto status = req.param("status");
     const auto lastSort = req.param("last_sort");
-    long limit = intParam(req, "limit", kDefaultLimit);
-    if (limit <= 0)
-        limit = kDefaultLimit;
+    const long limit = positiveParam(req, "limit", kDefaultLimit);
 
     std::vector<const Json*> found;
     for (const auto& message : messages(sb)) {
@@ -174,16 +170,10 @@ const Json& notices(Sandbox& sb)
     return data.is_object() && data.contains("notices") ? data["notices"] : empty;
 }
 
-long positive(const RecordedRequest& req, std::string_view key, long fallback)
-{
-    const long value = intParam(req, key, fallback);
-    return value > 0 ? value : fallback;
-}
-
 Reply noticePage(const RecordedRequest& req, Sandbox& sb)
 {
-    const long page = positive(req, "page", 1);
-    const long limit = positive(req, "limit", kDefaultLimit);
+    const long page = positiveParam(req, "page", 1);
+    const long limit = positiveParam(req, "limit", kDefaultLimit);
     const Json& all = notices(sb);
     Json list = Json::array();
     for (long i = (page - 1) * limit; i < long(all.size()) && i < page * limit; ++i)
