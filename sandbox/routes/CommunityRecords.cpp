@@ -1,7 +1,6 @@
 #include "sandbox/routes/CommunityRecords.h"
+#include "sandbox/routes/StoreState.h"
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -97,18 +96,8 @@ Json& world(Sandbox& sb)
 
 std::string me(Sandbox& sb) { return world(sb).value("me", "20001"); }
 
-std::string now()
-{
-    const auto t = std::chrono::system_clock::now();
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count() % 1000;
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(t);
-    std::tm tm{};
-    gmtime_r(&seconds, &tm);
-    char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", tm.tm_year + 1900, tm.tm_mon + 1,
-                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, int(ms));
-    return text;
-}
+// The store writes its times the same way.
+std::string now() { return store::timeText(store::nowMillis()); }
 
 std::string nextId(Sandbox& sb, std::string_view prefix)
 {
