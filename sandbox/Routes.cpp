@@ -10,6 +10,7 @@ void installRoutes(Sandbox& sandbox)
     installNoticeRoutes(sandbox);
     installOrderRoutes(sandbox);
     installAccountRoutes(sandbox);
+    installUserCenterRoutes(sandbox);
     installSearchRoutes(sandbox);
     installContentRoutes(sandbox);
 }

@@ -33,6 +33,11 @@ void installNoticeRoutes(Sandbox& sandbox);
 // edit (community); sample members in data/account.json.
 void installAccountRoutes(Sandbox& sandbox);
 
+// The account centre: password, account nickname and name, phone binding
+// codes and binding, the forgotten-password code and reset (account); the
+// feedback text and pictures (content).
+void installUserCenterRoutes(Sandbox& sandbox);
+
 // Goods search and the store's hot search words (account).
 void installSearchRoutes(Sandbox& sandbox);
 

@@ -10,11 +10,11 @@
 // "user/bind" answers the member record for the account id and starts a
 // community session (cookie), which "user/edit" needs.
 //
-// State: state()["account_area"] with "members", "codes", "tokens",
-// "sessions", "sms" and the id counters.
+// State: routes/AccountArea.h.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/AccountArea.h"
 
 #include <cctype>
 #include <random>
@@ -22,10 +22,11 @@
 
 namespace sandbox {
 
-namespace {
+namespace accounts {
 
+namespace {
 constexpr const char* kArea = "account_area";
-constexpr const char* kSessionCookie = "ZXSESSID";
+} // namespace
 
 Json& area(Sandbox& sb)
 {
@@ -57,16 +58,6 @@ std::string text(const Json& object, const char* key)
     return {};
 }
 
-std::string randomHex(std::size_t length)
-{
-    static std::mt19937_64 engine{std::random_device{}()};
-    static const char* digits = "0123456789abcdef";
-    std::string out;
-    for (std::size_t i = 0; i < length; ++i)
-        out += digits[engine() % 16];
-    return out;
-}
-
 Json* memberWhere(Sandbox& sb, const char* key, const std::string& value)
 {
     if (value.empty())
@@ -76,6 +67,83 @@ Json* memberWhere(Sandbox& sb, const char* key, const std::string& value)
             return &m;
     }
     return nullptr;
+}
+
+Json* memberForToken(Sandbox& sb, const std::string& token)
+{
+    const Json& tokens = area(sb)["tokens"];
+    auto it = tokens.find(token);
+    return it != tokens.end() && it->is_string() ? memberWhere(sb, "username", it->get<std::string>()) : nullptr;
+}
+
+Reply account(std::string_view errnoText, std::string_view errinfo, Json data)
+{
+    return Reply::jsonAsHTML(accountEnvelope(errnoText, errinfo, std::move(data)));
+}
+
+bool isMobile(const std::string& s)
+{
+    if (s.size() != 11 || s[0] != '1')
+        return false;
+    for (char c : s) {
+        if (!std::isdigit(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+
+std::size_t characterCount(const std::string& s)
+{
+    std::size_t characters = 0;
+    for (unsigned char c : s) {
+        if ((c & 0xC0) != 0x80)
+            ++characters;
+    }
+    return characters;
+}
+
+bool isPassword(const std::string& s)
+{
+    if (s.find(' ') != std::string::npos)
+        return false;
+    const std::size_t characters = characterCount(s);
+    return characters >= 6 && characters <= 16;
+}
+
+std::string smsCode(Sandbox& sb)
+{
+    const Json& data = sb.data("account");
+    return data.is_object() ? data.value("sms_code", "246810") : "246810";
+}
+
+bool smsFails(Sandbox& sb, const std::string& mobile)
+{
+    const Json& data = sb.data("account");
+    if (data.is_object() && data.contains("sms_fail_mobiles")) {
+        for (const auto& failing : data["sms_fail_mobiles"]) {
+            if (failing.is_string() && failing.get<std::string>() == mobile)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace accounts
+
+namespace {
+
+using namespace accounts;
+
+constexpr const char* kSessionCookie = "ZXSESSID";
+
+std::string randomHex(std::size_t length)
+{
+    static std::mt19937_64 engine{std::random_device{}()};
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < length; ++i)
+        out += digits[engine() % 16];
+    return out;
 }
 
 // By user name or bound phone.
@@ -105,11 +173,6 @@ const Json* failure(const Json& member, const char* step)
     return &member["fail"][step];
 }
 
-Reply account(std::string_view errnoText, std::string_view errinfo, Json data = nullptr)
-{
-    return Reply::jsonAsHTML(accountEnvelope(errnoText, errinfo, std::move(data)));
-}
-
 Reply accountFailure(const Json& f)
 {
     return account(text(f, "errno"), text(f, "errinfo"));
@@ -118,30 +181,6 @@ Reply accountFailure(const Json& f)
 Reply community(int code, std::string_view message, Json payload = Json::object())
 {
     return Reply::json(communityEnvelope(code, message, 0, std::move(payload)));
-}
-
-bool isMobile(const std::string& s)
-{
-    if (s.size() != 11 || s[0] != '1')
-        return false;
-    for (char c : s) {
-        if (!std::isdigit(static_cast<unsigned char>(c)))
-            return false;
-    }
-    return true;
-}
-
-// The one password rule: 6 to 16 characters, no blank.
-bool isPassword(const std::string& s)
-{
-    std::size_t characters = 0;
-    for (unsigned char c : s) {
-        if (c == ' ')
-            return false;
-        if ((c & 0xC0) != 0x80)
-            ++characters;
-    }
-    return characters >= 6 && characters <= 16;
 }
 
 bool nickTaken(Sandbox& sb, const std::string& nick, const Json* except)
@@ -203,10 +242,8 @@ Reply authCode(const RecordedRequest& req, Sandbox& sb)
 
 Reply userDetail(const RecordedRequest& req, Sandbox& sb)
 {
-    const std::string token = req.param("access_token").value_or("");
-    Json& tokens = area(sb)["tokens"];
-    Json* m = tokens.contains(token) ? memberWhere(sb, "username", tokens[token].get<std::string>()) : nullptr;
-    if (token.empty() || !m)
+    Json* m = memberForToken(sb, req.param("access_token").value_or(""));
+    if (!m)
         return account("102", "access_token无效或已过期");
     if (const Json* f = failure(*m, "detail"))
         return accountFailure(*f);
@@ -229,14 +266,9 @@ Reply registerSMS(const RecordedRequest& req, Sandbox& sb)
         return account("106", "手机号不合法");
     if (memberWhere(sb, "phone", mobile))
         return account("311", "该手机号已注册");
-    const Json& data = sb.data("account");
-    if (data.is_object() && data.contains("sms_fail_mobiles")) {
-        for (const auto& failing : data["sms_fail_mobiles"]) {
-            if (failing.is_string() && failing.get<std::string>() == mobile)
-                return account("107", "短信发送失败");
-        }
-    }
-    area(sb)["sms"][mobile] = data.is_object() ? data.value("sms_code", "246810") : "246810";
+    if (smsFails(sb, mobile))
+        return account("107", "短信发送失败");
+    area(sb)["sms"][mobile] = smsCode(sb);
     return account("200", "发送成功", Json::object());
 }
 
@@ -337,14 +369,7 @@ Reply checkNick(const RecordedRequest& req, Sandbox& sb)
 // The service's nickname rule: at most 20 characters, no markup brackets.
 bool isAcceptableNick(const std::string& nick)
 {
-    std::size_t characters = 0;
-    for (unsigned char c : nick) {
-        if (c == '<' || c == '>')
-            return false;
-        if ((c & 0xC0) != 0x80)
-            ++characters;
-    }
-    return characters <= 20;
+    return nick.find_first_of("<>") == std::string::npos && characterCount(nick) <= 20;
 }
 
 Reply editUser(const RecordedRequest& req, Sandbox& sb)

@@ -134,19 +134,6 @@ TEST_F(AccountTest, TokenExchangeSendsTheInMemoryCode)
 
 class DetailTest : public AccountTest {
 protected:
-    // A token for the member, as the chain would have it.
-    std::string tokenFor(const std::string& member, const std::string& password)
-    {
-        auto code = outcome();
-        ZTAccountClient::requestForNomasksLoginWithAccount(member, password, onSuccess(code), onFailure(code));
-        waitFor([code] { return code->done(); });
-        User::defauleUser()->userCode = (*code->value)["data"]["code"].get<std::string>();
-        auto token = outcome();
-        ZTAccountClient::cmsRequestForUserAccessTokenRequestSuccess(onSuccess(token), onFailure(token));
-        waitFor([token] { return token->done(); });
-        return (*token->value)["data"]["access_token"].get<std::string>();
-    }
-
     struct DetailOutcome {
         int successes = 0;
         int failures = 0;

@@ -3,6 +3,9 @@
 // A sandbox on loopback that the client is configured for, the network up
 // and a visible key window; helpers to count answers and read heads-ups.
 
+#include "app/account/User.h"
+#include "app/service/client/ZTAccountClient.h"
+#include "platform/foundation/JsonFull.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Application.h"
 #include "tests/support/ClientSandboxTest.h"
@@ -41,6 +44,19 @@ protected:
         waitFor(done);
         pump();
         advance(kit::ProgressHUD::kAnimationDuration);
+    }
+
+    // A token for the member, as the chain would have it.
+    std::string tokenFor(const std::string& member, const std::string& password)
+    {
+        auto code = outcome();
+        ZTAccountClient::requestForNomasksLoginWithAccount(member, password, onSuccess(code), onFailure(code));
+        waitFor([code] { return code->done(); });
+        User::defauleUser()->userCode = (*code->value)["data"]["code"].get<std::string>();
+        auto token = outcome();
+        ZTAccountClient::cmsRequestForUserAccessTokenRequestSuccess(onSuccess(token), onFailure(token));
+        waitFor([token] { return token->done(); });
+        return (*token->value)["data"]["access_token"].get<std::string>();
     }
 
     // The texts of the heads-ups on a view, back to front.

@@ -60,16 +60,21 @@ std::string ZTReplyErrinfo(const fnd::Json* reply)
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
-ZTRequestStats ZTAccountClient::requestStats(const fnd::Json* reply)
+ZTRequestStats ZTReplyStats(const fnd::Json* reply, ZTRequestStats ZTRequestStatsRow::*column)
 {
     const auto text = ZTReplyErrno(reply);
     if (!text)
         return ZTRequestStatsUnknown;
     for (const auto& row : kZTRequestStatsTable) {
         if (row.errnoText == *text)
-            return row.account;
+            return row.*column;
     }
     return ZTRequestStatsUnknown;
+}
+
+ZTRequestStats ZTAccountClient::requestStats(const fnd::Json* reply)
+{
+    return ZTReplyStats(reply, &ZTRequestStatsRow::account);
 }
 
 void ZTAccountClient::requestForNomasksLoginWithAccount(std::string_view account, std::string_view password,

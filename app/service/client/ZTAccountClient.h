@@ -59,6 +59,9 @@ inline constexpr ZTRequestStatsRow kZTRequestStatsTable[] = {
 std::optional<std::string> ZTReplyErrno(const fnd::Json* reply);
 // The reply's "errinfo" text, or "" when there is none.
 std::string ZTReplyErrinfo(const fnd::Json* reply);
+// The reply's status by one column of the table; unknown when the table has
+// no row for its "errno".
+ZTRequestStats ZTReplyStats(const fnd::Json* reply, ZTRequestStats ZTRequestStatsRow::*column);
 
 class ZTAccountClient : public ZTBaseClient {
 public:

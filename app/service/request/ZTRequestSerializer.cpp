@@ -51,6 +51,11 @@ std::optional<std::string> ZTRequestSerializer::encryptedBody(std::string_view t
     return body;
 }
 
+fnd::Error ZTRequestSerializer::encryptionFailedError()
+{
+    return fnd::Error{std::string(kErrorDomain), kErrorEncryptionFailed, "the request could not be encrypted"};
+}
+
 std::optional<net::Request> ZTRequestSerializer::requestWithMethod(const std::string& method, const std::string& url,
                                                                    const fnd::Json* parameters,
                                                                    fnd::Error* error) const
@@ -72,8 +77,7 @@ std::optional<net::Request> ZTRequestSerializer::requestBySerializingRequest(net
             text = encryptedBody(fnd::writeJsonPretty(*parameters));
             if (!text) {
                 if (error)
-                    *error = fnd::Error{std::string(kErrorDomain), kErrorEncryptionFailed,
-                                        "the request body could not be encrypted"};
+                    *error = encryptionFailedError();
                 return std::nullopt;
             }
         } else {

@@ -28,6 +28,7 @@ public:
     // The failure of a body that could not be encrypted; nothing is sent.
     static constexpr std::string_view kErrorDomain = "ZTRequestSerializer";
     static constexpr long kErrorEncryptionFailed = 1;
+    static fnd::Error encryptionFailedError();
 
     ZTRequestSerializer();
 
