@@ -2,6 +2,7 @@
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/service/client/ZTAccountClient.h"
+#include "app/service/client/ZTUserCenterClient.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "tests/app_account/AccountTestSupport.h"
 
@@ -10,49 +11,47 @@ namespace {
 using accounttest::AccountTest;
 using fnd::Json;
 
+// The two status maps: the account client's and the account centre's.
 TEST(StatusMap, ErrnoTextsMapToTheirNumbers)
 {
     struct Case {
         const char* reply;
-        ZTRequestStats stats;
+        ZTRequestStats account;
+        ZTRequestStats userCenter;
     };
     const Case cases[] = {
-        {R"({"errno": "301"})", ZTRequestStatsWrongPassword},
-        {R"({"errno": "200"})", ZTRequestStatsSuccess},
-        {R"({"errno": 200})", ZTRequestStatsSuccess},
-        {R"({"errno": 200.0})", ZTRequestStatsSuccess},
-        {R"({"errno": "100"})", ZTRequestStatsIncomplete},
-        {R"({"errno": "311"})", ZTRequestStatsAccountExists},
-        {R"({"errno": 312})", ZTRequestStatsCodeWrong},
-        {R"({"errno": "107"})", ZTRequestStatsSMSFailed},
-        // Known to the account centre only: unknown here, never "wrong password".
-        {R"({"errno": "102"})", ZTRequestStatsUnknown},
-        {R"({"errno": "106"})", ZTRequestStatsUnknown},
-        {R"({"errno": "300"})", ZTRequestStatsUnknown},
-        {R"({"errno": "305"})", ZTRequestStatsUnknown},
-        {R"({"errno": "315"})", ZTRequestStatsUnknown},
-        {R"({"errno": "999"})", ZTRequestStatsUnknown},
-        {R"({"errno": " 200"})", ZTRequestStatsUnknown},
-        {R"({"errno": null})", ZTRequestStatsUnknown},
-        {R"({"errno": true})", ZTRequestStatsUnknown},
-        {R"({"errinfo": "x"})", ZTRequestStatsUnknown},
-        {R"([200])", ZTRequestStatsUnknown},
+        {R"({"errno": "301"})", ZTRequestStatsWrongPassword, ZTRequestStatsWrongPassword},
+        {R"({"errno": "200"})", ZTRequestStatsSuccess, ZTRequestStatsSuccess},
+        {R"({"errno": 200})", ZTRequestStatsSuccess, ZTRequestStatsSuccess},
+        {R"({"errno": 200.0})", ZTRequestStatsSuccess, ZTRequestStatsSuccess},
+        {R"({"errno": "100"})", ZTRequestStatsIncomplete, ZTRequestStatsIncomplete},
+        {R"({"errno": "311"})", ZTRequestStatsAccountExists, ZTRequestStatsAccountExists},
+        {R"({"errno": 312})", ZTRequestStatsCodeWrong, ZTRequestStatsCodeWrong},
+        {R"({"errno": "107"})", ZTRequestStatsSMSFailed, ZTRequestStatsSMSFailed},
+        // Known to the account centre only: unknown to the account client,
+        // never "wrong password".
+        {R"({"errno": "102"})", ZTRequestStatsUnknown, ZTRequestStatsServerMessage},
+        {R"({"errno": 102})", ZTRequestStatsUnknown, ZTRequestStatsServerMessage},
+        {R"({"errno": "106"})", ZTRequestStatsUnknown, ZTRequestStatsInvalid},
+        {R"({"errno": "300"})", ZTRequestStatsUnknown, ZTRequestStatsPhoneNotRegistered},
+        {R"({"errno": "305"})", ZTRequestStatsUnknown, ZTRequestStatsAccountNameExists},
+        {R"({"errno": "315"})", ZTRequestStatsUnknown, ZTRequestStatsCodeExpired},
+        // Unknown to both: a value of its own.
+        {R"({"errno": "999"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errno": 400})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errno": " 200"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errno": null})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errno": true})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errinfo": "x"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"([200])", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
     };
     for (const auto& c : cases) {
         const Json reply = Json::parse(c.reply);
-        EXPECT_EQ(ZTAccountClient::requestStats(&reply), c.stats) << c.reply;
+        EXPECT_EQ(ZTAccountClient::requestStats(&reply), c.account) << c.reply;
+        EXPECT_EQ(ZTUserCenterClient::requestStats(&reply), c.userCenter) << c.reply;
     }
     EXPECT_EQ(ZTAccountClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsUnknown);
-
-    // The account-centre column of the same table.
-    for (const auto& row : kZTRequestStatsTable) {
-        if (row.errnoText == "102") {
-            EXPECT_EQ(row.userCenter, ZTRequestStatsServerMessage);
-        }
-        if (row.account != ZTRequestStatsUnknown) {
-            EXPECT_EQ(row.account, row.userCenter) << row.errnoText;
-        }
-    }
+    EXPECT_EQ(ZTUserCenterClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsUnknown);
 }
 
 TEST_F(AccountTest, SignInCodeSendsCredentialsAndCommonParametersWithTheSpinner)

@@ -1,6 +1,7 @@
 // The account centre's calls: what the sandbox receives for each, the reset
-// signature, the feedback pictures, the status map, a key that cannot be
-// imported, the effects the sandbox keeps, and secrets kept out of the log.
+// signature, the feedback pictures, a key that cannot be imported, the
+// effects the sandbox keeps, and secrets kept out of the log. The status map
+// is tested beside the account client's.
 #include "app/service/ZTConfig.h"
 #include "app/service/client/ZTUserCenterClient.h"
 #include "app/service/request/ZTRequestSerializer.h"
@@ -28,39 +29,6 @@ Json withCommonParameters(Json fields)
     fields["from"] = "ios";
     fields["pack_key"] = "zt";
     return fields;
-}
-
-TEST(UserCenterStatusMap, ErrnoTextsMapByTheAccountCentreColumn)
-{
-    struct Case {
-        const char* reply;
-        ZTRequestStats stats;
-    };
-    const Case cases[] = {
-        {R"({"errno": "301"})", ZTRequestStatsWrongPassword},
-        {R"({"errno": 200})", ZTRequestStatsSuccess},
-        {R"({"errno": "100"})", ZTRequestStatsIncomplete},
-        {R"({"errno": "311"})", ZTRequestStatsAccountExists},
-        {R"({"errno": "312"})", ZTRequestStatsCodeWrong},
-        {R"({"errno": "107"})", ZTRequestStatsSMSFailed},
-        {R"({"errno": "102", "errinfo": "今日发送次数已达上限"})", ZTRequestStatsServerMessage},
-        {R"({"errno": 102})", ZTRequestStatsServerMessage},
-        {R"({"errno": "106"})", ZTRequestStatsInvalid},
-        {R"({"errno": "300"})", ZTRequestStatsPhoneNotRegistered},
-        {R"({"errno": "305"})", ZTRequestStatsAccountNameExists},
-        {R"({"errno": "315"})", ZTRequestStatsCodeExpired},
-        // Unknown statuses keep a value of their own, never "wrong password".
-        {R"({"errno": "303"})", ZTRequestStatsUnknown},
-        {R"({"errno": 400})", ZTRequestStatsUnknown},
-        {R"({"errinfo": "x"})", ZTRequestStatsUnknown},
-        {R"("200")", ZTRequestStatsUnknown},
-    };
-    for (const auto& c : cases) {
-        const Json reply = Json::parse(c.reply);
-        EXPECT_EQ(Client::requestStats(&reply), c.stats) << c.reply;
-    }
-    const Json serverMessage = {{"errno", "102"}};
-    EXPECT_EQ(ZTAccountClient::requestStats(&serverMessage), ZTRequestStatsUnknown);
 }
 
 class UserCenterTest : public AccountTest {
