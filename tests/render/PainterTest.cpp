@@ -5,7 +5,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -94,6 +97,94 @@ TEST_F(PainterTest, ClippingFadingHidingAndImagePlacement)
     expectColor(shot, 175, 25, Color(0.5, 0.5, 0.5, 1), "the faded child, not mixed with its parent");
     expectColor(shot, 150, 60, Color::yellow(), "the bar above the fitted image");
     expectColor(shot, 150, 99, Color::blue(), "the fitted image");
+}
+
+// The largest difference of a colour channel between two images of one size.
+double maxDifference(const ui::Image& a, const ui::Image& b)
+{
+    EXPECT_EQ(a.pixelSize(), b.pixelSize());
+    double worst = 0;
+    const ui::Size size = a.pixelSize();
+    for (int y = 0; y < static_cast<int>(size.height); ++y)
+        for (int x = 0; x < static_cast<int>(size.width); ++x) {
+            Color p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+        }
+    return worst;
+}
+
+// A grey ground with a white card that casts a shadow: an opaque card, or a
+// clear one whose child paints the same white over it.
+struct ShadowScene {
+    std::shared_ptr<ui::View> root = ui::View::make({0, 0, 120, 120});
+    std::shared_ptr<ui::View> card = ui::View::make({30, 30, 60, 60});
+    std::shared_ptr<ui::View> fill;
+
+    explicit ShadowScene(bool clearCard = false)
+    {
+        root->setBackgroundColor(Color::rgb(200, 200, 200));
+        card->setBackgroundColor(clearCard ? Color::clear() : Color::white());
+        if (clearCard) {
+            fill = ui::View::make({0, 0, 60, 60});
+            fill->setBackgroundColor(Color::white());
+            card->addSubview(fill);
+        }
+        card->layer().shadowColor = Color::black();
+        card->layer().shadowOpacity = 0.8;
+        card->layer().shadowRadius = 2;
+        card->layer().shadowOffset = {4, 0};
+        root->addSubview(card);
+    }
+};
+
+TEST_F(PainterTest, ABoxShadowLooksLikeTheShadowOfWhatTheSubtreePaints)
+{
+    ShadowScene box, painted(true);
+    ui::Image a = render::renderView(*box.root);
+    // Dark right of the card where the offset shadow shows, plain ground far off.
+    EXPECT_LT(a.pixel(186, 120).r, 0.5);
+    expectColor(a, 10, 10, Color::rgb(200, 200, 200), "ground far from the card");
+    EXPECT_LT(maxDifference(a, render::renderView(*painted.root)), 2.5 / 255);
+}
+
+// A shadow that was drawn once is drawn anew after anything it is made from
+// changes: the picture is the one a scene built with the new values paints.
+TEST_F(PainterTest, AKeptShadowIsRedrawnWhenWhatItIsMadeFromChanges)
+{
+    struct Case {
+        const char* what;
+        std::function<void(ShadowScene&)> change;
+    };
+    const Case cases[] = {
+        {"radius", [](ShadowScene& s) { s.card->layer().shadowRadius = 10; }},
+        {"opacity", [](ShadowScene& s) { s.card->layer().shadowOpacity = 0.3; }},
+        {"colour", [](ShadowScene& s) { s.card->layer().shadowColor = Color::red(); }},
+        {"offset", [](ShadowScene& s) { s.card->layer().shadowOffset = {-6, 5}; }},
+        {"size", [](ShadowScene& s) {
+             s.card->setFrame({30, 30, 40, 70});
+             if (s.fill)
+                 s.fill->setFrame({0, 0, 40, 70});
+         }},
+        {"shape", [](ShadowScene& s) {
+             if (s.fill)
+                 s.fill->setFrame({10, 0, 50, 30});
+         }},
+    };
+    for (bool clearCard : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (clearCard ? ", shape from the subtree" : ", box"));
+            ShadowScene kept(clearCard);
+            ui::Image before = render::renderView(*kept.root);
+            EXPECT_EQ(maxDifference(before, render::renderView(*kept.root)), 0) << "drawn again unchanged";
+            c.change(kept);
+            ShadowScene fresh(clearCard);
+            c.change(fresh);
+            ui::Image after = render::renderView(*kept.root);
+            EXPECT_EQ(maxDifference(after, render::renderView(*fresh.root)), 0);
+            if (clearCard || std::string(c.what) != "shape") {
+                EXPECT_GT(maxDifference(before, after), 0.02);
+            }
+        }
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace render::detail {
 
@@ -65,6 +67,13 @@ QPainterPath roundedPath(const QRectF& r, double radius)
     return path;
 }
 
+// The pixel size of a canvas of `size` points at `scale`.
+QSize canvasPixels(ui::Size size, double scale)
+{
+    return {std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6))),
+            std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)))};
+}
+
 // Where the subtree draws, in the view's bounds coordinates.
 QRectF subtreeExtent(const View& v)
 {
@@ -79,61 +88,241 @@ QRectF subtreeExtent(const View& v)
     return ext;
 }
 
-// Three box passes approximate the gaussian blur of a layer's shadow.
-void blurAlpha(std::vector<float>& a, int w, int h, double sigma)
+// What a layer's shadow looks like at a device scale: its colour with the
+// layer's opacity folded in, the blur and the room around the shape, in pixels.
+struct ShadowLook {
+    int red = 0, green = 0, blue = 0;
+    double alpha = 0;
+    double blur = 0;
+    int margin = 0;
+    friend bool operator==(const ShadowLook&, const ShadowLook&) = default;
+};
+
+ShadowLook shadowLook(const ui::Layer& layer, double scale)
 {
-    if (sigma < 0.5)
-        return;
-    int r = std::max(1, static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma / 3 + 0.25) - 0.5)));
+    const QColor c = ::ui::detail::qcolor(layer.shadowColor);
+    ShadowLook look;
+    look.red = c.red();
+    look.green = c.green();
+    look.blue = c.blue();
+    look.alpha = std::clamp(c.alphaF() * layer.shadowOpacity, 0.0, 1.0);
+    look.blur = std::max(0.0, layer.shadowRadius) * scale;
+    look.margin = static_cast<int>(std::ceil(look.blur * 1.5)) + 2;
+    return look;
+}
+
+// Three box passes over each line approximate the gaussian blur of a layer's
+// shadow; values beyond the ends count as zero.
+int boxRadius(double sigma)
+{
+    return std::max(1, static_cast<int>(std::lround(std::sqrt(4 * sigma * sigma / 3 + 0.25) - 0.5)));
+}
+
+void blurLine(std::vector<float>& a, int r)
+{
+    const int n = static_cast<int>(a.size());
     std::vector<float> tmp(a.size());
-    auto pass = [&](bool horizontal) {
-        int outer = horizontal ? h : w, inner = horizontal ? w : h;
-        for (int o = 0; o < outer; ++o) {
-            auto at = [&](int i) -> float& { return horizontal ? a[static_cast<std::size_t>(o * w + i)] : a[static_cast<std::size_t>(i * w + o)]; };
-            auto out = [&](int i) -> float& { return horizontal ? tmp[static_cast<std::size_t>(o * w + i)] : tmp[static_cast<std::size_t>(i * w + o)]; };
-            double sum = 0;
-            for (int i = -r; i <= r; ++i)
-                if (i >= 0 && i < inner)
-                    sum += at(i);
-            for (int i = 0; i < inner; ++i) {
-                out(i) = static_cast<float>(sum / (2 * r + 1));
-                int add = i + r + 1, drop = i - r;
-                if (add < inner)
-                    sum += at(add);
-                if (drop >= 0)
-                    sum -= at(drop);
-            }
+    for (int k = 0; k < 3; ++k) {
+        double sum = 0;
+        for (int i = 0; i <= r && i < n; ++i)
+            sum += a[static_cast<std::size_t>(i)];
+        for (int i = 0; i < n; ++i) {
+            tmp[static_cast<std::size_t>(i)] = static_cast<float>(sum / (2 * r + 1));
+            if (int add = i + r + 1; add < n)
+                sum += a[static_cast<std::size_t>(add)];
+            if (int drop = i - r; drop >= 0)
+                sum -= a[static_cast<std::size_t>(drop)];
         }
         a.swap(tmp);
-    };
-    for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
     }
 }
 
-// The layer's shape in the shadow's colour, blurred, with `margin` pixels around.
-QImage shadowImage(const QImage& layer, const QColor& color, double blurPixels, int margin)
+// The same passes down the columns of a w x h plane, a row at a time.
+void blurColumns(std::vector<float>& a, int w, int h, int r)
 {
-    int w = layer.width() + 2 * margin, h = layer.height() + 2 * margin;
+    const auto W = static_cast<std::size_t>(w);
+    std::vector<float> tmp(a.size());
+    std::vector<double> sum(W);
+    for (int k = 0; k < 3; ++k) {
+        std::fill(sum.begin(), sum.end(), 0.0);
+        for (int y = 0; y <= r && y < h; ++y)
+            for (std::size_t x = 0; x < W; ++x)
+                sum[x] += a[static_cast<std::size_t>(y) * W + x];
+        for (int y = 0; y < h; ++y) {
+            float* out = &tmp[static_cast<std::size_t>(y) * W];
+            for (std::size_t x = 0; x < W; ++x)
+                out[x] = static_cast<float>(sum[x] / (2 * r + 1));
+            if (int add = y + r + 1; add < h) {
+                const float* row = &a[static_cast<std::size_t>(add) * W];
+                for (std::size_t x = 0; x < W; ++x)
+                    sum[x] += row[x];
+            }
+            if (int drop = y - r; drop >= 0) {
+                const float* row = &a[static_cast<std::size_t>(drop) * W];
+                for (std::size_t x = 0; x < W; ++x)
+                    sum[x] -= row[x];
+            }
+        }
+        a.swap(tmp);
+    }
+}
+
+// The shadow's pixels from the blurred coverage `coverage(x, y)` in 0...1.
+template <typename Coverage>
+QImage tintShadow(int w, int h, const ShadowLook& look, Coverage coverage)
+{
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < h; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const double a = std::clamp(coverage(x, y) * look.alpha, 0.0, 1.0);
+            auto round = [](double c) { return static_cast<int>(c + 0.5); }; // c >= 0
+            row[x] = qRgba(round(look.red * a), round(look.green * a), round(look.blue * a), round(255 * a));
+        }
+    }
+    return out;
+}
+
+// The shadow of what `layer` shows (its alpha), with the look's margin around.
+QImage shadowOfPicture(const QImage& layer, const ShadowLook& look)
+{
+    const int m = look.margin;
+    const int w = layer.width() + 2 * m, h = layer.height() + 2 * m;
     std::vector<float> alpha(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0.f);
     for (int y = 0; y < layer.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(layer.constScanLine(y));
         for (int x = 0; x < layer.width(); ++x)
-            alpha[static_cast<std::size_t>((y + margin) * w + x + margin)] = static_cast<float>(qAlpha(row[x])) / 255.f;
+            alpha[static_cast<std::size_t>((y + m) * w + x + m)] = static_cast<float>(qAlpha(row[x])) / 255.f;
     }
-    blurAlpha(alpha, w, h, blurPixels / 2);
-    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
-    const double ca = color.alphaF();
-    for (int y = 0; y < h; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            double a = std::clamp(alpha[static_cast<std::size_t>(y * w + x)] * ca, 0.0, 1.0);
-            row[x] = qRgba(static_cast<int>(std::lround(color.red() * a)), static_cast<int>(std::lround(color.green() * a)),
-                           static_cast<int>(std::lround(color.blue() * a)), static_cast<int>(std::lround(255 * a)));
+    if (look.blur / 2 >= 0.5) {
+        const int r = boxRadius(look.blur / 2);
+        std::vector<float> line(static_cast<std::size_t>(w));
+        for (int y = 0; y < h; ++y) {
+            auto from = alpha.begin() + static_cast<std::ptrdiff_t>(y) * w;
+            std::copy(from, from + w, line.begin());
+            blurLine(line, r);
+            std::copy(line.begin(), line.end(), from);
         }
+        blurColumns(alpha, w, h, r);
+    }
+    return tintShadow(w, h, look, [&](int x, int y) { return alpha[static_cast<std::size_t>(y * w + x)]; });
+}
+
+// The blurred coverage along one side of a box `length` pixels long (the last
+// pixel partly covered), with `margin` pixels either side.
+std::vector<float> boxProfile(double length, int pixels, const ShadowLook& look)
+{
+    std::vector<float> p(static_cast<std::size_t>(pixels + 2 * look.margin), 0.f);
+    for (int i = 0; i < pixels; ++i)
+        p[static_cast<std::size_t>(i + look.margin)] = static_cast<float>(std::clamp(length - i, 0.0, 1.0));
+    if (look.blur / 2 >= 0.5)
+        blurLine(p, boxRadius(look.blur / 2));
+    return p;
+}
+
+// The shadow of an opaque box of `size` points: the blur of a box is the
+// product of the blurs along its sides, so no plane is blurred.
+QImage shadowOfBox(ui::Size size, double scale, const ShadowLook& look)
+{
+    const QSize pixels = canvasPixels(size, scale);
+    const auto across = boxProfile(size.width * scale, pixels.width(), look);
+    const auto down = boxProfile(size.height * scale, pixels.height(), look);
+    return tintShadow(static_cast<int>(across.size()), static_cast<int>(down.size()), look, [&](int x, int y) {
+        return static_cast<double>(across[static_cast<std::size_t>(x)]) * down[static_cast<std::size_t>(y)];
+    });
+}
+
+// Blurring is the dear part of painting a shadow: each view's last one is
+// kept with what it was made from and used again while that stays the same.
+class ShadowCache {
+public:
+    // For a box shadow `shape` is empty; otherwise the alpha it was made from.
+    struct Key {
+        ShadowLook look;
+        double scale = 0;
+        ui::Size size;
+        std::vector<std::uint8_t> shape;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    template <typename Make>
+    const QImage& get(const View& v, Key key, Make make)
+    {
+        ++clock_;
+        Entry* slot = nullptr;
+        for (auto& e : entries_)
+            if (e.view == &v && !e.alive.expired()) {
+                slot = &e;
+                break;
+            }
+        if (!slot && entries_.size() < kCapacity) {
+            slot = &entries_.emplace_back();
+        } else if (!slot) {
+            slot = &*std::min_element(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) {
+                return a.alive.expired() != b.alive.expired() ? a.alive.expired() : a.used < b.used;
+            });
+        }
+        if (slot->view != &v || slot->alive.expired() || !(slot->key == key)) {
+            slot->view = &v;
+            slot->alive = v.weak_from_this();
+            slot->shadow = make();
+            slot->key = std::move(key);
+        }
+        slot->used = clock_;
+        return slot->shadow;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 16;
+    struct Entry {
+        const View* view = nullptr;
+        std::weak_ptr<const void> alive; // a later view may take the address
+        Key key;
+        QImage shadow;
+        std::uint64_t used = 0;
+    };
+    std::vector<Entry> entries_;
+    std::uint64_t clock_ = 0;
+};
+
+ShadowCache& shadowCache()
+{
+    static ShadowCache cache;
+    return cache;
+}
+
+std::vector<std::uint8_t> alphaOf(const QImage& picture)
+{
+    std::vector<std::uint8_t> out;
+    out.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x)
+            out.push_back(static_cast<std::uint8_t>(qAlpha(row[x])));
     }
     return out;
+}
+
+bool hasShadow(const View& v)
+{
+    const ui::Layer& layer = v.layer();
+    return layer.shadowOpacity > 0 && !layer.shadowColor.isClear() && !layer.masksToBounds;
+}
+
+// Whether the shadow's shape is the view's bounds: an opaque square-cornered
+// background under a subtree that stays inside it.
+bool shadowFollowsBounds(const View& v)
+{
+    return v.backgroundColor().a >= 1 && v.layer().cornerRadius <= 0 &&
+           subtreeExtent(v) == ::ui::detail::qrect(v.bounds());
+}
+
+// Draws a shadow made at `scale` whose shape's top left is at `origin`.
+void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPointF origin, double scale, int margin)
+{
+    QRectF at(origin.x() - margin / scale + layer.shadowOffset.width, origin.y() - margin / scale + layer.shadowOffset.height,
+              shadow.width() / scale, shadow.height() / scale);
+    p.drawImage(at, shadow);
 }
 
 void paintContent(QPainter& p, View& v)
@@ -190,9 +379,8 @@ void paintBody(QPainter& p, View& v)
 
 QImage makeCanvas(ui::Size size, double scale, bool opaque)
 {
-    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale - 1e-6)));
-    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)));
-    QImage img(w, h, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    const QSize pixels = canvasPixels(size, scale);
+    QImage img(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     img.setDotsPerMeterX(2835); // 72 dpi: one font point is one unit, as measured
     img.setDotsPerMeterY(2835);
     img.fill(opaque ? Qt::black : Qt::transparent);
@@ -215,13 +403,22 @@ void paintInPlace(QPainter& p, View& v)
         return;
     auto keep = v.weak_from_this().lock();
     const ui::Layer& layer = v.layer();
-    const bool shadow = layer.shadowOpacity > 0 && !layer.shadowColor.isClear() && !layer.masksToBounds;
+    const bool shadow = hasShadow(v);
     const double alpha = std::min(1.0, v.alpha());
-    // A translucent view with subviews fades as one picture, as on the phone.
-    const bool group = shadow || (alpha < 1 && hasShownSubviews(v));
-    if (!group) {
+    // A translucent view with subviews fades as one picture, as on the phone;
+    // so does a shadow that takes its shape from what the subtree paints.
+    const bool fades = alpha < 1 && hasShownSubviews(v);
+    const bool boxShadow = shadow && !fades && shadowFollowsBounds(v);
+    if (!fades && (!shadow || boxShadow)) {
         p.save();
         p.setOpacity(p.opacity() * alpha);
+        if (boxShadow) {
+            const double s = deviceScale(p);
+            const ShadowLook look = shadowLook(layer, s);
+            const ui::Rect b = v.bounds();
+            const QImage& sh = shadowCache().get(v, {look, s, b.size, {}}, [&] { return shadowOfBox(b.size, s, look); });
+            drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin);
+        }
         paintBody(p, v);
         p.restore();
         return;
@@ -242,14 +439,10 @@ void paintInPlace(QPainter& p, View& v)
     p.save();
     p.setOpacity(p.opacity() * alpha);
     if (shadow) {
-        double blur = std::max(0.0, layer.shadowRadius) * s;
-        int margin = static_cast<int>(std::ceil(blur * 1.5)) + 2;
-        QColor color = ::ui::detail::qcolor(layer.shadowColor);
-        color.setAlphaF(static_cast<float>(std::clamp(color.alphaF() * layer.shadowOpacity, 0.0, 1.0)));
-        QImage sh = shadowImage(picture, color, blur, margin);
-        QRectF st(target.x() - margin / s + layer.shadowOffset.width, target.y() - margin / s + layer.shadowOffset.height,
-                  sh.width() / s, sh.height() / s);
-        p.drawImage(st, sh);
+        const ShadowLook look = shadowLook(layer, s);
+        ShadowCache::Key key{look, s, {extent.width(), extent.height()}, alphaOf(picture)};
+        const QImage& sh = shadowCache().get(v, std::move(key), [&] { return shadowOfPicture(picture, look); });
+        drawShadow(p, sh, layer, target.topLeft(), s, look.margin);
     }
     p.drawImage(target, picture);
     p.restore();
