@@ -28,6 +28,7 @@
 #include <memory>
 #include <string>
 
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -133,6 +134,11 @@ const bool registered = [] {
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Each frame's full-screen bitmaps come back from the heap, as a window's
+    // backing store would, instead of as fresh pages whose faults depend on
+    // what ran before.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     QGuiApplication qt(argc, argv);
     Road theRoad;
     road = &theRoad;
