@@ -3,6 +3,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/internal/QtBridge.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 
 #include <QtCore/QBuffer>
@@ -15,9 +16,6 @@
 #include <cstdlib>
 #include <unordered_map>
 
-#ifndef PLUMGROVE_RESOURCES_DIR
-#define PLUMGROVE_RESOURCES_DIR "resources"
-#endif
 
 namespace ui {
 
@@ -201,9 +199,7 @@ std::filesystem::path imagesDirectory()
 {
     if (!overrideDir().empty())
         return overrideDir();
-    if (const char* env = std::getenv("PLUMGROVE_RESOURCES"); env && *env)
-        return std::filesystem::path(env) / "images";
-    return std::filesystem::path(PLUMGROVE_RESOURCES_DIR) / "images";
+    return fnd::Bundle::main().resourcePath() / "images";
 }
 
 void setImagesDirectory(std::filesystem::path dir)

@@ -84,8 +84,8 @@ private:
     std::shared_ptr<const detail::ImageData> d_;
 };
 
-// Where named images are looked up: PLUMGROVE_RESOURCES/images if set, else
-// the project's resources/images. Tests may point it elsewhere.
+// Where named images are looked up: the bundle's resources/images (the
+// setting "resources" moves the bundle). Tests may point it elsewhere.
 std::filesystem::path imagesDirectory();
 void setImagesDirectory(std::filesystem::path dir); // empty restores the default
 void clearImageCache();
