@@ -7,6 +7,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/internal/QtBridge.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 
 namespace render {
@@ -21,6 +22,18 @@ void prepare(QPainter& p, double scale)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
+}
+
+// PNG at zlib's fastest level: snapshots are written often and read rarely.
+// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91, so 85 is level 1.
+std::string fastPNG(const ui::Image& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!ui::detail::qimage(image).save(&buffer, "PNG", 85))
+        return {};
+    return bytes.toStdString();
 }
 
 } // namespace
@@ -60,7 +73,7 @@ bool writePNG(const ui::Image& image, const std::filesystem::path& path, std::st
             *error = "no image to write";
         return false;
     }
-    auto bytes = image.pngData();
+    const std::string bytes = fastPNG(image);
     if (bytes.empty()) {
         if (error)
             *error = "the image could not be encoded as PNG";
@@ -69,7 +82,7 @@ bool writePNG(const ui::Image& image, const std::filesystem::path& path, std::st
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
-    if (!fnd::writeFileAtomically(path, std::string(bytes.begin(), bytes.end()))) {
+    if (!fnd::writeFileAtomically(path, bytes)) {
         if (error)
             *error = "cannot write " + path.string();
         return false;
