@@ -299,7 +299,12 @@ struct Layouter {
             opt.setUseDesignMetrics(true);
             layout->setTextOption(opt);
             QList<QTextLayout::FormatRange> formats;
+            // Measuring plain text in the layout's own font needs no formats,
+            // which spares Qt resolving a font per run.
+            const bool plainRunsNeedNoFormat = !defaultColor && baseFont == defaultFont;
             for (const auto& run : text.runs()) {
+                if (plainRunsNeedNoFormat && run.attributes == TextAttributes{})
+                    continue;
                 int rs = static_cast<int>(run.range.location) - para.start;
                 int re = static_cast<int>(run.range.end()) - para.start;
                 rs = std::max(rs, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/QtBridge.h"
 
 #include <cmath>
 
@@ -125,6 +126,33 @@ TEST_F(TextMeasuring, LabelSizesToWholePointsAndHonoursNumberOfLines)
 
     label->setText("");
     EXPECT_EQ(label->sizeThatFits({100, 0}), Size(0, 0));
+}
+
+// Measuring takes a shorter road than the layout a label paints; both must
+// break the same lines to the same size.
+TEST_F(TextMeasuring, MeasuredTextIsLaidOutAsItIsPainted)
+{
+    const char* texts[] = {
+        "托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。",
+        "路线：龙井村—十里琅珰—云栖竹径—九溪烟树，全程约12公里（iPhone拍摄）",
+        "plumgrove members' platform, a community forum joined with a shop",
+        "第一段\n第二段 with words\n\n第四段🍵",
+    };
+    const Font fonts[] = {Font::systemFont(14), Font::boldSystemFont(17)};
+    for (const char* text : texts)
+        for (const Font& font : fonts)
+            for (double width : {60.0, 200.0, 333.0, kUnboundedSize})
+                for (TextWrap wrap : {TextWrap::Word, TextWrap::Char, TextWrap::None}) {
+                    TextLayoutOptions options;
+                    options.maxSize = {width, kUnboundedSize};
+                    options.wrap = wrap;
+                    SCOPED_TRACE(std::string(text) + " at " + std::to_string(width));
+                    TextLayoutResult measured = layoutText(text, font, options);
+                    TextLayoutResult painted =
+                        detail::buildTextLayout(AttributedString(text), font, options, Color::black())->result;
+                    EXPECT_EQ(measured.lineCount, painted.lineCount);
+                    EXPECT_EQ(measured.size, painted.size);
+                }
 }
 
 TEST_F(TextMeasuring, Utf16Helpers)
