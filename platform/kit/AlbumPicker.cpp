@@ -21,7 +21,9 @@ std::shared_ptr<AlbumPicker> pickerOf(const ui::ViewController& screen)
 
 class AlbumScreen : public ui::ViewController {
 public:
+    explicit AlbumScreen(std::shared_ptr<ui::PhotoGridView> grid) : grid_(std::move(grid)) {}
     const char* className() const override { return "AlbumPickerScreen"; }
+    void loadView() override { setView(grid_); }
 
     void viewDidLoad() override
     {
@@ -39,6 +41,9 @@ public:
         navigationItem()->setRightBarButtonItem(ui::BarButtonItem::withTitle(
             std::string(AlbumPicker::kDoneTitle), ui::BarButtonItemStyle::Done, act(&AlbumPicker::finish)));
     }
+
+private:
+    std::shared_ptr<ui::PhotoGridView> grid_;
 };
 
 } // namespace
@@ -66,8 +71,8 @@ std::optional<int> AlbumPicker::pickOrderAt(int index) const
 void AlbumPicker::viewDidLoad()
 {
     NavigationController::viewDidLoad();
+    navigationBar()->setTranslucent(false);
     photos_ = ui::PhotoAlbum::photos();
-    auto screen = std::make_shared<AlbumScreen>();
     auto grid = ui::PhotoGridView::make(ui::Screen::main().bounds());
     grid->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     grid->setPhotos(photos_);
@@ -80,9 +85,8 @@ void AlbumPicker::viewDidLoad()
         auto self = weak.lock();
         return self ? self->pickOrderAt(index) : std::nullopt;
     });
-    screen->setView(grid);
     grid_ = grid;
-    setViewControllers({screen}, false);
+    setViewControllers({std::make_shared<AlbumScreen>(grid)}, false);
 }
 
 std::shared_ptr<AlbumPicker> AlbumPicker::front() { return ui::frontPresented<AlbumPicker>(); }
@@ -115,6 +119,7 @@ void AlbumPicker::showLimitNotice()
     text.replace(text.find("%d"), 2, std::to_string(maximum_));
     hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
+    hud->setUserInteractionEnabled(false); // the grid and "完成" still take taps
     hud->hide(true, kNoticeSeconds);
 }
 

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <utility>
 
 namespace kit {
 
@@ -56,31 +58,48 @@ public:
     const char* className() const override { return "CropSurface"; }
     std::function<void(ui::Point from, ui::Point moved, double scaled)> onChange;
 
-    void touchesMoved(const ui::TouchSet&, const ui::Event& event) override
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event&) override
     {
-        const auto touches = event.touchesForView(this);
-        if (touches.empty() || !onChange)
-            return;
-        ui::Point now, before;
-        for (const auto& t : touches) {
-            const ui::Point p = t->locationInView(this), q = t->previousLocationInView(this);
-            now = {now.x + p.x, now.y + p.y};
-            before = {before.x + q.x, before.y + q.y};
-        }
-        const double n = static_cast<double>(touches.size());
-        double scaled = 1;
-        if (touches.size() >= 2) {
-            auto spread = [&](bool previous) {
-                auto a = previous ? touches[0]->previousLocationInView(this) : touches[0]->locationInView(this);
-                auto b = previous ? touches[1]->previousLocationInView(this) : touches[1]->locationInView(this);
-                return std::hypot(a.x - b.x, a.y - b.y);
-            };
-            const double was = spread(true);
-            if (was > 1)
-                scaled = spread(false) / was;
-        }
-        onChange({before.x / n, before.y / n}, {(now.x - before.x) / n, (now.y - before.y) / n}, scaled);
+        for (const auto& t : touches)
+            fingers_[t->identifier()] = t->locationInView(this);
     }
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event&) override
+    {
+        // The fingers where they were and where they are (a resting one stays).
+        std::map<int, ui::Point> now = fingers_;
+        for (const auto& t : touches)
+            if (now.count(t->identifier()))
+                now[t->identifier()] = t->locationInView(this);
+        if (now.empty())
+            return;
+        const auto before = std::exchange(fingers_, now);
+        auto centre = [](const std::map<int, ui::Point>& points) {
+            ui::Point c;
+            for (const auto& [id, p] : points)
+                c = {c.x + p.x / static_cast<double>(points.size()), c.y + p.y / static_cast<double>(points.size())};
+            return c;
+        };
+        auto spread = [](const std::map<int, ui::Point>& points) {
+            const ui::Point a = points.begin()->second, b = std::next(points.begin())->second;
+            return std::hypot(a.x - b.x, a.y - b.y);
+        };
+        double scaled = 1;
+        if (now.size() >= 2 && spread(before) > 1)
+            scaled = spread(now) / spread(before);
+        const ui::Point from = centre(before), to = centre(now);
+        if (onChange)
+            onChange(from, {to.x - from.x, to.y - from.y}, scaled);
+    }
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event&) override { lift(touches); }
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event&) override { lift(touches); }
+
+private:
+    void lift(const ui::TouchSet& touches)
+    {
+        for (const auto& t : touches)
+            fingers_.erase(t->identifier());
+    }
+    std::map<int, ui::Point> fingers_;
 };
 
 } // namespace

@@ -28,7 +28,7 @@ public:
         auto root = view();
         root->setBackgroundColor(ui::Color::white());
         const double width = ui::Screen::main().bounds().width() - 2 * kMargin;
-        double y = ui::NavigationController::kStatusBarHeight + 44 + 10;
+        double y = 10;
         const std::pair<const char*, const std::optional<std::string>*> rows[] = {
             {"标题", &record_.title}, {"内容", &record_.text}, {"链接", &record_.url}, {"图片", &record_.imageURL}};
         for (const auto& [name, value] : rows) {
@@ -97,6 +97,7 @@ std::shared_ptr<ShareComposer> ShareComposer::present(Kind kind, std::optional<s
 void ShareComposer::viewDidLoad()
 {
     NavigationController::viewDidLoad();
+    navigationBar()->setTranslucent(false);
     auto screen = std::make_shared<ComposerScreen>(record());
     std::weak_ptr<ShareComposer> weak = sharedAs<ShareComposer>();
     auto act = [weak](Outcome outcome) {

@@ -180,6 +180,7 @@ void ImagePickerController::setSourceType(ImagePickerSourceType type)
 void ImagePickerController::viewDidLoad()
 {
     NavigationController::viewDidLoad();
+    navigationBar()->setTranslucent(false);
     installSourceScreen();
 }
 

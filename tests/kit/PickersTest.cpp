@@ -5,8 +5,10 @@
 #include "platform/kit/AlbumPicker.h"
 #include "platform/kit/ImageCropViewController.h"
 #include "platform/kit/ShareComposer.h"
+#include "platform/foundation/Settings.h"
 #include "platform/render/Input.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -251,6 +253,16 @@ TEST_F(PickersTest, TheNewScreensRender)
     library->dismissViewController(false);
     pump();
 
+    fnd::Settings::set(ui::ImagePickerController::kCameraFolderSetting, ui::PhotoAlbum::directory().string());
+    auto camera = ui::ImagePickerController::make();
+    camera->setSourceType(ui::ImagePickerSourceType::Camera);
+    host->presentViewController(camera, false);
+    pump();
+    snapshot("picker-camera.png");
+    camera->dismissViewController(false);
+    pump();
+    fnd::Settings::set(ui::ImagePickerController::kCameraFolderSetting, std::nullopt);
+
     auto album = kit::AlbumPicker::make(3);
     host->presentViewController(album, false);
     pump();
@@ -274,6 +286,12 @@ TEST_F(PickersTest, TheNewScreensRender)
                                 "http://127.0.0.1/web/good/1001", "http://127.0.0.1/images/topic_01.jpg", host);
     pump();
     snapshot("share-composer.png");
+
+    std::string duty;
+    for (int i = 1; i <= 60; ++i)
+        duty += "第" + std::to_string(i) + "条：发帖须遵守社区约定，不得发布违法内容。\n";
+    ui::AlertView::make("免责声明", duty, {}, "不同意", {"同意"})->show();
+    snapshot("alert-long-message.png");
 }
 
 } // namespace
