@@ -2,6 +2,7 @@
 
 #include "app/shell/Storyboards.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/StoryboardRegistry.h"
 
 #include <string>
@@ -10,15 +11,14 @@ namespace CodeScreens {
 
 void registerClass(std::string_view className, Factory factory)
 {
-    ui::StoryboardRegistry::shared().registerNibScreen(std::string(className), std::move(factory));
+    ui::StoryboardRegistry::shared().registerCodeScreen(std::string(className), std::move(factory));
 }
 
 std::shared_ptr<ui::ViewController> make(std::string_view className)
 {
-    auto screen = ui::StoryboardRegistry::shared().loadNibScreen(std::string(className));
-    if (screen && !dynamic_cast<ui::PlaceholderViewController*>(screen.get()))
+    if (auto screen = ui::StoryboardRegistry::shared().makeCodeScreen(std::string(className)))
         return screen;
-    // The registry's own stand-in has no bar: use one the member can leave.
+    fnd::logInfo("screen not built yet, showing a placeholder: " + std::string(className));
     return std::make_shared<PlaceholderScreen>(std::string(className));
 }
 

@@ -9,7 +9,9 @@
 // Screens that are made in code with a plain init, looked up by class name,
 // so that a screen opened before it is built shows as a placeholder with its
 // name (a base screen with a back button). Building the screen means
-// registering its factory, which replaces the placeholder.
+// registering its factory, which replaces the placeholder. The factories go
+// to the platform registry's table of code-made screens, where the
+// developer opener finds them too.
 namespace CodeScreens {
 
 using Factory = std::function<std::shared_ptr<ui::ViewController>()>;

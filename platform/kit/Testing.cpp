@@ -1,6 +1,7 @@
 #include "platform/kit/Testing.h"
 
 #include "platform/kit/KeyboardManager.h"
+#include "platform/kit/ShareComposer.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/ViewController.h"
 
@@ -11,6 +12,7 @@ void resetKitForTesting()
     resetWebImageForTesting();
     KeyboardManager::shared().reset();
     ui::resetScreensForTesting();
+    ShareComposer::resetForTesting();
 }
 
 } // namespace kit

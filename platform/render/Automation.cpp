@@ -12,6 +12,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenOpener.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -237,6 +238,7 @@ const char* usageOf(const std::string& verb)
         {"snapshot", "snapshot FILE [TARGET]"},
         {"dump", "dump [FILE]"},
         {"shake", "shake"},
+        {"open", "open NAME [STORYBOARD]"},
     };
     auto it = usage.find(verb);
     return it == usage.end() ? nullptr : it->second;
@@ -705,6 +707,15 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         }
         if (options_.log)
             options_.log("view tree: " + path.string());
+        return true;
+    }
+    if (verb == "open") {
+        if (args.empty() || args.size() > 2)
+            return bad();
+        auto storyboard = args.size() == 2 ? std::optional<std::string>(arg(1)) : std::nullopt;
+        if (!ui::openRegisteredScreen(arg(0), storyboard, &error))
+            return false;
+        loop.runUntilIdle();
         return true;
     }
     if (verb == "shake") {

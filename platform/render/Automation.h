@@ -34,6 +34,7 @@ namespace render {
 //   snapshot FILE [TARGET]  the screen (or one view) as PNG
 //   dump [FILE]             the view tree as JSON (to the log without a file)
 //   shake
+//   open NAME [STORYBOARD]  pushes a registered screen (developer tool)
 //
 // A target is a quoted or bare text, #identifier, or X,Y. A view counts as
 // shown when it and its ancestors are not hidden and not transparent, in the

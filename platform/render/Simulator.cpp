@@ -3,6 +3,7 @@
 #include "platform/render/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/internal/Painter.h"
+#include "platform/render/internal/ScreenList.h"
 
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
@@ -21,6 +22,7 @@
 #include <QtGui/QScreen>
 #include <QtGui/QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -68,6 +70,7 @@ protected:
             fp.setRenderHint(QPainter::SmoothPixmapTransform);
             fp.scale(scale, scale);
             detail::paintScreen(fp);
+            screens_.paint(fp, ui::Screen::main().bounds());
         }
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -78,6 +81,11 @@ protected:
     {
         if (e->button() != Qt::LeftButton)
             return;
+        if (screens_.isShown()) {
+            screens_.click(toScreen(e->position()), ui::Screen::main().bounds());
+            changed();
+            return;
+        }
         endWheel();
         if (mouseTouch_)
             Input::touch(mouseTouch_, ui::TouchPhase::Cancelled, toScreen(e->position()));
@@ -106,8 +114,19 @@ protected:
     // The wheel drags the content under the pointer, as two fingers would.
     void wheelEvent(QWheelEvent* e) override
     {
+        if (screens_.isShown()) {
+            screens_.scroll(e->angleDelta().y() > 0 ? -3 : 3);
+            update();
+            return;
+        }
         if (mouseTouch_)
             return;
+        if ((e->modifiers() & Qt::ControlModifier) != static_cast<bool>(pinchTouch_))
+            endWheel(); // a drag and a pinch do not mix
+        if (e->modifiers() & Qt::ControlModifier) {
+            pinch(e);
+            return;
+        }
         QPointF delta = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) / zoom_
                                                   : QPointF(e->angleDelta()) / 120.0 * 40.0;
         if (!wheelTouch_) {
@@ -123,6 +142,15 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override
     {
+        if (screens_.isShown() || e->key() == Qt::Key_F3) {
+            // F3: the developer list of every registered screen.
+            if (screens_.isShown())
+                screens_.key(*e);
+            else
+                screens_.toggle();
+            changed();
+            return;
+        }
         switch (e->key()) {
         case Qt::Key_F5:
             ui::Application::shared().sendMotion(ui::MotionType::Shake);
@@ -168,6 +196,26 @@ private:
         update();
     }
 
+    // Ctrl and the wheel pinch: two fingers about the pointer move apart or together.
+    void pinch(QWheelEvent* e)
+    {
+        const ui::Point c = toScreen(e->position());
+        if (!wheelTouch_) {
+            pinchCentre_ = c;
+            pinchSpread_ = 40;
+            wheelTouch_ = Input::newTouchId();
+            pinchTouch_ = Input::newTouchId();
+            Input::touch(wheelTouch_, ui::TouchPhase::Began, {c.x - pinchSpread_, c.y});
+            Input::touch(pinchTouch_, ui::TouchPhase::Began, {c.x + pinchSpread_, c.y});
+        }
+        pinchSpread_ = std::clamp(pinchSpread_ * std::pow(1.1, e->angleDelta().y() / 120.0), 5.0, 400.0);
+        wheelAt_ = {pinchCentre_.x - pinchSpread_, pinchCentre_.y};
+        Input::touch(wheelTouch_, ui::TouchPhase::Moved, wheelAt_);
+        Input::touch(pinchTouch_, ui::TouchPhase::Moved, {pinchCentre_.x + pinchSpread_, pinchCentre_.y});
+        wheelEnd_.start();
+        changed();
+    }
+
     void endWheel()
     {
         if (!wheelTouch_)
@@ -175,6 +223,9 @@ private:
         wheelEnd_.stop();
         Input::touch(wheelTouch_, ui::TouchPhase::Ended, wheelAt_);
         wheelTouch_ = 0;
+        if (pinchTouch_)
+            Input::touch(pinchTouch_, ui::TouchPhase::Ended, {pinchCentre_.x + pinchSpread_, pinchCentre_.y});
+        pinchTouch_ = 0;
         changed();
     }
 
@@ -197,6 +248,10 @@ private:
     int mouseTouch_ = 0;
     int wheelTouch_ = 0;
     ui::Point wheelAt_;
+    int pinchTouch_ = 0;
+    ui::Point pinchCentre_;
+    double pinchSpread_ = 40;
+    detail::ScreenList screens_;
 };
 
 } // namespace

@@ -8,9 +8,10 @@ namespace render {
 
 // The phone on the desktop: a window the size of the screen (shrunk to fit
 // the display) showing what the screen shows. The mouse is a finger (a quick
-// drag is a swipe, a held press a long press), the wheel scrolls, typing goes
-// to the first responder (Ctrl+V pastes), F5 shakes the phone and F12 saves
-// a snapshot. Needs a display and a running Qt application.
+// drag is a swipe, a held press a long press), the wheel scrolls (with Ctrl
+// it pinches), typing goes to the first responder (Ctrl+V pastes), F5 shakes
+// the phone, F12 saves a snapshot and F3 lists the registered screens to
+// open one (a developer tool). Needs a display and a running Qt application.
 class Simulator {
 public:
     // DISPLAY or WAYLAND_DISPLAY is set.

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -103,7 +104,11 @@ AlertView::AlertView(std::optional<std::string> title, std::optional<std::string
     messageLabel_->setFont(Font::systemFont(13));
     messageLabel_->setTextAlignment(TextAlignment::Center);
     messageLabel_->setNumberOfLines(0);
-    box_->addSubview(messageLabel_);
+    // A long message scrolls inside the alert; the buttons stay in view.
+    messageScroll_ = ScrollView::make();
+    messageScroll_->setIdentifier("alertMessage");
+    messageScroll_->addSubview(messageLabel_);
+    box_->addSubview(messageScroll_);
     rebuild();
 }
 
@@ -162,7 +167,7 @@ void AlertView::rebuild()
     titleLabel_->setText(title_.value_or(""));
     titleLabel_->setHidden(!title_ || title_->empty());
     messageLabel_->setText(message_.value_or(""));
-    messageLabel_->setHidden(!message_ || message_->empty());
+    messageScroll_->setHidden(!message_ || message_->empty());
     for (auto& b : buttons_)
         b->removeFromSuperview();
     buttons_.clear();
@@ -278,21 +283,33 @@ void AlertView::dismissAllForTesting()
 void AlertView::layoutSubviews()
 {
     const Rect b = bounds();
-    double inner = kAlertWidth - 2 * kPadding;
+    const double inner = kAlertWidth - 2 * kPadding;
+    double titleHeight = 0;
+    if (!titleLabel_->isHidden())
+        titleHeight = titleLabel_->sizeThatFits({inner, 1e6}).height;
+    const double messageHeight =
+        messageScroll_->isHidden() ? 0 : messageLabel_->sizeThatFits({inner, 1e6}).height;
+    const bool sideBySide = buttons_.size() == 2;
+    const double buttonsHeight = kButtonHeight * static_cast<double>(sideBySide ? 1 : buttons_.size());
+    const double fixed = 20 + (titleHeight > 0 ? titleHeight + 4 : 0) + 20 + buttonsHeight;
+    // The message gets what the screen leaves; beyond that it scrolls.
+    const double room = std::max(0.0, b.height() - 40 - fixed);
+    const double messageShown = std::min(messageHeight, room);
+
     double y = 20;
-    if (!titleLabel_->isHidden()) {
-        Size s = titleLabel_->sizeThatFits({inner, 1e6});
-        titleLabel_->setFrame({kPadding, y, inner, s.height});
-        y += s.height + 4;
+    if (titleHeight > 0) {
+        titleLabel_->setFrame({kPadding, y, inner, titleHeight});
+        y += titleHeight + 4;
     }
-    if (!messageLabel_->isHidden()) {
-        Size s = messageLabel_->sizeThatFits({inner, 1e6});
-        messageLabel_->setFrame({kPadding, y, inner, s.height});
-        y += s.height;
+    if (!messageScroll_->isHidden()) {
+        messageScroll_->setFrame({kPadding, y, inner, messageShown});
+        messageLabel_->setFrame({0, 0, inner, messageHeight});
+        messageScroll_->setContentSize({inner, messageHeight});
+        y += messageShown;
     }
     y += 20;
     // Two buttons side by side (cancel on the left), otherwise one per row.
-    if (buttons_.size() == 2) {
+    if (sideBySide) {
         double w = kAlertWidth / 2;
         for (std::size_t i = 0; i < 2; ++i)
             buttons_[i]->setFrame({w * static_cast<double>(i), y, w, kButtonHeight});
@@ -309,8 +326,7 @@ void AlertView::layoutSubviews()
             y += kButtonHeight;
         }
     }
-    double height = std::min(y, b.height() - 40);
-    box_->setFrame({(b.width() - kAlertWidth) / 2, (b.height() - height) / 2, kAlertWidth, height});
+    box_->setFrame({(b.width() - kAlertWidth) / 2, (b.height() - y) / 2, kAlertWidth, y});
 }
 
 void AlertView::draw(GraphicsContext& g, const Rect&)

@@ -13,6 +13,7 @@ namespace ui {
 class AlertView;
 class Button;
 class Label;
+class ScrollView;
 class Window;
 
 class AlertViewDelegate {
@@ -96,6 +97,7 @@ private:
     std::shared_ptr<View> box_;
     std::shared_ptr<Label> titleLabel_;
     std::shared_ptr<Label> messageLabel_;
+    std::shared_ptr<ScrollView> messageScroll_;
     std::vector<std::shared_ptr<Button>> buttons_;
 };
 

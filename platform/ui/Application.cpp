@@ -1,8 +1,10 @@
 #include "platform/ui/Application.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -227,6 +229,8 @@ void resetForTesting()
     Screen::main().reset();
     setImagesDirectory({});
     View::setAnimationsEnabled(true);
+    PhotoAlbum::resetForTesting();
+    ImagePickerController::resetForTesting();
 }
 
 } // namespace ui

@@ -151,6 +151,12 @@ void GraphicsContext::strokePath()
     impl_->path = QPainterPath();
 }
 
+void GraphicsContext::clipToPath()
+{
+    impl_->painter->setClipPath(impl_->path, Qt::IntersectClip);
+    impl_->path = QPainterPath();
+}
+
 void GraphicsContext::drawImage(const Image& image, const Rect& rect) { detail::drawImage(*impl_->painter, image, rect); }
 
 void GraphicsContext::drawText(std::string_view text, const Rect& rect, const Font& font, const Color& color,

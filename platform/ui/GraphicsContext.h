@@ -46,6 +46,8 @@ public:
     void closePath();
     void fillPath();
     void strokePath();
+    // Narrows the clip to the path (which is cleared).
+    void clipToPath();
 
     void drawImage(const Image& image, const Rect& rect);
     void drawText(std::string_view text, const Rect& rect, const Font& font, const Color& color,

@@ -53,6 +53,11 @@ void StoryboardRegistry::registerNibScreen(const std::string& className, ScreenF
     nibScreens_[className] = std::move(factory);
 }
 
+void StoryboardRegistry::registerCodeScreen(const std::string& className, ScreenFactory factory)
+{
+    codeScreens_[className] = std::move(factory);
+}
+
 bool StoryboardRegistry::hasScene(const std::string& storyboard, const std::string& identifier) const
 {
     return scenes_.count({storyboard, identifier}) > 0;
@@ -97,8 +102,45 @@ std::shared_ptr<ViewController> StoryboardRegistry::loadNibScreen(const std::str
     return std::make_shared<PlaceholderViewController>(className);
 }
 
+std::shared_ptr<ViewController> StoryboardRegistry::makeCodeScreen(const std::string& className) const
+{
+    auto it = codeScreens_.find(className);
+    return it != codeScreens_.end() && it->second ? it->second() : nullptr;
+}
+
+std::vector<StoryboardRegistry::ScreenEntry> StoryboardRegistry::registeredScreens() const
+{
+    std::vector<ScreenEntry> out;
+    for (const auto& [key, factory] : scenes_)
+        out.push_back({ScreenEntry::Kind::Scene, key.first, key.second});
+    for (const auto& [name, factory] : nibScreens_)
+        out.push_back({ScreenEntry::Kind::InterfaceFile, {}, name});
+    for (const auto& [name, factory] : codeScreens_)
+        out.push_back({ScreenEntry::Kind::CodeClass, {}, name});
+    return out;
+}
+
+std::shared_ptr<ViewController> StoryboardRegistry::makeRegisteredScreen(
+    const std::string& name, const std::optional<std::string>& storyboard) const
+{
+    auto make = [](const ScreenFactory& factory) { return factory ? factory() : nullptr; };
+    if (storyboard) {
+        auto it = scenes_.find({*storyboard, name});
+        return it == scenes_.end() ? nullptr : make(it->second);
+    }
+    for (const auto& [key, factory] : scenes_)
+        if (key.second == name)
+            return make(factory);
+    if (auto it = nibScreens_.find(name); it != nibScreens_.end())
+        return make(it->second);
+    if (auto it = codeScreens_.find(name); it != codeScreens_.end())
+        return make(it->second);
+    return nullptr;
+}
+
 void StoryboardRegistry::reset()
 {
+    codeScreens_.clear();
     scenes_.clear();
     initial_.clear();
     nibViews_.clear();

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/FrontScreen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -330,30 +331,7 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 
 void ViewController::setNeedsStatusBarAppearanceUpdate()
 {
-    auto window = Application::shared().keyWindow();
-    if (!window)
-        return;
-    auto vc = window->rootViewController();
-    while (vc) {
-        if (vc->presented_) {
-            vc = vc->presented_;
-            continue;
-        }
-        if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
-            if (auto top = nav->topViewController()) {
-                vc = top;
-                continue;
-            }
-        }
-        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(vc)) {
-            if (auto sel = tabs->selectedViewController()) {
-                vc = sel;
-                continue;
-            }
-        }
-        break;
-    }
-    if (vc) {
+    if (auto vc = frontViewController()) {
         Application::shared().setStatusBarStyle(vc->preferredStatusBarStyle(), false);
         Application::shared().setStatusBarHidden(vc->prefersStatusBarHidden(), false);
     }

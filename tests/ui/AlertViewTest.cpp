@@ -3,6 +3,8 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/EventDriver.h"
 
 using ui::testing::EventDriver;
@@ -95,6 +97,42 @@ TEST_F(AlertViewTest, ActionSheetIndicesOthersFirstDestructiveBeforeThemCancelLa
     EXPECT_TRUE(withDelete->pressButtonAtIndex(3));
     EXPECT_EQ(listener->calls, (std::vector<std::string>{"clicked 3", "did 3"}));
     EXPECT_FALSE(withDelete->pressButtonAtIndex(0)) << "closed";
+}
+
+TEST_F(AlertViewTest, ALongMessageScrollsInsideTheAlertWithItsButtonsOnScreen)
+{
+    std::string message;
+    for (int i = 1; i <= 60; ++i)
+        message += "第" + std::to_string(i) + "条：会员应遵守社区的约定。\n";
+    int pressed = -1;
+    auto alert = ui::AlertView::make("免责声明", message, {}, "不同意", {"同意"});
+    alert->setClickHandler([&](ui::AlertView&, int i) { pressed = i; });
+    alert->show();
+    alert->layoutIfNeeded();
+
+    const ui::Rect screen = ui::Screen::main().bounds();
+    for (int i = 0; i < 2; ++i) {
+        auto button = alert->buttonAtIndex(i);
+        const ui::Rect onScreen = button->convertRect(button->bounds(), nullptr);
+        EXPECT_TRUE(screen.contains(onScreen)) << i;
+    }
+    auto scroll = EventDriver::findByIdentifierAs<ui::ScrollView>("alertMessage", alert);
+    ASSERT_TRUE(scroll);
+    EXPECT_GT(scroll->contentSize().height, scroll->bounds().height() * 2) << "the message is cut to fit";
+    EXPECT_GT(scroll->bounds().height(), 100);
+
+    // The message scrolls; the buttons still take taps.
+    scroll->setContentOffset({0, scroll->contentSize().height - scroll->bounds().height()});
+    ASSERT_TRUE(EventDriver::tap(alert->buttonAtIndex(1)));
+    EXPECT_EQ(pressed, 1);
+
+    // A short message is shown whole.
+    auto small = ui::AlertView::make("提示", "一行字", {}, "确定");
+    small->show();
+    small->layoutIfNeeded();
+    auto shortScroll = EventDriver::findByIdentifierAs<ui::ScrollView>("alertMessage", small);
+    ASSERT_TRUE(shortScroll);
+    EXPECT_DOUBLE_EQ(shortScroll->bounds().height(), shortScroll->contentSize().height);
 }
 
 } // namespace

@@ -1,0 +1,36 @@
+#include "platform/ui/ScreenOpener.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/FrontScreen.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/StoryboardRegistry.h"
+
+namespace ui {
+
+bool openRegisteredScreen(const std::string& name, const std::optional<std::string>& storyboard, std::string* error)
+{
+    auto fail = [&](std::string why) {
+        if (error)
+            *error = std::move(why);
+        return false;
+    };
+    auto screen = StoryboardRegistry::shared().makeRegisteredScreen(name, storyboard);
+    if (!screen)
+        return fail("no screen is registered as \"" + name + "\"" +
+                    (storyboard ? " in the storyboard \"" + *storyboard + "\"" : std::string()));
+    auto front = frontViewController();
+    if (!front)
+        return fail("no window shows a screen to open it from");
+    auto navigation = std::dynamic_pointer_cast<NavigationController>(front);
+    if (!navigation)
+        navigation = front->navigationController();
+    fnd::logInfo("developer opener: " + name);
+    if (navigation) {
+        navigation->pushViewController(std::move(screen), true);
+        return true;
+    }
+    front->presentViewController(NavigationController::withRoot(std::move(screen)), true);
+    return true;
+}
+
+} // namespace ui

@@ -1,0 +1,164 @@
+// The photo album folder and the image picker over it.
+#include "tests/support/Pictures.h"
+#include "tests/ui/ScreenTestSupport.h"
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Settings.h"
+#include "platform/ui/ImagePickerController.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/PhotoGridView.h"
+#include "platform/ui/testing/EventDriver.h"
+
+#include <fstream>
+
+using ui::testing::EventDriver;
+
+namespace {
+
+class Picks : public ui::ImagePickerControllerDelegate {
+public:
+    std::vector<ui::MediaInfo> picked;
+    void didFinishPickingMediaWithInfo(ui::ImagePickerController&, const ui::MediaInfo& info) override
+    {
+        picked.push_back(info);
+    }
+};
+
+class PhotoPickerTest : public uitest::ScreenTest {
+protected:
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        host = std::make_shared<ui::ViewController>();
+        window->setRootViewController(host);
+    }
+    void TearDown() override
+    {
+        fnd::Settings::set(ui::ImagePickerController::kCameraFolderSetting, std::nullopt);
+        ScreenTest::TearDown();
+    }
+    // Shows a picker of the source over the host.
+    std::shared_ptr<ui::ImagePickerController> present(ui::ImagePickerSourceType source)
+    {
+        auto picker = ui::ImagePickerController::make();
+        picker->setSourceType(source);
+        picker->setDelegate(picks);
+        host->presentViewController(picker, false);
+        pump();
+        return picker;
+    }
+    std::shared_ptr<ui::ViewController> host;
+    std::shared_ptr<Picks> picks = std::make_shared<Picks>();
+};
+
+TEST_F(PhotoPickerTest, TheAlbumIsMadeAndFilledFromTheBundleOnFirstUseAndLaterLeftAlone)
+{
+    const auto album = home() / "Album";
+    ASSERT_FALSE(std::filesystem::exists(album));
+    auto samples = ui::PhotoAlbum::picturesIn(fnd::Bundle::main().resourcePath() / "album");
+    ASSERT_GE(samples.size(), 8u);
+
+    ASSERT_TRUE(ui::PhotoAlbum::isAvailable());
+    auto photos = ui::PhotoAlbum::photos();
+    ASSERT_EQ(photos.size(), samples.size());
+    for (std::size_t i = 0; i < photos.size(); ++i)
+        EXPECT_EQ(photos[i], album / samples[i].filename()) << "file-name order";
+    EXPECT_EQ(photos.front().filename(), "banner_01.jpg");
+
+    // What the member did to the album stays: nothing is filled in again.
+    std::filesystem::remove(photos.front());
+    ASSERT_TRUE(pgtest::writePicture(album / "zz_mine.png", pgtest::twoColourPicture(4, 4, {1, 0, 0}, {0, 0, 1})));
+    std::ofstream(album / "notes.txt") << "not a picture";
+    photos = ui::PhotoAlbum::photos();
+    ASSERT_EQ(photos.size(), samples.size());
+    EXPECT_EQ(photos.front().filename(), "banner_02.jpg");
+    EXPECT_EQ(photos.back().filename(), "zz_mine.png");
+}
+
+TEST_F(PhotoPickerTest, AnEmptyAlbumFolderStaysEmptyAndARefusedAlbumIsUnavailable)
+{
+    std::filesystem::create_directories(home() / "Album");
+    EXPECT_TRUE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::PhotoLibrary));
+    EXPECT_TRUE(ui::PhotoAlbum::photos().empty());
+
+    ui::PhotoAlbum::setAvailableForTesting(false);
+    EXPECT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::PhotoLibrary));
+    EXPECT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::SavedPhotosAlbum));
+}
+
+TEST_F(PhotoPickerTest, ALibraryPickHandsOverTheFullSizeOriginalAndLeavesThePickerUp)
+{
+    ASSERT_TRUE(pgtest::writePicture(home() / "Album" / "b.png", pgtest::twoColourPicture(3000, 2000, {1, 0, 0}, {0, 0, 1})));
+    ASSERT_TRUE(pgtest::writePicture(home() / "Album" / "a.png", pgtest::twoColourPicture(40, 30, {0, 1, 0}, {0, 1, 0})));
+    auto picker = present(ui::ImagePickerSourceType::PhotoLibrary);
+    ASSERT_EQ(ui::ImagePickerController::front(), picker);
+    ASSERT_EQ(picker->shownPictures().size(), 2u);
+    EXPECT_EQ(picker->shownPictures()[0].filename(), "a.png");
+    EXPECT_EQ(picker->allowsEditing(), false);
+
+    // A tap on the second tile of the grid.
+    auto gridView = std::dynamic_pointer_cast<ui::PhotoGridView>(picker->topViewController()->view());
+    ASSERT_TRUE(gridView);
+    pump();
+    EXPECT_FALSE(gridView->thumbnailAt(1).isNull());
+    ASSERT_TRUE(gridView->collectionView()->tapItem(ui::IndexPath::forItem(1, 0)));
+    ASSERT_EQ(picks->picked.size(), 1u);
+    const auto& info = picks->picked[0];
+    EXPECT_EQ(info.text(ui::kImagePickerMediaType), std::string(ui::kMediaTypeImage));
+    EXPECT_EQ(info.image(ui::kImagePickerOriginalImage).pixelSize(), (ui::Size{3000, 2000}));
+    EXPECT_EQ(host->presentedViewController(), picker) << "the owner dismisses the picker";
+
+    EXPECT_FALSE(picker->pickImageAtIndex(2));
+    picker->pickImage(ui::Image());
+    ASSERT_EQ(picks->picked.size(), 2u);
+    EXPECT_FALSE(picks->picked[1].has(ui::kImagePickerOriginalImage));
+}
+
+TEST_F(PhotoPickerTest, CancelDismissesThePickerUnlessTheDelegateSaysOtherwise)
+{
+    auto picker = present(ui::ImagePickerSourceType::PhotoLibrary);
+    ASSERT_TRUE(EventDriver::tapText("取消"));
+    advance(1);
+    EXPECT_EQ(host->presentedViewController(), nullptr);
+    EXPECT_TRUE(picks->picked.empty());
+}
+
+TEST_F(PhotoPickerTest, TheCameraNeedsAFolderAndShowsItsPicturesInTurn)
+{
+    EXPECT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera));
+    fnd::Settings::set(ui::ImagePickerController::kCameraFolderSetting, (home() / "missing").string());
+    EXPECT_FALSE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera));
+
+    const auto camera = home() / "camera";
+    ASSERT_TRUE(pgtest::writePicture(camera / "1.png", pgtest::twoColourPicture(60, 40, {1, 0, 0}, {1, 0, 0})));
+    ASSERT_TRUE(pgtest::writePicture(camera / "2.png", pgtest::twoColourPicture(30, 20, {0, 0, 1}, {0, 0, 1})));
+    fnd::Settings::set(ui::ImagePickerController::kCameraFolderSetting, camera.string());
+    ASSERT_TRUE(ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera));
+
+    auto picker = present(ui::ImagePickerSourceType::Camera);
+    ASSERT_TRUE(EventDriver::tapText("拍照"));
+    ASSERT_EQ(picks->picked.size(), 1u);
+    EXPECT_EQ(picks->picked[0].image(ui::kImagePickerOriginalImage).pixelSize(), (ui::Size{60, 40}));
+    picker->dismissViewController(false);
+    pump();
+
+    present(ui::ImagePickerSourceType::Camera)->pickImageAtIndex(0);
+    ASSERT_EQ(picks->picked.size(), 2u);
+    EXPECT_EQ(picks->picked[1].image(ui::kImagePickerOriginalImage).pixelSize(), (ui::Size{30, 20}));
+}
+
+TEST_F(PhotoPickerTest, PicturesAreScreenSizedByTheLongerSideAndNeverEnlarged)
+{
+    struct Case {
+        int width, height;
+        ui::Size pixels;
+    } cases[] = {{3000, 2000, {1334, 889}}, {2000, 3000, {889, 1334}}, {640, 280, {640, 280}}, {1334, 10, {1334, 10}}};
+    for (const auto& c : cases) {
+        auto sized = ui::PhotoAlbum::screenSized(pgtest::twoColourPicture(c.width, c.height, {1, 0, 0}, {0, 0, 1}));
+        EXPECT_EQ(sized.pixelSize(), c.pixels) << c.width << "x" << c.height;
+        EXPECT_EQ(sized.scale(), 2);
+    }
+}
+
+} // namespace
