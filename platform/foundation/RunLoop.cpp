@@ -5,11 +5,11 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <mutex>
-#include <unordered_map>
+#include <vector>
 
 namespace fnd {
 
@@ -20,23 +20,116 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    struct Key {
+    // Delayed calls live in cells; a binary heap orders (due time, sequence)
+    // pairs over them, so equal due times fire in the order scheduled. A
+    // cancelled call frees its cell at once (its captures go with it) and
+    // leaves a stale heap entry that is skipped when it surfaces.
+    struct Entry {
         TimeInterval when;
+        std::uint64_t seq;
         TaskId id;
-        bool operator<(const Key& o) const { return when != o.when ? when < o.when : id < o.id; }
+        // std::push_heap keeps the greatest on top: the earliest is greatest.
+        bool operator<(const Entry& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+    };
+    struct Cell {
+        TaskId id = 0; // 0: free
+        Task task;
     };
 
     std::mutex postedMutex;
     std::deque<Task> posted;
 
-    std::map<Key, Task> scheduled;
-    std::unordered_map<TaskId, Key> keys;
-    TaskId nextId = 1;
+    std::vector<Entry> heap;
+    std::vector<Cell> cells;
+    std::vector<std::uint32_t> freeCells;
+    std::size_t live = 0;
+    std::uint64_t nextSeq = 1;
 
     bool execMode = false;
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
     int exitCode = 0;
+
+    // An id names its cell in the low 32 bits and the sequence above them,
+    // so a reused cell never answers to an old id.
+    static std::uint32_t cellOf(TaskId id) { return static_cast<std::uint32_t>(id); }
+    bool isLive(TaskId id) const
+    {
+        auto cell = cellOf(id);
+        return cell < cells.size() && cells[cell].id == id;
+    }
+
+    TaskId add(TimeInterval when, Task task)
+    {
+        std::uint32_t cell;
+        if (freeCells.empty()) {
+            cell = static_cast<std::uint32_t>(cells.size());
+            cells.emplace_back();
+        } else {
+            cell = freeCells.back();
+            freeCells.pop_back();
+        }
+        const std::uint64_t seq = nextSeq++;
+        const TaskId id = (seq << 32) | cell;
+        cells[cell] = Cell{id, std::move(task)};
+        heap.push_back(Entry{when, seq, id});
+        std::push_heap(heap.begin(), heap.end());
+        ++live;
+        return id;
+    }
+
+    Task release(TaskId id)
+    {
+        auto& cell = cells[cellOf(id)];
+        Task task = std::move(cell.task);
+        cell = Cell{};
+        freeCells.push_back(cellOf(id));
+        --live;
+        return task;
+    }
+
+    bool remove(TaskId id)
+    {
+        if (!isLive(id))
+            return false;
+        release(id);
+        // Stale entries never outnumber live ones for long.
+        if (heap.size() > 64 && heap.size() > 2 * live) {
+            std::erase_if(heap, [this](const Entry& e) { return !isLive(e.id); });
+            std::make_heap(heap.begin(), heap.end());
+        }
+        return true;
+    }
+
+    // The earliest live call, stale entries above it dropped; null when none.
+    const Entry* earliest()
+    {
+        while (!heap.empty() && !isLive(heap.front().id)) {
+            std::pop_heap(heap.begin(), heap.end());
+            heap.pop_back();
+        }
+        return heap.empty() ? nullptr : &heap.front();
+    }
+
+    // Takes the earliest call when it is due by `now`.
+    std::optional<Task> takeDue(TimeInterval now)
+    {
+        const Entry* top = earliest();
+        if (!top || top->when > now)
+            return std::nullopt;
+        const TaskId id = top->id;
+        std::pop_heap(heap.begin(), heap.end());
+        heap.pop_back();
+        return release(id);
+    }
+
+    void clear()
+    {
+        heap.clear();
+        cells.clear();
+        freeCells.clear();
+        live = 0;
+    }
 };
 
 RunLoop& RunLoop::main()
@@ -71,10 +164,7 @@ void RunLoop::post(Task task)
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
 {
-    TaskId id = impl_->nextId++;
-    Impl::Key key{when, id};
-    impl_->scheduled.emplace(key, std::move(task));
-    impl_->keys.emplace(id, key);
+    TaskId id = impl_->add(when, std::move(task));
     wakeEventLoop(*this, impl_->execMode);
     return id;
 }
@@ -86,20 +176,14 @@ RunLoop::TaskId RunLoop::after(TimeInterval delay, Task task)
 
 bool RunLoop::cancel(TaskId id)
 {
-    auto it = impl_->keys.find(id);
-    if (it == impl_->keys.end())
-        return false;
-    impl_->scheduled.erase(it->second);
-    impl_->keys.erase(it);
-    return true;
+    return impl_->remove(id);
 }
 
-std::size_t RunLoop::pendingCount() const { return impl_->scheduled.size(); }
+std::size_t RunLoop::pendingCount() const { return impl_->live; }
 
 void RunLoop::reset()
 {
-    impl_->scheduled.clear();
-    impl_->keys.clear();
+    impl_->clear();
     std::lock_guard lock(impl_->postedMutex);
     impl_->posted.clear();
 }
@@ -119,10 +203,8 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
         ran = true;
     }
     // One due task at a time: each may schedule or cancel others.
-    while (!impl.scheduled.empty() && impl.scheduled.begin()->first.when <= now) {
-        auto node = impl.scheduled.extract(impl.scheduled.begin());
-        impl.keys.erase(node.key().id);
-        node.mapped()();
+    while (auto task = impl.takeDue(now)) {
+        (*task)();
         ran = true;
     }
     return ran;
@@ -147,10 +229,10 @@ void RunLoop::runUntilIdle()
             break;
     }
     if (impl_->execMode && impl_->wakeTimer) {
-        if (impl_->scheduled.empty()) {
+        if (const auto* next = impl_->earliest(); !next) {
             impl_->wakeTimer->stop();
         } else {
-            double wait = impl_->scheduled.begin()->first.when - now();
+            double wait = next->when - now();
             impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
         }
     }
@@ -166,8 +248,8 @@ void RunLoop::advance(TimeInterval seconds)
     auto& manual = static_cast<ManualClock&>(*clock_);
     const TimeInterval target = manual.now() + seconds;
     runUntilIdle();
-    while (!impl_->scheduled.empty() && impl_->scheduled.begin()->first.when <= target) {
-        manual.set(std::max(manual.now(), impl_->scheduled.begin()->first.when));
+    for (const auto* next = impl_->earliest(); next && next->when <= target; next = impl_->earliest()) {
+        manual.set(std::max(manual.now(), next->when));
         runUntilIdle();
     }
     manual.set(target);
