@@ -159,7 +159,13 @@ void RunLoop::post(Task task)
         std::lock_guard lock(impl_->postedMutex);
         impl_->posted.push_back(std::move(task));
     }
-    wakeEventLoop(*this, impl_->execMode);
+    if (impl_->execMode) {
+        wakeEventLoop(*this, true);
+    } else if (auto* app = QCoreApplication::instance()) {
+        // A runUntil() waiting for events wakes to run it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+            dispatcher->wakeUp();
+    }
 }
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
@@ -260,18 +266,32 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
 {
     using steady = std::chrono::steady_clock;
     const auto deadline = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(realTimeout));
+    // `done` may turn true on another thread without an event reaching this
+    // one: it is looked at again at least this often.
+    constexpr auto kRecheck = std::chrono::milliseconds(2);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
         runUntilIdle();
         if (done())
             return true;
-        if (steady::now() >= deadline)
+        const auto start = steady::now();
+        if (start >= deadline)
             return false;
-        if (QCoreApplication::instance()) {
-            // Block briefly for socket and timer events instead of spinning.
-            QEventLoop wait;
-            QTimer::singleShot(2, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        auto* dispatcher = QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
+        if (!dispatcher)
+            continue;
+        // Sleeps until a socket, timer or posted event arrives, the next
+        // delayed call is due, or the recheck comes.
+        auto wait = std::min<steady::duration>(deadline - start, kRecheck);
+        if (!clock_->isManual())
+            if (const auto* next = impl_->earliest())
+                wait = std::min<steady::duration>(
+                    wait, std::chrono::duration_cast<steady::duration>(
+                              std::chrono::duration<double>(std::max(0.0, next->when - now()))));
+        wake.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
