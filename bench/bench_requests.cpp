@@ -146,6 +146,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv); // sockets and timers need one
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    return bench::runWithRatios(
-        argc, argv, {{"1,000 GETs against libcurl", "BM_1000Gets_plumgrove", "BM_1000Gets_libcurl", 2.0, true}});
+    return bench::runWithRatios(argc, argv,
+                                {{"1,000 GETs against libcurl", "BM_1000Gets_plumgrove/real_time",
+                                  "BM_1000Gets_libcurl/real_time", 2.0, true}});
 }

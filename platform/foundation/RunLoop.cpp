@@ -9,6 +9,7 @@
 #include <chrono>
 #include <deque>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace fnd {
@@ -20,29 +21,38 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    // Delayed calls live in cells; a binary heap orders (due time, sequence)
-    // pairs over them, so equal due times fire in the order scheduled. A
-    // cancelled call frees its cell at once (its captures go with it) and
-    // leaves a stale heap entry that is skipped when it surfaces.
-    struct Entry {
-        TimeInterval when;
-        std::uint64_t seq;
-        TaskId id;
-        // std::push_heap keeps the greatest on top: the earliest is greatest.
-        bool operator<(const Entry& o) const { return when != o.when ? when > o.when : seq > o.seq; }
-    };
+    // Delayed calls live in cells. Calls due at the same time share a bucket
+    // and run in the order scheduled; a binary heap orders the buckets by due
+    // time, so timers made together cost one heap entry. A cancelled call
+    // frees its cell at once (its captures go with it) and leaves a stale id
+    // in its bucket that is skipped when reached.
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
+    };
+    struct Bucket {
+        TimeInterval when = 0;
+        std::vector<TaskId> ids;
+        std::size_t next = 0; // ids before it have run or were cancelled
+    };
+    struct Entry {
+        TimeInterval when;
+        std::uint32_t bucket;
+        // std::push_heap keeps the greatest on top: the earliest is greatest.
+        bool operator<(const Entry& o) const { return when > o.when; }
     };
 
     std::mutex postedMutex;
     std::deque<Task> posted;
 
-    std::vector<Entry> heap;
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
+    std::vector<Bucket> buckets;
+    std::vector<std::uint32_t> freeBuckets;
+    std::unordered_map<TimeInterval, std::uint32_t> bucketAt; // the buckets in the heap
+    std::vector<Entry> heap;
     std::size_t live = 0;
+    std::size_t stored = 0; // ids waiting in buckets, stale ones included
     std::uint64_t nextSeq = 1;
 
     bool execMode = false;
@@ -50,8 +60,8 @@ struct RunLoop::Impl {
     QTimer* wakeTimer = nullptr;
     int exitCode = 0;
 
-    // An id names its cell in the low 32 bits and the sequence above them,
-    // so a reused cell never answers to an old id.
+    // An id names its cell in the low 32 bits and a sequence above them, so
+    // a reused cell never answers to an old id.
     static std::uint32_t cellOf(TaskId id) { return static_cast<std::uint32_t>(id); }
     bool isLive(TaskId id) const
     {
@@ -59,22 +69,33 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
+    template <class T>
+    static std::uint32_t take(std::vector<T>& items, std::vector<std::uint32_t>& free)
+    {
+        if (free.empty()) {
+            items.emplace_back();
+            return static_cast<std::uint32_t>(items.size() - 1);
+        }
+        auto index = free.back();
+        free.pop_back();
+        return index;
+    }
+
     TaskId add(TimeInterval when, Task task)
     {
-        std::uint32_t cell;
-        if (freeCells.empty()) {
-            cell = static_cast<std::uint32_t>(cells.size());
-            cells.emplace_back();
-        } else {
-            cell = freeCells.back();
-            freeCells.pop_back();
-        }
-        const std::uint64_t seq = nextSeq++;
-        const TaskId id = (seq << 32) | cell;
+        const auto cell = take(cells, freeCells);
+        const TaskId id = (nextSeq++ << 32) | cell;
         cells[cell] = Cell{id, std::move(task)};
-        heap.push_back(Entry{when, seq, id});
-        std::push_heap(heap.begin(), heap.end());
+        auto [it, isNew] = bucketAt.try_emplace(when, 0);
+        if (isNew) {
+            it->second = take(buckets, freeBuckets);
+            buckets[it->second].when = when;
+            heap.push_back(Entry{when, it->second});
+            std::push_heap(heap.begin(), heap.end());
+        }
+        buckets[it->second].ids.push_back(id);
         ++live;
+        ++stored;
         return id;
     }
 
@@ -93,42 +114,87 @@ struct RunLoop::Impl {
         if (!isLive(id))
             return false;
         release(id);
-        // Stale entries never outnumber live ones for long.
-        if (heap.size() > 64 && heap.size() > 2 * live) {
-            std::erase_if(heap, [this](const Entry& e) { return !isLive(e.id); });
-            std::make_heap(heap.begin(), heap.end());
-        }
+        if (stored > 64 && stored > 2 * live)
+            compact();
         return true;
     }
 
-    // The earliest live call, stale entries above it dropped; null when none.
-    const Entry* earliest()
+    // Stale ids never outnumber live ones for long.
+    void compact()
     {
-        while (!heap.empty() && !isLive(heap.front().id)) {
+        stored = 0;
+        for (auto& bucket : buckets) {
+            auto& ids = bucket.ids;
+            ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(bucket.next, ids.size())));
+            std::erase_if(ids, [this](TaskId id) { return !isLive(id); });
+            bucket.next = 0;
+            stored += ids.size();
+        }
+        std::erase_if(heap, [this](const Entry& e) {
+            if (!buckets[e.bucket].ids.empty())
+                return false;
+            closeBucket(e.bucket);
+            return true;
+        });
+        std::make_heap(heap.begin(), heap.end());
+    }
+
+    void closeBucket(std::uint32_t index)
+    {
+        auto& bucket = buckets[index];
+        bucketAt.erase(bucket.when);
+        stored -= bucket.ids.size() - std::min(bucket.next, bucket.ids.size());
+        bucket.ids.clear(); // keeps its capacity for the next use
+        bucket.next = 0;
+        freeBuckets.push_back(index);
+    }
+
+    // The earliest bucket with a live call, spent ones dropped; null when none.
+    Bucket* earliestBucket()
+    {
+        while (!heap.empty()) {
+            const auto index = heap.front().bucket;
+            auto& bucket = buckets[index];
+            while (bucket.next < bucket.ids.size() && !isLive(bucket.ids[bucket.next])) {
+                ++bucket.next;
+                --stored;
+            }
+            if (bucket.next < bucket.ids.size())
+                return &bucket;
             std::pop_heap(heap.begin(), heap.end());
             heap.pop_back();
+            closeBucket(index);
         }
-        return heap.empty() ? nullptr : &heap.front();
+        return nullptr;
+    }
+
+    std::optional<TimeInterval> earliest()
+    {
+        const Bucket* bucket = earliestBucket();
+        return bucket ? std::optional(bucket->when) : std::nullopt;
     }
 
     // Takes the earliest call when it is due by `now`.
     std::optional<Task> takeDue(TimeInterval now)
     {
-        const Entry* top = earliest();
-        if (!top || top->when > now)
+        Bucket* bucket = earliestBucket();
+        if (!bucket || bucket->when > now)
             return std::nullopt;
-        const TaskId id = top->id;
-        std::pop_heap(heap.begin(), heap.end());
-        heap.pop_back();
+        const TaskId id = bucket->ids[bucket->next++];
+        --stored;
         return release(id);
     }
 
     void clear()
     {
-        heap.clear();
         cells.clear();
         freeCells.clear();
+        buckets.clear();
+        freeBuckets.clear();
+        bucketAt.clear();
+        heap.clear();
         live = 0;
+        stored = 0;
     }
 };
 
@@ -235,10 +301,10 @@ void RunLoop::runUntilIdle()
             break;
     }
     if (impl_->execMode && impl_->wakeTimer) {
-        if (const auto* next = impl_->earliest(); !next) {
+        if (const auto next = impl_->earliest(); !next) {
             impl_->wakeTimer->stop();
         } else {
-            double wait = next->when - now();
+            double wait = *next - now();
             impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
         }
     }
@@ -254,8 +320,8 @@ void RunLoop::advance(TimeInterval seconds)
     auto& manual = static_cast<ManualClock&>(*clock_);
     const TimeInterval target = manual.now() + seconds;
     runUntilIdle();
-    for (const auto* next = impl_->earliest(); next && next->when <= target; next = impl_->earliest()) {
-        manual.set(std::max(manual.now(), next->when));
+    for (auto next = impl_->earliest(); next && *next <= target; next = impl_->earliest()) {
+        manual.set(std::max(manual.now(), *next));
         runUntilIdle();
     }
     manual.set(target);
@@ -286,10 +352,10 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
         // delayed call is due, or the recheck comes.
         auto wait = std::min<steady::duration>(deadline - start, kRecheck);
         if (!clock_->isManual())
-            if (const auto* next = impl_->earliest())
+            if (const auto next = impl_->earliest())
                 wait = std::min<steady::duration>(
                     wait, std::chrono::duration_cast<steady::duration>(
-                              std::chrono::duration<double>(std::max(0.0, next->when - now()))));
+                              std::chrono::duration<double>(std::max(0.0, *next - now()))));
         wake.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
         dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
     }
