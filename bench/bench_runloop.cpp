@@ -1,9 +1,10 @@
+#include "bench/BenchRatio.h"
+
 #include "platform/foundation/RunLoop.h"
 
-#include <benchmark/benchmark.h>
-
 // Scheduling and firing many delayed calls on a manual clock: the cost every
-// timer, animation and count-down pays.
+// timer, animation and count-down pays. Ten times the calls should take about
+// ten times as long.
 static void BM_DelayedCalls(benchmark::State& state)
 {
     auto& loop = fnd::RunLoop::main();
@@ -18,4 +19,28 @@ static void BM_DelayedCalls(benchmark::State& state)
 }
 BENCHMARK(BM_DelayedCalls)->Arg(1000)->Arg(10000);
 
-BENCHMARK_MAIN();
+// Due times spread over the whole range, with a fifth cancelled: no calls
+// share a due time, so this is the ordering's own cost (n log n).
+static void BM_SpreadDelayedCalls(benchmark::State& state)
+{
+    auto& loop = fnd::RunLoop::main();
+    loop.setClock(std::make_shared<fnd::ManualClock>());
+    const auto n = state.range(0);
+    for (auto _ : state) {
+        int fired = 0;
+        for (long i = 0; i < n; ++i) {
+            auto id = loop.after(static_cast<double>(i * 7919 % n) / static_cast<double>(n), [&] { ++fired; });
+            if (i % 5 == 0)
+                loop.cancel(id);
+        }
+        loop.advance(1.0);
+        benchmark::DoNotOptimize(fired);
+    }
+}
+BENCHMARK(BM_SpreadDelayedCalls)->Arg(1000)->Arg(10000);
+
+int main(int argc, char** argv)
+{
+    return bench::runWithRatios(argc, argv,
+                                {{"10x delayed calls", "BM_DelayedCalls/10000", "BM_DelayedCalls/1000", 11.0}});
+}

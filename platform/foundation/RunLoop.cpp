@@ -5,11 +5,12 @@
 #include <QtCore/QEventLoop>
 #include <QtCore/QTimer>
 
+#include <algorithm>
 #include <chrono>
 #include <deque>
-#include <map>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace fnd {
 
@@ -20,23 +21,181 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    struct Key {
+    // Delayed calls live in cells. Calls due at the same time share a bucket
+    // and run in the order scheduled; a binary heap orders the buckets by due
+    // time, so timers made together cost one heap entry. A cancelled call
+    // frees its cell at once (its captures go with it) and leaves a stale id
+    // in its bucket that is skipped when reached.
+    struct Cell {
+        TaskId id = 0; // 0: free
+        Task task;
+    };
+    struct Bucket {
+        TimeInterval when = 0;
+        std::vector<TaskId> ids;
+        std::size_t next = 0; // ids before it have run or were cancelled
+    };
+    struct Entry {
         TimeInterval when;
-        TaskId id;
-        bool operator<(const Key& o) const { return when != o.when ? when < o.when : id < o.id; }
+        std::uint32_t bucket;
+        // std::push_heap keeps the greatest on top: the earliest is greatest.
+        bool operator<(const Entry& o) const { return when > o.when; }
     };
 
     std::mutex postedMutex;
     std::deque<Task> posted;
 
-    std::map<Key, Task> scheduled;
-    std::unordered_map<TaskId, Key> keys;
-    TaskId nextId = 1;
+    std::vector<Cell> cells;
+    std::vector<std::uint32_t> freeCells;
+    std::vector<Bucket> buckets;
+    std::vector<std::uint32_t> freeBuckets;
+    std::unordered_map<TimeInterval, std::uint32_t> bucketAt; // the buckets in the heap
+    std::vector<Entry> heap;
+    std::size_t live = 0;
+    std::size_t stored = 0; // ids waiting in buckets, stale ones included
+    std::uint64_t nextSeq = 1;
 
     bool execMode = false;
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
     int exitCode = 0;
+
+    // An id names its cell in the low 32 bits and a sequence above them, so
+    // a reused cell never answers to an old id.
+    static std::uint32_t cellOf(TaskId id) { return static_cast<std::uint32_t>(id); }
+    bool isLive(TaskId id) const
+    {
+        auto cell = cellOf(id);
+        return cell < cells.size() && cells[cell].id == id;
+    }
+
+    template <class T>
+    static std::uint32_t take(std::vector<T>& items, std::vector<std::uint32_t>& free)
+    {
+        if (free.empty()) {
+            items.emplace_back();
+            return static_cast<std::uint32_t>(items.size() - 1);
+        }
+        auto index = free.back();
+        free.pop_back();
+        return index;
+    }
+
+    TaskId add(TimeInterval when, Task task)
+    {
+        const auto cell = take(cells, freeCells);
+        const TaskId id = (nextSeq++ << 32) | cell;
+        cells[cell] = Cell{id, std::move(task)};
+        auto [it, isNew] = bucketAt.try_emplace(when, 0);
+        if (isNew) {
+            it->second = take(buckets, freeBuckets);
+            buckets[it->second].when = when;
+            heap.push_back(Entry{when, it->second});
+            std::push_heap(heap.begin(), heap.end());
+        }
+        buckets[it->second].ids.push_back(id);
+        ++live;
+        ++stored;
+        return id;
+    }
+
+    Task release(TaskId id)
+    {
+        auto& cell = cells[cellOf(id)];
+        Task task = std::move(cell.task);
+        cell = Cell{};
+        freeCells.push_back(cellOf(id));
+        --live;
+        return task;
+    }
+
+    bool remove(TaskId id)
+    {
+        if (!isLive(id))
+            return false;
+        release(id);
+        if (stored > 64 && stored > 2 * live)
+            compact();
+        return true;
+    }
+
+    // Stale ids never outnumber live ones for long.
+    void compact()
+    {
+        stored = 0;
+        for (auto& bucket : buckets) {
+            auto& ids = bucket.ids;
+            ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(bucket.next, ids.size())));
+            std::erase_if(ids, [this](TaskId id) { return !isLive(id); });
+            bucket.next = 0;
+            stored += ids.size();
+        }
+        std::erase_if(heap, [this](const Entry& e) {
+            if (!buckets[e.bucket].ids.empty())
+                return false;
+            closeBucket(e.bucket);
+            return true;
+        });
+        std::make_heap(heap.begin(), heap.end());
+    }
+
+    void closeBucket(std::uint32_t index)
+    {
+        auto& bucket = buckets[index];
+        bucketAt.erase(bucket.when);
+        stored -= bucket.ids.size() - std::min(bucket.next, bucket.ids.size());
+        bucket.ids.clear(); // keeps its capacity for the next use
+        bucket.next = 0;
+        freeBuckets.push_back(index);
+    }
+
+    // The earliest bucket with a live call, spent ones dropped; null when none.
+    Bucket* earliestBucket()
+    {
+        while (!heap.empty()) {
+            const auto index = heap.front().bucket;
+            auto& bucket = buckets[index];
+            while (bucket.next < bucket.ids.size() && !isLive(bucket.ids[bucket.next])) {
+                ++bucket.next;
+                --stored;
+            }
+            if (bucket.next < bucket.ids.size())
+                return &bucket;
+            std::pop_heap(heap.begin(), heap.end());
+            heap.pop_back();
+            closeBucket(index);
+        }
+        return nullptr;
+    }
+
+    std::optional<TimeInterval> earliest()
+    {
+        const Bucket* bucket = earliestBucket();
+        return bucket ? std::optional(bucket->when) : std::nullopt;
+    }
+
+    // Takes the earliest call when it is due by `now`.
+    std::optional<Task> takeDue(TimeInterval now)
+    {
+        Bucket* bucket = earliestBucket();
+        if (!bucket || bucket->when > now)
+            return std::nullopt;
+        const TaskId id = bucket->ids[bucket->next++];
+        --stored;
+        return release(id);
+    }
+
+    void clear()
+    {
+        cells.clear();
+        freeCells.clear();
+        buckets.clear();
+        freeBuckets.clear();
+        bucketAt.clear();
+        heap.clear();
+        live = 0;
+        stored = 0;
+    }
 };
 
 RunLoop& RunLoop::main()
@@ -66,15 +225,18 @@ void RunLoop::post(Task task)
         std::lock_guard lock(impl_->postedMutex);
         impl_->posted.push_back(std::move(task));
     }
-    wakeEventLoop(*this, impl_->execMode);
+    if (impl_->execMode) {
+        wakeEventLoop(*this, true);
+    } else if (auto* app = QCoreApplication::instance()) {
+        // A runUntil() waiting for events wakes to run it.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
+            dispatcher->wakeUp();
+    }
 }
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
 {
-    TaskId id = impl_->nextId++;
-    Impl::Key key{when, id};
-    impl_->scheduled.emplace(key, std::move(task));
-    impl_->keys.emplace(id, key);
+    TaskId id = impl_->add(when, std::move(task));
     wakeEventLoop(*this, impl_->execMode);
     return id;
 }
@@ -86,20 +248,14 @@ RunLoop::TaskId RunLoop::after(TimeInterval delay, Task task)
 
 bool RunLoop::cancel(TaskId id)
 {
-    auto it = impl_->keys.find(id);
-    if (it == impl_->keys.end())
-        return false;
-    impl_->scheduled.erase(it->second);
-    impl_->keys.erase(it);
-    return true;
+    return impl_->remove(id);
 }
 
-std::size_t RunLoop::pendingCount() const { return impl_->scheduled.size(); }
+std::size_t RunLoop::pendingCount() const { return impl_->live; }
 
 void RunLoop::reset()
 {
-    impl_->scheduled.clear();
-    impl_->keys.clear();
+    impl_->clear();
     std::lock_guard lock(impl_->postedMutex);
     impl_->posted.clear();
 }
@@ -119,10 +275,8 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
         ran = true;
     }
     // One due task at a time: each may schedule or cancel others.
-    while (!impl.scheduled.empty() && impl.scheduled.begin()->first.when <= now) {
-        auto node = impl.scheduled.extract(impl.scheduled.begin());
-        impl.keys.erase(node.key().id);
-        node.mapped()();
+    while (auto task = impl.takeDue(now)) {
+        (*task)();
         ran = true;
     }
     return ran;
@@ -147,10 +301,10 @@ void RunLoop::runUntilIdle()
             break;
     }
     if (impl_->execMode && impl_->wakeTimer) {
-        if (impl_->scheduled.empty()) {
+        if (const auto next = impl_->earliest(); !next) {
             impl_->wakeTimer->stop();
         } else {
-            double wait = impl_->scheduled.begin()->first.when - now();
+            double wait = *next - now();
             impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
         }
     }
@@ -166,8 +320,8 @@ void RunLoop::advance(TimeInterval seconds)
     auto& manual = static_cast<ManualClock&>(*clock_);
     const TimeInterval target = manual.now() + seconds;
     runUntilIdle();
-    while (!impl_->scheduled.empty() && impl_->scheduled.begin()->first.when <= target) {
-        manual.set(std::max(manual.now(), impl_->scheduled.begin()->first.when));
+    for (auto next = impl_->earliest(); next && *next <= target; next = impl_->earliest()) {
+        manual.set(std::max(manual.now(), *next));
         runUntilIdle();
     }
     manual.set(target);
@@ -178,18 +332,32 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
 {
     using steady = std::chrono::steady_clock;
     const auto deadline = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(realTimeout));
+    // `done` may turn true on another thread without an event reaching this
+    // one: it is looked at again at least this often.
+    constexpr auto kRecheck = std::chrono::milliseconds(2);
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
         runUntilIdle();
         if (done())
             return true;
-        if (steady::now() >= deadline)
+        const auto start = steady::now();
+        if (start >= deadline)
             return false;
-        if (QCoreApplication::instance()) {
-            // Block briefly for socket and timer events instead of spinning.
-            QEventLoop wait;
-            QTimer::singleShot(2, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        auto* dispatcher = QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
+        if (!dispatcher)
+            continue;
+        // Sleeps until a socket, timer or posted event arrives, the next
+        // delayed call is due, or the recheck comes.
+        auto wait = std::min<steady::duration>(deadline - start, kRecheck);
+        if (!clock_->isManual())
+            if (const auto next = impl_->earliest())
+                wait = std::min<steady::duration>(
+                    wait, std::chrono::duration_cast<steady::duration>(
+                              std::chrono::duration<double>(std::max(0.0, *next - now()))));
+        wake.start(static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(wait).count()));
+        dispatcher->processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 

@@ -51,27 +51,27 @@ CookieStore& CookieStore::shared()
     return store;
 }
 
-std::vector<Cookie> CookieStore::allCookies() const { return convert(detail::sharedSession().jar->allCookies()); }
+std::vector<Cookie> CookieStore::allCookies() const { return convert(detail::cookieJar().allCookies()); }
 
 std::vector<Cookie> CookieStore::cookiesForURL(const std::string& url) const
 {
-    return convert(detail::sharedSession().jar->cookiesForUrl(QUrl(QString::fromStdString(url))));
+    return convert(detail::cookieJar().cookiesForUrl(QUrl(QString::fromStdString(url))));
 }
 
 bool CookieStore::setCookie(const Cookie& cookie, const std::string& url)
 {
-    return detail::sharedSession().jar->setCookiesFromUrl({toQt(cookie)}, QUrl(QString::fromStdString(url)));
+    return detail::cookieJar().setCookiesFromUrl({toQt(cookie)}, QUrl(QString::fromStdString(url)));
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie)
 {
-    auto* jar = detail::sharedSession().jar;
-    for (const auto& c : jar->allCookies())
+    auto& jar = detail::cookieJar();
+    for (const auto& c : jar.allCookies())
         if (c.name().toStdString() == cookie.name && (cookie.domain.empty() || c.domain().toStdString() == cookie.domain) &&
             (cookie.path.empty() || c.path().toStdString() == cookie.path))
-            jar->deleteCookie(c);
+            jar.deleteCookie(c);
 }
 
-void CookieStore::deleteAllCookies() { detail::sharedSession().jar->setAllCookies({}); }
+void CookieStore::deleteAllCookies() { detail::cookieJar().setAllCookies({}); }
 
 } // namespace net

@@ -9,12 +9,9 @@
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/QtSession.h"
+#include "platform/net/Transport.h"
 
-#include <QtCore/QCoreApplication>
 #include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 #include <zlib.h>
 
@@ -25,24 +22,14 @@ namespace net {
 
 namespace detail {
 
-SharedSession& sharedSession()
+CookieJar& cookieJar()
 {
-    // Lives for the process, like the run loop: replies may still be in
-    // flight when static destructors run.
-    static SharedSession* session = [] {
-        auto* s = new SharedSession();
-        s->manager = new QNetworkAccessManager();
-        s->jar = new CookieJar();
-        s->manager->setCookieJar(s->jar); // the manager owns the jar
-        s->manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-        return s;
-    }();
-    return *session;
+    // Lives for the process, like the run loop.
+    static auto* jar = new CookieJar();
+    return *jar;
 }
 
 } // namespace detail
-
-using detail::sharedSession;
 
 namespace {
 
@@ -56,31 +43,6 @@ struct Outcome {
 fnd::Error urlError(long code, std::string message)
 {
     return fnd::Error{std::string(kURLErrorDomain), code, std::move(message)};
-}
-
-fnd::Error transportError(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-        return urlError(kErrorCannotConnect, "未能连接到服务器。");
-    case QNetworkReply::RemoteHostClosedError:
-        return urlError(kErrorConnectionLost, "网络连接已中断。");
-    case QNetworkReply::HostNotFoundError:
-        return urlError(kErrorCannotFindHost, "未能找到使用指定主机名的服务器。");
-    case QNetworkReply::TimeoutError:
-        return urlError(kErrorTimedOut, "请求超时。");
-    case QNetworkReply::OperationCanceledError:
-        return urlError(kErrorCancelled, "已取消");
-    case QNetworkReply::SslHandshakeFailedError:
-        return urlError(kErrorSecureConnection, "发生了SSL错误，无法建立与该服务器的安全连接。");
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-        return urlError(kErrorNotConnected, "似乎已断开与互联网的连接。");
-    case QNetworkReply::ProtocolUnknownError:
-        return urlError(kErrorUnsupportedURL, "不支持的URL");
-    default:
-        return urlError(kErrorUnknown, "未知错误");
-    }
 }
 
 std::string statusPhrase(int status)
@@ -113,8 +75,9 @@ std::string statusPhrase(int status)
 std::string lower(std::string_view text) { return fnd::asciiLowercase(text); }
 std::string trim(std::string_view text) { return fnd::trimBytes(text, " \t"); }
 
-// gzip (or zlib-wrapped deflate) body into plain bytes; none when it is not one.
-std::optional<std::string> inflateBody(const std::string& body, bool gzip)
+// gzip (or zlib-wrapped deflate) body into plain bytes; none when it is not
+// one, or when it would grow past kMaxReplyBytes (then `tooLarge` is set).
+std::optional<std::string> inflateBody(const std::string& body, bool gzip, bool& tooLarge)
 {
     z_stream zs{};
     if (inflateInit2(&zs, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
@@ -128,12 +91,17 @@ std::optional<std::string> inflateBody(const std::string& body, bool gzip)
         zs.next_out = reinterpret_cast<Bytef*>(buf);
         zs.avail_out = sizeof buf;
         rc = inflate(&zs, Z_NO_FLUSH);
-        out.append(buf, sizeof buf - zs.avail_out);
+        const std::size_t produced = sizeof buf - zs.avail_out;
+        if (out.size() + produced > kMaxReplyBytes) {
+            tooLarge = true;
+            break;
+        }
+        out.append(buf, produced);
         if (rc == Z_BUF_ERROR && zs.avail_in == 0)
             break;
     }
     inflateEnd(&zs);
-    if (rc != Z_STREAM_END)
+    if (tooLarge || rc != Z_STREAM_END)
         return std::nullopt;
     return out;
 }
@@ -142,8 +110,7 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
                    const std::vector<std::string>& acceptableTypes)
 {
     Outcome outcome;
-    // An explicit Accept-Encoding turns the transport's own inflating off,
-    // so a compressed body may still arrive as such.
+    // The transport hands the body over as it came.
     auto encoding = lower(trim(headers.get("Content-Encoding").value_or("")));
     if (!body.empty() && (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")) {
         bool gzip = encoding != "deflate";
@@ -151,10 +118,12 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
                                      static_cast<unsigned char>(body[1]) == 0x8b
                                : body.size() >= 2 && (static_cast<unsigned char>(body[0]) & 0x0f) == 8;
         if (compressed) {
-            auto plain = inflateBody(body, gzip);
+            bool tooLarge = false;
+            auto plain = inflateBody(body, gzip, tooLarge);
             if (!plain) {
-                outcome.error = fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
-                                           "Request failed: the compressed body cannot be read"};
+                outcome.error = tooLarge ? detail::replyTooLargeError()
+                                         : fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
+                                                      "Request failed: the compressed body cannot be read"};
                 return outcome;
             }
             body = std::move(*plain);
@@ -203,7 +172,7 @@ struct DataTask::Impl {
     std::vector<std::string> acceptableTypes;
     Success success;
     Failure failure;
-    QNetworkReply* reply = nullptr;
+    detail::TransferId transfer = 0;
     fnd::RunLoop::TaskId timeoutId = 0;
     bool finished = false; // the exchange is over (by reply, time-out or cancel)
     bool dropped = false;  // nobody gets called
@@ -219,16 +188,8 @@ struct DataTask::Impl {
             impl.timeoutId = 0;
         }
         NetworkActivityIndicator::shared().decrement();
-        if (QNetworkReply* reply = std::exchange(impl.reply, nullptr)) {
-            QObject::disconnect(reply, nullptr, nullptr, nullptr);
-            if (reply->isRunning())
-                reply->abort();
-            // Not from inside the reply's own signal: a queued call does it.
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance() ? static_cast<QObject*>(QCoreApplication::instance())
-                                             : static_cast<QObject*>(sharedSession().manager),
-                [reply] { delete reply; }, Qt::QueuedConnection);
-        }
+        if (auto transfer = std::exchange(impl.transfer, 0))
+            detail::abortTransfer(transfer);
         auto& tasks = runningTasks();
         tasks.erase(std::remove_if(tasks.begin(), tasks.end(), [&](const auto& t) { return t.get() == &task; }),
                     tasks.end());
@@ -254,29 +215,22 @@ struct DataTask::Impl {
         });
     }
 
-    static void onFinished(const std::shared_ptr<DataTask>& task)
+    static void onFinished(const std::shared_ptr<DataTask>& task, detail::Exchange exchange)
     {
         auto& impl = *task->impl_;
-        if (impl.finished || !impl.reply)
+        if (impl.finished)
             return;
-        QNetworkReply* reply = impl.reply;
-        QVariant statusAttr = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        for (const auto& [name, value] : reply->rawHeaderPairs())
-            task->responseHeaders_.set(name.toStdString(), value.toStdString());
-        QByteArray bytes = reply->readAll();
-        auto error = reply->error();
+        impl.transfer = 0; // over already
         finish(*task);
         task->state_ = State::Completed;
+        task->responseHeaders_ = std::move(exchange.headers);
 
         Outcome outcome;
-        const bool linkFailed = error >= QNetworkReply::ConnectionRefusedError && error <= QNetworkReply::UnknownNetworkError;
-        if (!statusAttr.isValid() || linkFailed) {
-            outcome.error = error != QNetworkReply::NoError ? transportError(error)
-                                                            : urlError(kErrorBadServerResponse, "服务器响应错误");
+        if (exchange.error) {
+            outcome.error = std::move(exchange.error);
         } else {
-            task->statusCode_ = statusAttr.toInt();
-            outcome = judgeReply(task->statusCode_, task->responseHeaders_,
-                                 std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+            task->statusCode_ = exchange.status;
+            outcome = judgeReply(task->statusCode_, task->responseHeaders_, std::move(exchange.body),
                                  impl.acceptableTypes);
         }
         if (outcome.error)
@@ -384,30 +338,10 @@ std::shared_ptr<DataTask> HTTPSessionManager::dataTask(Request request, Success 
         return task;
     }
 
-    QNetworkRequest qreq(url);
-    for (const auto& [name, value] : req.headers)
-        qreq.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
-    qreq.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-
-    auto* qnam = sharedSession().manager;
-    const QByteArray body = QByteArray::fromStdString(req.body);
-    QNetworkReply* reply = nullptr;
-    if (req.method == "GET")
-        reply = qnam->get(qreq);
-    else if (req.method == "HEAD")
-        reply = qnam->head(qreq);
-    else if (req.method == "POST")
-        reply = qnam->post(qreq, body);
-    else if (req.method == "PUT")
-        reply = qnam->put(qreq, body);
-    else
-        reply = qnam->sendCustomRequest(qreq, QByteArray::fromStdString(req.method), body);
-    impl.reply = reply;
-
     std::weak_ptr<DataTask> weak = task;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [weak] {
+    impl.transfer = detail::startTransfer(req, [weak](detail::Exchange exchange) {
         if (auto t = weak.lock())
-            DataTask::Impl::onFinished(t);
+            DataTask::Impl::onFinished(t, std::move(exchange));
     });
     impl.timeoutId = fnd::RunLoop::main().after(req.timeoutInterval, [weak] {
         if (auto t = weak.lock()) {
@@ -459,9 +393,8 @@ void HTTPSessionManager::invalidateAndCancel()
 
 void resetSharedSession(std::function<void()> completion)
 {
-    auto& session = sharedSession();
-    session.jar->setAllCookies({});
-    session.manager->clearConnectionCache();
+    detail::cookieJar().setAllCookies({});
+    detail::closeIdleConnections();
     fnd::RunLoop::main().post([completion = std::move(completion)] {
         if (completion)
             completion();
@@ -474,9 +407,8 @@ void resetSharedState()
     for (const auto& task : tasks)
         DataTask::Impl::drop(task);
     runningTasks().clear();
-    auto& session = sharedSession();
-    session.jar->setAllCookies({});
-    session.manager->clearConnectionCache();
+    detail::cookieJar().setAllCookies({});
+    detail::closeIdleConnections();
     Reachability::setForcedStatus(std::nullopt);
     NetworkActivityIndicator::shared().reset();
     setClientIdentity(ClientIdentity{});

@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/Request.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,8 +34,10 @@ namespace net {
 // Reply acceptance: domain kResponseErrorDomain.
 //   kErrorBadServerResponse      -1011  status outside 200-299
 //   kErrorCannotDecodeContent    -1016  unacceptable content type of a
-//                                       non-empty body, or a gzip body that
-//                                       does not inflate
+//                                       non-empty body, a gzip body that
+//                                       does not inflate, or a body larger
+//                                       than kMaxReplyBytes as it came or
+//                                       once inflated
 // JSON: domain kJSONErrorDomain (fnd::parseJson's).
 //   kErrorInvalidJSON             3840  the body is not a JSON object or array
 inline constexpr std::string_view kURLErrorDomain = "NSURLErrorDomain";
@@ -54,6 +57,10 @@ inline constexpr long kErrorBadServerResponse = -1011;
 inline constexpr long kErrorCannotDecodeContent = -1016;
 inline constexpr long kErrorSecureConnection = -1200;
 inline constexpr long kErrorInvalidJSON = 3840;
+
+// The largest reply body read, before and after inflating: no screen's reply
+// comes near it, and a hostile one cannot grow memory past it.
+inline constexpr std::size_t kMaxReplyBytes = std::size_t{16} << 20;
 
 // The parsed reply; null when the body was empty (or a single space).
 using JsonValue = std::shared_ptr<const fnd::Json>;
@@ -94,7 +101,8 @@ private:
 //
 // Reply acceptance: status 200-299; a non-empty body's content type must be
 // one of acceptableContentTypes() (default application/json, text/json,
-// text/html, text/javascript); a gzip-encoded body is inflated; an empty or
+// text/html, text/javascript); a gzip-encoded body is inflated; a body past
+// kMaxReplyBytes (as sent or inflated) fails as undecodable; an empty or
 // single-space body succeeds with no value; anything else that is not a JSON
 // object or array fails with kErrorInvalidJSON. A status error wins over the
 // other two.

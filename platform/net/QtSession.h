@@ -1,9 +1,8 @@
 #pragma once
 
-// Internal to platform/net: the Qt objects behind the shared session.
+// Internal to platform/net: the cookie jar behind the shared cookie store.
 // Never include this outside platform/net's own .cpp files.
 
-#include <QtNetwork/QNetworkAccessManager>
 #include <QtNetwork/QNetworkCookie>
 #include <QtNetwork/QNetworkCookieJar>
 
@@ -15,11 +14,7 @@ public:
     using QNetworkCookieJar::setAllCookies;
 };
 
-struct SharedSession {
-    QNetworkAccessManager* manager = nullptr;
-    CookieJar* jar = nullptr; // owned by the manager
-};
-
-SharedSession& sharedSession();
+// The one jar every request reads and fills.
+CookieJar& cookieJar();
 
 } // namespace net::detail

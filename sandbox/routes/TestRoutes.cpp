@@ -1,8 +1,14 @@
 // Routes for exercising the transport itself: a trivial answer, an echo of
-// what arrived, a reply that is held back, broken replies and chosen statuses.
+// what arrived, a reply that is held back, broken or oversized replies and
+// chosen statuses.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace sandbox {
 
@@ -39,9 +45,44 @@ Json echo(const RecordedRequest& req)
                 {"params", req.params}, {"parts", parts},       {"decrypted", req.decrypted.has_value()}};
 }
 
+// {"pad":"aaa..."}, exactly `size` bytes long (at least 10).
+std::string paddedJson(std::size_t size)
+{
+    const std::string head = R"({"pad":")", tail = R"("})";
+    size = std::max(size, head.size() + tail.size());
+    return head + std::string(size - head.size() - tail.size(), 'a') + tail;
+}
+
+std::string gzipped(const std::string& text)
+{
+    z_stream zs{};
+    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
 Reply malformed(Service service, const RecordedRequest& req)
 {
     const std::string kind = req.param("kind").value_or("truncated");
+    // Oversized JSON of `bytes` bytes: as it is ("huge"), or gzipped so that
+    // a few kilobytes inflate to it ("bomb"). The content type's parameter
+    // keeps the server library from compressing it again.
+    const auto bytes = static_cast<std::size_t>(
+        std::clamp(std::atoll(req.param("bytes").value_or("0").c_str()), 0LL, 64LL << 20));
+    if (kind == "huge")
+        return Reply::text(paddedJson(bytes), "application/json; charset=utf-8");
+    if (kind == "bomb") {
+        Reply r = Reply::text(gzipped(paddedJson(bytes)), "application/json; charset=utf-8");
+        r.headers.emplace_back("Content-Encoding", "gzip");
+        return r;
+    }
     if (kind == "html")
         return Reply::html("<html><head><title>502 Bad Gateway</title></head><body>服务暂时不可用</body></html>");
     if (kind == "plain") {

@@ -251,6 +251,39 @@ TEST_F(HTTPSessionManagerTest, ReplyAcceptanceRules)
     }
 }
 
+TEST_F(HTTPSessionManagerTest, RepliesPastTheSizeCapFailAsUndecodable)
+{
+    // Each body is a valid JSON object, so only the cap can refuse it.
+    const std::string cap = std::to_string(net::kMaxReplyBytes);
+    const std::string past = std::to_string(net::kMaxReplyBytes + 1);
+    const struct {
+        const char* name;
+        std::string query;
+        bool succeeds;
+    } cases[] = {
+        {"gzip inflating to the cap", "kind=bomb&bytes=" + cap, true},
+        {"gzip inflating one byte past it", "kind=bomb&bytes=" + past, false},
+        {"a body of the cap", "kind=huge&bytes=" + cap, true},
+        {"a body one byte past it", "kind=huge&bytes=" + past, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto o = outcome();
+        net::HTTPSessionManager::create()->GET(url(Service::Community, "test/malformed?" + c.query), nullptr,
+                                               onSuccess(o), onFailure(o));
+        waitFor([o] { return o->done(); });
+        if (c.succeeds) {
+            EXPECT_EQ(o->successes, 1) << (o->error ? o->error->message : "");
+            continue;
+        }
+        ASSERT_TRUE(o->error);
+        EXPECT_EQ(o->error->domain, net::kResponseErrorDomain);
+        EXPECT_EQ(o->error->code, net::kErrorCannotDecodeContent);
+        EXPECT_NE(o->error->message.find("larger than 16 MiB"), std::string::npos) << o->error->message;
+    }
+    EXPECT_EQ(net::runningTaskCount(), 0u);
+}
+
 TEST_F(HTTPSessionManagerTest, StatusErrorNamesTheStatus)
 {
     auto o = outcome();

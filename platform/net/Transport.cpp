@@ -1,0 +1,397 @@
+#include "platform/net/Transport.h"
+
+#include "platform/foundation/Strings.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/net/QtSession.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTimer>
+#include <QtCore/QUrl>
+#include <QtNetwork/QNetworkCookie>
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+namespace net::detail {
+
+fnd::Error replyTooLargeError()
+{
+    return fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
+                      "Request failed: the reply is larger than " + std::to_string(kMaxReplyBytes >> 20) + " MiB"};
+}
+
+namespace {
+
+fnd::Error urlError(long code, std::string message)
+{
+    return fnd::Error{std::string(kURLErrorDomain), code, std::move(message)};
+}
+
+fnd::Error transportError(CURLcode code)
+{
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return urlError(kErrorCannotConnect, "未能连接到服务器。");
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return urlError(kErrorCannotFindHost, "未能找到使用指定主机名的服务器。");
+    case CURLE_OPERATION_TIMEDOUT:
+        return urlError(kErrorTimedOut, "请求超时。");
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return urlError(kErrorConnectionLost, "网络连接已中断。");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+        return urlError(kErrorSecureConnection, "发生了SSL错误，无法建立与该服务器的安全连接。");
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return urlError(kErrorUnsupportedURL, "不支持的URL");
+    case CURLE_URL_MALFORMAT:
+        return urlError(kErrorBadURL, "错误的URL");
+    default:
+        return urlError(kErrorUnknown, "未知错误");
+    }
+}
+
+class Multi;
+
+// One exchange: its easy handle, what it sends and what came back so far.
+struct Transfer {
+    TransferId id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string body; // curl reads the request body from here
+    std::string url;  // of the reply being read (redirects move it)
+    Exchange exchange;
+    bool tooLarge = false;
+    ExchangeDone done;
+    std::shared_ptr<Multi> multi;
+};
+
+std::unordered_map<TransferId, std::unique_ptr<Transfer>>& transfers()
+{
+    static auto* map = new std::unordered_map<TransferId, std::unique_ptr<Transfer>>();
+    return *map;
+}
+
+// Easy handles are reset and kept for the next exchange (their buffers stay).
+std::vector<CURL*>& idleHandles()
+{
+    static auto* handles = new std::vector<CURL*>();
+    return *handles;
+}
+
+// Deleting a notifier from inside its own signal is not safe: a queued call
+// does it once the signal has returned.
+void deleteLater(QObject* object)
+{
+    object->disconnect();
+    if (auto* notifier = qobject_cast<QSocketNotifier*>(object))
+        notifier->setEnabled(false);
+    if (auto* timer = qobject_cast<QTimer*>(object))
+        timer->stop();
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [object] { delete object; }, Qt::QueuedConnection);
+    else
+        delete object;
+}
+
+// A multi handle with its connection cache, watched by the event loop.
+class Multi : public std::enable_shared_from_this<Multi> {
+public:
+    Multi()
+    {
+        multi_ = curl_multi_init();
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+        // Six per host, as browsers and the platform's own clients keep.
+        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+        timer_ = new QTimer();
+        timer_->setSingleShot(true);
+        QObject::connect(timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    }
+
+    ~Multi()
+    {
+        curl_multi_cleanup(multi_); // may still call back to drop its sockets
+        for (auto& [fd, watch] : watches_) {
+            if (watch.read)
+                deleteLater(watch.read);
+            if (watch.write)
+                deleteLater(watch.write);
+        }
+        deleteLater(timer_);
+    }
+
+    Multi(const Multi&) = delete;
+    Multi& operator=(const Multi&) = delete;
+
+    void add(CURL* easy) { curl_multi_add_handle(multi_, easy); }
+    void remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
+
+private:
+    struct Watch {
+        QSocketNotifier* read = nullptr;
+        QSocketNotifier* write = nullptr;
+    };
+
+    static int onSocket(CURL*, curl_socket_t fd, int what, void* self, void*)
+    {
+        static_cast<Multi*>(self)->watch(fd, what);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* self)
+    {
+        auto* timer = static_cast<Multi*>(self)->timer_;
+        if (timeoutMs < 0)
+            timer->stop();
+        else
+            timer->start(static_cast<int>(std::min(timeoutMs, 24L * 3600 * 1000)));
+        return 0;
+    }
+
+    void watch(curl_socket_t fd, int what)
+    {
+        auto& watch = watches_[fd];
+        auto want = [&](QSocketNotifier*& notifier, QSocketNotifier::Type type, bool on, int event) {
+            if (on && !notifier) {
+                notifier = new QSocketNotifier(static_cast<qintptr>(fd), type);
+                QObject::connect(notifier, &QSocketNotifier::activated, [this, fd, event] { act(fd, event); });
+            } else if (!on && notifier) {
+                deleteLater(std::exchange(notifier, nullptr));
+            }
+        };
+        const bool remove = what == CURL_POLL_REMOVE;
+        want(watch.read, QSocketNotifier::Read, !remove && (what & CURL_POLL_IN), CURL_CSELECT_IN);
+        want(watch.write, QSocketNotifier::Write, !remove && (what & CURL_POLL_OUT), CURL_CSELECT_OUT);
+        if (remove)
+            watches_.erase(fd);
+    }
+
+    void act(curl_socket_t fd, int events);
+
+    CURLM* multi_ = nullptr;
+    QTimer* timer_ = nullptr;
+    std::unordered_map<curl_socket_t, Watch> watches_;
+};
+
+std::shared_ptr<Multi>& currentMulti()
+{
+    static auto* multi = new std::shared_ptr<Multi>();
+    if (!*multi)
+        *multi = std::make_shared<Multi>();
+    return *multi;
+}
+
+// Takes the transfer out of the running set and returns its handle for reuse.
+std::unique_ptr<Transfer> detach(TransferId id)
+{
+    auto& map = transfers();
+    auto it = map.find(id);
+    if (it == map.end())
+        return nullptr;
+    auto transfer = std::move(it->second);
+    map.erase(it);
+    transfer->multi->remove(transfer->easy);
+    curl_slist_free_all(std::exchange(transfer->headerList, nullptr));
+    curl_easy_reset(transfer->easy);
+    auto& idle = idleHandles();
+    if (idle.size() < 8)
+        idle.push_back(transfer->easy);
+    else
+        curl_easy_cleanup(transfer->easy);
+    transfer->easy = nullptr;
+    return transfer;
+}
+
+void Multi::act(curl_socket_t fd, int events)
+{
+    auto keep = shared_from_this(); // a finished exchange may release the last owner
+    int running = 0;
+    curl_multi_socket_action(multi_, fd, events, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg != CURLMSG_DONE)
+            continue;
+        char* priv = nullptr;
+        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
+        const CURLcode result = message->data.result;
+        auto transfer = detach(reinterpret_cast<Transfer*>(priv)->id);
+        Exchange exchange = std::move(transfer->exchange);
+        if (transfer->tooLarge)
+            exchange.error = replyTooLargeError();
+        else if (result != CURLE_OK)
+            exchange.error = transportError(result);
+        else if (exchange.status == 0)
+            exchange.error = urlError(kErrorBadServerResponse, "服务器响应错误");
+        transfer->done(std::move(exchange));
+    }
+}
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    if (transfer.exchange.body.size() + bytes > kMaxReplyBytes) {
+        transfer.tooLarge = true;
+        return 0; // ends the exchange
+    }
+    transfer.exchange.body.append(data, bytes);
+    return bytes;
+}
+
+void storeCookies(const std::string& url, std::string_view field)
+{
+    const auto cookies = QNetworkCookie::parseCookies(QByteArray(field.data(), static_cast<qsizetype>(field.size())));
+    if (!cookies.isEmpty())
+        cookieJar().setCookiesFromUrl(cookies, QUrl(QString::fromStdString(url)));
+}
+
+std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto& transfer = *static_cast<Transfer*>(user);
+    const std::size_t bytes = size * count;
+    std::string_view line(data, bytes);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.remove_suffix(1);
+    if (line.starts_with("HTTP/")) {
+        // A new reply (after an interim one or a redirect): its own fields only.
+        transfer.exchange.headers = HeaderList();
+        transfer.exchange.body.clear();
+        const auto space = line.find(' ');
+        transfer.exchange.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        char* effective = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+        if (effective)
+            transfer.url = effective;
+        return bytes;
+    }
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return bytes;
+    const std::string name(line.substr(0, colon));
+    std::string value = fnd::trimBytes(line.substr(colon + 1), " \t");
+    if (fnd::asciiLowercase(name) == "set-cookie")
+        storeCookies(transfer.url, value);
+    auto& headers = transfer.exchange.headers;
+    if (auto earlier = headers.get(name))
+        value = *earlier + ", " + value;
+    headers.set(name, std::move(value));
+    return bytes;
+}
+
+std::string cookieHeader(const std::string& url)
+{
+    std::string out;
+    for (const auto& cookie : cookieJar().cookiesForUrl(QUrl(QString::fromStdString(url)))) {
+        if (!out.empty())
+            out += "; ";
+        out += cookie.toRawForm(QNetworkCookie::NameAndValueOnly).toStdString();
+    }
+    return out;
+}
+
+void configure(Transfer& transfer, const Request& request)
+{
+    CURL* easy = transfer.easy;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // no proxy from the environment
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    // Redirects are followed, never from https down to http.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
+    const bool secure = fnd::asciiLowercase(request.url.substr(0, 6)) == "https:";
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+
+    const std::string& method = request.method;
+    if (method == "GET") {
+        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+    } else if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else {
+        if (method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method == "POST" || !request.body.empty()) {
+            transfer.body = request.body;
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+        }
+    }
+
+    curl_slist* list = nullptr;
+    for (const auto& [name, value] : request.headers)
+        list = curl_slist_append(list, (name + ": " + value).c_str());
+    if (!request.headers.has("Accept-Encoding"))
+        list = curl_slist_append(list, "Accept-Encoding: gzip, deflate");
+    if (!request.headers.has("Cookie"))
+        if (auto cookies = cookieHeader(request.url); !cookies.empty())
+            list = curl_slist_append(list, ("Cookie: " + cookies).c_str());
+    // The body goes at once; curl's own defaults are left out.
+    list = curl_slist_append(list, "Expect:");
+    if (!request.headers.has("Accept"))
+        list = curl_slist_append(list, "Accept:");
+    transfer.headerList = list;
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+}
+
+} // namespace
+
+TransferId startTransfer(const Request& request, ExchangeDone done)
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+    static TransferId nextId = 1;
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = nextId++;
+    transfer->url = request.url;
+    transfer->done = std::move(done);
+    transfer->multi = currentMulti();
+    auto& idle = idleHandles();
+    if (idle.empty()) {
+        transfer->easy = curl_easy_init();
+    } else {
+        transfer->easy = idle.back();
+        idle.pop_back();
+    }
+    configure(*transfer, request);
+    const TransferId id = transfer->id;
+    Transfer& ref = *transfer;
+    transfers().emplace(id, std::move(transfer));
+    ref.multi->add(ref.easy); // the multi's timer starts the exchange from the event loop
+    return id;
+}
+
+void abortTransfer(TransferId id) { detach(id); }
+
+void closeIdleConnections()
+{
+    // A fresh connection cache for what comes next; the old one closes its
+    // connections once the exchanges still on it have ended.
+    currentMulti() = std::make_shared<Multi>();
+}
+
+} // namespace net::detail

@@ -1,0 +1,45 @@
+#pragma once
+
+// Internal to platform/net: HTTP exchanges over libcurl's multi interface,
+// driven by the main thread's event loop (socket notifiers and a timer), so
+// every callback runs on the main thread. Connections are kept alive and
+// shared by every request. Never include this outside platform/net.
+
+#include "platform/foundation/Error.h"
+#include "platform/net/Request.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace net::detail {
+
+// What one exchange brought back.
+struct Exchange {
+    int status = 0;     // of the final reply; 0 when none arrived
+    HeaderList headers; // of the final reply; repeated fields joined by ", "
+    std::string body;   // as it came (still compressed when it was)
+    std::optional<fnd::Error> error; // the exchange failed: no usable reply
+};
+
+using ExchangeDone = std::function<void(Exchange)>;
+using TransferId = std::uint64_t;
+
+// Sends `request` as it stands, plus the shared cookie store's cookies and
+// an Accept-Encoding of gzip and deflate where the request has none. Set-
+// Cookie fields of every reply go into the store. `done` runs once, from the
+// event loop, never inside this call. A body past kMaxReplyBytes ends the
+// exchange with the size error.
+TransferId startTransfer(const Request& request, ExchangeDone done);
+
+// Ends a running exchange; its `done` never runs. Unknown ids are ignored.
+void abortTransfer(TransferId id);
+
+// Closes idle connections; running exchanges finish on theirs.
+void closeIdleConnections();
+
+// The failure of a reply past kMaxReplyBytes, as it came or inflated.
+fnd::Error replyTooLargeError();
+
+} // namespace net::detail
