@@ -586,6 +586,97 @@ add("zt_store_banner_placeholder", P, (360, 190), lambda w, h: placeholder(w, h,
 add("tag_header_beauty_girl", P, 45, lambda w, h: placeholder(w, h, "document", circle=True), "round report glyph")
 add("zt_activity_placeholder", P, (336, 80), lambda w, h: placeholder(w, h, "picture"), "placeholder: activity picture")
 
+# Goods, cart, orders, addresses, coupons.
+add("zt_goods_gotobuy", T, (70, 26), lambda w, h: pill(w, h, None, stroke=STORE), "store-accent outlined pill: go and buy")
+add("zt_goods_gotobuy_s", T, (70, 26), lambda w, h: pill(w, h, None, fill=STORE), "store-accent pill, pressed")
+pair("zt_message_delete", T, 16, g_("trash"), "bin: delete", accent=DANGER, plain_colour=MUTED, ext=[".png"])
+add("zt_goods_choose_unfavor", T, 20, lambda w, h: icon(w, h, "circle", MUTED), "empty circle: not chosen")
+add("zt_goods_choose_unfavor_s", T, 20, lambda w, h: disc(w, h, STORE, "tick", "white", 0.62).replace(
+    'r="10"', 'r="9.25"'), "store-accent disc with a tick: chosen")
+add("zt_store_shake_icon", T, 160, lambda w, h: shake(w, h, STORE), "phone shaking")
+add("zt_user_arrow", T, (7, 12), lambda w, h: chevron(w, h, MUTED), "grey chevron right")
+add("zt_coupon_sign", T, 16, lambda w, h: fill_rect(w, h, STORE, 3) + centred_text(w, h, "券", 11, "white"), "券 badge")
+add("zt_address_selected", T, (18, 14), lambda w, h: '<path d="M2 7.5 L7 12 L16 2" fill="none" stroke="%s" stroke-width="1.8" '
+    'stroke-linecap="round" stroke-linejoin="round"/>' % STORE, "tick: chosen address")
+add("zt_address_position", T, (16, 20), lambda w, h: glyph("pin", -2, 0, 20, STORE, 1.5), "map pin")
+add("acorn", T, (12, 14), lambda w, h: glyph("acorn", -1, 0, 14, WARM, 1.3), "acorn: points")
+add("zt_style_close", P, 20, lambda w, h: icon(w, h, "cross", MUTED), "grey cross: close")
+add("zt_goods_number_reduce", P, 12, lambda w, h: icon(w, h, "minus", INK), "minus: one fewer")
+add("zt_goods_number_add", P, 12, lambda w, h: icon(w, h, "plus", INK), "plus: one more")
+add("zt_goods_footer_service", P, 22, lambda w, h: icon(w, h, "headset", INK), "headset: customer service")
+add("zt_goods_info_collection", P, 22, lambda w, h: icon(w, h, "heart", INK), "heart: collect")
+add("zt_goods_info_collection_s", P, 22, lambda w, h: icon(w, h, "heart", STORE), "heart: collected")
+add("goods_placeholder", P, 200, lambda w, h: placeholder(w, h, "bag"), "placeholder: goods")
+add("zt_store_more_icon", P, (6, 10), lambda w, h: chevron(w, h, MUTED), "grey chevron right: more")
+add("navigation_line", P, (41, 2), lambda w, h: fill_rect(w, h, STORE, 1), "store-accent bar under the chosen tab")
+add("navigation_line_bg", P, (41, 2), lambda w, h: fill_rect(w, h, LINE, 1), "grey bar under a tab")
+add("zt_goods_star", P, 24, lambda w, h: icon(w, h, "star", INK), "star: collect")
+add("zt_goods_star_s", P, 24, lambda w, h: icon(w, h, "star", STORE), "star: collected")
+add("zt_order_submit_successTip", P, (150, 120), success_tip, "store-accent disc with a tick: order placed")
+add("zt_goods_order_icon", P, 16, lambda w, h: icon(w, h, "receipt", MUTED), "order list")
+add("zt_address_edit", P, 16, lambda w, h: icon(w, h, "pencil", MUTED), "pencil: edit the address")
+add("zt_address_delete", P, 16, lambda w, h: icon(w, h, "trash", MUTED), "bin: delete the address")
+add("btn_arrow_right", P, (7, 12), lambda w, h: chevron(w, h, MUTED), "grey chevron right")
+add("zt_coupon_available", P, (100, 80), lambda w, h: coupon_stub(w, h, STORE), "store-accent coupon stub with notches")
+add("zt_coupon_unavailable", P, (100, 80), lambda w, h: coupon_stub(w, h, "#c0c0c0"), "grey coupon stub with notches")
+add("zt_coupon_select_sign", P, 30, lambda w, h: disc(w, h, STORE, "tick", "white", 0.6), "store-accent disc with a tick: chosen coupon")
+add("zt_coupon_used_sign", P, 60, used_sign, "round stamp: 已使用")
+pair("zt_coupon_exchange", P, 24, g_("exchange"), "two arrows: exchange a coupon", accent=STORE)
+pair("zt_coupon_get", P, 24, g_("coupon"), "ticket: get a coupon", accent=STORE)
+add("zt_coupon_exchange_btn", P, (3, 44), lambda w, h: fill_rect(w, h, STORE), "store-accent button background", caps=[10, 1, 33, 1])
+add("zt_coupon_exchange_btn_s", P, (3, 44), lambda w, h: fill_rect(w, h, "#e04e00"), "store-accent button background, pressed", caps=[10, 1, 33, 1])
+add("store_cell_accessory", P, (7, 12), lambda w, h: chevron(w, h, MUTED), "grey chevron right")
+pair("zt_goods_addpurchased_cancel", P, 22, g_("circle_cross"), "cross in a circle: cancel", accent=STORE, plain_colour=MUTED)
+pair("zt_goods_addpurchased_complete", P, 22, g_("circle_tick"), "tick in a circle: done", accent=STORE, plain_colour=MUTED)
+
+# Cloud-buy, user centre, partner home.
+add("zt_cloudbuy_tip_bg", T, (375, 80), tip_bg, "soft warm panel behind the cloud-buy tip", ext=[".png"])
+add("zt_cloudbuy_winner_sign", T, 50, lambda w, h: stamp(w, h, "中奖", DANGER, 14), "round stamp: 中奖", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_help", T, 22, lambda w, h: icon(w, h, "help", MUTED), "question mark in a circle", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_help_s", T, 22, lambda w, h: icon(w, h, "help", STORE), "question mark in a circle, pressed", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_segmentbg", T, (300, 25), segment_bg, "outlined two-part segment background", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_tipbg", T, (60, 20), lambda w, h: fill_rect(w, h, STORE, 10), "store-accent pill", caps=[0, 10, 0, 10])
+add("zt_tabbar_bg", T, (11, 49), lambda w, h: fill_rect(w, h, SURFACE) + fill_rect(w, 0.5, LINE), "tab bar background with a top hairline",
+    ext=[".png"], extOnly=True, caps=[10, 5, 10, 5])
+add("zt_user_acorn_bg", T, (80, 24), acorn_bg, "translucent white pill behind the points")
+add("zt_coin_exchange_sign", T, (40, 18), coin_tag, "store-accent pill: 兑换")
+pair("zt_user_edit_userinfo", T, 24, g_("pencil"), "pencil: edit my profile")
+add("zt_progress_bg", T, (175, 14), lambda w, h: progress(w, h, LINE), "grey progress track")
+add("zt_progress_normal", T, (140, 5), lambda w, h: progress(w, h, LINE), "grey progress track")
+add("zt_progress_select", T, (140, 5), lambda w, h: progress(w, h, STORE), "store-accent progress fill")
+add("zt_cloudbuy_price_bg", P, (30, 20), price_tag, "store-accent price tag", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_logo", P, (160, 40), cloudbuy_logo, "cloud and 一元云购", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_tip_close", P, 60, lambda w, h: '<circle cx="30" cy="30" r="17" fill="none" stroke="white" stroke-width="1.8"/>' +
+    glyph("cross", 20, 20, 20, "white", 1.8), "white cross in a ring: close the tip")
+add("zt_cloudbuy_tip_about", P, (100, 40), lambda w, h: pill(w, h, "了解云购", fill=STORE, size=15), "store-accent pill: 了解云购")
+add("zt_cloudbuy_tip_home", P, (60, 20), lambda w, h: pill(w, h, "首页", stroke=STORE, colour=STORE, size=11), "outlined pill: 首页")
+add("navigationbar_compose", P, 22, lambda w, h: icon(w, h, "compose", INK), "pen on a page: write")
+add("navigationbar_compose_highlighted", P, 22, lambda w, h: icon(w, h, "compose", ACCENT), "pen on a page, pressed")
+add("account_center_bg", P, (375, 150), lambda w, h: account_background()[2], "soft landscape: sky, sun and green hills",
+    ext=[".jpg"], form="jpg")
+add("iquor_close_new", P, 24, lambda w, h: icon(w, h, "cross", MUTED), "grey cross: close")
+add("iquor_exchange", P, 16, lambda w, h: icon(w, h, "exchange", STORE), "two arrows: exchange points")
+add("iquor_logo", P, 30, lambda w, h: disc(w, h, WARM, "acorn", "white", 0.62), "warm disc with an acorn: points")
+add("iquor_level", P, 20, lambda w, h: icon(w, h, "shield", WARM), "shield with a tick: level")
+add("iquor_unit", P, 20, lambda w, h: icon(w, h, "coin", WARM), "coin: points unit")
+for key, g, what in (("usercenter", "person", "person: my page"), ("gift", "gift", "gift: exchange gifts"),
+                     ("forum", "bubble", "speech bubble: forum"), ("help", "help", "question mark: help"),
+                     ("active", "star", "star: activities"), ("sign", "calendar", "calendar with a tick: sign in daily")):
+    pair("iquor_" + key, P, 44, g_(g, 0.62), what, format="iquor_%@")
+add("default_user_head", P, 70, lambda w, h: placeholder(w, h, "person", circle=True), "placeholder: member head")
+add("btn_notice", P, 24, lambda w, h: icon(w, h, "bell", INK), "bell: notices")
+add("btn_notice_have-1", P, 24, notice_have, "bell with a red dot: new notices")
+add("default_game_icon", P, 60, lambda w, h: placeholder(w, h, "gamepad", 12), "placeholder: game")
+add("morvex_plus", P, 24, lambda w, h: icon(w, h, "circle_plus", INK), "plus in a circle: add")
+add("morvex_coming", P, 80, coming, "clock and 即将上线: coming soon")
+add("home_default", P, (345, 150), lambda w, h: placeholder(w, h, "picture"), "placeholder: picture", ext=[".jpg"], extOnly=True, form="jpg")
+for key, s in (("bbs", "社区"), ("concept", "商城"), ("feed", "资讯")):
+    add("home_%s_title" % key, P, (120, 24), (lambda s: lambda w, h: title_strip(s)[2])(s), "section title: " + s,
+        ext=[".jpg"], extOnly=True, form="jpg")
+add("btn_cancle", P, (70, 25), lambda w, h: pill(w, h, "取消", stroke=MUTED, colour=MUTED, size=12), "grey outlined pill: 取消")
+add("btn_modify", P, (70, 25), lambda w, h: pill(w, h, "修改", fill=ACCENT, size=12), "accent pill: 修改")
+add("videosign", P, 44, video_sign, "play triangle on a dark disc")
+
 # Asked for by a format with a number that has no picture on purpose: the banner stays empty.
 EXPECTED_MISSING = ["zt_store_category_banner_010.png"]
 
