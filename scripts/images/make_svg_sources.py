@@ -189,8 +189,7 @@ BANNER_COLOURS = ["#ff7a45", "#36b3a8", "#5b8def", "#f2a93b", "#e0607e", "#7a6ff
 BANNER_GLYPHS = ["bag", "shirt", "cup", "gift", "heart", "box", "cart", "coupon", "star"]
 
 
-def banner(n):
-    w, h = 360, 150
+def banner(n, w=360, h=150):
     c = BANNER_COLOURS[n - 1]
     body = fill_rect(w, h, c)
     body += '<circle cx="300" cy="20" r="90" fill="white" fill-opacity="0.12"/>'
@@ -199,35 +198,32 @@ def banner(n):
     body += fill_rect(64, 22, "white", 11, 0.9, 36, 98)
     body += '<circle cx="268" cy="80" r="46" fill="white" fill-opacity="0.92"/>'
     body += glyph(BANNER_GLYPHS[n - 1], 238, 50, 60, c, 2.4)
-    return w, h, body
+    return body
 
 
 def login_background():
-    w, h = 414, 736
     body = ('<defs><linearGradient id="g" x1="0" y1="0" x2="0.35" y2="1">'
             '<stop offset="0" stop-color="#0b2233"/><stop offset="1" stop-color="#0f4a48"/></linearGradient></defs>'
             '<rect width="414" height="736" fill="url(#g)"/>'
             '<circle cx="360" cy="120" r="150" fill="#1d6f6a" fill-opacity="0.18"/>'
             '<circle cx="40" cy="640" r="190" fill="#1b5b74" fill-opacity="0.18"/>')
-    return w, h, body
+    return body
 
 
 def account_background():
-    w, h = 375, 150
     body = ('<defs><linearGradient id="s" x1="0" y1="0" x2="0" y2="1">'
             '<stop offset="0" stop-color="#5fc8ef"/><stop offset="1" stop-color="#bde9f7"/></linearGradient></defs>'
             '<rect width="375" height="150" fill="url(#s)"/>'
             '<circle cx="310" cy="42" r="16" fill="#fff6d8" fill-opacity="0.9"/>'
             '<path d="M0 112 C60 86 120 92 180 108 C240 124 300 96 375 100 V150 H0 Z" fill="#8fd3b6" fill-opacity="0.8"/>'
             '<path d="M0 130 C80 112 160 120 230 132 C290 142 330 128 375 124 V150 H0 Z" fill="#6cc19e"/>')
-    return w, h, body
+    return body
 
 
-def title_strip(s):
-    w, h = 120, 24
+def title_strip(s, w=120, h=24):
     body = fill_rect(w, h, "white") + fill_rect(3, 14, ACCENT, 1.5, None, 0, 5)
     body += text(10, h / 2 + 15 * 0.36, s, 15, "#3c3c3c", "bold", "start")
-    return w, h, body
+    return body
 
 
 def count_down_sep():
@@ -296,15 +292,14 @@ def captcha_choose(w, h):
         glyph("plus", (w - size) / 2, (h - size) / 2, size, "white", 2)
 
 
-def join_button(s, stroke, fill, colour):
-    w, h = 60, 26
+def join_button(s, stroke, fill, colour, w=60, h=26):
     body = ""
     if fill:
         body += fill_rect(w, h, fill, 13)
     if stroke:
         body += outline_rect(w, h, stroke, 12.5)
     body += centred_text(w, h, s, 12, colour)
-    return w, h, body
+    return body
 
 
 def chevron(w, h, colour, direction="right"):
@@ -326,7 +321,7 @@ def sort_arrows(w, h, up, down):
 
 def shake(w, h, colour):
     body = '<circle cx="80" cy="80" r="78" fill="%s"/>' % GROUND
-    body += '<g transform="rotate(-14 80 80)">' + glyph("phone", 32, 32, 96, colour, 4) + "</g>"
+    body += '<g transform="rotate(-14 80 80)">' + glyph("device", 32, 32, 96, colour, 4) + "</g>"
     body += ('<path d="M28 60 A40 40 0 0 0 28 100 M18 52 A52 52 0 0 0 18 108 M132 60 A40 40 0 0 1 132 100 '
              'M142 52 A52 52 0 0 1 142 108" fill="none" stroke="%s" stroke-width="3" stroke-linecap="round"/>' % colour)
     return body
@@ -475,7 +470,7 @@ add("common_button_big_red_highlighted", T, 11, lambda w, h: fill_rect(w, h, "#d
 add("image_add", P, 65, lambda w, h: dashed_add(w, h, MUTED), "dashed box with a plus: add a picture")
 add("icon_selected_img_clear", P, 20, lambda w, h: disc(w, h, "#333333", "cross", "white", 0.7), "dark disc with a cross: remove the picture")
 add("teacher_work_placeholder", P, 100, lambda w, h: placeholder(w, h, "picture"), "placeholder: picture")
-add("morvex_login_bkimg", P, (414, 736), lambda w, h: login_background()[2], "dark blue-green gradient behind the sign-in")
+add("morvex_login_bkimg", P, (414, 736), lambda w, h: login_background(), "dark blue-green gradient behind the sign-in")
 add("btn_signin", P, (96, 32), lambda w, h: pill(w, h, "SIGN UP 注册", stroke="white", size=12), "white outlined pill: SIGN UP 注册")
 add("btn_login", P, (96, 32), lambda w, h: pill(w, h, "LOG IN 登录", stroke="white", size=12), "white outlined pill: LOG IN 登录")
 add("btn_go", P, 48, lambda w, h: disc(w, h, "white", "arrow_right", TEAL, 0.5), "white disc with a teal arrow")
@@ -556,7 +551,7 @@ add("search_result_faild", T, (120, 100), lambda w, h: empty_state(w, h, "magnif
 add("zt_store_nogoods", T, (120, 100), lambda w, h: empty_state(w, h, "box"), "empty box: no goods")
 add("zt_store_activity_tip", T, (40, 16), lambda w, h: fill_rect(w, h, STORE, 8), "store-accent pill behind an activity tip")
 for n in range(1, 10):
-    add("zt_store_category_banner_%02d" % n, T, (360, 150), (lambda n: lambda w, h: banner(n)[2])(n),
+    add("zt_store_category_banner_%02d" % n, T, (360, 150), (lambda n: lambda w, h: banner(n))(n),
         "flat store illustration, colour %d" % n, ext=[".png"], format="zt_store_category_banner_0%d.png", extOnly=True)
 add("zt_topic_detail_praise_new", P, 16, lambda w, h: icon(w, h, "thumb", INK), "thumb up: like")
 add("zt_topic_detail_praise_s_new", P, 16, lambda w, h: icon(w, h, "thumb", ACCENT), "thumb up: liked")
@@ -578,10 +573,10 @@ add("zt_topic_footer_reply_new", P, 20, lambda w, h: icon(w, h, "bubble", INK), 
 add("1", P, (162, 135), lambda w, h: placeholder(w, h, "group"), "placeholder: group logo")
 add("home_cell_default", P, (100, 75), lambda w, h: placeholder(w, h, "picture"), "placeholder: picture", ext=[".png"], extOnly=True)
 add("column_group_headImg", P, 60, lambda w, h: placeholder(w, h, "group", 8), "placeholder: group head picture")
-add("icon_join_group", P, (60, 26), lambda w, h: join_button("+ 加入", ACCENT, None, ACCENT)[2], "outlined pill: + 加入")
-add("icon_join_group_selected", P, (60, 26), lambda w, h: join_button("+ 加入", None, ACCENT, "white")[2], "filled pill: + 加入, pressed")
-add("icon_exit_group", P, (60, 26), lambda w, h: join_button("退出", MUTED, None, MUTED)[2], "grey outlined pill: 退出")
-add("icon_exit_group_selected", P, (60, 26), lambda w, h: join_button("退出", None, MUTED, "white")[2], "grey filled pill: 退出, pressed")
+add("icon_join_group", P, (60, 26), lambda w, h: join_button("+ 加入", ACCENT, None, ACCENT), "outlined pill: + 加入")
+add("icon_join_group_selected", P, (60, 26), lambda w, h: join_button("+ 加入", None, ACCENT, "white"), "filled pill: + 加入, pressed")
+add("icon_exit_group", P, (60, 26), lambda w, h: join_button("退出", MUTED, None, MUTED), "grey outlined pill: 退出")
+add("icon_exit_group_selected", P, (60, 26), lambda w, h: join_button("退出", None, MUTED, "white"), "grey filled pill: 退出, pressed")
 add("zt_store_banner_placeholder", P, (360, 190), lambda w, h: placeholder(w, h, "bag"), "placeholder: store banner")
 add("tag_header_beauty_girl", P, 45, lambda w, h: placeholder(w, h, "document", circle=True), "round report glyph")
 add("zt_activity_placeholder", P, (336, 80), lambda w, h: placeholder(w, h, "picture"), "placeholder: activity picture")
@@ -652,7 +647,7 @@ add("zt_cloudbuy_tip_about", P, (100, 40), lambda w, h: pill(w, h, "了解云购
 add("zt_cloudbuy_tip_home", P, (60, 20), lambda w, h: pill(w, h, "首页", stroke=STORE, colour=STORE, size=11), "outlined pill: 首页")
 add("navigationbar_compose", P, 22, lambda w, h: icon(w, h, "compose", INK), "pen on a page: write")
 add("navigationbar_compose_highlighted", P, 22, lambda w, h: icon(w, h, "compose", ACCENT), "pen on a page, pressed")
-add("account_center_bg", P, (375, 150), lambda w, h: account_background()[2], "soft landscape: sky, sun and green hills",
+add("account_center_bg", P, (375, 150), lambda w, h: account_background(), "soft landscape: sky, sun and green hills",
     ext=[".jpg"], form="jpg")
 add("iquor_close_new", P, 24, lambda w, h: icon(w, h, "cross", MUTED), "grey cross: close")
 add("iquor_exchange", P, 16, lambda w, h: icon(w, h, "exchange", STORE), "two arrows: exchange points")
@@ -671,7 +666,7 @@ add("morvex_plus", P, 24, lambda w, h: icon(w, h, "circle_plus", INK), "plus in 
 add("morvex_coming", P, 80, coming, "clock and 即将上线: coming soon")
 add("home_default", P, (345, 150), lambda w, h: placeholder(w, h, "picture"), "placeholder: picture", ext=[".jpg"], extOnly=True, form="jpg")
 for key, s in (("bbs", "社区"), ("concept", "商城"), ("feed", "资讯")):
-    add("home_%s_title" % key, P, (120, 24), (lambda s: lambda w, h: title_strip(s)[2])(s), "section title: " + s,
+    add("home_%s_title" % key, P, (120, 24), (lambda s: lambda w, h: title_strip(s))(s), "section title: " + s,
         ext=[".jpg"], extOnly=True, form="jpg")
 add("btn_cancle", P, (70, 25), lambda w, h: pill(w, h, "取消", stroke=MUTED, colour=MUTED, size=12), "grey outlined pill: 取消")
 add("btn_modify", P, (70, 25), lambda w, h: pill(w, h, "修改", fill=ACCENT, size=12), "accent pill: 修改")

@@ -6,14 +6,14 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/MissingImages.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <regex>
 #include <set>
 #include <string>
@@ -50,10 +50,14 @@ Manifest readManifest()
     for (const auto& name : (*json)["expectedMissing"])
         m.expectedMissing.insert(name.get<std::string>());
     for (const auto& e : (*json)["images"]) {
-        Entry entry{e["name"], e["lookup"], e["form"], {e["size"][0].get<double>(), e["size"][1].get<double>()}, {}, {}};
+        Entry entry;
+        entry.name = e["name"].get<std::string>();
+        entry.lookup = e["lookup"].get<std::string>();
+        entry.form = e["form"].get<std::string>();
+        entry.size = {e["size"][0].get<double>(), e["size"][1].get<double>()};
         for (const auto& a : e["asked"])
-            entry.asked.push_back(a);
-        entry.format = e.value("format", "");
+            entry.asked.push_back(a.get<std::string>());
+        entry.format = e.value("format", std::string());
         m.entries.push_back(std::move(entry));
     }
     return m;
@@ -230,36 +234,14 @@ TEST_F(BundleImagesTest, CommittedFilesMatchTheirSources)
     EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
 }
 
-// Every picture on one sheet, day and night side by side, for people to look
-// at: out/images/contact-sheet.png.
+// Every picture on one sheet, day and night side by side, for people to look at.
 TEST_F(BundleImagesTest, ContactSheetOfEveryPicture)
 {
-    const double cell = 92, columns = 12;
-    const double rows = std::ceil(manifest.entries.size() / columns);
-    for (bool night : {false, true}) {
-        setNight(night);
-        ui::ImageContext sheet({cell * columns, cell * rows}, true, 1);
-        sheet.fill({0, 0, cell * columns, cell * rows}, night ? ui::Color::rgb(30, 30, 30) : ui::Color::rgb(250, 250, 250));
-        for (size_t i = 0; i < manifest.entries.size(); ++i) {
-            const auto& e = manifest.entries[i];
-            ui::Image image = e.lookup == "plain" ? ui::Image::named(e.asked.front())
-                                                  : ZTCommonMethod::imageNamed(e.asked.front());
-            ui::Size s = image.size();
-            const double k = std::min(1.0, (cell - 8) / std::max(s.width, s.height));
-            const double x = cell * static_cast<double>(i % static_cast<size_t>(columns));
-            const double y = cell * static_cast<double>(i / static_cast<size_t>(columns));
-            sheet.fill({x + 2, y + 2, cell - 4, cell - 4},
-                       night ? ui::Color::rgb(42, 42, 42) : ui::Color::rgb(236, 238, 240));
-            sheet.drawImage(image, {x + (cell - s.width * k) / 2, y + (cell - s.height * k) / 2, s.width * k, s.height * k});
-        }
-        const auto out = resources().parent_path() / "out" / "images";
-        fs::create_directories(out);
-        auto png = sheet.image().pngData();
-        ASSERT_FALSE(png.empty());
-        EXPECT_TRUE(fnd::writeFileAtomically(out / (night ? "contact-sheet-night.png" : "contact-sheet.png"),
-                                             std::string(png.begin(), png.end())));
-    }
-    setNight(false);
+    const auto sheet = resources().parent_path() / "out" / "images" / "contact-sheet.png";
+    ASSERT_TRUE(imagebundle::contactSheet(resources(), sheet));
+    ui::Image image = ui::Image::contentsOfFile(sheet);
+    ASSERT_TRUE(image);
+    EXPECT_GT(image.pixelSize().height, 12 * 20);
 }
 
 } // namespace
