@@ -1,6 +1,8 @@
 #include "platform/foundation/JsonUtil.h"
 
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonDom.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,20 +15,17 @@ bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
     value.reset();
     if (text.empty() || text == " ")
         return true;
-    auto fail = [&](std::string message) {
-        if (error)
-            *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode, std::move(message)};
+    auto document = JsonDocument::parse(text, error);
+    if (!document)
         return false;
-    };
-    try {
-        Json parsed = Json::parse(text.begin(), text.end());
-        if (!parsed.is_object() && !parsed.is_array())
-            return fail("JSON text did not start with array or object");
-        value = std::move(parsed);
-        return true;
-    } catch (const Json::exception& e) {
-        return fail(e.what());
+    if (!document->isObject() && !document->isArray()) {
+        if (error)
+            *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode,
+                           "JSON text did not start with array or object"};
+        return false;
     }
+    value = document->dom() ? internal::treeOf(document->dom()->root()) : document->tree();
+    return true;
 }
 
 std::optional<std::string> scalarDescription(const Json& value)
