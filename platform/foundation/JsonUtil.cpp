@@ -1,6 +1,8 @@
 #include "platform/foundation/JsonUtil.h"
 
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonDom.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,20 +15,17 @@ bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
     value.reset();
     if (text.empty() || text == " ")
         return true;
-    auto fail = [&](std::string message) {
-        if (error)
-            *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode, std::move(message)};
+    auto document = JsonDocument::parse(text, error);
+    if (!document)
         return false;
-    };
-    try {
-        Json parsed = Json::parse(text.begin(), text.end());
-        if (!parsed.is_object() && !parsed.is_array())
-            return fail("JSON text did not start with array or object");
-        value = std::move(parsed);
-        return true;
-    } catch (const Json::exception& e) {
-        return fail(e.what());
+    if (!document->isObject() && !document->isArray()) {
+        if (error)
+            *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode,
+                           "JSON text did not start with array or object"};
+        return false;
     }
+    value = document->dom() ? internal::treeOf(document->dom()->root()) : document->tree();
+    return true;
 }
 
 std::optional<std::string> scalarDescription(const Json& value)
@@ -52,35 +51,53 @@ std::string numberDescription(double value)
     if (!std::isfinite(value))
         return std::isnan(value) ? "nan" : (value > 0 ? "inf" : "-inf");
     // Shortest exact digits, laid out as "%.17g" would: plain notation for
-    // exponents from -4 to 16, otherwise d.ddde+XX.
+    // exponents from -4 to 16, otherwise d.ddde+XX. Built by appending only:
+    // GCC 12 at -O3 warns falsely about inserting in front of a string.
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string sci(buf, res.ptr);
-    auto e = sci.find('e');
-    std::string mantissa = sci.substr(0, e);
-    int exponent = std::stoi(sci.substr(e + 1));
-    bool negative = !mantissa.empty() && mantissa[0] == '-';
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    const std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+    const auto e = sci.find('e');
+    std::string_view exponentText = sci.substr(e + 1);
+    if (exponentText.starts_with('+'))
+        exponentText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
     std::string digits;
-    for (char c : mantissa)
+    for (char c : sci.substr(0, e))
         if (c >= '0' && c <= '9')
             digits += c;
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
-    std::string out = negative ? "-" : "";
+    std::string out;
+    if (std::signbit(value))
+        out += '-';
     if (exponent < -4 || exponent >= 17) {
         out += digits[0];
-        if (digits.size() > 1)
-            out += "." + digits.substr(1);
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
         char exp[16];
         std::snprintf(exp, sizeof exp, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
-        return out + exp;
+        out += exp;
+        return out;
     }
-    if (exponent < 0)
-        return out + "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    auto intLen = static_cast<std::size_t>(exponent) + 1;
-    if (digits.size() <= intLen)
-        return out + digits + std::string(intLen - digits.size(), '0');
-    return out + digits.substr(0, intLen) + "." + digits.substr(intLen);
+    if (exponent < 0) {
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
+        return out;
+    }
+    const auto intLen = static_cast<std::size_t>(exponent) + 1;
+    if (digits.size() <= intLen) {
+        out += digits;
+        out.append(intLen - digits.size(), '0');
+        return out;
+    }
+    out.append(digits, 0, intLen);
+    out += '.';
+    out.append(digits, intLen);
+    return out;
 }
 
 namespace {

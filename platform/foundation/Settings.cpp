@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/internal/JsonFile.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -41,12 +42,12 @@ void loadFileLocked(State& s)
     auto bytes = readFile(path);
     if (!bytes)
         return;
-    auto json = Json::parse(*bytes, nullptr, false);
-    if (!json.is_object()) {
+    auto json = internal::jsonObject(*bytes);
+    if (!json) {
         logWarning("settings: " + path.string() + " is not a JSON object; ignored");
         return;
     }
-    for (auto& [key, v] : json.items()) {
+    for (auto& [key, v] : json->items()) {
         if (v.is_string())
             s.file[key] = v.get<std::string>();
         else if (v.is_boolean())

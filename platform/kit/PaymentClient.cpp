@@ -1,6 +1,7 @@
 #include "platform/kit/PaymentClient.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -203,7 +204,10 @@ void start(std::string_view chargeJSON, const std::shared_ptr<ui::ViewController
                     makeError(PaymentClient::kPaymentInProgress, messageFor(PaymentClient::kPaymentInProgress)));
         return;
     }
-    const auto charge = fnd::Json::parse(chargeJSON);
+    // Read by validateCharge above, so it is an object.
+    std::optional<fnd::Json> parsed;
+    fnd::parseJson(chargeJSON, parsed);
+    const fnd::Json& charge = *parsed;
     PaymentClient::Payment payment;
     payment.chargeJSON = std::string(chargeJSON);
     payment.chargeId = charge["id"].get<std::string>();
@@ -286,12 +290,10 @@ bool PaymentClient::debugMode() { return state().debug; }
 
 std::optional<std::string> PaymentClient::validateCharge(std::string_view chargeJSON)
 {
-    fnd::Json charge;
-    try {
-        charge = fnd::Json::parse(chargeJSON);
-    } catch (const fnd::Json::exception&) {
+    std::optional<fnd::Json> parsed;
+    if (!fnd::parseJson(chargeJSON, parsed) || !parsed)
         return "not JSON";
-    }
+    const fnd::Json& charge = *parsed;
     if (!charge.is_object())
         return "not an object";
     auto member = [&](const char* key) -> const fnd::Json* {

@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
@@ -428,6 +429,12 @@ ScriptResult ScriptRunner::runText(std::string_view text)
             return result;
         }
         pauseForPeople(options_.pause);
+    }
+    // A script that passed still fails when a screen it showed lacked a picture.
+    if (auto missing = ui::missingImageNames(); !missing.empty()) {
+        result.ok = false;
+        result.line = parsed.commands.empty() ? 0 : parsed.commands.back().line;
+        result.message = "image not found: " + fnd::join(missing, ", ");
     }
     return result;
 }

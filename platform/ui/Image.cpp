@@ -1,9 +1,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 
 #include <QtCore/QBuffer>
@@ -12,10 +16,12 @@
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <unordered_map>
-
 
 namespace ui {
 
@@ -184,9 +190,54 @@ Image lookup(const std::filesystem::path& dir, std::string_view requested)
     return {};
 }
 
+struct MissingNames {
+    std::mutex mutex;
+    std::vector<std::string> names;
+    std::filesystem::path expectedFor; // the images folder `expected` was read from
+    std::set<std::string, std::less<>> expected;
+};
+
+MissingNames& missingNames()
+{
+    static auto* names = new MissingNames();
+    return *names;
+}
+
+// The manifest's "expectedMissing" names of the images folder in use, read once per folder.
+void loadExpected(MissingNames& m, const std::filesystem::path& dir)
+{
+    if (m.expectedFor == dir && !dir.empty())
+        return;
+    m.expectedFor = dir;
+    m.expected.clear();
+    auto text = fnd::readFile(dir / "manifest.json");
+    std::optional<fnd::Json> json;
+    if (!text || !fnd::parseJson(*text, json) || !json || !json->is_object())
+        return;
+    auto it = json->find("expectedMissing");
+    if (it == json->end() || !it->is_array())
+        return;
+    for (const auto& name : *it)
+        if (name.is_string())
+            m.expected.insert(name.get<std::string>());
+}
+
+bool noteMissing(const std::string& name)
+{
+    auto& m = missingNames();
+    std::lock_guard lock(m.mutex);
+    loadExpected(m, imagesDirectory());
+    if (m.expected.contains(name))
+        return false;
+    if (std::find(m.names.begin(), m.names.end(), name) == m.names.end())
+        m.names.push_back(name);
+    return true;
+}
+
 Image missing(std::string_view name)
 {
-    fnd::logWarning("image not found: " + std::string(name));
+    if (noteMissing(std::string(name)))
+        fnd::logWarning("image not found: " + std::string(name));
     Image img = Image::placeholder();
     auto* d = const_cast<detail::ImageData*>(img.data());
     d->name = std::string(name);
@@ -210,12 +261,30 @@ void setImagesDirectory(std::filesystem::path dir)
 
 void clearImageCache() { namedCache().clear(); }
 
+std::vector<std::string> missingImageNames()
+{
+    auto& m = missingNames();
+    std::lock_guard lock(m.mutex);
+    return m.names;
+}
+
+void clearMissingImageNames()
+{
+    auto& m = missingNames();
+    std::lock_guard lock(m.mutex);
+    m.names.clear();
+    m.expectedFor.clear();
+}
+
 Image Image::named(std::string_view name)
 {
     std::string key(name);
     auto& cache = namedCache();
-    if (auto it = cache.find(key); it != cache.end())
+    if (auto it = cache.find(key); it != cache.end()) {
+        if (it->second.isPlaceholder())
+            noteMissing(key);
         return it->second;
+    }
     Image img = lookup(imagesDirectory(), name);
     if (!img)
         img = missing(name);

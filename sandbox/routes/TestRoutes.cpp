@@ -96,6 +96,12 @@ Reply malformed(Service service, const RecordedRequest& req)
         return Reply::html(" ");
     if (kind == "scalar")
         return Reply::text("200", "application/json");
+    // Nesting far deeper than any reader keeps: left open, and closed.
+    constexpr std::size_t kDeep = 100000;
+    if (kind == "deep")
+        return Reply::html(R"({"zz":)" + std::string(kDeep, '['));
+    if (kind == "nested")
+        return Reply::html(R"({"zz":)" + std::string(kDeep, '[') + std::string(kDeep, ']') + "}");
     // A reply cut off in the middle of its data.
     return Reply::html(R"({"errno":"200","errinfo":"成功","data":{"id":"1024","title":"春季新品)");
 }

@@ -1,4 +1,5 @@
 #include "tests/app_shell/ShellTestSupport.h"
+#include "tests/support/MissingImages.h"
 
 #include "app/shell/categories/UIBarButtonItem+Qen.h"
 #include "app/shell/categories/UIButton+Qen.h"
@@ -97,6 +98,8 @@ TEST_F(ImagesTest, ThemedLookupTypesAndFallback)
     EXPECT_TRUE(ZTCommonMethod::imageNamed("tab.jpg").isPlaceholder());
 
     EXPECT_FALSE(ZTCommonMethod::imageNamed(""));
+    pgtest::expectMissingImage("tab");
+    pgtest::expectMissingImage("tab.jpg");
 }
 
 TEST_F(ImagesTest, StarImagesStepByHalfStars)

@@ -1,7 +1,10 @@
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/JsonUtil.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace {
 
@@ -41,6 +44,70 @@ TEST(JsonRead, KeepsNullAndKeyOrder)
     EXPECT_TRUE((*value)["zeta"].is_null());
     EXPECT_TRUE((*value)["alpha"]["b"][0].is_null());
     EXPECT_EQ((*value)["alpha"].begin().key(), "y");
+}
+
+// `depth` levels of arrays around `inner`.
+std::string nested(std::size_t depth, std::string_view inner = "1")
+{
+    return std::string(depth, '[') + std::string(inner) + std::string(depth, ']');
+}
+
+TEST(JsonRead, NestingDeeperThanTheLimitIsMalformed)
+{
+    const std::string longInteger = "1" + std::string(30, '0');
+    const struct {
+        const char* name;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"below the limit", nested(fnd::kJsonMaxDepth - 1), true},
+        {"deeper", nested(fnd::kJsonMaxDepth + 1, ""), false},
+        {"left open far deeper", R"({"zz":)" + std::string(100000, '['), false},
+        {"closed far deeper", R"({"zz":)" + nested(100000, "") + "}", false},
+        // Integers beyond 64 bits take the tree reader, which holds the same limit.
+        {"a long integer below the limit", nested(fnd::kJsonMaxDepth - 1, longInteger), true},
+        {"a long integer deeper", nested(fnd::kJsonMaxDepth + 1, longInteger), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<fnd::Json> value;
+        fnd::Error error;
+        EXPECT_EQ(fnd::parseJson(c.text, value, &error), c.reads) << error.message;
+        EXPECT_EQ(value.has_value(), c.reads);
+        if (!c.reads) {
+            EXPECT_EQ(error.domain, fnd::kJsonErrorDomain);
+            EXPECT_EQ(error.code, fnd::kJsonErrorCode);
+        }
+    }
+}
+
+TEST(JsonRead, ReadsValuesAsTheTreeReaderDoes)
+{
+    const struct {
+        std::string text;
+        fnd::Json expected;
+    } cases[] = {
+        {"\xEF\xBB\xBF[1]", fnd::Json::array({1})},
+        {"[123456789012345678901234567890]", fnd::Json::array({1.2345678901234568e29})},
+        {"[18446744073709551615,-9223372036854775808,0.1e-400]",
+         fnd::Json::array({18446744073709551615ull, std::numeric_limits<std::int64_t>::min(), 0.0})},
+        {R"({"b":1,"a":2,"b":3})", fnd::Json::object({{"b", 3}, {"a", 2}})},
+    };
+    for (const auto& c : cases) {
+        std::optional<fnd::Json> value;
+        ASSERT_TRUE(fnd::parseJson(c.text, value)) << c.text;
+        EXPECT_EQ(value->dump(), c.expected.dump()) << c.text;
+    }
+    std::optional<fnd::Json> value;
+    ASSERT_TRUE(fnd::parseJson("[7,-7,7.0]", value));
+    EXPECT_TRUE((*value)[0].is_number_unsigned());
+    EXPECT_TRUE((*value)[1].is_number_integer());
+    EXPECT_TRUE((*value)[2].is_number_float());
+    for (std::string_view body : {"[1e999]", R"(["\ud800"])", "[\"\xC3\"]"}) {
+        fnd::Error error;
+        EXPECT_FALSE(fnd::parseJson(body, value, &error)) << body;
+        EXPECT_EQ(error.code, fnd::kJsonErrorCode);
+    }
 }
 
 TEST(JsonWrite, PrettyLayoutOfANestedSample)

@@ -60,6 +60,17 @@ TEST_F(SettingsTest, BrokenFileIsIgnoredAndEachHomeHasItsOwnFile)
     fnd::Paths::setHome(home());
 }
 
+TEST_F(SettingsTest, DeeplyNestedFileIsIgnored)
+{
+    fnd::Settings::registerDefault("test_zone", "UTC");
+    const std::string open(100000, '[');
+    for (const std::string& text : {R"({"test_zone":"Asia/Shanghai","zz":)" + open,
+                                    R"({"test_zone":"Asia/Shanghai","zz":)" + open + std::string(100000, ']') + "}"}) {
+        writeSettingsFile(text);
+        EXPECT_EQ(fnd::Settings::get("test_zone"), "UTC");
+    }
+}
+
 TEST_F(SettingsTest, ResetDropsOverridesButKeepsDefaults)
 {
     fnd::Settings::registerDefault("test_leak", "default");

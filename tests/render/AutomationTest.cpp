@@ -1,3 +1,4 @@
+#include "tests/support/MissingImages.h"
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/foundation/FileIO.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -124,6 +126,19 @@ TEST_F(AutomationTest, AMissingTargetFailsWithItsLineNumber)
     button->setHidden(false);
     window->setAlpha(0);
     EXPECT_FALSE(run("tap 登录").ok);
+}
+
+TEST_F(AutomationTest, AScriptFailsAtItsEndWhenAPictureWasMissing)
+{
+    ui::setImagesDirectory(home() / "images");
+    button->addAction([](ui::Control&) { ui::Image::named("no_such_picture"); }, ui::ControlEvent::TouchUpInside);
+    auto result = run("tap #phone\ntap 登录\nwait 1\n");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.line, 3);
+    EXPECT_EQ(result.message, "image not found: no_such_picture");
+    EXPECT_EQ(presses, 1); // every command ran
+    pgtest::expectMissingImage("no_such_picture");
+    ui::setImagesDirectory({});
 }
 
 TEST_F(AutomationTest, WaitForATextGivesUpAfterItsTimeOnTheManualClock)

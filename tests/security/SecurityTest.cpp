@@ -204,6 +204,18 @@ TEST_F(SecurityTest, FailedStoreWriteKeepsTheOldItems)
     EXPECT_EQ(Keychain::password("com.plumgrove", "UUID"), "old");
 }
 
+TEST_F(SecurityTest, DeeplyNestedStoreReadsAsNoItems)
+{
+    const std::string deep = R"({"passwords":[],"zz":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::filesystem::create_directories(Keychain::storePath().parent_path());
+    ASSERT_TRUE(fnd::writeFileAtomically(Keychain::storePath(), deep));
+    sec::OSStatus status = 0;
+    EXPECT_EQ(Keychain::password("com.plumgrove", "UUID", &status), std::nullopt);
+    EXPECT_EQ(status, sec::errSecItemNotFound);
+    EXPECT_EQ(Keychain::setPassword("com.plumgrove", "UUID", "new"), sec::errSecSuccess);
+    EXPECT_EQ(Keychain::password("com.plumgrove", "UUID"), "new");
+}
+
 TEST_F(SecurityTest, KeyItemsByTagWithTheDuplicateStatus)
 {
     const auto& pair = KeyPair::rsa1024();

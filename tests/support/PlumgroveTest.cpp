@@ -2,6 +2,10 @@
 
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Testing.h"
+#include "platform/ui/MissingImages.h"
+#include "tests/support/MissingImages.h"
+
+#include <algorithm>
 
 #include <random>
 #include <vector>
@@ -24,6 +28,30 @@ void runHooks()
 
 void registerResetHook(ResetHook hook) { hooks().push_back(hook); }
 
+namespace {
+std::vector<std::string>& expectedMissingImages()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+// A test that asked for a picture the bundle lacks fails, unless it said so.
+void checkMissingImages()
+{
+    std::string unexpected;
+    for (const auto& name : ui::missingImageNames()) {
+        const auto& expected = expectedMissingImages();
+        if (std::find(expected.begin(), expected.end(), name) == expected.end())
+            unexpected += (unexpected.empty() ? "" : ", ") + name;
+    }
+    EXPECT_TRUE(unexpected.empty()) << "image not found: " << unexpected;
+    ui::clearMissingImageNames();
+    expectedMissingImages().clear();
+}
+} // namespace
+
+void expectMissingImage(std::string name) { expectedMissingImages().push_back(std::move(name)); }
+
 void Test::SetUp()
 {
     std::random_device rd;
@@ -35,11 +63,14 @@ void Test::SetUp()
     loop().reset();
     loop().setClock(clock_);
     runHooks();
+    ui::clearMissingImageNames();
+    expectedMissingImages().clear();
 }
 
 void Test::TearDown()
 {
     loop().runUntilIdle();
+    checkMissingImages();
     loop().reset();
     runHooks();
     std::error_code ec;

@@ -1,8 +1,10 @@
+#include "tests/support/MissingImages.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MissingImages.h"
 
 #include "platform/foundation/Log.h"
 
@@ -102,6 +104,27 @@ TEST_F(Images, ThemeFoldersAreSearchedAndMissingImagesArePlaceholdersWithAWarnin
     writeText(dir / "broken.png", "not a png");
     EXPECT_TRUE(Image::named("broken").isPlaceholder());
     EXPECT_FALSE(Image::contentsOfFile(dir / "nothing.png"));
+    for (const char* name : {"V2Night/no_such_icon", "zt_goods_gotobuy", "broken"})
+        pgtest::expectMissingImage(name);
+}
+
+TEST_F(Images, MissingNamesAreRecordedUnlessTheManifestExpectsThem)
+{
+    writeText(dir / "manifest.json", R"({"expectedMissing": ["banner_010.png"], "images": []})");
+    writePng(dir / "here@2x.png", 4, 4, Qt::red);
+    Image::named("gone");
+    Image::named("here");
+    Image::named("banner_010.png");
+    Image::named("gone"); // cached, still one entry
+    Image::themed("V2Day", "gone_too");
+    EXPECT_EQ(missingImageNames(), (std::vector<std::string>{"gone", "V2Day/gone_too"}));
+    EXPECT_EQ(warnings().size(), 2u); // the expected one is no warning either
+
+    clearMissingImageNames();
+    EXPECT_TRUE(missingImageNames().empty());
+    Image::named("gone"); // the cached placeholder is asked for again
+    EXPECT_EQ(missingImageNames(), std::vector<std::string>{"gone"});
+    pgtest::expectMissingImage("gone");
 }
 
 TEST_F(Images, ColourImagesContextsCropScaleAndCodecs)

@@ -1,0 +1,184 @@
+#include "platform/foundation/JsonDocument.h"
+
+#include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/JsonDom.h"
+
+#include <unordered_map>
+
+namespace fnd {
+
+namespace {
+
+// One reader for the thread, so its working buffers are reused; each
+// document gets buffers of its own.
+simdjson::dom::parser& reader()
+{
+    thread_local simdjson::dom::parser parser;
+    thread_local bool ready = false;
+    // After a very large text the reader lets its buffers go.
+    constexpr std::size_t kKeptCapacity = 1 << 20;
+    if (!ready || parser.capacity() > kKeptCapacity) {
+        parser = simdjson::dom::parser();
+        ready = parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kJsonMaxDepth) == simdjson::SUCCESS;
+    }
+    return parser;
+}
+
+std::unique_ptr<JsonDocument> failed(Error* error, std::string message)
+{
+    if (error)
+        *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode, std::move(message)};
+    return nullptr;
+}
+
+struct TooDeep {};
+
+// The fast reader takes no integers beyond 64 bits, which the tree reader
+// takes as floating-point numbers; such texts go to the tree reader, held to
+// the same depth.
+std::unique_ptr<JsonDocument> parseAsTree(std::string_view text, Error* error)
+{
+    const Json::parser_callback_t depthGuard = [](int depth, Json::parse_event_t event, Json&) {
+        if ((event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start) &&
+            static_cast<std::size_t>(depth) >= kJsonMaxDepth)
+            throw TooDeep{};
+        return true;
+    };
+    try {
+        return std::make_unique<JsonDocument>(Json::parse(text.begin(), text.end(), depthGuard));
+    } catch (const Json::exception& e) {
+        return failed(error, e.what());
+    } catch (const TooDeep&) {
+        return failed(error, simdjson::error_message(simdjson::DEPTH_ERROR));
+    }
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+} // namespace
+
+JsonDocument::JsonDocument() : dom_(std::make_unique<Dom>()) {}
+
+JsonDocument::JsonDocument(Json tree) : tree_(std::make_unique<Json>(std::move(tree))) {}
+
+JsonDocument::~JsonDocument() = default;
+
+std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, Error* error)
+{
+    std::string copy;
+    copy.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+    copy.assign(text);
+    return parse(copy, error);
+}
+
+std::unique_ptr<JsonDocument> JsonDocument::parse(std::string& text, Error* error)
+{
+    std::string_view view = text;
+    if (view.starts_with(kByteOrderMark))
+        view.remove_prefix(kByteOrderMark.size());
+    if (text.capacity() < text.size() + simdjson::SIMDJSON_PADDING) {
+        const std::size_t offset = text.size() - view.size();
+        text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
+        view = std::string_view(text).substr(offset);
+    }
+    std::unique_ptr<JsonDocument> document(new JsonDocument());
+    auto& parser = reader();
+    simdjson::dom::element root;
+    const auto code = parser
+                          .parse_into_document(document->dom_->document,
+                                               reinterpret_cast<const std::uint8_t*>(view.data()), view.size(),
+                                               false)
+                          .get(root);
+    if (code == simdjson::NUMBER_ERROR)
+        return parseAsTree(view, error);
+    if (code != simdjson::SUCCESS)
+        return failed(error, simdjson::error_message(code));
+    return document;
+}
+
+bool JsonDocument::isObject() const
+{
+    return dom_ ? dom_->root().is_object() : tree_->is_object();
+}
+
+bool JsonDocument::isArray() const
+{
+    return dom_ ? dom_->root().is_array() : tree_->is_array();
+}
+
+const Json& JsonDocument::tree() const
+{
+    if (!tree_)
+        tree_ = std::make_unique<Json>(internal::treeOf(dom_->root()));
+    return *tree_;
+}
+
+namespace internal {
+
+Json treeOf(simdjson::dom::element value)
+{
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::ARRAY: {
+        Json out = Json::array();
+        auto& elements = out.get_ref<Json::array_t&>();
+        simdjson::dom::array array;
+        if (value.get(array) != simdjson::SUCCESS)
+            return out;
+        for (simdjson::dom::element element : array)
+            elements.push_back(treeOf(element));
+        return out;
+    }
+    case element_type::OBJECT: {
+        Json out = Json::object();
+        // Straight into the ordered map's list: the search for a repeated key is done here.
+        auto& members = static_cast<std::vector<std::pair<const std::string, Json>>&>(out.get_ref<Json::object_t&>());
+        simdjson::dom::object object;
+        if (value.get(object) != simdjson::SUCCESS)
+            return out;
+        // Repeated keys are rare; only a long object needs an index to find them.
+        constexpr std::size_t kScanned = 16;
+        std::unordered_map<std::string_view, std::size_t> index;
+        const bool indexed = object.size() > kScanned;
+        for (simdjson::dom::key_value_pair member : object) {
+            std::size_t at = members.size();
+            if (indexed) {
+                at = index.emplace(member.key, members.size()).first->second;
+            } else {
+                for (std::size_t i = 0; i < members.size(); ++i)
+                    if (members[i].first == member.key) {
+                        at = i;
+                        break;
+                    }
+            }
+            if (at < members.size())
+                members[at].second = treeOf(member.value);
+            else
+                members.emplace_back(std::string(member.key), treeOf(member.value));
+        }
+        return out;
+    }
+    case element_type::INT64: {
+        // As the tree reader does: integers without a sign are unsigned.
+        const std::int64_t number = value.get_int64().value_unsafe();
+        return number >= 0 ? Json(static_cast<std::uint64_t>(number)) : Json(number);
+    }
+    case element_type::UINT64:
+        return Json(value.get_uint64().value_unsafe());
+    case element_type::DOUBLE:
+        return Json(value.get_double().value_unsafe());
+    case element_type::STRING:
+        return Json(std::string(value.get_string().value_unsafe()));
+    case element_type::BOOL:
+        return Json(value.get_bool().value_unsafe());
+    case element_type::NULL_VALUE:
+        break;
+    }
+    return Json();
+}
+
+std::string compactTextOf(simdjson::dom::element value) { return simdjson::to_string(value); }
+
+} // namespace internal
+} // namespace fnd
