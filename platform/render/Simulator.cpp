@@ -9,6 +9,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 #include "platform/ui/testing/EventDriver.h"
 
 #include <QtCore/QTimer>
@@ -45,8 +46,12 @@ public:
         resize(size);
         setMinimumSize(size);
         setMaximumSize(size);
-        frameTimer_.setInterval(40);
-        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { update(); });
+        // Every frame while something moves, a few times a second otherwise.
+        frameTimer_.setInterval(16);
+        QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
+            if (ui::View::runningAnimationsEnd() || ++idleFrames_ % 3 == 0)
+                update();
+        });
         frameTimer_.start();
         wheelEnd_.setSingleShot(true);
         wheelEnd_.setInterval(150);
@@ -193,6 +198,7 @@ private:
     std::filesystem::path snapshots_;
     double zoom_ = 1;
     QTimer frameTimer_;
+    unsigned idleFrames_ = 0;
     QTimer wheelEnd_;
     int mouseTouch_ = 0;
     int wheelTouch_ = 0;

@@ -227,6 +227,7 @@ void resetForTesting()
     Screen::main().reset();
     setImagesDirectory({});
     View::setAnimationsEnabled(true);
+    View::resetAnimations();
 }
 
 } // namespace ui

@@ -238,6 +238,47 @@ TEST_F(AutomationTest, TouchesOnTheSimulatedKeyboardType)
     EXPECT_EQ(phone->text(), "q Z");
 }
 
+TEST_F(AutomationTest, ATapOnACoveredTargetFailsAndNamesTheCover)
+{
+    auto sheet = ui::View::make({0, 150, 375, 100});
+    sheet->setIdentifier("sheet");
+    window->addSubview(sheet);
+    auto result = run("tap 登录");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("line 1: tap 登录: the view with the text \"登录\" is covered by View #sheet"));
+    // A view in front that takes no touches covers nothing.
+    sheet->setUserInteractionEnabled(false);
+    ASSERT_TRUE(run("tap 登录").ok);
+    EXPECT_EQ(presses, 1);
+
+    // With the keyboard up a button under it is covered by the keyboard.
+    sheet->removeFromSuperview();
+    button->setFrame({20, 600, 335, 44});
+    result = run("tap #phone\ntap 登录");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("line 2: tap 登录: the view with the text \"登录\" is covered by the keyboard"));
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(AutomationTest, StepsWaitForRunningAnimationsToEnd)
+{
+    // The button slides a second one in; the next step taps it at once.
+    auto next = ui::Button::make(ui::ButtonType::System);
+    next->setFrame({20, 300, 335, 44});
+    next->setTitle("下一步", ui::ControlState::Normal);
+    next->setCenter({-200, 322});
+    window->addSubview(next);
+    int nextPresses = 0;
+    next->addAction([&](ui::Control&) { ++nextPresses; }, ui::ControlEvent::TouchUpInside);
+    button->addAction([&](ui::Control&) { ui::View::animate(0.35, [&] { next->setCenter({187.5, 322}); }); },
+                      ui::ControlEvent::TouchUpInside);
+    double start = clock().now();
+    auto result = run("tap 登录\ntap 下一步\nwait 0.2");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(nextPresses, 1);
+    EXPECT_NEAR(clock().now() - start, 0.55, 1e-6) << "the slide's time, then the wait";
+}
+
 TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)
 {
     greeting->setHidden(true);
