@@ -46,7 +46,7 @@ void pressKeyboardKey(ui::Point screenPoint)
     ui::Rect frame = keyboard.frame();
     ui::Point local{screenPoint.x - frame.x(), screenPoint.y - frame.y()};
     auto& mode = detail::keyboardMode();
-    for (const auto& key : detail::keyboardKeys(frame.size, mode.numbers)) {
+    for (const auto& key : detail::currentKeyboardKeys(frame.size)) {
         if (!key.frame.contains(local))
             continue;
         using Kind = detail::KeyboardKey::Kind;

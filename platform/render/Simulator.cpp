@@ -15,6 +15,7 @@
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -60,7 +61,32 @@ public:
 
     std::function<void()> onClose;
 
+    // The window itself takes the input method's commits, so text in any
+    // script can be typed (Chinese through the desktop's input method).
+    QObject* focusObject() const override { return const_cast<SimulatorWindow*>(this); }
+
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(e);
+            if (query->queries() & Qt::ImEnabled)
+                query->setValue(Qt::ImEnabled, true);
+            query->accept();
+            return true;
+        }
+        if (e->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(e);
+            if (!input->commitString().isEmpty()) {
+                Input::type(input->commitString().toStdString());
+                changed();
+            }
+            input->accept();
+            return true;
+        }
+        return QRasterWindow::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         // Painted at the window's own resolution, so text and lines stay sharp.

@@ -5,6 +5,7 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Input.h"
+#include "platform/render/internal/Painter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Window.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -277,6 +280,30 @@ TEST_F(AutomationTest, StepsWaitForRunningAnimationsToEnd)
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(nextPresses, 1);
     EXPECT_NEAR(clock().now() - start, 0.55, 1e-6) << "the slide's time, then the wait";
+}
+
+TEST_F(AutomationTest, NumberAndPhoneFieldsGetTheNumberPadAndTheReturnKeyIsNamed)
+{
+    auto keyNamed = [](const std::string& text) {
+        auto keys = render::detail::currentKeyboardKeys(ui::Keyboard::shared().frame().size);
+        return std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.text == text; }) != keys.end();
+    };
+    phone->setKeyboardType(ui::KeyboardType::PhonePad);
+    ASSERT_TRUE(run("tap #phone").ok);
+    // Three columns of four rows: 1 at the top left, + at the bottom left.
+    ui::Rect kb = ui::Keyboard::shared().frame();
+    auto tapKey = [&](double fx, double fy) { render::Input::tap({kb.x() + kb.width() * fx, kb.y() + kb.height() * fy}); };
+    tapKey(0.15, 0.1);
+    tapKey(0.5, 0.6);
+    tapKey(0.15, 0.9);
+    tapKey(0.5, 0.9);
+    EXPECT_EQ(phone->text(), "18+0");
+    EXPECT_FALSE(keyNamed("return")) << "a number pad has no return key";
+
+    phone->setKeyboardType(ui::KeyboardType::Default);
+    EXPECT_TRUE(keyNamed("return"));
+    phone->setReturnKeyType(ui::ReturnKeyType::Send);
+    EXPECT_TRUE(keyNamed("Send"));
 }
 
 TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)
