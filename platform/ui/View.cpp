@@ -92,7 +92,7 @@ Rect View::frame() const
 void View::setFrame(const Rect& frame)
 {
     const bool animated = insideAnimatedBlock();
-    const Values centerBefore = animated ? pack(presentationCenter()) : Values{};
+    const Values centerBefore = animated ? shown(Motion::Kind::Center, pack(center_)) : Values{};
     const Values boundsBefore = animated ? pack(presentationBounds()) : Values{};
     const Values oldCenter = pack(center_), oldBounds = pack(bounds_);
     Size oldSize = bounds_.size;
@@ -128,7 +128,8 @@ void View::setBounds(const Rect& bounds)
 void View::setCenter(Point center)
 {
     if (center != center_)
-        recordMotion(Motion::Kind::Center, insideAnimatedBlock() ? pack(presentationCenter()) : Values{}, pack(center));
+        recordMotion(Motion::Kind::Center, insideAnimatedBlock() ? shown(Motion::Kind::Center, pack(center_)) : Values{},
+                     pack(center));
     center_ = center;
 }
 

@@ -117,6 +117,13 @@ TEST_F(Animations, AChangeWhileMovingStartsFromWhatIsShownAndOneOutsideABlockJum
     EXPECT_DOUBLE_EQ(v->presentationCenter().x, 200);
     EXPECT_FALSE(v->isAnimating());
 
+    // A screen sliding in that also moves: the two movements add up.
+    auto screen = View::make({0, 0, 10, 10});
+    screen->animateOffset({100, 0}, {0, 0}, 1, linear);
+    View::animate(1, 0, linear, [&] { screen->setCenter({25, 5}); });
+    advance(0.5);
+    EXPECT_DOUBLE_EQ(screen->presentationCenter().x, 15 + 50);
+
     // Without animations, or without a duration, nothing moves.
     View::animate(0, [&] { v->setAlpha(0.5); });
     View::performWithoutAnimation([&] { View::animate(1, [&] { v->setAlpha(0); }); });
