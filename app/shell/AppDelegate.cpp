@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/Analytics.h"
+#include "platform/kit/KeyboardManager.h"
 #include "platform/kit/PaymentClient.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -51,6 +52,8 @@ bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)
     kit::Analytics::startWithAppkey(fnd::Settings::get(kAnalyticsKeyKey), kit::Analytics::ReportPolicy::BatchAtLaunch,
                                     std::nullopt);
     kit::Analytics::setCrashReportEnabled(true);
+    // Keyboard avoidance watches the keyboard from its first use on.
+    kit::KeyboardManager::shared().setEnable(true);
 
     registerScreens();
     auto root = Storyboards::instantiate(Storyboards::kMain, RootViewController::kStoryboardIdentifier);

@@ -7,15 +7,17 @@
 
 namespace ui {
 class View;
+struct KeyboardInfo;
 }
 
 namespace kit {
 
 // Keeps the field being edited above the keyboard: while enabled, a
-// keyboard that would cover the first responder moves the key window's
-// front screen up just enough to leave keyboardDistanceFromTextField points
-// between them; the screen moves back when the keyboard hides (or the
-// manager is turned off). Screens that move themselves turn it off while
+// keyboard that would cover the first responder moves the field's screen up
+// (with the keyboard's movement) just enough to leave
+// keyboardDistanceFromTextField points between them; the screen moves back
+// when the keyboard hides (or at once when the manager is turned off). It
+// works once shared() was first called: the application calls it at launch. Screens that move themselves turn it off while
 // they show and put the old value back.
 class KeyboardManager {
 public:
@@ -33,8 +35,8 @@ public:
 
 private:
     KeyboardManager();
-    void keyboardWillShow(const ui::Rect& keyboardFrame);
-    void restore();
+    void keyboardWillShow(const ui::KeyboardInfo& keyboard);
+    void restore(double duration);
 
     bool enabled_ = true;
     double distance_ = 10;

@@ -16,6 +16,7 @@
 #include "platform/ui/ScreenOpener.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/Transitions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -222,6 +223,81 @@ void pauseForPeople(double seconds)
     if (loop.isManual())
         return;
     loop.runUntil([] { return false; }, seconds);
+}
+
+// Lets running animations and screen transitions end, so that every step
+// starts from a screen at rest whatever the clock.
+void letAnimationsEnd()
+{
+    constexpr double kLimit = 10;
+    auto& loop = fnd::RunLoop::main();
+    auto running = [] { return ui::View::runningAnimationsEnd() || ui::detail::transitionsInFlight(); };
+    loop.runUntilIdle();
+    if (!running())
+        return;
+    if (!loop.isManual()) {
+        loop.runUntil([&] { return !running(); }, kLimit);
+        return;
+    }
+    const double limit = loop.now() + kLimit;
+    while (running() && loop.now() < limit) {
+        auto end = ui::View::runningAnimationsEnd();
+        loop.advance(end ? std::max(*end - loop.now(), 1e-3) : 0.05);
+        loop.runUntilIdle();
+    }
+}
+
+// Whether `a` is painted in front of `b` (later window, or later in the
+// first superview they share).
+bool inFront(const ui::View& a, const ui::View& b)
+{
+    auto chain = [](const ui::View& v) {
+        std::vector<const ui::View*> up;
+        for (const ui::View* x = &v; x; x = x->superviewPointer())
+            up.push_back(x);
+        std::reverse(up.begin(), up.end());
+        return up;
+    };
+    auto ca = chain(a), cb = chain(b);
+    if (ca.front() != cb.front()) {
+        auto windows = detail::shownWindows();
+        auto at = [&](const ui::View* root) {
+            return std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.get() == root; });
+        };
+        return at(ca.front()) > at(cb.front());
+    }
+    std::size_t i = 1;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i])
+        ++i;
+    if (i >= ca.size() || i >= cb.size())
+        return false; // one holds the other
+    const auto& siblings = ca[i - 1]->subviews();
+    auto index = [&](const ui::View* v) {
+        return std::find_if(siblings.begin(), siblings.end(), [&](const auto& s) { return s.get() == v; });
+    };
+    return index(ca[i]) > index(cb[i]);
+}
+
+std::string describeForScript(const ui::View& v)
+{
+    std::string out = v.className();
+    if (!v.identifier().empty())
+        out += " #" + v.identifier();
+    if (auto text = v.visibleText(); text && !text->empty())
+        out += " \"" + *text + "\"";
+    return out;
+}
+
+// What a tap at `p` meant for `target` would land on instead: the keyboard
+// or a view in front of the target.
+std::optional<std::string> coveringOf(const ui::View& target, ui::Point p)
+{
+    if (Input::landsOnKeyboard(p))
+        return std::string("the keyboard");
+    auto hit = Input::viewAt(p);
+    if (!hit || hit->isDescendantOf(&target) || target.isDescendantOf(hit.get()) || !inFront(*hit, target))
+        return std::nullopt;
+    return describeForScript(*hit);
 }
 
 const char* usageOf(const std::string& verb)
@@ -464,7 +540,8 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
             error = "no shown view has " + t.describe();
         return view;
     };
-    // Resolves a target to a screen point, or says why it cannot.
+    // Resolves a target to a screen point, or says why it cannot; a finger
+    // put there must reach the target.
     auto pointFor = [&](const Target& t) -> std::optional<ui::Point> {
         if (t.kind == Target::Kind::Point)
             return t.point;
@@ -472,12 +549,20 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         if (!view)
             return std::nullopt;
         auto p = screenPointOf(*view);
-        if (!p)
+        if (!p) {
             error = "the view with " + t.describe() + " is off the screen";
+            return std::nullopt;
+        }
+        if (auto cover = coveringOf(*view, *p)) {
+            error = "the view with " + t.describe() + " is covered by " + *cover;
+            return std::nullopt;
+        }
         return p;
     };
     auto& loop = fnd::RunLoop::main();
     const std::string& verb = cmd.verb;
+    if (verb != "wait")
+        letAnimationsEnd();
 
     if (verb == "tap") {
         if (args.size() != 1)

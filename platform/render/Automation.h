@@ -38,7 +38,9 @@ namespace render {
 //
 // A target is a quoted or bare text, #identifier, or X,Y. A view counts as
 // shown when it and its ancestors are not hidden and not transparent, in the
-// windows the screen shows; the front-most match wins.
+// windows the screen shows; the front-most match wins. Every step but `wait`
+// first lets running animations end. A tap or long press on a target that
+// something covers (the keyboard, a view in front) fails, naming the cover.
 
 struct ScriptCommand {
     int line = 0;

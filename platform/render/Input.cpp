@@ -46,7 +46,7 @@ void pressKeyboardKey(ui::Point screenPoint)
     ui::Rect frame = keyboard.frame();
     ui::Point local{screenPoint.x - frame.x(), screenPoint.y - frame.y()};
     auto& mode = detail::keyboardMode();
-    for (const auto& key : detail::keyboardKeys(frame.size, mode.numbers)) {
+    for (const auto& key : detail::currentKeyboardKeys(frame.size)) {
         if (!key.frame.contains(local))
             continue;
         using Kind = detail::KeyboardKey::Kind;
@@ -101,8 +101,7 @@ void Input::touch(int touchId, ui::TouchPhase phase, ui::Point screenPoint)
     if (phase == ui::TouchPhase::Began) {
         if (all.count(touchId))
             touch(touchId, ui::TouchPhase::Cancelled, screenPoint);
-        auto& keyboard = ui::Keyboard::shared();
-        if (keyboard.isVisible() && keyboard.frame().contains(screenPoint)) {
+        if (landsOnKeyboard(screenPoint)) {
             all[touchId] = Route{{}, true};
             return;
         }
@@ -128,6 +127,18 @@ void Input::touch(int touchId, ui::TouchPhase phase, ui::Point screenPoint)
     }
     if (auto window = route.window.lock())
         window->handleTouch(touchId, phase, window->pointFromSuperview(screenPoint));
+}
+
+bool Input::landsOnKeyboard(ui::Point screenPoint)
+{
+    auto& keyboard = ui::Keyboard::shared();
+    return keyboard.isVisible() && keyboard.frame().contains(screenPoint);
+}
+
+std::shared_ptr<ui::View> Input::viewAt(ui::Point screenPoint)
+{
+    auto window = windowAt(screenPoint);
+    return window ? window->hitTest(window->pointFromSuperview(screenPoint), nullptr) : nullptr;
 }
 
 void Input::tap(ui::Point p)

@@ -3,7 +3,12 @@
 #include "platform/ui/Event.h"
 #include "platform/ui/Geometry.h"
 
+#include <memory>
 #include <string_view>
+
+namespace ui {
+class View;
+}
 
 namespace render {
 
@@ -27,6 +32,11 @@ public:
     static bool type(std::string_view text);
     static bool deleteBackward(int count = 1);
     static bool pressReturn();
+
+    // Where a touch at the point would land: true for the keyboard's keys,
+    // else the view it would hit (none when no window takes it).
+    static bool landsOnKeyboard(ui::Point screenPoint);
+    static std::shared_ptr<ui::View> viewAt(ui::Point screenPoint);
 
     // Forgets touches in progress (between tests).
     static void reset();

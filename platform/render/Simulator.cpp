@@ -10,11 +10,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
 #include "platform/ui/testing/EventDriver.h"
 
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QInputMethodEvent>
 #include <QtGui/QKeyEvent>
 #include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
@@ -47,8 +49,12 @@ public:
         resize(size);
         setMinimumSize(size);
         setMaximumSize(size);
-        frameTimer_.setInterval(40);
-        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { update(); });
+        // Every frame while something moves, a few times a second otherwise.
+        frameTimer_.setInterval(16);
+        QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
+            if (ui::View::runningAnimationsEnd() || ++idleFrames_ % 3 == 0)
+                update();
+        });
         frameTimer_.start();
         wheelEnd_.setSingleShot(true);
         wheelEnd_.setInterval(150);
@@ -57,7 +63,32 @@ public:
 
     std::function<void()> onClose;
 
+    // The window itself takes the input method's commits, so text in any
+    // script can be typed (Chinese through the desktop's input method).
+    QObject* focusObject() const override { return const_cast<SimulatorWindow*>(this); }
+
 protected:
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::InputMethodQuery) {
+            auto* query = static_cast<QInputMethodQueryEvent*>(e);
+            if (query->queries() & Qt::ImEnabled)
+                query->setValue(Qt::ImEnabled, true);
+            query->accept();
+            return true;
+        }
+        if (e->type() == QEvent::InputMethod) {
+            auto* input = static_cast<QInputMethodEvent*>(e);
+            if (!input->commitString().isEmpty()) {
+                Input::type(input->commitString().toStdString());
+                changed();
+            }
+            input->accept();
+            return true;
+        }
+        return QRasterWindow::event(e);
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         // Painted at the window's own resolution, so text and lines stay sharp.
@@ -244,6 +275,7 @@ private:
     std::filesystem::path snapshots_;
     double zoom_ = 1;
     QTimer frameTimer_;
+    unsigned idleFrames_ = 0;
     QTimer wheelEnd_;
     int mouseTouch_ = 0;
     int wheelTouch_ = 0;

@@ -231,6 +231,7 @@ void resetForTesting()
     View::setAnimationsEnabled(true);
     PhotoAlbum::resetForTesting();
     ImagePickerController::resetForTesting();
+    View::resetAnimations();
 }
 
 } // namespace ui

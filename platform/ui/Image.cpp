@@ -120,8 +120,14 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         double actualScale = img.width() / pt.width();
         return detail::imageFromQImage(std::move(img), actualScale, name);
     }
-    QImage img;
-    if (!img.loadFromData(bytes))
+    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
+    QByteArray shared = bytes; // implicitly shared, not copied
+    QBuffer buffer(&shared);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    QImage img = reader.read();
+    if (img.isNull())
         return {};
     return detail::imageFromQImage(std::move(img), scale, name);
 }

@@ -283,6 +283,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
 
     auto finish = [self, from, to, removed, added, moving, animated, shown] {
         self->transitioning_ = false;
+        for (const auto& c : {from, to})
+            if (c)
+                detail::stopSliding(c->viewIfLoaded());
         auto v = self->viewIfLoaded();
         auto detach = [&](const std::shared_ptr<ViewController>& c) {
             if (auto cv = c->viewIfLoaded(); cv && v && cv->superviewPointer() == v.get())
@@ -341,6 +344,9 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
     if (to)
         to->beginAppearanceTransition(true, animated);
     transitioning_ = true;
+    if (animated && View::areAnimationsEnabled())
+        detail::slideScreens(to ? to->viewIfLoaded() : nullptr, from ? from->viewIfLoaded() : nullptr, pushing,
+                             kPushDuration);
     detail::startTransition(animated, kPushDuration, std::move(finish));
 }
 

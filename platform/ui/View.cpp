@@ -67,6 +67,18 @@ View::~View()
 
 std::shared_ptr<View> View::make(const Rect& frame) { return std::make_shared<View>(frame); }
 
+namespace {
+using Values = std::array<double, 6>;
+Values pack(Point p) { return {p.x, p.y}; }
+Values pack(const Rect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+Values pack(const Transform& t) { return {t.a, t.b, t.c, t.d, t.tx, t.ty}; }
+Values pack(double v) { return {v}; }
+
+// Whether a property set now is shown moving (inside an animation block
+// with a duration, animations on).
+bool insideAnimatedBlock();
+} // namespace
+
 // ---- geometry ------------------------------------------------------------------
 
 Rect View::frame() const
@@ -79,6 +91,10 @@ Rect View::frame() const
 
 void View::setFrame(const Rect& frame)
 {
+    const bool animated = insideAnimatedBlock();
+    const Values centerBefore = animated ? shown(Motion::Kind::Center, pack(center_)) : Values{};
+    const Values boundsBefore = animated ? pack(presentationBounds()) : Values{};
+    const Values oldCenter = pack(center_), oldBounds = pack(bounds_);
     Size oldSize = bounds_.size;
     Size size = frame.size;
     if (!transform_.isIdentity() && transform_.b == 0 && transform_.c == 0 && transform_.a != 0 && transform_.d != 0)
@@ -87,6 +103,10 @@ void View::setFrame(const Rect& frame)
         size = bounds_.size;
     center_ = {frame.x() + frame.width() / 2, frame.y() + frame.height() / 2};
     bounds_.size = size;
+    if (pack(center_) != oldCenter)
+        recordMotion(Motion::Kind::Center, centerBefore, pack(center_));
+    if (pack(bounds_) != oldBounds)
+        recordMotion(Motion::Kind::Bounds, boundsBefore, pack(bounds_));
     if (oldSize != size) {
         setNeedsLayout();
         resizeSubviews(oldSize);
@@ -96,6 +116,8 @@ void View::setFrame(const Rect& frame)
 void View::setBounds(const Rect& bounds)
 {
     Size oldSize = bounds_.size;
+    if (bounds != bounds_)
+        recordMotion(Motion::Kind::Bounds, insideAnimatedBlock() ? pack(presentationBounds()) : Values{}, pack(bounds));
     bounds_ = bounds;
     if (oldSize != bounds.size) {
         setNeedsLayout();
@@ -103,9 +125,20 @@ void View::setBounds(const Rect& bounds)
     }
 }
 
-void View::setCenter(Point center) { center_ = center; }
+void View::setCenter(Point center)
+{
+    if (center != center_)
+        recordMotion(Motion::Kind::Center, insideAnimatedBlock() ? shown(Motion::Kind::Center, pack(center_)) : Values{},
+                     pack(center));
+    center_ = center;
+}
 
-void View::setTransform(const Transform& t) { transform_ = t; }
+void View::setTransform(const Transform& t)
+{
+    if (t != transform_)
+        recordMotion(Motion::Kind::Transform, insideAnimatedBlock() ? pack(presentationTransform()) : Values{}, pack(t));
+    transform_ = t;
+}
 
 void View::resizeSubviews(Size oldSize)
 {
@@ -146,7 +179,13 @@ void View::resizeSubviews(Size oldSize)
 // ---- appearance ----------------------------------------------------------------
 
 void View::setHidden(bool hidden) { hidden_ = hidden; }
-void View::setAlpha(double alpha) { alpha_ = std::clamp(alpha, 0.0, 1.0); }
+void View::setAlpha(double alpha)
+{
+    alpha = std::clamp(alpha, 0.0, 1.0);
+    if (alpha != alpha_)
+        recordMotion(Motion::Kind::Alpha, insideAnimatedBlock() ? pack(presentationAlpha()) : Values{}, pack(alpha));
+    alpha_ = alpha;
+}
 void View::setBackgroundColor(const Color& color) { backgroundColor_ = color; }
 void View::setContentMode(ContentMode mode) { contentMode_ = mode; }
 
@@ -580,31 +619,83 @@ std::shared_ptr<Responder> View::nextResponder() const
 // ---- animation -----------------------------------------------------------------
 
 namespace {
+struct Block {
+    double duration;
+    double delay;
+    unsigned options;
+};
 struct AnimationState {
-    std::vector<double> durations;
+    std::vector<Block> blocks;
     bool enabled = true;
+    // Views with movements recorded (some may have ended since).
+    std::vector<std::weak_ptr<View>> moving;
 };
 AnimationState& animationState()
 {
     static AnimationState s;
     return s;
 }
+
+bool insideAnimatedBlock()
+{
+    auto& st = animationState();
+    return st.enabled && !st.blocks.empty() && st.blocks.back().duration > 0;
+}
+
+// A cubic Bézier timing curve from (0, 0) to (1, 1): the x of the curve is
+// time, the y progress. Solves x(t) = fraction by bisection (monotone in t).
+double bezier(double x1, double y1, double x2, double y2, double fraction)
+{
+    auto at = [](double p1, double p2, double t) {
+        double u = 1 - t;
+        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+    };
+    double lo = 0, hi = 1, t = fraction;
+    for (int i = 0; i < 40; ++i) {
+        t = (lo + hi) / 2;
+        if (at(x1, x2, t) < fraction)
+            lo = t;
+        else
+            hi = t;
+    }
+    return at(y1, y2, t);
+}
 } // namespace
+
+double animationCurveValue(unsigned options, double fraction)
+{
+    if (!(fraction > 0))
+        return 0;
+    if (fraction >= 1)
+        return 1;
+    switch (options & AnimationOptions::CurveMask) {
+    case AnimationOptions::CurveEaseIn:
+        return bezier(0.42, 0, 1, 1, fraction);
+    case AnimationOptions::CurveEaseOut:
+        return bezier(0, 0, 0.58, 1, fraction);
+    case AnimationOptions::CurveLinear:
+        return fraction;
+    case AnimationOptions::CurveSystem:
+        return bezier(0.25, 0.1, 0.25, 1, fraction);
+    default:
+        return bezier(0.42, 0, 0.58, 1, fraction);
+    }
+}
 
 void View::animate(double duration, const std::function<void()>& animations, Completion completion)
 {
     animate(duration, 0, AnimationOptions::None, animations, std::move(completion));
 }
 
-void View::animate(double duration, double delay, unsigned, const std::function<void()>& animations,
+void View::animate(double duration, double delay, unsigned options, const std::function<void()>& animations,
                    Completion completion)
 {
     auto& st = animationState();
     double effective = st.enabled ? std::max(0.0, duration) : 0;
-    st.durations.push_back(effective);
+    st.blocks.push_back({effective, std::max(0.0, delay), options});
     if (animations)
         animations();
-    st.durations.pop_back();
+    st.blocks.pop_back();
     if (completion) {
         double wait = std::max(0.0, delay) + effective;
         fnd::RunLoop::main().after(wait, [completion = std::move(completion)] { completion(true); });
@@ -622,10 +713,10 @@ void View::performWithoutAnimation(const std::function<void()>& actions)
     auto& st = animationState();
     bool was = st.enabled;
     st.enabled = false;
-    st.durations.push_back(0);
+    st.blocks.push_back({0, 0, 0});
     if (actions)
         actions();
-    st.durations.pop_back();
+    st.blocks.pop_back();
     st.enabled = was;
 }
 
@@ -635,9 +726,137 @@ bool View::areAnimationsEnabled() { return animationState().enabled; }
 double View::currentAnimationDuration()
 {
     auto& st = animationState();
-    return st.durations.empty() ? 0 : st.durations.back();
+    return st.blocks.empty() ? 0 : st.blocks.back().duration;
 }
 
-bool View::isInsideAnimationBlock() { return !animationState().durations.empty(); }
+bool View::isInsideAnimationBlock() { return !animationState().blocks.empty(); }
+
+// ---- presentation --------------------------------------------------------------
+
+void View::recordMotion(Motion::Kind kind, const Values& before, const Values& after)
+{
+    // A movement in flight is replaced: the new one starts where the view is shown.
+    std::erase_if(motions_, [kind](const Motion& m) { return m.kind == kind; });
+    if (!insideAnimatedBlock())
+        return;
+    const Block& block = animationState().blocks.back();
+    Motion m{kind, before, after};
+    m.begin = fnd::RunLoop::main().now() + block.delay;
+    m.duration = block.duration;
+    m.curve = block.options & AnimationOptions::CurveMask;
+    m.interactive = block.options & AnimationOptions::AllowUserInteraction;
+    addMotion(m);
+}
+
+void View::addMotion(Motion motion)
+{
+    const double now = fnd::RunLoop::main().now();
+    std::erase_if(motions_, [now](const Motion& m) { return now >= m.begin + m.duration; });
+    if (motions_.empty())
+        if (auto self = weak_from_this().lock())
+            animationState().moving.push_back(std::static_pointer_cast<View>(self));
+    motions_.push_back(motion);
+}
+
+View::Values View::shown(Motion::Kind kind, Values model) const
+{
+    if (motions_.empty())
+        return model;
+    const double now = fnd::RunLoop::main().now();
+    for (const auto& m : motions_) {
+        if (m.kind != kind || now >= m.begin + m.duration)
+            continue;
+        double f = animationCurveValue(m.curve, (now - m.begin) / m.duration);
+        Values out = kind == Motion::Kind::Offset ? model : Values{};
+        for (std::size_t i = 0; i < out.size(); ++i)
+            out[i] += m.from[i] + (m.to[i] - m.from[i]) * f;
+        return out;
+    }
+    return model;
+}
+
+Point View::presentationCenter() const
+{
+    Values c = shown(Motion::Kind::Offset, shown(Motion::Kind::Center, pack(center_)));
+    return {c[0], c[1]};
+}
+
+Rect View::presentationBounds() const
+{
+    Values b = shown(Motion::Kind::Bounds, pack(bounds_));
+    return {b[0], b[1], b[2], b[3]};
+}
+
+Transform View::presentationTransform() const
+{
+    Values t = shown(Motion::Kind::Transform, pack(transform_));
+    return {t[0], t[1], t[2], t[3], t[4], t[5]};
+}
+
+double View::presentationAlpha() const { return std::clamp(shown(Motion::Kind::Alpha, pack(alpha_))[0], 0.0, 1.0); }
+
+Rect View::presentationFrame() const
+{
+    const Rect b = presentationBounds();
+    const Point c = presentationCenter();
+    Rect local{-b.width() / 2, -b.height() / 2, b.width(), b.height()};
+    return presentationTransform().apply(local).offsetBy(c.x, c.y);
+}
+
+bool View::isAnimating() const
+{
+    const double now = fnd::RunLoop::main().now();
+    return std::any_of(motions_.begin(), motions_.end(), [now](const Motion& m) { return now < m.begin + m.duration; });
+}
+
+bool View::ignoresTouchesWhileAnimating() const
+{
+    const double now = fnd::RunLoop::main().now();
+    for (const View* v = this; v; v = v->superview_)
+        for (const auto& m : v->motions_)
+            if (!m.interactive && now < m.begin + m.duration)
+                return true;
+    return false;
+}
+
+void View::animateOffset(Point from, Point to, double duration, unsigned options)
+{
+    std::erase_if(motions_, [](const Motion& m) { return m.kind == Motion::Kind::Offset; });
+    if (!areAnimationsEnabled() || !(duration > 0))
+        return;
+    Motion m{Motion::Kind::Offset, pack(from), pack(to)};
+    m.begin = fnd::RunLoop::main().now();
+    m.duration = duration;
+    m.curve = options & AnimationOptions::CurveMask;
+    m.interactive = options & AnimationOptions::AllowUserInteraction;
+    addMotion(m);
+}
+
+void View::removeAllAnimations() { motions_.clear(); }
+
+std::optional<double> View::runningAnimationsEnd()
+{
+    auto& moving = animationState().moving;
+    const double now = fnd::RunLoop::main().now();
+    std::optional<double> end;
+    std::erase_if(moving, [&](const std::weak_ptr<View>& weak) {
+        auto v = weak.lock();
+        if (!v)
+            return true;
+        std::erase_if(v->motions_, [now](const Motion& m) { return now >= m.begin + m.duration; });
+        for (const auto& m : v->motions_)
+            end = std::max(end.value_or(m.begin + m.duration), m.begin + m.duration);
+        return v->motions_.empty();
+    });
+    return end;
+}
+
+void View::resetAnimations()
+{
+    for (auto& weak : animationState().moving)
+        if (auto v = weak.lock())
+            v->motions_.clear();
+    animationState().moving.clear();
+}
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Responder.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,11 +70,18 @@ inline constexpr unsigned CurveEaseInOut = 0 << 16;
 inline constexpr unsigned CurveEaseIn = 1 << 16;
 inline constexpr unsigned CurveEaseOut = 2 << 16;
 inline constexpr unsigned CurveLinear = 3 << 16;
+// The system's own curve: the keyboard's (curve 7) and the screen transitions'.
+inline constexpr unsigned CurveSystem = 7 << 16;
+inline constexpr unsigned CurveMask = 0xF << 16;
 inline constexpr unsigned TransitionNone = 0 << 20;
 inline constexpr unsigned TransitionFlipFromLeft = 1 << 20;
 inline constexpr unsigned TransitionFlipFromRight = 2 << 20;
 inline constexpr unsigned TransitionCrossDissolve = 5 << 20;
 } // namespace AnimationOptions
+
+// How far along its way an animation with these options (their curve) is
+// after `fraction` of its duration; both run from 0 to 1.
+double animationCurveValue(unsigned options, double fraction);
 
 // A rectangle of the screen in a tree of views. Views are owned by
 // shared_ptr: a superview owns its subviews; a subview knows its superview
@@ -245,6 +253,29 @@ public:
     static double currentAnimationDuration();
     static bool isInsideAnimationBlock();
 
+    // ---- presentation: what the screen shows. Model values (frame, alpha,
+    // transform) take their final values at once; set inside an animation
+    // block they are also shown moving from the value shown before, on the
+    // run loop's clock, with the block's duration, delay and curve.
+    Point presentationCenter() const;
+    Rect presentationBounds() const;
+    Transform presentationTransform() const;
+    double presentationAlpha() const;
+    // The shown box in the superview.
+    Rect presentationFrame() const;
+    bool isAnimating() const;
+    // Touches landing on a view while it (or an ancestor) moves without
+    // AllowUserInteraction are ignored, as on the phone.
+    bool ignoresTouchesWhileAnimating() const;
+    // Shows the view shifted by `from`, moving to `to` (screen transitions);
+    // the model stays where it is. A duration of 0 ends the shift.
+    void animateOffset(Point from, Point to, double duration, unsigned options);
+    void removeAllAnimations();
+    // When the last movement running on any view ends (none when none runs).
+    static std::optional<double> runningAnimationsEnd();
+    // Forgets every movement (between tests).
+    static void resetAnimations();
+
 private:
     friend class Window;
     void setSuperview(View* superview);
@@ -252,6 +283,21 @@ private:
     void markSubtreeNeedsLayout();
     void resizeSubviews(Size oldSize);
     std::size_t indexOf(const View* view) const;
+
+    using Values = std::array<double, 6>;
+    struct Motion {
+        enum class Kind { Center, Bounds, Transform, Alpha, Offset };
+        Kind kind;
+        Values from{}, to{};
+        double begin = 0, duration = 0;
+        unsigned curve = 0;
+        bool interactive = false;
+    };
+    // Records the change from `before` (the shown value) to `after` when an
+    // animation block runs; a change outside one ends that movement.
+    void recordMotion(Motion::Kind kind, const Values& before, const Values& after);
+    void addMotion(Motion motion);
+    Values shown(Motion::Kind kind, Values model) const;
 
     Rect bounds_;
     Point center_;
@@ -277,6 +323,7 @@ private:
     std::vector<std::shared_ptr<View>> subviews_;
     std::vector<std::shared_ptr<GestureRecognizer>> recognizers_;
     std::weak_ptr<Responder> controller_;
+    std::vector<Motion> motions_;
 };
 
 } // namespace ui

@@ -272,6 +272,8 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     v->setFrame(window->bounds());
     v->setAutoresizingMask(Autoresizing::FlexibleWidth | Autoresizing::FlexibleHeight);
     window->addSubview(v);
+    if (animated && View::areAnimationsEnabled())
+        detail::slideVertically(v, true, kPresentDuration);
 
     controller->beingPresented_ = true;
     host->beginAppearanceTransition(false, animated);
@@ -279,6 +281,7 @@ void ViewController::presentViewController(std::shared_ptr<ViewController> contr
     std::weak_ptr<ViewController> weakHost = host;
     detail::startTransition(animated, kPresentDuration,
                             [controller, weakHost, completion = std::move(completion)] {
+                                detail::stopSliding(controller->view_);
                                 controller->beingPresented_ = false;
                                 controller->endAppearanceTransition();
                                 if (auto h = weakHost.lock())
@@ -309,12 +312,15 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
         p->beingDismissed_ = true;
     top->beginAppearanceTransition(false, animated);
     host->beginAppearanceTransition(true, animated);
+    if (animated && View::areAnimationsEnabled())
+        detail::slideVertically(top->view_, false, kPresentDuration);
     detail::startTransition(animated, kPresentDuration,
                             [host, chain, top, completion = std::move(completion)] {
                                 host->endAppearanceTransition();
                                 top->endAppearanceTransition();
                                 for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
                                     auto& p = *it;
+                                    detail::stopSliding(p->view_);
                                     if (p->view_)
                                         p->view_->removeFromSuperview();
                                     p->presented_.reset();

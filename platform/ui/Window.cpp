@@ -63,7 +63,7 @@ void Window::handleTouch(int touchId, TouchPhase phase, Point location)
             handleTouch(touchId, TouchPhase::Cancelled, location);
         layoutIfNeeded();
         auto hit = hitTest(location, nullptr);
-        if (!hit)
+        if (!hit || hit->ignoresTouchesWhileAnimating())
             return;
         touch = std::make_shared<Touch>();
         touch->id_ = touchId;

@@ -15,6 +15,7 @@
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/routes/AccountArea.h"
+#include "sandbox/routes/CommunityRecords.h"
 
 #include <cctype>
 #include <random>
@@ -342,6 +343,15 @@ Reply accessToken(const RecordedRequest& req, Sandbox& sb)
 
 // ---- Community service ----
 
+// The member record as the community answers it: the avatar expanded from
+// its id, as in its topic records.
+Json withAvatar(Sandbox& sb, Json record)
+{
+    if (auto image = community::imageRecord(sb, record.value("avatar_id", "")); !image.is_null())
+        record["avatar"] = std::move(image);
+    return record;
+}
+
 Reply bind(const RecordedRequest& req, Sandbox& sb)
 {
     if (req.param("third_party").value_or("") != "zt")
@@ -353,7 +363,7 @@ Reply bind(const RecordedRequest& req, Sandbox& sb)
         return community(f->value("code", 1), text(*f, "message"));
     const std::string sid = randomHex(24);
     area(sb)["sessions"][sid] = text((*m)["community"], "id");
-    Reply reply = community(0, "绑定成功", Json{{"bind", {{"binded_user", (*m)["community"]}}}});
+    Reply reply = community(0, "绑定成功", Json{{"bind", {{"binded_user", withAvatar(sb, (*m)["community"])}}}});
     reply.headers.emplace_back("Set-Cookie", std::string(kSessionCookie) + "=" + sid + "; Path=/");
     return reply;
 }
@@ -408,7 +418,7 @@ Reply editUser(const RecordedRequest& req, Sandbox& sb)
         record["intro"] = *intro;
     if (const auto avatar = req.param("avatar_id"))
         record["avatar_id"] = *avatar;
-    return community(0, "修改成功", Json{{"user", record}});
+    return community(0, "修改成功", Json{{"user", withAvatar(sb, record)}});
 }
 
 } // namespace

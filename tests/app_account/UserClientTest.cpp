@@ -44,6 +44,9 @@ TEST_F(UserClientTest, BindKeepsTheMemberProcessWide)
     EXPECT_EQ(member->nick, "竹影清风");
     ASSERT_NE(member->grade, nullptr);
     EXPECT_EQ(member->grade->level, 7);
+    // The avatar comes expanded from its id, for the side menu to show.
+    ASSERT_NE(member->avatar, nullptr);
+    EXPECT_EQ(member->avatar->id, "img_a02");
     // The success callback got the whole reply.
     ASSERT_TRUE(o->value);
     EXPECT_EQ((*o->value)["bind"]["binded_user"]["id"], "20001");
@@ -164,6 +167,7 @@ TEST_F(UserClientTest, EditSendsOnlyGivenFieldsAndJudgesTheCode)
     settle([edited] { return edited->done(); });
     EXPECT_EQ(edited->successes, 1);
     EXPECT_EQ((*edited->value)["user"]["nick"], "山中来客");
+    EXPECT_EQ((*edited->value)["user"]["avatar"]["id"], "img_a03");
     req = server->lastRequest(sandbox::Service::Community, "user/edit");
     std::vector<std::string> keys;
     for (const auto& [k, v] : req->formItems)

@@ -4,6 +4,9 @@
 #include "app/shell/ZTSiedslipViewController.h"
 #include "app/shell/views/ZTCustomTextField.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/testing/EventDriver.h"
 #include "tests/app_signin/SignInTestSupport.h"
 
 namespace {
@@ -211,6 +214,39 @@ TEST_F(SignInFormTest, EndingAnEditMovesARaisedScreenBack)
     EXPECT_TRUE(screen->textFieldShouldEndEditing(*screen->accountTxtField()));
     advance(0.3);
     EXPECT_EQ(v->frame().y(), 0);
+}
+
+// The smallest phone: the keyboard would cover the password field.
+class SmallScreenSignInTest : public SignInTest {
+protected:
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        ui::Screen::main().configure({320, 568}, 2);
+        launch();
+        screen = loginScreen();
+    }
+    std::shared_ptr<ZTNewLoginViewController> screen;
+};
+
+TEST_F(SmallScreenSignInTest, TheEditedPasswordFieldStaysAboveTheKeyboardAndTheFormComesBack)
+{
+    auto password = screen->passwordTxtField();
+    ASSERT_GT(password->convertRect(password->bounds(), nullptr).maxY(), 568 - ui::Keyboard::kHeight)
+        << "the keyboard would cover the field where it is";
+    ASSERT_TRUE(ui::testing::EventDriver::tap(password));
+    ASSERT_TRUE(password->isFirstResponder());
+    advance(1);
+    const ui::Rect field = password->convertRect(password->bounds(), nullptr);
+    EXPECT_LE(field.maxY(), ui::Keyboard::shared().frame().y());
+    EXPECT_GE(field.y(), 0);
+    EXPECT_LT(screen->view()->frame().y(), 0);
+
+    // A touch beside the fields ends the edit: the form moves back down.
+    ui::testing::EventDriver::tapAt({5, 100});
+    advance(1);
+    EXPECT_FALSE(ui::Keyboard::shared().isVisible());
+    EXPECT_EQ(screen->view()->frame().y(), 0);
 }
 
 } // namespace

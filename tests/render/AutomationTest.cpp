@@ -5,6 +5,7 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Input.h"
+#include "platform/render/internal/Painter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,8 @@
 #include "platform/ui/Window.h"
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -236,6 +239,71 @@ TEST_F(AutomationTest, TouchesOnTheSimulatedKeyboardType)
     EXPECT_EQ(phone->text(), "q Zz");
     tapKey(0.92, 0.65); // backspace
     EXPECT_EQ(phone->text(), "q Z");
+}
+
+TEST_F(AutomationTest, ATapOnACoveredTargetFailsAndNamesTheCover)
+{
+    auto sheet = ui::View::make({0, 150, 375, 100});
+    sheet->setIdentifier("sheet");
+    window->addSubview(sheet);
+    auto result = run("tap 登录");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("line 1: tap 登录: the view with the text \"登录\" is covered by View #sheet"));
+    // A view in front that takes no touches covers nothing.
+    sheet->setUserInteractionEnabled(false);
+    ASSERT_TRUE(run("tap 登录").ok);
+    EXPECT_EQ(presses, 1);
+
+    // With the keyboard up a button under it is covered by the keyboard.
+    sheet->removeFromSuperview();
+    button->setFrame({20, 600, 335, 44});
+    result = run("tap #phone\ntap 登录");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("line 2: tap 登录: the view with the text \"登录\" is covered by the keyboard"));
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(AutomationTest, StepsWaitForRunningAnimationsToEnd)
+{
+    // The button slides a second one in; the next step taps it at once.
+    auto next = ui::Button::make(ui::ButtonType::System);
+    next->setFrame({20, 300, 335, 44});
+    next->setTitle("下一步", ui::ControlState::Normal);
+    next->setCenter({-200, 322});
+    window->addSubview(next);
+    int nextPresses = 0;
+    next->addAction([&](ui::Control&) { ++nextPresses; }, ui::ControlEvent::TouchUpInside);
+    button->addAction([&](ui::Control&) { ui::View::animate(0.35, [&] { next->setCenter({187.5, 322}); }); },
+                      ui::ControlEvent::TouchUpInside);
+    double start = clock().now();
+    auto result = run("tap 登录\ntap 下一步\nwait 0.2");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(nextPresses, 1);
+    EXPECT_NEAR(clock().now() - start, 0.55, 1e-6) << "the slide's time, then the wait";
+}
+
+TEST_F(AutomationTest, NumberAndPhoneFieldsGetTheNumberPadAndTheReturnKeyIsNamed)
+{
+    auto keyNamed = [](const std::string& text) {
+        auto keys = render::detail::currentKeyboardKeys(ui::Keyboard::shared().frame().size);
+        return std::find_if(keys.begin(), keys.end(), [&](const auto& k) { return k.text == text; }) != keys.end();
+    };
+    phone->setKeyboardType(ui::KeyboardType::PhonePad);
+    ASSERT_TRUE(run("tap #phone").ok);
+    // Three columns of four rows: 1 at the top left, + at the bottom left.
+    ui::Rect kb = ui::Keyboard::shared().frame();
+    auto tapKey = [&](double fx, double fy) { render::Input::tap({kb.x() + kb.width() * fx, kb.y() + kb.height() * fy}); };
+    tapKey(0.15, 0.1);
+    tapKey(0.5, 0.6);
+    tapKey(0.15, 0.9);
+    tapKey(0.5, 0.9);
+    EXPECT_EQ(phone->text(), "18+0");
+    EXPECT_FALSE(keyNamed("return")) << "a number pad has no return key";
+
+    phone->setKeyboardType(ui::KeyboardType::Default);
+    EXPECT_TRUE(keyNamed("return"));
+    phone->setReturnKeyType(ui::ReturnKeyType::Send);
+    EXPECT_TRUE(keyNamed("Send"));
 }
 
 TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)

@@ -1,7 +1,10 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -185,6 +188,28 @@ TEST_F(PainterTest, AKeptShadowIsRedrawnWhenWhatItIsMadeFromChanges)
                 EXPECT_GT(maxDifference(before, after), 0.02);
             }
         }
+
+TEST_F(PainterTest, AScreenBeingPushedIsPaintedWhereItIsShownHalfWay)
+{
+    auto window = ui::Window::make();
+    window->makeKeyAndVisible();
+    auto screen = [](Color color) {
+        auto vc = std::make_shared<ui::ViewController>();
+        vc->view()->setBackgroundColor(color);
+        return vc;
+    };
+    auto nav = ui::NavigationController::withRoot(screen(Color::blue()));
+    nav->setNavigationBarHidden(true);
+    window->setRootViewController(nav);
+    nav->pushViewController(screen(Color::red()), true);
+    advance(ui::NavigationController::kPushDuration / 2);
+    ui::Image half = render::renderScreen();
+    EXPECT_TRUE(render::writePNG(half, home() / "half-way.png"));
+    expectColor(half, 5, 300, Color::blue(), "the screen giving way, on the left");
+    expectColor(half, 370, 300, Color::red(), "the screen coming in, on the right");
+    advance(ui::NavigationController::kPushDuration / 2);
+    expectColor(render::renderScreen(), 5, 300, Color::red(), "the pushed screen, in place");
+    window.reset();
 }
 
 } // namespace

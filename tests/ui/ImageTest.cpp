@@ -11,6 +11,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cmath>
 #include <fstream>
 
 using namespace ui;
@@ -163,6 +164,36 @@ TEST_F(Images, ColourImagesContextsCropScaleAndCodecs)
 
     Image turned = Image::withColor(Color::red(), {2, 1}).withOrientation(ImageOrientation::Left, 2);
     EXPECT_EQ(turned.pixelSize(), Size(2, 4));
+}
+
+// A camera picture: stored sideways (red left half, blue right half, 40 x 20
+// pixels) with an EXIF orientation of 6, "turn a quarter clockwise to view".
+std::vector<std::uint8_t> sidewaysCameraJpeg()
+{
+    ImageContext ctx({40, 20}, true, 1);
+    ctx.fill({0, 0, 20, 20}, Color::red());
+    ctx.fill({20, 0, 20, 20}, Color::blue());
+    auto jpeg = ctx.image().jpegData(0.95);
+    const std::uint8_t exif[] = {
+        0xFF, 0xE1, 0x00, 0x22, 'E', 'x', 'i', 'f', 0, 0,             // APP1, 34 bytes
+        'M', 'M', 0x00, 0x2A, 0x00, 0x00, 0x00, 0x08,                 // big-endian TIFF, IFD at 8
+        0x00, 0x01,                                                   // one entry:
+        0x01, 0x12, 0x00, 0x03, 0x00, 0x00, 0x00, 0x01, 0x00, 0x06, 0x00, 0x00, // orientation 6
+        0x00, 0x00, 0x00, 0x00};                                      // no next IFD
+    jpeg.insert(jpeg.begin() + 2, std::begin(exif), std::end(exif));
+    return jpeg;
+}
+
+TEST_F(Images, CameraPicturesAreDecodedUpright)
+{
+    Image upright = Image::fromData(sidewaysCameraJpeg());
+    ASSERT_TRUE(upright);
+    EXPECT_EQ(upright.pixelSize(), Size(20, 40));
+    auto near = [](Color got, Color want) {
+        return std::fabs(got.r - want.r) < 0.1 && std::fabs(got.g - want.g) < 0.1 && std::fabs(got.b - want.b) < 0.1;
+    };
+    EXPECT_TRUE(near(upright.pixel(10, 5), Color::red())) << "the left half comes on top";
+    EXPECT_TRUE(near(upright.pixel(10, 35), Color::blue()));
 }
 
 TEST_F(Images, StretchableCapsKeepTheCornersWhenDrawnLarger)

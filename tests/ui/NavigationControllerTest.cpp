@@ -77,6 +77,64 @@ TEST_F(NavigationTest, AppearanceOrderForPushPopAndPopToRoot)
     }
 }
 
+TEST_F(NavigationTest, ScreensSlideOnTheClockAndIgnoreTouchesWhileTheyMove)
+{
+    auto a = screen("A");
+    auto nav = showStack(a);
+    const double width = window->bounds().width();
+    const double half = NavigationController::kPushDuration / 2;
+    auto b = screen("B");
+    int taps = 0;
+    auto button = ui::Button::make({0, 100, 200, 100});
+    button->addAction([&](ui::Control&) { ++taps; }, ui::ControlEvent::TouchUpInside);
+    b->view()->addSubview(button);
+
+    // Push: B comes in from the right over A, which gives way to the left.
+    nav->pushViewController(b, true);
+    EXPECT_EQ(b->view()->frame(), nav->contentFrame()) << "the model is final at once";
+    advance(half);
+    const double bx = b->view()->presentationFrame().x();
+    const double ax = a->view()->presentationFrame().x();
+    EXPECT_GT(bx, 0);
+    EXPECT_LT(bx, width / 2);
+    EXPECT_LT(ax, 0);
+    EXPECT_GT(ax, -width * 0.3);
+    EXPECT_TRUE(EventDriver::tap(button));
+    EXPECT_EQ(taps, 0) << "a moving screen takes no touches";
+    advance(half);
+    EXPECT_EQ(b->view()->presentationFrame(), b->view()->frame());
+    EXPECT_FALSE(ui::View::runningAnimationsEnd());
+    EXPECT_TRUE(EventDriver::tap(button));
+    EXPECT_EQ(taps, 1);
+
+    // Pop: the other way round.
+    nav->popViewController(true);
+    advance(half);
+    EXPECT_GT(b->view()->presentationFrame().x(), width / 2);
+    EXPECT_LT(a->view()->presentationFrame().x(), 0);
+    advance(half);
+    EXPECT_EQ(a->view()->presentationFrame(), a->view()->frame());
+
+    // A presented screen rises from the bottom and falls back.
+    auto m = screen("M");
+    a->presentViewController(m, true);
+    const double height = window->bounds().height();
+    advance(ui::ViewController::kPresentDuration / 2);
+    EXPECT_GT(m->view()->presentationFrame().y(), 0);
+    EXPECT_LT(m->view()->presentationFrame().y(), height / 2);
+    advance(ui::ViewController::kPresentDuration / 2);
+    EXPECT_EQ(m->view()->presentationFrame().y(), 0);
+    m->dismissViewController(true);
+    advance(ui::ViewController::kPresentDuration / 2);
+    EXPECT_GT(m->view()->presentationFrame().y(), height / 2);
+
+    // A transition finished early (a new one starts) leaves nothing shifted.
+    nav->pushViewController(screen("C"), true);
+    advance(0.01);
+    nav->popViewController(false);
+    EXPECT_EQ(a->view()->presentationFrame(), a->view()->frame());
+}
+
 TEST_F(NavigationTest, PoppedScreenIsReleasedEvenWithCallbacksThatCaptureIt)
 {
     auto nav = showStack(screen("A"));

@@ -6,6 +6,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Responder.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtGui/QPainter>
@@ -83,7 +85,66 @@ KeyboardMode& keyboardMode()
     return mode;
 }
 
-std::vector<KeyboardKey> keyboardKeys(ui::Size size, bool numbers)
+namespace {
+
+const ui::TextInputTraits* editedTraits()
+{
+    return dynamic_cast<const ui::TextInputTraits*>(ui::Responder::firstResponder().get());
+}
+
+const char* returnKeyLabel(ui::ReturnKeyType type)
+{
+    using R = ui::ReturnKeyType;
+    switch (type) {
+    case R::Default:
+        break;
+    case R::Go:
+        return "Go";
+    case R::Google:
+        return "Google";
+    case R::Join:
+        return "Join";
+    case R::Next:
+        return "Next";
+    case R::Route:
+        return "Route";
+    case R::Search:
+        return "Search";
+    case R::Send:
+        return "Send";
+    case R::Yahoo:
+        return "Yahoo";
+    case R::Done:
+        return "Done";
+    case R::EmergencyCall:
+        return "Emergency Call";
+    }
+    return "return";
+}
+
+// Three columns of four rows: the digits, then the extra key of the type
+// (none, "." or "+"), 0 and delete.
+std::vector<KeyboardKey> padKeys(ui::Size size, ui::KeyboardType type)
+{
+    using Kind = KeyboardKey::Kind;
+    const double margin = 3, gap = 6;
+    const double w = (size.width - 2 * margin - 2 * gap) / 3, h = (size.height - 2 * margin - 3 * gap) / 4;
+    std::vector<KeyboardKey> keys;
+    auto at = [&](int row, int column) {
+        return ui::Rect{margin + column * (w + gap), margin + row * (h + gap), w, h};
+    };
+    for (int digit = 1; digit <= 9; ++digit)
+        keys.push_back({Kind::Character, std::to_string(digit), at((digit - 1) / 3, (digit - 1) % 3)});
+    if (type == ui::KeyboardType::DecimalPad)
+        keys.push_back({Kind::Character, ".", at(3, 0)});
+    else if (type == ui::KeyboardType::PhonePad)
+        keys.push_back({Kind::Character, "+", at(3, 0)});
+    keys.push_back({Kind::Character, "0", at(3, 1)});
+    keys.push_back({Kind::Backspace, "\u232b", at(3, 2)});
+    return keys;
+}
+
+std::vector<KeyboardKey> keyboardKeys(ui::Size size, bool numbers, const char* returnLabel)
 {
     using Kind = KeyboardKey::Kind;
     const double margin = 3, gap = 6, rowH = 42, rowGap = (size.height - 4 * rowH) / 4;
@@ -110,10 +171,23 @@ std::vector<KeyboardKey> keyboardKeys(ui::Size size, bool numbers)
     keys.push_back({Kind::Backspace, "\u232b", {size.width - margin - wide, rowY(2), wide, rowH}});
     const double side = unit * 2 + gap;
     keys.push_back({Kind::Numbers, numbers ? "ABC" : "123", {margin, rowY(3), side, rowH}});
-    keys.push_back({Kind::Return, "return", {size.width - margin - side, rowY(3), side, rowH}});
+    keys.push_back({Kind::Return, returnLabel, {size.width - margin - side, rowY(3), side, rowH}});
     double spaceX = margin + side + gap;
     keys.push_back({Kind::Space, "space", {spaceX, rowY(3), size.width - 2 * spaceX, rowH}});
     return keys;
+}
+
+} // namespace
+
+std::vector<KeyboardKey> currentKeyboardKeys(ui::Size size)
+{
+    const auto* traits = editedTraits();
+    const auto type = traits ? traits->keyboardType() : ui::KeyboardType::Default;
+    if (type == ui::KeyboardType::NumberPad || type == ui::KeyboardType::PhonePad ||
+        type == ui::KeyboardType::DecimalPad)
+        return padKeys(size, type);
+    return keyboardKeys(size, keyboardMode().numbers,
+                        returnKeyLabel(traits ? traits->returnKeyType() : ui::ReturnKeyType::Default));
 }
 
 void paintKeyboard(QPainter& p, const Rect& frame)
@@ -122,12 +196,18 @@ void paintKeyboard(QPainter& p, const Rect& frame)
     p.setRenderHint(QPainter::Antialiasing);
     p.fillRect(::ui::detail::qrect(frame), QColor(209, 212, 217));
     const KeyboardMode& mode = keyboardMode();
-    for (const auto& key : keyboardKeys(frame.size, mode.numbers)) {
+    for (const auto& key : currentKeyboardKeys(frame.size)) {
         QRectF r = ::ui::detail::qrect(key.frame.offsetBy(frame.x(), frame.y()));
         bool special = key.kind != KeyboardKey::Kind::Character && key.kind != KeyboardKey::Kind::Space;
         QColor face = special ? QColor(172, 179, 190) : QColor(Qt::white);
+        QColor ink = Qt::black;
         if (key.kind == KeyboardKey::Kind::Shift && mode.shift)
             face = Qt::white;
+        // A named return key is the blue action key.
+        if (key.kind == KeyboardKey::Kind::Return && key.text != "return") {
+            face = QColor(0, 122, 255);
+            ink = Qt::white;
+        }
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(136, 138, 142));
         p.drawRoundedRect(r.translated(0, 1), 5, 5);
@@ -138,7 +218,7 @@ void paintKeyboard(QPainter& p, const Rect& frame)
             label = label.toUpper();
         double size = key.kind == KeyboardKey::Kind::Character ? 22 : 15;
         p.setFont(::ui::detail::qfont(ui::Font::systemFont(size)));
-        p.setPen(Qt::black);
+        p.setPen(ink);
         p.drawText(r, Qt::AlignCenter, label);
     }
     p.restore();

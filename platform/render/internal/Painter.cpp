@@ -28,19 +28,21 @@ namespace {
 // Maps a view's bounds coordinates to its superview's: the bounds origin and
 // half size are taken off, the transform applied about the centre, then the
 // centre added (Qt multiplies row vectors left to right, as the phone does).
+// Where the view is shown now: its presentation while it moves.
 QTransform childTransform(const View& v)
 {
     const Rect b = v.bounds();
-    const ui::Point c = v.center();
-    const ui::Transform& t = v.transform();
-    QTransform pre = QTransform::fromTranslate(-b.x() - b.width() / 2, -b.y() - b.height() / 2);
+    const ui::Point origin = v.presentationBounds().origin;
+    const ui::Point c = v.presentationCenter();
+    const ui::Transform t = v.presentationTransform();
+    QTransform pre = QTransform::fromTranslate(-origin.x - b.width() / 2, -origin.y - b.height() / 2);
     QTransform post = QTransform::fromTranslate(c.x, c.y);
     if (t.isIdentity())
         return pre * post;
     return pre * QTransform(t.a, t.b, t.c, t.d, t.tx, t.ty) * post;
 }
 
-bool isShown(const View& v) { return !v.isHidden() && v.alpha() > 0; }
+bool isShown(const View& v) { return !v.isHidden() && v.presentationAlpha() > 0; }
 
 bool hasShownSubviews(const View& v)
 {
@@ -404,7 +406,7 @@ void paintInPlace(QPainter& p, View& v)
     auto keep = v.weak_from_this().lock();
     const ui::Layer& layer = v.layer();
     const bool shadow = hasShadow(v);
-    const double alpha = std::min(1.0, v.alpha());
+    const double alpha = std::min(1.0, v.presentationAlpha());
     // A translucent view with subviews fades as one picture, as on the phone;
     // so does a shadow that takes its shape from what the subtree paints.
     const bool fades = alpha < 1 && hasShownSubviews(v);

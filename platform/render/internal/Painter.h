@@ -51,12 +51,14 @@ struct KeyboardKey {
     std::string text; // the character typed (lower case) or the label
     ui::Rect frame;   // relative to the keyboard's top left
 };
-std::vector<KeyboardKey> keyboardKeys(ui::Size keyboardSize, bool numbers);
 // Which plane of keys shows; the simulator switches it as keys are tapped.
 struct KeyboardMode {
     bool shift = false;
     bool numbers = false;
 };
 KeyboardMode& keyboardMode();
+// The keys shown now: the number pad for number and phone inputs, otherwise
+// the plane of the mode, with the return key named by the input's return key type.
+std::vector<KeyboardKey> currentKeyboardKeys(ui::Size keyboardSize);
 
 } // namespace render::detail

@@ -12,7 +12,8 @@ void drawBarChrome(GraphicsContext& g, const Rect& b, const std::optional<Image>
     if (background) {
         g.drawImage(*background, b);
     } else {
-        Color c = barTint.value_or(Color::rgb(247, 247, 247));
+        // Without a tint an opaque bar is white, a translucent one light grey.
+        Color c = barTint.value_or(translucent ? Color::rgb(247, 247, 247) : Color::white());
         if (translucent)
             c.a = std::min(c.a, 0.96);
         g.setFillColor(c);

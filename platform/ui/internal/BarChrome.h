@@ -26,8 +26,8 @@ struct BarAppearance {
     std::optional<Image> shadowImage;
 };
 
-// Fills `bounds` with the background image, else the tint (light grey by
-// default, a little see-through when translucent); then the shadow image, or
+// Fills `bounds` with the background image, else the tint (by default white
+// when opaque, light grey and a little see-through when translucent); then the shadow image, or
 // a half-point grey line, at `shadowY`.
 void drawBarChrome(GraphicsContext& g, const Rect& bounds, const std::optional<Image>& background,
                    std::optional<Color> barTint, bool translucent, const std::optional<Image>& shadow, double shadowY);

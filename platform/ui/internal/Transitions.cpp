@@ -82,6 +82,45 @@ bool transitionsInFlight()
     return !list.empty();
 }
 
+void slideScreens(const std::shared_ptr<View>& incoming, const std::shared_ptr<View>& outgoing, bool forward,
+                  double duration)
+{
+    constexpr unsigned curve = AnimationOptions::CurveSystem;
+    constexpr double giveWay = 0.3;
+    const View* any = incoming ? incoming.get() : outgoing.get();
+    if (!any)
+        return;
+    const double width = any->bounds().width();
+    if (forward) {
+        if (incoming)
+            incoming->animateOffset({width, 0}, {0, 0}, duration, curve);
+        if (outgoing)
+            outgoing->animateOffset({0, 0}, {-width * giveWay, 0}, duration, curve);
+    } else {
+        if (incoming)
+            incoming->animateOffset({-width * giveWay, 0}, {0, 0}, duration, curve);
+        if (outgoing)
+            outgoing->animateOffset({0, 0}, {width, 0}, duration, curve);
+    }
+}
+
+void slideVertically(const std::shared_ptr<View>& view, bool entering, double duration)
+{
+    if (!view)
+        return;
+    const double height = view->bounds().height();
+    if (entering)
+        view->animateOffset({0, height}, {0, 0}, duration, AnimationOptions::CurveSystem);
+    else
+        view->animateOffset({0, 0}, {0, height}, duration, AnimationOptions::CurveSystem);
+}
+
+void stopSliding(const std::shared_ptr<View>& view)
+{
+    if (view)
+        view->animateOffset({}, {}, 0, 0);
+}
+
 void resetTransitions()
 {
     for (auto& p : pending())
