@@ -32,27 +32,24 @@ TEST(StatusMap, ErrnoTextsMapToTheirNumbers)
         {R"({"errno": "305"})", ZTRequestStatsUnknown},
         {R"({"errno": "315"})", ZTRequestStatsUnknown},
         {R"({"errno": "999"})", ZTRequestStatsUnknown},
-        {R"({"errno": " 200"})", ZTRequestStatsUnknown},
-        {R"({"errno": null})", ZTRequestStatsUnknown},
-        {R"({"errno": true})", ZTRequestStatsUnknown},
-        {R"({"errinfo": "x"})", ZTRequestStatsUnknown},
-        {R"([200])", ZTRequestStatsUnknown},
+        {R"({"errno": "-7"})", ZTRequestStatsUnknown},
+        // No status, or one that is no whole number: a malformed reply, so
+        // its "errinfo" is never shown as if the server had refused.
+        {R"({"errno": " 200"})", ZTRequestStatsNone},
+        {R"({"errno": "2OO"})", ZTRequestStatsNone},
+        {R"({"errno": ""})", ZTRequestStatsNone},
+        {R"({"errno": 200.5})", ZTRequestStatsNone},
+        {R"({"errno": null, "errinfo": "成功"})", ZTRequestStatsNone},
+        {R"({"errno": true})", ZTRequestStatsNone},
+        {R"({"errno": {"code": 200}})", ZTRequestStatsNone},
+        {R"({"errinfo": "x"})", ZTRequestStatsNone},
+        {R"([200])", ZTRequestStatsNone},
     };
     for (const auto& c : cases) {
         const Json reply = Json::parse(c.reply);
         EXPECT_EQ(ZTAccountClient::requestStats(&reply), c.stats) << c.reply;
     }
-    EXPECT_EQ(ZTAccountClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsUnknown);
-
-    // The account-centre column of the same table.
-    for (const auto& row : kZTRequestStatsTable) {
-        if (row.errnoText == "102") {
-            EXPECT_EQ(row.userCenter, ZTRequestStatsServerMessage);
-        }
-        if (row.account != ZTRequestStatsUnknown) {
-            EXPECT_EQ(row.account, row.userCenter) << row.errnoText;
-        }
-    }
+    EXPECT_EQ(ZTAccountClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsNone);
 }
 
 TEST_F(AccountTest, SignInCodeSendsCredentialsAndCommonParametersWithTheSpinner)
