@@ -28,6 +28,8 @@ public:
     // The failure of a body that could not be encrypted; nothing is sent.
     static constexpr std::string_view kErrorDomain = "ZTRequestSerializer";
     static constexpr long kErrorEncryptionFailed = 1;
+    // No public key is configured (the setting "rsa_public_key" is empty).
+    static constexpr long kErrorNoPublicKey = 2;
 
     ZTRequestSerializer();
 
