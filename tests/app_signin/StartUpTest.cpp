@@ -178,7 +178,7 @@ TEST_F(SignInTest, SpoiledFilesInTheAppHomeStillStartOnTheSignInForm)
     const std::filesystem::path keychain = home() / "Library" / "Keychains" / "keychain.json";
     const std::pair<std::filesystem::path, std::string> spoiled[] = {
         {home() / "settings.json", R"({"account_url": "http://127.0.0.1:1/", "time_zone": [)"},
-        {keychain, std::string("{\"passwords\":[{\"service\":\"com.plumgrove\",\"account\":\"session.use\0\0\0", 60)},
+        {keychain, std::string("{\"passwords\":[{\"service\":\"com.plumgrove\",\"account\":\"session.use\0\0\0", 66)},
         {User::archivePath(), R"({"format":"plumgrove.keyed-archive","values":{"userName":)"},
         {fnd::Paths::preferences() / "com.plumgrove.json", "\xff\xfe{\"userName\":1}"},
         {fnd::Paths::caches() / "searchHistory.plist", "<?xml version=\"1.0\"?><plist><dict><key>1"},
