@@ -49,6 +49,10 @@ struct Chain {
     bool answered = false;
     std::optional<std::string> codeBefore;
     std::optional<std::string> tokenBefore;
+    // The form sign-in's account and password, stored with the token.
+    std::optional<std::string> account;
+    std::optional<std::string> password;
+    User::Stored storedBefore;
 
     // The window's topmost heads-up and the screen's message. Offline, the
     // window's topmost is the wrapper's "亲你没联网哦", which must stay.
@@ -77,14 +81,31 @@ struct Chain {
             answer(false);
     }
 
+    // The token, the form's password and the saved credentials are stored
+    // together or not at all; nothing stored fails the sign-in.
+    bool store(const std::string& token) const
+    {
+        auto archived = User::defauleUser()->unarchiverUserInfo();
+        archived->userToken = token;
+        if (password)
+            archived->userPassword = password;
+        if (archived->archive() && (!password || ZTSavedCredentials::save(account.value_or(""), *password)))
+            return true;
+        if (!User::restore(storedBefore))
+            fnd::logWarning("sign-in: the earlier session could not be put back");
+        return false;
+    }
+
     void succeed(const std::string& token)
     {
         if (answered)
             return;
+        if (!store(token)) {
+            logFailure("store", fnd::Error{"sign-in", 0, "the session could not be stored"});
+            fail();
+            return;
+        }
         answered = true;
-        auto archived = User::defauleUser()->unarchiverUserInfo();
-        archived->userToken = token;
-        archived->archive();
         User::defauleUser()->userToken = token;
         if (masks)
             hideMessages();
@@ -136,6 +157,11 @@ void signIn(bool masks, std::string_view account, std::string_view password,
 
     auto chain = std::make_shared<Chain>();
     chain->masks = masks;
+    chain->storedBefore = User::stored();
+    if (masks) {
+        chain->account = std::string(account);
+        chain->password = std::string(password);
+    }
     chain->answer = std::move(answer);
     auto memory = User::defauleUser();
     chain->codeBefore = memory->userCode;

@@ -7,7 +7,10 @@
 //   token check:      user detail -> community bind with the archived token
 //   registration by phone
 // A sign-in empties gBindedUser first and stores the new token (archive and
-// in-memory session) only once the whole chain has succeeded; a failed
+// in-memory session) only once the whole chain has succeeded; the password
+// sign-in stores the password and the saved credentials with it. What is
+// stored is stored together or not at all: a session that cannot be stored
+// fails the sign-in like a failed step (logged, no text), and a failed
 // sign-in leaves the session as it was. The chain posts no notification.
 
 #include <functional>
@@ -33,7 +36,9 @@ public:
     // Dims the calling screen's view while the chain runs (the code request
     // adds the wrapper's spinner on the last window); failures show their
     // text: "密码错误或用户不存在" for "301", the server's "errinfo" for a
-    // status the map does not know, "登陆失败" for other statuses.
+    // status the map does not know, "登陆失败" for other statuses and for a
+    // missing or malformed one. On success the account, password and token
+    // are stored (the caller stores nothing more).
     static void loginByPhoneNumber(std::string_view account, std::string_view password,
                                    const std::shared_ptr<ui::ViewController>& viewController, Answer skipBlock);
     // The silent re-login: no messages, no texts; the screen is not used.

@@ -1,5 +1,7 @@
 #include "app/account/User.h"
 
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/JsonFull.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -95,6 +97,23 @@ bool User::archive() const
     return true;
 }
 
+User::Stored User::stored()
+{
+    return {fnd::readFile(archivePath()), readSecret(kPasswordAccount), readSecret(kTokenAccount)};
+}
+
+bool User::restore(const Stored& stored)
+{
+    bool ok = writeSecret(kPasswordAccount, stored.password);
+    ok = writeSecret(kTokenAccount, stored.token) && ok;
+    std::error_code ec;
+    if (stored.archiveBytes)
+        ok = fnd::writeFileAtomically(archivePath(), *stored.archiveBytes, 0600) && ok;
+    else
+        ok = (std::filesystem::remove(archivePath(), ec), !ec) && ok;
+    return ok;
+}
+
 bool User::isLogin() const
 {
     // Only an archived session counts: a token held in memory alone does not.
@@ -138,10 +157,17 @@ void ZTSavedCredentials::setPassword(std::string_view password)
     sec::Keychain::setPassword(User::kKeychainService, kPasswordAccount, password);
 }
 
-void ZTSavedCredentials::save(std::string_view userName, std::string_view password)
+bool ZTSavedCredentials::save(std::string_view userName, std::string_view password)
 {
+    auto& defaults = fnd::UserDefaults::standard();
+    const auto nameBefore = defaults.object(kUserNameKey);
+    const auto passwordBefore = sec::Keychain::password(User::kKeychainService, kPasswordAccount);
     setUserName(userName);
-    setPassword(password);
+    if (defaults.synchronize() && writeSecret(kPasswordAccount, std::string(password)))
+        return true;
+    defaults.setObject(kUserNameKey, nameBefore.value_or(fnd::Json()));
+    writeSecret(kPasswordAccount, passwordBefore);
+    return false;
 }
 
 void ZTSavedCredentials::remove()

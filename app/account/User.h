@@ -43,6 +43,16 @@ public:
     // previous session then stays as it was.
     bool archive() const;
     bool handlerUserInfo() const { return archive(); }
+    // The stored session as it stands (archive file and both secrets), to be
+    // put back when a change of several steps fails half-way.
+    struct Stored {
+        std::optional<std::string> archiveBytes; // none: no archive file
+        Text password;
+        Text token;
+    };
+    static Stored stored();
+    // Puts a stored session back; false when any part could not be written.
+    static bool restore(const Stored& stored);
     // True when there is an archived session and it has a token.
     bool isLogin() const;
     // Empties every archived field of the archived session and archives it.
@@ -66,7 +76,8 @@ public:
     static std::optional<std::string> password();
     static void setUserName(std::string_view userName);
     static void setPassword(std::string_view password);
-    static void save(std::string_view userName, std::string_view password);
+    // Both, or (false) neither: what was saved before is put back.
+    static bool save(std::string_view userName, std::string_view password);
     // Both removed (the account centre's sign-out).
     static void remove();
 };

@@ -252,17 +252,14 @@ void ZTNewLoginViewController::LoginAction()
     }
     std::weak_ptr<ZTNewLoginViewController> weak = sharedAs<ZTNewLoginViewController>();
     AccountModel::loginByPhoneNumber(account, password, sharedAs<ZTNewLoginViewController>(),
-                                     [weak, account, password](bool signedIn) {
+                                     [weak, account](bool signedIn) {
                                          auto self = weak.lock();
                                          if (!signedIn) {
                                              fnd::logDebug("登陆失败");
                                              return;
                                          }
-                                         auto archived = User::defauleUser()->unarchiverUserInfo();
-                                         archived->userLoginAccount = account;
-                                         archived->userPassword = password;
-                                         archived->handlerUserInfo();
-                                         ZTSavedCredentials::save(account, password);
+                                         // The sign-in stored the account and password.
+                                         User::defauleUser()->userLoginAccount = account;
                                          if (self)
                                              self->passwordTxtField_->setText("");
                                          fnd::NotificationCenter::defaultCenter().post(

@@ -3,6 +3,7 @@
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
 #include "app/shell/ScreenPlaceholders.h"
@@ -12,8 +13,10 @@
 #include "app/shell/kit/Tools.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/Analytics.h"
 #include "platform/kit/KeyboardManager.h"
@@ -47,6 +50,10 @@ void AppDelegate::registerScreens()
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)
 {
+    // Before anything reads the home: what a crash left half-written goes.
+    fnd::removeInterruptedWrites(fnd::Paths::home());
+    if (ZTConfig::rsaPublicKey().empty())
+        fnd::logWarning("the setting rsa_public_key is missing: account-service requests with a body will fail");
     fnd::Settings::registerDefault(kAnalyticsKeyKey, std::string(kDefaultAnalyticsKey));
     kit::Analytics::setAppVersion(fnd::Bundle::main().infoString("CFBundleShortVersionString").value_or(""));
     kit::Analytics::startWithAppkey(fnd::Settings::get(kAnalyticsKeyKey), kit::Analytics::ReportPolicy::BatchAtLaunch,

@@ -112,13 +112,16 @@ int TimeZone::secondsFromGMT(TimeInterval at) const
 {
     if (fixed_)
         return offset_;
+    // Outside the calendar's range the nearest end's offset stands.
+    if (!isDateInRange(at))
+        at = at < kEarliestDate ? kEarliestDate : kLatestDate - 1;
     auto ms = static_cast<qint64>(std::floor(at * 1000.0));
     return qtZone(id_).offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
 }
 
 TimeInterval TimeZone::instantForWallClock(double wallSeconds) const
 {
-    if (fixed_)
+    if (fixed_ || !isDateInRange(wallSeconds))
         return wallSeconds - offset_;
     double whole = std::floor(wallSeconds);
     double frac = wallSeconds - whole;
@@ -217,7 +220,11 @@ DateFormatter::DateFormatter(std::string format, std::optional<TimeZone> zone)
 std::string DateFormatter::string(TimeInterval date) const
 {
     const TimeZone zone = timeZone();
+    if (!isDateInRange(date))
+        return {};
     const int offset = zone.secondsFromGMT(date);
+    if (!isDateInRange(date + offset))
+        return {};
     // Whole microseconds first, so that 0.123 s never prints as .122.
     long long micros = std::llround((date + offset) * static_cast<double>(kMicros));
     long long secs = micros >= 0 ? micros / kMicros : -((-micros + kMicros - 1) / kMicros);
@@ -341,7 +348,7 @@ std::optional<TimeInterval> DateFormatter::date(std::string_view text) const
     } else if (pm == 1 && hour < 12) {
         hour += 12;
     }
-    if (month < 1 || month > 12 || day < 1 || day > static_cast<long long>(daysInMonth(year, static_cast<unsigned>(month))) ||
+    if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > static_cast<long long>(daysInMonth(year, static_cast<unsigned>(month))) ||
         hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
     double wall = static_cast<double>(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * 86400 +

@@ -11,6 +11,13 @@ namespace fnd {
 // Now, by the main run loop's clock (a manual clock in tests).
 TimeInterval now();
 
+// The instants dates are read and written for: 0001-01-01 up to (not
+// including) 10000-01-01 UTC. Outside them a date reads as absent.
+inline constexpr TimeInterval kEarliestDate = -62135596800.0;
+inline constexpr TimeInterval kLatestDate = 253402300800.0;
+// False for NaN too.
+constexpr bool isDateInRange(TimeInterval t) { return t >= kEarliestDate && t < kLatestDate; }
+
 // A time zone: an IANA zone ("Asia/Shanghai", "America/New_York", "UTC") or a
 // fixed offset from GMT.
 class TimeZone {
@@ -43,8 +50,9 @@ private:
 // MM/M, dd/d, HH/H, hh/h, mm/m, ss/s, S... (fraction digits, truncated), a
 // (AM/PM), Z/ZZ/ZZZ (+0800), ZZZZZ (+08:00); 'quoted' text and every other
 // character stand for themselves ("MM月dd日 HH:mm"). Parsing is strict: the
-// whole text must match and every field must be in range; a number followed
-// by a literal may have fewer or more digits than its letters. Without a
+// whole text must match and every field must be in range (years 1 to 9999);
+// a number followed by a literal may have fewer or more digits than its
+// letters. A date outside isDateInRange() formats as "". Without a
 // zone of its own the formatter uses TimeZone::local() at each call.
 class DateFormatter {
 public:

@@ -1,7 +1,13 @@
 #include "platform/foundation/FileIO.h"
 
+#include "platform/foundation/Dates.h"
+#include "platform/foundation/Log.h"
+
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <fstream>
 #include <random>
@@ -10,10 +16,31 @@
 namespace fnd {
 
 namespace {
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 WriteFault& writeFault()
 {
     static WriteFault fault;
     return fault;
+}
+
+bool isTemporaryName(const std::string& name)
+{
+    const auto at = name.rfind(kTemporaryMark);
+    if (at == std::string::npos || at == 0)
+        return false;
+    const auto digits = std::string_view(name).substr(at + kTemporaryMark.size());
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A renamed entry survives power loss only once its folder is synced.
+void syncFolder(const std::filesystem::path& folder)
+{
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0)
+        logWarning("could not sync the folder " + folder.string());
+    if (fd >= 0)
+        ::close(fd);
 }
 } // namespace
 
@@ -26,7 +53,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         std::filesystem::create_directories(path.parent_path(), ec);
     std::random_device rd;
     auto tmp = path;
-    tmp += ".tmp-" + std::to_string(rd());
+    tmp += std::string(kTemporaryMark) + std::to_string(rd());
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
@@ -50,7 +77,47 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)
         std::filesystem::remove(tmp, ec);
+    else
+        syncFolder(path.parent_path());
     return ok;
+}
+
+std::size_t removeInterruptedWrites(const std::filesystem::path& folder)
+{
+    std::size_t removed = 0;
+    std::error_code ec;
+    namespace fs = std::filesystem;
+    for (fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !isTemporaryName(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (fs::remove(it->path(), removeError))
+            ++removed;
+    }
+    if (removed > 0)
+        logInfo("removed " + std::to_string(removed) + " temporary file(s) of interrupted writes");
+    return removed;
+}
+
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path)
+{
+    struct stat info {};
+    const TimeInterval modified = ::stat(path.c_str(), &info) == 0 ? static_cast<TimeInterval>(info.st_mtime) : now();
+    const std::string stamp = DateFormatter("yyyyMMdd-HHmmss", TimeZone::utc()).string(modified);
+    auto aside = path;
+    aside += ".unreadable-" + stamp;
+    for (int n = 2; std::filesystem::exists(aside); ++n) {
+        aside = path;
+        aside += ".unreadable-" + stamp + "-" + std::to_string(n);
+    }
+    if (::rename(path.c_str(), aside.c_str()) != 0) {
+        logWarning("unreadable file " + path.string() + " could not be set aside");
+        return std::nullopt;
+    }
+    logWarning("unreadable file " + path.string() + " set aside as " + aside.filename().string());
+    return aside;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path)

@@ -8,11 +8,22 @@
 
 namespace fnd {
 
-// Writes through a temporary file in the same folder, then renames it over
-// the target: a crash never leaves a torn file. False when any step fails
-// (the old file is then untouched). `mode` applies to the new file.
+// Writes through a temporary file in the same folder ("NAME.tmp-DIGITS"),
+// then renames it over the target and syncs the folder: a crash never leaves
+// a torn file. False when any step fails (the old file is then untouched).
+// `mode` applies to the new file.
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
 std::optional<std::string> readFile(const std::filesystem::path& path);
+
+// Removes the temporary files that writes interrupted by a crash left under
+// `folder` (its subfolders included); the number removed.
+std::size_t removeInterruptedWrites(const std::filesystem::path& folder);
+
+// Renames a file that cannot be read as what it should be to
+// "NAME.unreadable-yyyyMMdd-HHmmss" (its modification time, UTC), so that the
+// next save does not destroy what may still be recovered, and logs it. The
+// new path, or none when the file could not be moved.
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path);
 
 // Tests: while installed, writeFileAtomically fails for every path the fault
 // answers true for, after the temporary file is written and before it would

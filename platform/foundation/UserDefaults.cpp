@@ -10,6 +10,7 @@
 #include "platform/foundation/internal/JsonFile.h"
 
 #include <cctype>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
 
@@ -130,8 +131,13 @@ long long UserDefaults::integer(std::string_view key) const
         return 0;
     if (v->is_boolean())
         return v->get<bool>() ? 1 : 0;
-    if (v->is_number_float())
-        return static_cast<long long>(v->get<double>());
+    if (v->is_number_float()) {
+        // Beyond the integer range (or NaN) reads as absent.
+        const double d = v->get<double>();
+        return d >= -0x1p63 && d < 0x1p63 ? static_cast<long long>(d) : 0;
+    }
+    if (v->is_number_unsigned())
+        return v->get<unsigned long long>() <= static_cast<unsigned long long>(LLONG_MAX) ? v->get<long long>() : 0;
     if (v->is_number())
         return v->get<long long>();
     if (v->is_string())

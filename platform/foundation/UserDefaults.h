@@ -27,8 +27,8 @@ public:
     // Flags; numbers are true when not 0; texts "YES"/"true" (any case) or a
     // leading non-zero integer are true. Absent: false.
     bool boolean(std::string_view key) const;
-    // Numbers (a fraction cut toward zero), flags as 0/1, texts by their
-    // leading number. Absent: 0.
+    // Numbers (a fraction cut toward zero; 0 beyond the range), flags as 0/1,
+    // texts by their leading number. Absent: 0.
     long long integer(std::string_view key) const;
     double doubleValue(std::string_view key) const;
     // The texts of an array value (other items left out); empty when absent.

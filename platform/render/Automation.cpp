@@ -14,6 +14,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenOpener.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/internal/Transitions.h"
@@ -29,6 +30,11 @@ namespace render {
 
 namespace {
 
+// Bounds of script numbers: beyond them a step would never end.
+constexpr double kMaxScriptSeconds = 3600;
+constexpr double kMaxKeyCount = 10000;
+constexpr double kMaxScrollPoints = 100000;
+
 std::string lower(std::string_view s) { return fnd::asciiLowercase(s); }
 std::string trim(std::string_view s) { return fnd::trimBytes(s, " \t\r"); }
 
@@ -41,6 +47,16 @@ std::optional<double> number(const std::string& s)
     if (end != s.c_str() + s.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
+}
+
+// What the log shows of a step: what is typed into a secure field is masked.
+std::string loggedSource(const ScriptCommand& cmd)
+{
+    if (cmd.verb == "type")
+        if (auto* field = dynamic_cast<ui::TextField*>(ui::Responder::firstResponder().get());
+            field && field->isSecureTextEntry())
+            return "type ***";
+    return cmd.source;
 }
 
 std::optional<ui::Point> pointArgument(const std::string& s)
@@ -495,13 +511,14 @@ ScriptResult ScriptRunner::runText(std::string_view text)
         return result;
     }
     for (const auto& cmd : parsed.commands) {
+        const std::string shown = loggedSource(cmd);
         if (options_.log)
-            options_.log("line " + std::to_string(cmd.line) + ": " + cmd.source);
+            options_.log("line " + std::to_string(cmd.line) + ": " + shown);
         std::string error;
         if (!run(cmd, error, result)) {
             result.ok = false;
             result.line = cmd.line;
-            result.message = "line " + std::to_string(cmd.line) + ": " + cmd.source + ": " + error;
+            result.message = "line " + std::to_string(cmd.line) + ": " + shown + ": " + error;
             return result;
         }
         pauseForPeople(options_.pause);
@@ -519,17 +536,24 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
 {
     const auto& args = cmd.args;
     auto arg = [&](std::size_t i) -> const std::string& { return args[i]; };
+    std::string rangeError;
     auto bad = [&]() {
-        error = std::string("expected: ") + usageOf(cmd.verb);
+        error = rangeError.empty() ? std::string("expected: ") + usageOf(cmd.verb) : rangeError;
         return false;
     };
     // The number in argument i, or `fallback` when there is none; none (a
-    // usage error) when it is not a number of at least `min`.
-    auto numberArg = [&](std::size_t i, double fallback, double min) -> std::optional<double> {
+    // usage error) when it is not a number from `min` to `max`.
+    auto numberArg = [&](std::size_t i, double fallback, double min,
+                         double max = kMaxScriptSeconds) -> std::optional<double> {
         if (i >= args.size())
             return fallback;
         auto n = number(arg(i));
-        if (!n || *n < min)
+        if (n && (*n < min || *n > max)) {
+            std::ostringstream range;
+            range << arg(i) << " is out of range (" << min << " to " << max << ")";
+            rangeError = range.str();
+        }
+        if (!n || *n < min || *n > max)
             return std::nullopt;
         return n;
     };
@@ -598,7 +622,7 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         if (args.empty() || args.size() > 2)
             return bad();
         std::string key = lower(arg(0));
-        auto n = numberArg(1, 1, 1);
+        auto n = numberArg(1, 1, 1, kMaxKeyCount);
         if (!n)
             return bad();
         const int count = static_cast<int>(*n);
@@ -639,7 +663,10 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         double distance = verb == "swipe" ? 120 : 200;
         for (std::size_t i = 1; i < args.size(); ++i) {
             if (verb == "scroll" && i == args.size() - 1 && !cmd.quoted[i] && number(arg(i))) {
-                distance = *number(arg(i));
+                auto points = numberArg(i, distance, 0, kMaxScrollPoints);
+                if (!points)
+                    return bad();
+                distance = *points;
                 distanceGiven = true;
                 continue;
             }

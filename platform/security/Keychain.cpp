@@ -31,6 +31,16 @@ const char* className(KeyClass c)
     return "public";
 }
 
+bool isStore(const std::optional<fnd::Json>& root)
+{
+    if (!root || !root->is_object())
+        return false;
+    for (const char* list : {"passwords", "keys"})
+        if (auto it = root->find(list); it != root->end() && !it->is_array())
+            return false;
+    return true;
+}
+
 struct Store {
     fnd::Json root;
 
@@ -40,13 +50,14 @@ struct Store {
         s.root = fnd::Json::object();
         if (auto bytes = fnd::readFile(Keychain::storePath())) {
             std::optional<fnd::Json> parsed;
-            if (fnd::parseJson(*bytes, parsed) && parsed && parsed->is_object())
+            if (fnd::parseJson(*bytes, parsed) && isStore(parsed))
                 s.root = std::move(*parsed);
             else
-                fnd::logWarning("keychain: unreadable store ignored");
+                // Kept for recovery: the next save would otherwise lose every item in it.
+                fnd::setAsideUnreadable(Keychain::storePath());
         }
         for (const char* list : {"passwords", "keys"})
-            if (!s.root.contains(list) || !s.root[list].is_array())
+            if (!s.root.contains(list))
                 s.root[list] = fnd::Json::array();
         return s;
     }

@@ -39,19 +39,26 @@ TEST(StatusMap, ErrnoTextsMapToTheirNumbers)
         // Unknown to both: a value of its own.
         {R"({"errno": "999"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
         {R"({"errno": 400})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
-        {R"({"errno": " 200"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
-        {R"({"errno": null})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
-        {R"({"errno": true})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
-        {R"({"errinfo": "x"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
-        {R"([200])", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        {R"({"errno": "-7"})", ZTRequestStatsUnknown, ZTRequestStatsUnknown},
+        // No status, or one that is no whole number: a malformed reply, so
+        // its "errinfo" is never shown as if the server had refused.
+        {R"({"errno": " 200"})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": "2OO"})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": ""})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": 200.5})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": null, "errinfo": "成功"})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": true})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errno": {"code": 200}})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"({"errinfo": "x"})", ZTRequestStatsNone, ZTRequestStatsNone},
+        {R"([200])", ZTRequestStatsNone, ZTRequestStatsNone},
     };
     for (const auto& c : cases) {
         const Json reply = Json::parse(c.reply);
         EXPECT_EQ(ZTAccountClient::requestStats(&reply), c.account) << c.reply;
         EXPECT_EQ(ZTUserCenterClient::requestStats(&reply), c.userCenter) << c.reply;
     }
-    EXPECT_EQ(ZTAccountClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsUnknown);
-    EXPECT_EQ(ZTUserCenterClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsUnknown);
+    EXPECT_EQ(ZTAccountClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsNone);
+    EXPECT_EQ(ZTUserCenterClient::requestStats(static_cast<const Json*>(nullptr)), ZTRequestStatsNone);
 }
 
 TEST_F(AccountTest, SignInCodeSendsCredentialsAndCommonParametersWithTheSpinner)

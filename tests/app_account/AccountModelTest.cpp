@@ -4,7 +4,10 @@
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/service/client/ZTAccountClient.h"
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
 #include "platform/ui/ViewController.h"
 #include "tests/app_account/AccountTestSupport.h"
@@ -353,6 +356,134 @@ TEST_F(ChainTest, NoPasswordCodeOrTokenInTheLog)
         EXPECT_EQ(line.find(accounttest::kMemberPassword), std::string::npos) << line;
         EXPECT_EQ(line.find(*code), std::string::npos) << line;
         EXPECT_EQ(line.find(*token), std::string::npos) << line;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Each step of the chain answered badly: the run answers no once, shows at
+// most "登陆失败", and the session stored before it stays exactly as it was.
+TEST_F(ChainTest, HostileRepliesAtEveryStepLeaveTheStoredSessionAlone)
+{
+    Answers first;
+    signIn(accounttest::kMember, accounttest::kMemberPassword, first);
+    ASSERT_EQ(first.values, std::vector<bool>{true});
+    const User::Stored before = User::stored();
+    ASSERT_TRUE(before.archiveBytes && before.token && before.password);
+
+    struct Step {
+        const char* name;
+        sandbox::Service service;
+        const char* method;
+        std::string path;
+    };
+    const Step steps[] = {
+        {"code", sandbox::Service::Account, "GET", std::string(ZTAccountClient::kAuthCodePath)},
+        {"token", sandbox::Service::Content, "GET", "index.php?m=user&c=index&a=login"},
+        {"detail", sandbox::Service::Account, "GET", std::string(ZTAccountClient::kUserDetailPath)},
+        {"bind", sandbox::Service::Community, "POST", "user/bind"},
+    };
+    struct Hostile {
+        const char* name;
+        sandbox::Reply reply;
+    };
+    const Hostile replies[] = {
+        {"500", sandbox::Reply::html("<html>Internal Server Error</html>", 500)},
+        {"truncated", sandbox::Reply::html(R"({"errno":"200","errinfo":"成功","data":{"code":"c-1","acc)")},
+        {"mistyped", sandbox::Reply::html(R"({"errno":"200","code":[0],"data":[{"code":7}],"access_token":{}})")},
+        {"null status", sandbox::Reply::html(R"({"errno":null,"code":null,"errinfo":"成功","message":"成功"})")},
+        {"scalar", sandbox::Reply::text("200", "application/json")},
+        {"html page", sandbox::Reply::html("<html><body>维护中</body></html>")},
+    };
+    for (const auto& step : steps) {
+        for (const auto& hostile : replies) {
+            SCOPED_TRACE(std::string(step.name) + ": " + hostile.name);
+            server->route(step.service, step.method, step.path,
+                          [reply = hostile.reply](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                              return reply;
+                          });
+            Answers answers;
+            signIn(accounttest::kMember, accounttest::kMemberPassword, answers);
+            EXPECT_EQ(answers.values, std::vector<bool>{false});
+            for (const auto& text : hudTexts(window))
+                EXPECT_EQ(text, AccountModel::kLoginFailedText);
+            advance(2.0 + kit::ProgressHUD::kAnimationDuration);
+
+            const User::Stored after = User::stored();
+            EXPECT_EQ(after.archiveBytes, before.archiveBytes);
+            EXPECT_EQ(after.token, before.token);
+            EXPECT_EQ(after.password, before.password);
+        }
+        // A fresh sandbox answers this step soundly again for the next one.
+        net::resetSharedState();
+        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
+        server->stop();
+        server = std::make_unique<sandbox::Sandbox>(sandboxOptions());
+        ASSERT_TRUE(server->start());
+        fnd::Settings::set(ZTConfig::kAccountURLKey, server->baseURL(sandbox::Service::Account));
+        fnd::Settings::set(ZTConfig::kContentURLKey, server->baseURL(sandbox::Service::Content));
+        fnd::Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(sandbox::Service::Community));
+        fnd::Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
+    }
+}
+
+// A status that is missing or no number is a malformed reply, whatever its
+// "errinfo" says.
+TEST_F(ChainTest, AMissingOrMalformedStatusShowsTheSignInFailure)
+{
+    for (const char* body : {R"({"errno":null,"errinfo":"成功"})", R"({"errinfo":"成功"})",
+                             R"({"errno":"ok","errinfo":"成功"})", R"({"errno":{"v":200},"errinfo":"成功"})"}) {
+        SCOPED_TRACE(body);
+        answer(sandbox::Service::Account, "GET", std::string(ZTAccountClient::kAuthCodePath),
+               sandbox::Reply::html(body));
+        Answers answers;
+        signIn(accounttest::kMember, accounttest::kMemberPassword, answers);
+        EXPECT_EQ(answers.values, std::vector<bool>{false});
+        EXPECT_EQ(hudTexts(window), (std::vector<std::string>{std::string(AccountModel::kLoginFailedText)}));
+        advance(2.0 + kit::ProgressHUD::kAnimationDuration);
+    }
+}
+
+// A session that cannot be stored fails the sign-in like a failed step: logged,
+// and the password, token, archive and saved credentials all as before.
+TEST_F(ChainTest, ASessionThatCannotBeStoredFailsTheSignInAndKeepsTheEarlierOne)
+{
+    Answers first;
+    signIn(accounttest::kMember, accounttest::kMemberPassword, first);
+    ASSERT_EQ(first.values, std::vector<bool>{true});
+    const User::Stored before = User::stored();
+    const auto savedName = ZTSavedCredentials::userName();
+    const auto savedPassword = ZTSavedCredentials::password();
+    ASSERT_EQ(savedPassword, accounttest::kMemberPassword);
+
+    // Each file the session lives in refuses the write in turn.
+    const std::filesystem::path files[] = {User::archivePath(), sec::Keychain::storePath(),
+                                           fnd::Paths::preferences() / "com.plumgrove.json"};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.filename().string());
+        logLines().clear();
+        fnd::setLogSink(&captureLog);
+        fnd::setWriteFaultForTesting([file](const std::filesystem::path& p) { return p == file; });
+        Answers answers;
+        signIn(accounttest::kMemberPhone, accounttest::kMemberPassword, answers);
+        fnd::setWriteFaultForTesting(nullptr);
+        fnd::setLogSink(nullptr);
+
+        EXPECT_EQ(answers.values, std::vector<bool>{false});
+        const User::Stored after = User::stored();
+        EXPECT_EQ(after.archiveBytes, before.archiveBytes);
+        EXPECT_EQ(after.token, before.token);
+        EXPECT_EQ(after.password, before.password);
+        EXPECT_EQ(User::defauleUser()->userToken, before.token);
+        fnd::UserDefaults::standard().reload();
+        EXPECT_EQ(ZTSavedCredentials::userName(), savedName);
+        EXPECT_EQ(ZTSavedCredentials::password(), savedPassword);
+        bool logged = false;
+        for (const auto& line : logLines())
+            logged = logged || line.find("could not be stored") != std::string::npos;
+        EXPECT_TRUE(logged);
     }
 }
 

@@ -108,14 +108,23 @@ TEST_F(ToolsTest, SpinnerWithoutTextStaysUntilHiddenOnItsView)
     EXPECT_TRUE(huds(screen).empty());
 }
 
-TEST_F(ToolsTest, NoKeyWindowIsHarmless)
+TEST_F(ToolsTest, WithoutAKeyWindowNothingShowsAndNothingLingers)
 {
     window.reset();
     ui::resetForTesting();
+    ASSERT_EQ(ui::Application::shared().keyWindow(), nullptr);
     Tools::showRequestHud();
-    Tools::showToastWithMessage("x");
-    Tools::hideHudMessage();
-    SUCCEED();
+    Tools::showToastWithMessage("没有窗口");
+    advance(1);
+
+    // A window made key afterwards starts bare and then shows what is asked.
+    auto later = ui::Window::make();
+    later->makeKeyAndVisible();
+    EXPECT_TRUE(huds(later).empty());
+    Tools::showToastWithMessage("有窗口");
+    auto shown = huds(later);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown.front()->labelText(), "有窗口");
 }
 
 TEST(ToolsRegex, MatchesTheWholeText)

@@ -22,7 +22,7 @@ protected:
     void SetUp() override
     {
         CommunityTest::SetUp();
-        notices = std::make_shared<ZTNoticeClient>();
+        notices = ZTNoticeClient::create();
         notices->setChangeHandler([this](Property p) { changes.push_back(p); });
     }
 

@@ -184,7 +184,7 @@ TEST_F(ClientRequests, SystemClient)
 TEST_F(ClientRequests, NoticeClient)
 {
     constexpr auto G = Service::Community;
-    auto notices = std::make_shared<ZTNoticeClient>();
+    auto notices = ZTNoticeClient::create();
     const std::vector<RequestCase> cases = {
         {"notice page",
          [notices](auto& cb) { notices->cmsRequestNoticeMessagePage(1, cb.success(), cb.failure()); },

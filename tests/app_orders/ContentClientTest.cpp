@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         OrdersTest::SetUp();
-        client = std::make_shared<ZTNewsFeedClient>();
+        client = ZTNewsFeedClient::create();
         client->dataListChanged = [this] { ++changes.dataList; };
         client->searchListChanged = [this] { ++changes.searchList; };
         client->newsArrayChanged = [this] { ++changes.newsArray; };
@@ -211,7 +211,7 @@ protected:
 TEST_F(HomePageClientTest, SoftwareListOnlyForASignedInMember)
 {
     Posted posted;
-    auto client = std::make_shared<ZTHomePageClient>();
+    auto client = ZTHomePageClient::create();
     int changed = 0;
     client->softwareDataChanged = [&changed] { ++changed; };
 

@@ -1,6 +1,7 @@
 #include "app/service/entity/ZTPingPPChargeEntity.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/kit/PaymentClient.h"
 
 #include <gtest/gtest.h>
 
@@ -8,20 +9,12 @@ using fnd::Json;
 
 namespace {
 
-// What the payment client checks before it runs a payment.
+// The payment client's own acceptance of what the records hand over.
 bool paymentClientAccepts(const Json& charge)
 {
-    if (!charge.is_object() || !charge.contains("id") || !charge["id"].is_string())
-        return false;
-    if (charge.value("object", "") != "charge" || !charge.contains("livemode") || !charge["livemode"].is_boolean())
-        return false;
-    if (!charge.contains("paid") || charge["paid"] != false)
-        return false;
-    if (!charge.contains("channel") || !charge["channel"].is_string())
-        return false;
-    const Json& credential = charge.value("credential", Json());
-    return credential.is_object() && credential.value("object", "") == "credential" &&
-           credential.contains(charge["channel"].get<std::string>());
+    const auto problem = kit::PaymentClient::validateCharge(charge.dump());
+    EXPECT_EQ(problem, std::nullopt);
+    return !problem;
 }
 
 const char* unionPayCharge = R"({
@@ -74,7 +67,7 @@ TEST(ChargeRecords, ACredentialForAnotherChannelIsRefused)
 {
     auto charge = ZTPingPPChargeEntity::fromDictionary(Json::parse(R"({"id": "ch_3", "object": "charge",
         "channel": "upacp", "livemode": false, "credential": {"object": "credential", "alipay": {}}})"));
-    EXPECT_FALSE(paymentClientAccepts(Json::parse(charge->toJSONString())));
+    EXPECT_NE(kit::PaymentClient::validateCharge(charge->toJSONString()), std::nullopt);
 }
 
 } // namespace

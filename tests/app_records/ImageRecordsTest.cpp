@@ -96,7 +96,12 @@ TEST_F(ImageRecords, PixelSizes)
         {R"({"pixel_size": [640.5, 480, 3]})", {640.5, 480}},
         {R"({})", {0, 0}},
         {R"({"pixel_size": [640]})", {0, 0}},
-        {R"({"pixel_size": ["640", "480"]})", {0, 0}},
+        {R"({"pixel_size": ["640", "480"]})", {640, 480}},
+        {R"({"pixel_size": ["12.5", 7]})", {12.5, 7}},
+        {R"({"pixel_size": [null, 480]})", {0, 0}},
+        {R"({"pixel_size": [1e300, 480]})", {0, 0}},
+        {R"({"pixel_size": ["1e999", "480"]})", {0, 0}},
+        {R"({"pixel_size": [-640, 480]})", {0, 0}},
         {R"({"pixel_size": "640x480"})", {0, 0}},
     };
     for (const auto& [json, size] : full)

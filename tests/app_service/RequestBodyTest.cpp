@@ -104,14 +104,21 @@ TEST_F(RequestBodyTest, PostWithoutParametersHasEmptyFormBody)
 TEST_F(RequestBodyTest, FailedEncryptionBuildsNoRequest)
 {
     Json params{{"username", "plum"}};
-    for (const char* key : {"", "bm90IGEga2V5"}) {
+    const std::pair<const char*, long> cases[] = {
+        {"", ZTRequestSerializer::kErrorNoPublicKey},
+        {"bm90IGEga2V5", ZTRequestSerializer::kErrorEncryptionFailed},
+    };
+    for (const auto& [key, code] : cases) {
         SCOPED_TRACE(key);
         fnd::Settings::set(ZTConfig::kRSAPublicKeyKey, key);
         fnd::Error error;
         ZTRequestSerializer serializer;
         EXPECT_FALSE(serializer.requestWithMethod("POST", "http://127.0.0.1/x", &params, &error).has_value());
         EXPECT_EQ(error.domain, ZTRequestSerializer::kErrorDomain);
-        EXPECT_EQ(error.code, ZTRequestSerializer::kErrorEncryptionFailed);
+        EXPECT_EQ(error.code, code);
+        EXPECT_NE(error.message.find(code == ZTRequestSerializer::kErrorNoPublicKey ? "rsa_public_key" : "encrypted"),
+                  std::string::npos)
+            << error.message;
         // A GET needs no key.
         EXPECT_TRUE(serializer.requestWithMethod("GET", "http://127.0.0.1/x", &params).has_value());
     }

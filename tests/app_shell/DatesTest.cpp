@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Dates.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 
@@ -42,6 +43,12 @@ TEST_F(DatesTest, RelativeAgeThresholdsAndTexts)
     const double now = fnd::now();
     for (const auto& c : cases)
         EXPECT_EQ(NSDateQen::formatRelativeTimeDescribe(now - c.secondsAgo), c.text) << c.secondsAgo << " s ago";
+
+    // The calendar's first day still has an age; a server time beyond it has none.
+    ASSERT_TRUE(NSDateQen::formatRelativeTimeDescribe(fnd::kEarliestDate));
+    EXPECT_TRUE(NSDateQen::formatRelativeTimeDescribe(fnd::kEarliestDate)->ends_with("年之前"));
+    for (double far : {-9333333333333333385.0, fnd::kEarliestDate - 1, 1e300, -HUGE_VAL, std::nan("")})
+        EXPECT_EQ(NSDateQen::formatRelativeTimeDescribe(far), std::nullopt) << far;
 }
 
 // The server writes UTC; the age of its text is the same in every device zone.

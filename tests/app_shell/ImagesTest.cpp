@@ -12,6 +12,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -108,6 +109,8 @@ TEST_F(ImagesTest, StarImagesStepByHalfStars)
         {0.0f, "zt_goods_star_00"}, {0.1f, "zt_goods_star_05"}, {0.5f, "zt_goods_star_05"},
         {0.6f, "zt_goods_star_10"}, {2.3f, "zt_goods_star_25"}, {2.5f, "zt_goods_star_25"},
         {4.5f, "zt_goods_star_45"}, {4.51f, "zt_goods_star_50"}, {5.0f, "zt_goods_star_50"},
+        // Scores no goods can have name no image.
+        {5.01f, ""}, {-0.5f, ""}, {HUGE_VALF, ""}, {-HUGE_VALF, ""}, {NAN, ""}, {3e38f, ""},
     };
     for (const auto& [score, name] : cases)
         EXPECT_EQ(ZTCommonMethod::starImageName(score), name) << score;

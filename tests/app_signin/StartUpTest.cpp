@@ -3,7 +3,10 @@
 #include "app/account/AccountModel.h"
 #include "app/shell/RootViewController.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Paths.h"
 #include "tests/app_signin/SignInTestSupport.h"
+
+#include <fstream>
 
 namespace {
 
@@ -161,6 +164,54 @@ TEST_F(ResumeTest, AMemberWithoutNicknameFailsTheTokenCheckAndSilentlyReachesThe
     // The silent road does not look at the nickname flag.
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"RootViewController", "ZTSiedslipViewController"}));
     EXPECT_EQ(signInRequests(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// Files of the app home that a crash, a full disk or another program spoiled:
+// the application still starts on the sign-in form, keeps the unreadable
+// keychain aside, and removes what interrupted writes left behind.
+TEST_F(SignInTest, SpoiledFilesInTheAppHomeStillStartOnTheSignInForm)
+{
+    const std::filesystem::path keychain = home() / "Library" / "Keychains" / "keychain.json";
+    const std::pair<std::filesystem::path, std::string> spoiled[] = {
+        {home() / "settings.json", R"({"account_url": "http://127.0.0.1:1/", "time_zone": [)"},
+        {keychain, std::string("{\"passwords\":[{\"service\":\"com.plumgrove\",\"account\":\"session.use\0\0\0", 66)},
+        {User::archivePath(), R"({"format":"plumgrove.keyed-archive","values":{"userName":)"},
+        {fnd::Paths::preferences() / "com.plumgrove.json", "\xff\xfe{\"userName\":1}"},
+        {fnd::Paths::caches() / "searchHistory.plist", "<?xml version=\"1.0\"?><plist><dict><key>1"},
+    };
+    for (const auto& [file, bytes] : spoiled) {
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << bytes;
+    }
+    const std::filesystem::path leftovers[] = {User::archivePath().string() + ".tmp-123456",
+                                               keychain.string() + ".tmp-99"};
+    for (const auto& file : leftovers)
+        std::ofstream(file) << "half";
+    fnd::Settings::reload();
+    fnd::UserDefaults::resetForTesting();
+
+    launch();
+    advance(1);
+    pump();
+    EXPECT_EQ(stackNames(), std::vector<std::string>{"RootViewController"});
+    ASSERT_TRUE(loginScreen());
+    EXPECT_EQ(loginScreen()->view()->superview(), stack()->viewControllers().front()->view());
+    EXPECT_FALSE(User::defauleUser()->isLogin());
+    EXPECT_TRUE(server->requests().empty());
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+
+    // The next save starts a new keychain; the spoiled one is still there.
+    ZTSavedCredentials::setPassword("Bamboo2016");
+    std::size_t aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(keychain.parent_path()))
+        aside += entry.path().filename().string().starts_with("keychain.json.unreadable-");
+    EXPECT_EQ(aside, 1u);
+    EXPECT_EQ(ZTSavedCredentials::password(), "Bamboo2016");
 }
 
 } // namespace

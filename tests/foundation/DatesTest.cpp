@@ -2,6 +2,8 @@
 #include "platform/foundation/Settings.h"
 #include "tests/support/PlumgroveTest.h"
 
+#include <cmath>
+
 namespace {
 
 class DatesTest : public pgtest::Test {};
@@ -87,6 +89,36 @@ TEST_F(DatesTest, ZonesByNameAndOffset)
     EXPECT_EQ(fnd::TimeZone::fixedOffset(-(5 * 3600 + 1800)).identifier(), "GMT-0530");
     fnd::Settings::set("time_zone", "No/Such_Zone");
     EXPECT_EQ(fnd::TimeZone::local().secondsFromGMT(0), 0); // falls back to the system zone (UTC in tests)
+}
+
+} // namespace
+
+namespace {
+
+// Years 1 to 9999 and no further: beyond them a time reads as absent instead
+// of overflowing the day and second counts.
+TEST_F(DatesTest, DatesBeyondTheCalendarReadAsAbsent)
+{
+    const fnd::DateFormatter utc("yyyy-MM-dd HH:mm:ss", fnd::TimeZone::utc());
+    EXPECT_EQ(utc.date("0001-01-01 00:00:00"), fnd::kEarliestDate);
+    EXPECT_EQ(utc.date("9999-12-31 23:59:59"), fnd::kLatestDate - 1);
+    for (std::string_view bad : {"0000-01-01 00:00:00", "10000-01-01 00:00:00", "999999999999999999-01-01 00:00:00",
+                                 "2016-05-01 00:00:999999999999999999"})
+        EXPECT_EQ(utc.date(bad), std::nullopt) << bad;
+    EXPECT_EQ(fnd::parseServerTime("99999999-12-31 23:59:59.999"), std::nullopt);
+
+    EXPECT_EQ(utc.string(fnd::kEarliestDate), "0001-01-01 00:00:00");
+    EXPECT_EQ(utc.string(fnd::kLatestDate - 1), "9999-12-31 23:59:59");
+    const fnd::DateFormatter shanghai("yyyy-MM-dd HH:mm", fnd::TimeZone::named("Asia/Shanghai"));
+    for (double far : {fnd::kLatestDate, -fnd::kLatestDate, 1e300, -9333333333333333385.0, HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        EXPECT_EQ(utc.string(far), "") << far;
+        EXPECT_EQ(shanghai.string(far), "") << far;
+        EXPECT_EQ(fnd::TimeZone::fixedOffset(3600).secondsFromGMT(far), 3600);
+        const auto zone = fnd::TimeZone::named("Asia/Shanghai");
+        EXPECT_EQ(zone->secondsFromGMT(far), zone->secondsFromGMT(far < 0 ? fnd::kEarliestDate : fnd::kLatestDate - 1));
+    }
+    // The last day shown east of UTC would pass the calendar's end.
+    EXPECT_EQ(shanghai.string(fnd::kLatestDate - 1), "");
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dates.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/KeyedArchive.h"
@@ -6,6 +7,10 @@
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/PlumgroveTest.h"
+
+#include <cmath>
+#include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -56,6 +61,15 @@ TEST_F(StorageTest, DefaultsReadValuesAcrossKinds)
     EXPECT_FALSE(defaults().boolean("absent"));
     EXPECT_EQ(defaults().integer("num"), 12);
     EXPECT_EQ(defaults().integer("frac"), -2);
+    // Numbers no integer holds read as absent.
+    for (double far : {1e300, -1e300, 9.3e18, -0x1p63 * 1.5, std::nan("")}) {
+        defaults().setDouble("far", far);
+        EXPECT_EQ(defaults().integer("far"), 0) << far;
+    }
+    defaults().setDouble("far", -0x1p63);
+    EXPECT_EQ(defaults().integer("far"), std::numeric_limits<long long>::min());
+    defaults().setObject("far", fnd::Json(18446744073709551615ull));
+    EXPECT_EQ(defaults().integer("far"), 0);
     EXPECT_EQ(defaults().string("one"), "1");
     EXPECT_EQ(defaults().string("frac"), "-2.7");
     EXPECT_EQ(defaults().string("absent"), std::nullopt);
@@ -186,6 +200,66 @@ TEST_F(StorageTest, BundleResourcesAndInfo)
     EXPECT_EQ(bundle.pathForResource("a@2x", "png", "V2Day"), moved / "V2Day" / "a@2x.png");
     EXPECT_EQ(bundle.localizedString("account-sex-man"), "男");
     EXPECT_EQ(bundle.localizedString("account-info-nick"), "account-info-nick");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StorageTest, LeftoversOfInterruptedWritesAreRemoved)
+{
+    const auto prefs = fnd::Paths::preferences() / "com.plumgrove.json";
+    ASSERT_TRUE(fnd::writeFileAtomically(prefs, "{}"));
+    const std::filesystem::path leftovers[] = {
+        fnd::Paths::preferences() / "com.plumgrove.json.tmp-3141592653",
+        fnd::Paths::documents() / "UserData.dat.tmp-1",
+        home() / "Library" / "Keychains" / "keychain.json.tmp-42",
+    };
+    const std::filesystem::path kept[] = {
+        prefs,
+        fnd::Paths::documents() / "notes.tmp-",
+        fnd::Paths::documents() / "report.tmp-2016.txt",
+        fnd::Paths::documents() / ".tmp-7",
+        fnd::Paths::documents() / "keychain.json.unreadable-20260101-000000",
+    };
+    for (const auto& file : leftovers)
+        ASSERT_TRUE(fnd::writeFileAtomically(file, "half"));
+    for (const auto& file : kept)
+        ASSERT_TRUE(fnd::writeFileAtomically(file, "whole"));
+
+    EXPECT_EQ(fnd::removeInterruptedWrites(home()), std::size(leftovers));
+    for (const auto& file : leftovers)
+        EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const auto& file : kept)
+        EXPECT_TRUE(std::filesystem::exists(file)) << file;
+    EXPECT_EQ(fnd::removeInterruptedWrites(home() / "missing"), 0u);
+}
+
+TEST_F(StorageTest, AnUnreadableFileIsSetAsideWithItsTime)
+{
+    const auto file = fnd::Paths::documents() / "store.json";
+    ASSERT_TRUE(fnd::writeFileAtomically(file, "{\"half"));
+    const auto modified = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(file, modified);
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    const std::string stamp =
+        fnd::DateFormatter("yyyyMMdd-HHmmss", fnd::TimeZone::utc()).string(static_cast<double>(info.st_mtime));
+
+    const auto aside = fnd::setAsideUnreadable(file);
+    ASSERT_TRUE(aside);
+    EXPECT_EQ(aside->filename().string(), "store.json.unreadable-" + stamp);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(fnd::readFile(*aside), "{\"half");
+
+    // A second bad file of the same second does not replace the first.
+    ASSERT_TRUE(fnd::writeFileAtomically(file, "[["));
+    std::filesystem::last_write_time(file, modified);
+    const auto second = fnd::setAsideUnreadable(file);
+    ASSERT_TRUE(second);
+    EXPECT_NE(*second, *aside);
+    EXPECT_EQ(fnd::readFile(*aside), "{\"half");
+    EXPECT_EQ(fnd::setAsideUnreadable(file), std::nullopt);
 }
 
 } // namespace

@@ -115,6 +115,14 @@ TEST_F(AutomationTest, AMissingTargetFailsWithItsLineNumber)
         {"tap 登录\ntype abc\nfly away\n", 3, "unknown command \"fly\""},
         {"\ntap \"登录\n", 2, "not closed"},
         {"wait soon\n", 1, "expected: wait SECONDS"},
+        // Numbers that would never end a step are refused with their line.
+        {"tap #phone\nkey backspace 1e10\n", 2, "1e10 is out of range (1 to 10000)"},
+        {"tap #phone\nkey return 0.5\n", 2, "out of range"},
+        {"scroll down 1e300\n", 1, "1e300 is out of range (0 to 100000)"},
+        {"scroll up #phone 1e6\n", 1, "out of range"},
+        {"wait 1e300\n", 1, "out of range (0 to 3600)"},
+        {"waitfor 登录 -1\n", 1, "out of range"},
+        {"longpress 登录 1e9\n", 1, "out of range"},
     };
     for (const auto& c : cases) {
         auto result = run(c.script);
@@ -331,6 +339,28 @@ TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)
     EXPECT_EQ(subs[2]["class"], "Label");
     EXPECT_EQ(subs[2]["hidden"], true);
     EXPECT_EQ(subs[2]["text"], "hidden greeting");
+}
+
+} // namespace
+
+namespace {
+
+// What is typed into a secure field stays out of the log and of failures.
+TEST_F(AutomationTest, TheLogMasksWhatIsTypedIntoASecureField)
+{
+    auto password = ui::TextField::make({20, 280, 335, 40});
+    password->setIdentifier("password");
+    password->setSecureTextEntry(true);
+    window->addSubview(password);
+    std::vector<std::string> lines;
+    render::ScriptOptions options;
+    options.outputDirectory = home() / "out";
+    options.log = [&lines](const std::string& line) { lines.push_back(line); };
+    auto result = render::ScriptRunner(options).runText("tap #phone\ntype 13800000000\ntap #password\ntype Bamboo2016\n");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(password->text(), "Bamboo2016");
+    EXPECT_EQ(lines, (std::vector<std::string>{"line 1: tap #phone", "line 2: type 13800000000",
+                                               "line 3: tap #password", "line 4: type ***"}));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/foundation/FileIO.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/security/Base64.h"
 #include "platform/security/Keychain.h"
@@ -246,6 +247,41 @@ TEST_F(SecurityTest, KeyItemsByTagWithTheDuplicateStatus)
     // Bytes that are no key: stored, but no reference.
     EXPECT_EQ(Keychain::copyPublicKey("another tag", &status), nullptr);
     EXPECT_EQ(status, sec::errSecDecode);
+}
+
+} // namespace
+
+namespace {
+
+// A store that cannot be read is kept beside the new one, never overwritten.
+TEST_F(SecurityTest, AnUnreadableStoreIsSetAsideAndLogged)
+{
+    static std::vector<std::string> lines;
+    lines.clear();
+    fnd::setLogSink([](fnd::LogLevel, std::string_view line) { lines.emplace_back(line); });
+    const char* broken[] = {"{\"passwords\": [{\"service\": \"com.plumgrove\", \"acc", "", "[]",
+                            R"({"passwords": {"service": "com.plumgrove"}})"};
+    for (const char* bytes : broken) {
+        SCOPED_TRACE(bytes);
+        std::error_code ec;
+        std::filesystem::remove_all(Keychain::storePath().parent_path(), ec);
+        ASSERT_TRUE(fnd::writeFileAtomically(Keychain::storePath(), bytes, 0600));
+        lines.clear();
+
+        EXPECT_EQ(Keychain::password("com.plumgrove", "UUID"), std::nullopt);
+        EXPECT_EQ(Keychain::setPassword("com.plumgrove", "UUID", "new"), sec::errSecSuccess);
+        EXPECT_EQ(Keychain::password("com.plumgrove", "UUID"), "new");
+
+        std::vector<std::filesystem::path> aside;
+        for (const auto& entry : std::filesystem::directory_iterator(Keychain::storePath().parent_path()))
+            if (entry.path().filename().string().starts_with("keychain.json.unreadable-"))
+                aside.push_back(entry.path());
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fnd::readFile(aside.front()), bytes);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines.front().find(aside.front().filename().string()), std::string::npos) << lines.front();
+    }
+    fnd::setLogSink(nullptr);
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
+
 namespace {
 
 const fnd::Json* member(const fnd::Json* object, std::string_view key)
@@ -26,6 +28,13 @@ std::optional<std::string> textOf(const fnd::Json& data, std::string_view key)
 {
     const auto* value = member(&data, key);
     return value ? entity::textOf(*value) : std::nullopt;
+}
+
+bool isWholeNumberText(std::string_view text)
+{
+    if (!text.empty() && text.front() == '-')
+        text.remove_prefix(1);
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 void logError(std::string_view where, const fnd::Error& error)
@@ -63,8 +72,8 @@ std::string ZTReplyErrinfo(const fnd::Json* reply)
 ZTRequestStats ZTReplyStats(const fnd::Json* reply, ZTRequestStats ZTRequestStatsRow::*column)
 {
     const auto text = ZTReplyErrno(reply);
-    if (!text)
-        return ZTRequestStatsUnknown;
+    if (!text || !isWholeNumberText(*text))
+        return ZTRequestStatsNone;
     for (const auto& row : kZTRequestStatsTable) {
         if (row.errnoText == *text)
             return row.*column;
@@ -142,7 +151,7 @@ void ZTAccountClient::requestForGetUserInfo(std::string_view accessToken, Reply 
             const fnd::Json detail = *data;
             ZTUserClient::requestForBindQuorvaneAccount(
                 textOf(detail, "uid"), textOf(detail, "nickname"), textOf(detail, "id"),
-                [success = std::move(success), reply, detail](net::JsonValue bindReply) {
+                [success = std::move(success), fail, reply, detail](net::JsonValue bindReply) {
                     auto user = User::defauleUser()->unarchiverUserInfo();
                     user->userId = textOf(detail, "id");
                     user->userName = textOf(detail, "name");
@@ -150,10 +159,17 @@ void ZTAccountClient::requestForGetUserInfo(std::string_view accessToken, Reply 
                     user->userPhone = textOf(detail, "phone");
                     user->isNamed = textOf(detail, "isNamed");
                     user->isPhoneBind = textOf(detail, "isPhoneBind");
-                    user->archive();
                     // The bind reply holds personal data: debug level only.
                     if (bindReply)
                         fnd::logDebug("bind: " + fnd::writeJsonCompact(*bindReply));
+                    if (!user->archive()) {
+                        const fnd::Error error{std::string(kErrorDomain), kErrorSessionNotStored,
+                                               "the session could not be stored"};
+                        logError("detail", error);
+                        if (*fail)
+                            (*fail)(error);
+                        return;
+                    }
                     if (success)
                         success(reply);
                 },

@@ -19,6 +19,7 @@
 // What an account-service "errno" means to the screens. The account-centre
 // client maps some statuses further (its column of the table below).
 enum ZTRequestStats : int {
+    ZTRequestStatsNone = -2,               // no status, or one that is no number: a malformed reply
     ZTRequestStatsUnknown = -1,            // a status the map does not know: show "errinfo"
     ZTRequestStatsWrongPassword = 0,       // "301"
     ZTRequestStatsSuccess = 2,             // "200"
@@ -72,6 +73,9 @@ public:
     // A failure that may come without an error (a refused detail).
     using DetailFailure = std::function<void(const std::optional<fnd::Error>&)>;
 
+    static constexpr std::string_view kErrorDomain = "ZTAccountClient";
+    static constexpr long kErrorSessionNotStored = 1;
+
     static constexpr std::string_view kAuthCodePath = "Oauth/Game/auth_code";
     static constexpr std::string_view kUserDetailPath = "Oauth/User/detail";
     static constexpr std::string_view kRegisterPath = "V201601/Register/phone";
@@ -99,11 +103,15 @@ public:
     // Account GET "Oauth/User/detail" with "access_token"; with status 2 and
     // a "data" dictionary, binds the account to its community member and then
     // archives the profile fields and hands over the detail reply. A transport
-    // or bind failure gives its error; a refused or malformed detail gives no
-    // error (nothing is bound or stored then).
+    // or bind failure gives its error, an archive that cannot be written
+    // kErrorSessionNotStored (the stored session then stays as it was); a
+    // refused or malformed detail gives no error (nothing is bound or stored
+    // then).
     static void requestForGetUserInfo(std::string_view accessToken, Reply success, DetailFailure failure);
 
-    // The status number of an account-service (or token-exchange) reply.
+    // The status number of an account-service (or token-exchange) reply;
+    // ZTRequestStatsNone when its "errno" is missing, null or not a whole
+    // number (as a number or a text of digits).
     static ZTRequestStats requestStats(const fnd::Json* reply);
     static ZTRequestStats requestStats(const net::JsonValue& reply) { return requestStats(reply.get()); }
 };

@@ -12,6 +12,9 @@
 // service's code and message (the text to show), and the success callback is
 // not called. Transport and offline failures reach the failure callback
 // unchanged. A callback not given is skipped.
+//
+// Who shows a refusal: the screen. This client shows nothing for a refused
+// change; the screen shows the error's message (or its own text), once.
 
 #include "platform/foundation/Error.h"
 

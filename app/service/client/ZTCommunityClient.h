@@ -15,6 +15,10 @@
 // ZTCommunityReply::kRefusedDomain with the reply's code and message.
 // Transport failures reach the failure callback unchanged. A callback not
 // given is skipped.
+//
+// Who shows a refusal: this client. A refused change's text is already shown
+// as a toast when the failure callback runs; the screen must not show it
+// again.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Error.h"

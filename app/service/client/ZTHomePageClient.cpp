@@ -23,6 +23,8 @@ ZTHTTPRequest::Success handOver(ZTHomePageClient::Success success)
 } // namespace
 
 ZTHomePageClient::ZTHomePageClient() = default;
+
+std::shared_ptr<ZTHomePageClient> ZTHomePageClient::create() { return std::shared_ptr<ZTHomePageClient>(new ZTHomePageClient()); }
 ZTHomePageClient::~ZTHomePageClient() = default;
 
 void ZTHomePageClient::cmsRequestForSoftwareData()

@@ -23,7 +23,9 @@ public:
     using Success = std::function<void(const fnd::Json& reply)>;
     using Failure = std::function<void(const fnd::Error&)>;
 
-    ZTHomePageClient();
+    // The only way to make one: replies reach the client through
+    // weak_from_this(), which a client made by value would never answer.
+    static std::shared_ptr<ZTHomePageClient> create();
     ~ZTHomePageClient();
     ZTHomePageClient(const ZTHomePageClient&) = delete;
     ZTHomePageClient& operator=(const ZTHomePageClient&) = delete;
@@ -31,8 +33,8 @@ public:
     // The partner's games for the signed-in member: "from" = "ios", "id" and
     // "name" of the archived session. Without a signed-in id or name nothing
     // is sent. The reply replaces softwareData, then "refreshEnd" is posted;
-    // a failure changes nothing. Make the client with std::make_shared: a
-    // reply that arrives after it is gone is dropped.
+    // a failure changes nothing. A reply that arrives after the client is
+    // gone is dropped.
     void cmsRequestForSoftwareData();
     // One game's information: "download_id". Its "data" list's first element
     // is the game (ZTGameInfo::fromDictionary).
@@ -47,5 +49,6 @@ public:
     std::function<void()> softwareDataChanged;
 
 private:
+    ZTHomePageClient();
     net::JsonValue softwareData_;
 };

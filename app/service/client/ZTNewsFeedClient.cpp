@@ -41,6 +41,8 @@ const Json& replyOrNull(const net::JsonValue& reply)
 } // namespace
 
 ZTNewsFeedClient::ZTNewsFeedClient() = default;
+
+std::shared_ptr<ZTNewsFeedClient> ZTNewsFeedClient::create() { return std::shared_ptr<ZTNewsFeedClient>(new ZTNewsFeedClient()); }
 ZTNewsFeedClient::~ZTNewsFeedClient() = default;
 
 void ZTNewsFeedClient::cmsRequestForNewsFeedDataPage(std::int64_t page, Success success)

@@ -6,8 +6,8 @@
 // tell the owner when a property was replaced (for the arrays: first made;
 // emptying and appending change them in place).
 //
-// Make it with std::make_shared: a reply that arrives after the client is
-// gone is dropped. A failed request changes nothing and calls nothing (the
+// Made only by create() (replies reach it weakly): a reply that arrives
+// after the client is gone is dropped. A failed request changes nothing and calls nothing (the
 // content wrapper posts "REQUESTFAILURE"), so the owner asks for the same
 // page again to retry; a page that arrived is appended once.
 
@@ -33,7 +33,9 @@ public:
 
     using Success = std::function<void(const fnd::Json& reply)>;
 
-    ZTNewsFeedClient();
+    // The only way to make one: replies reach the client through
+    // weak_from_this(), which a client made by value would never answer.
+    static std::shared_ptr<ZTNewsFeedClient> create();
     ~ZTNewsFeedClient();
     ZTNewsFeedClient(const ZTNewsFeedClient&) = delete;
     ZTNewsFeedClient& operator=(const ZTNewsFeedClient&) = delete;
@@ -65,6 +67,7 @@ public:
     std::function<void()> searchArrayChanged;
 
 private:
+    ZTNewsFeedClient();
     void newsPageArrived(std::int64_t page, net::JsonValue reply, const Success& success);
     void searchPageArrived(std::int64_t page, net::JsonValue reply, const Success& success);
 

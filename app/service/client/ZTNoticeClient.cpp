@@ -32,6 +32,8 @@ ZTHTTPRequest::Success messagesOf(ZTNoticeClient::Messages success, bool logs)
 } // namespace
 
 ZTNoticeClient::ZTNoticeClient() = default;
+
+std::shared_ptr<ZTNoticeClient> ZTNoticeClient::create() { return std::shared_ptr<ZTNoticeClient>(new ZTNoticeClient()); }
 ZTNoticeClient::~ZTNoticeClient() = default;
 
 const std::vector<fnd::Json>& ZTNoticeClient::noticeArray() const { return noticeArray_; }

@@ -4,6 +4,10 @@
 // (content service) and keeps what arrived; class-level operations list,
 // count, mark read and delete all of the member's own messages (community
 // service, no indicator, no toasts).
+//
+// Who shows a refusal: the screen. The client shows nothing; a refused
+// "clear" reaches the failure callback with the service's message for the
+// screen to show, once; the other replies are judged by their callers.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Error.h"
@@ -29,11 +33,13 @@ public:
     static constexpr long kNoticePageSize = 10;
     static constexpr std::string_view kDisplayTypeMessage = "message";
 
-    // ---- The notices (an instance, held by a shared_ptr: replies reach it weakly) ----
+    // ---- The notices (an instance made by create(): replies reach it weakly) ----
 
     enum class Property { MessageList, NoticeArray };
 
-    ZTNoticeClient();
+    // The only way to make one: replies reach the client through
+    // weak_from_this(), which a client made by value would never answer.
+    static std::shared_ptr<ZTNoticeClient> create();
     ~ZTNoticeClient();
     ZTNoticeClient(const ZTNoticeClient&) = delete;
     ZTNoticeClient& operator=(const ZTNoticeClient&) = delete;
@@ -83,6 +89,7 @@ public:
     static void requestForSetMessageStatus(Reply success, Failure failure);
 
 private:
+    ZTNoticeClient();
     void noticeReplyArrived(long page, net::JsonValue reply, const Reply& success);
     void changed(Property property);
 

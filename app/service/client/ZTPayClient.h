@@ -14,6 +14,9 @@
 // An accepted reply hands over the charge made from its "charge" (none when
 // it has none). Transport and offline failures reach the failure callback
 // unchanged. A callback not given is skipped.
+//
+// Who shows a refusal: the screen. This client shows nothing for a refused
+// change; the screen shows the error's message (or its own text), once.
 
 #include "platform/foundation/Error.h"
 

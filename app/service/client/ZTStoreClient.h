@@ -19,6 +19,10 @@
 // of ZTCommunityReply::kRefusedDomain with the reply's code and message.
 // Transport failures and the offline error reach failure unchanged. A
 // callback not given is skipped.
+//
+// Who shows a refusal: this client. A refused change's text is already shown
+// as a toast when the failure callback runs; the screen must not show it
+// again.
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"

@@ -2,6 +2,10 @@
 
 // The community service's client for reports and text feedback. Class-level
 // operations only; no common parameters, no indicator of the wrappers.
+//
+// Who shows a refusal: this client. A refused change's text is already shown
+// as a toast when the failure callback runs; the screen must not show it
+// again.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Error.h"

@@ -5,6 +5,11 @@
 // community member, whose record the bind keeps in gBindedUser. Class-level
 // operations only; community GET and POST without the loading indicator. A
 // callback not given is skipped.
+//
+// Who shows a refusal: this client, for the profile edit (a toast of the
+// reply's "message" before the failure callback runs; the screen must not
+// show it again). A refused bind shows nothing: the sign-in that asked for it
+// decides what the member sees.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Error.h"

@@ -1,9 +1,11 @@
 #include "app/service/entity/ZTImageEntity.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/NumberReading.h"
 #include "platform/ui/Screen.h"
 
 #include <cmath>
+#include <limits>
 
 const entity::FieldTable& ZTImageEntity::fields()
 {
@@ -24,16 +26,36 @@ const entity::FieldTable& ZTImageEntity::fields()
     return table;
 }
 
+namespace {
+
+// A pixel count given as a number or as a numeric text (as the thumbnails'
+// sizes are); none for anything else, or beyond what a float holds.
+std::optional<float> dimension(const fnd::Json& value)
+{
+    double number = 0;
+    if (value.is_number())
+        number = value.get<double>();
+    else if (value.is_string())
+        number = fnd::doubleValue(value.get_ref<const std::string&>());
+    else
+        return std::nullopt;
+    if (!(number >= 0 && number <= std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(number);
+}
+
+} // namespace
+
 ui::Size ZTImageEntity::get_pixel_size() const
 {
     const fnd::Json* list = pixel_size.get();
     if (!list || !list->is_array() || list->size() < 2)
         return {};
-    const fnd::Json& width = (*list)[0];
-    const fnd::Json& height = (*list)[1];
-    if (!width.is_number() || !height.is_number())
+    const auto width = dimension((*list)[0]);
+    const auto height = dimension((*list)[1]);
+    if (!width || !height)
         return {};
-    return {static_cast<float>(width.get<double>()), static_cast<float>(height.get<double>())};
+    return {*width, *height};
 }
 
 bool ZTImageEntity::isGif() const { return mime == "image/gif"; }

@@ -21,7 +21,8 @@ struct ZTImageEntity : public ZTBaseEntity {
     entity::JsonList pixel_size;                        // width, height of the full image in pixels
     std::uint64_t indexTag = 0;                         // position given by the topic screen for its photo viewer
 
-    // Width and height from "pixel_size"; the zero size with fewer than two numbers.
+    // Width and height from "pixel_size" (numbers or numeric texts); the zero
+    // size unless its first two entries are both.
     ui::Size get_pixel_size() const;
     bool isGif() const;
     // The url of the first thumbnail of exactly this pixel size, else the image's url.

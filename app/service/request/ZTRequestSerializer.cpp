@@ -7,6 +7,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Screen.h"
@@ -74,7 +75,15 @@ std::optional<net::Request> ZTRequestSerializer::requestBySerializingRequest(net
     std::optional<std::string> text;
     if (parameters) {
         if (request.method == "POST") {
-            text = encryptedBody(fnd::writeJsonPretty(*parameters));
+            const std::string key = ZTConfig::rsaPublicKey();
+            if (key.empty()) {
+                fnd::logWarning("no RSA public key: a request to " + fnd::redactURL(request.url) + " was not sent");
+                if (error)
+                    *error = fnd::Error{std::string(kErrorDomain), kErrorNoPublicKey,
+                                        "no RSA public key is configured (setting rsa_public_key)"};
+                return std::nullopt;
+            }
+            text = encryptedBody(fnd::writeJsonPretty(*parameters), key);
             if (!text) {
                 if (error)
                     *error = encryptionFailedError();

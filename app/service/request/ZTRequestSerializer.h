@@ -29,6 +29,8 @@ public:
     static constexpr std::string_view kErrorDomain = "ZTRequestSerializer";
     static constexpr long kErrorEncryptionFailed = 1;
     static fnd::Error encryptionFailedError();
+    // No public key is configured (the setting "rsa_public_key" is empty).
+    static constexpr long kErrorNoPublicKey = 2;
 
     ZTRequestSerializer();
 

@@ -9,6 +9,9 @@ fnd::TimeInterval getNowDateFromatAnDate(fnd::TimeInterval date) { return date; 
 
 std::optional<std::string> formatRelativeTimeDescribe(fnd::TimeInterval date)
 {
+    // A server time beyond the calendar (a huge or NaN number) reads as absent.
+    if (!fnd::isDateInRange(date))
+        return std::nullopt;
     const double t = date - fnd::now();
     if (t > 0)
         return std::nullopt;

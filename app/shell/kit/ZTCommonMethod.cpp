@@ -48,6 +48,9 @@ ui::Image ZTCommonMethod::imageNamed(std::string_view name)
 
 std::string ZTCommonMethod::starImageName(float score)
 {
+    // NaN fails both comparisons.
+    if (!(score >= 0.0f && score <= 5.0f))
+        return {};
     const float n = std::ceil(score + score) * 5.0f;
     return fnd::format("zt_goods_star_%02d", static_cast<int>(n));
 }

@@ -32,7 +32,8 @@ public:
     static bool isLite() { return false; }
 
     // The star image of a goods score (0 to 5), in half-star steps:
-    // "zt_goods_star_%02d" with ceil(2 x score) x 5.
+    // "zt_goods_star_%02d" with ceil(2 x score) x 5; no name (and no image)
+    // for a score outside 0 to 5.
     static ui::Image imageWithScore(float score);
     static std::string starImageName(float score);
 

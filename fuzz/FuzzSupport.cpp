@@ -1,0 +1,54 @@
+#include "fuzz/FuzzSupport.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+
+#include <QtGui/QGuiApplication>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace fuzz {
+
+const std::filesystem::path& prepare(Clock clock)
+{
+    static const std::filesystem::path home = [clock] {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+        ::setenv("TZ", "UTC", 0);
+        static int argc = 1;
+        static char name[] = "plumgrove-fuzz";
+        static char* argv[] = {name, nullptr};
+        static QGuiApplication app(argc, argv);
+        // Expected failures would flood the fuzzer's output.
+        fnd::setLogThreshold(fnd::LogLevel::Error);
+        std::random_device rd;
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("plumgrove-fuzz-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        std::filesystem::create_directories(dir);
+        fnd::Paths::setHome(dir);
+        if (clock == Clock::Manual)
+            fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(fnd::Paths::home(), ec);
+        });
+        return dir;
+    }();
+    return home;
+}
+
+void writeBytes(const std::filesystem::path& file, std::string_view bytes)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace fuzz

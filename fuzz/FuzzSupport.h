@@ -1,0 +1,29 @@
+#pragma once
+
+// What every fuzz target needs before its first input: a headless Qt
+// application (fonts, images and sockets need one), a fresh app home of its
+// own and, where asked, a manual clock so that waiting costs nothing.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace fuzz {
+
+enum class Clock { System, Manual };
+
+// Idempotent; returns the app home.
+const std::filesystem::path& prepare(Clock clock = Clock::System);
+
+inline std::string_view text(const std::uint8_t* data, std::size_t size)
+{
+    return {reinterpret_cast<const char*>(data), size};
+}
+
+// Writes the bytes to `file` (folders made), replacing what was there.
+void writeBytes(const std::filesystem::path& file, std::string_view bytes);
+
+} // namespace fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
