@@ -188,6 +188,7 @@ TEST_F(PainterTest, AKeptShadowIsRedrawnWhenWhatItIsMadeFromChanges)
                 EXPECT_GT(maxDifference(before, after), 0.02);
             }
         }
+}
 
 TEST_F(PainterTest, AScreenBeingPushedIsPaintedWhereItIsShownHalfWay)
 {
