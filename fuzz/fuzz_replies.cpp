@@ -98,7 +98,8 @@ void startServer()
     server.Get(".*", handler);
     server.Post(".*", handler);
     const int port = server.bind_to_any_port("127.0.0.1");
-    static std::thread thread([] { server.listen_after_bind(); });
+    // Serves until the process ends; a joinable thread left at exit would abort it.
+    std::thread([] { server.listen_after_bind(); }).detach();
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     fnd::Settings::set(ZTConfig::kAccountURLKey, base + "/account/");
     fnd::Settings::set(ZTConfig::kContentURLKey, base + "/content/index.php");

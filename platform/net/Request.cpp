@@ -62,7 +62,11 @@ std::string formEscape(std::string_view text) { return fnd::percentEscapeForm(te
 namespace {
 std::string scalarText(const fnd::Json& value)
 {
-    return fnd::scalarDescription(value).value_or(value.dump());
+    if (auto text = fnd::scalarDescription(value))
+        return *std::move(text);
+    // Only what no description covers is written as JSON; bytes that are no
+    // UTF-8 are replaced rather than thrown on.
+    return value.dump(-1, ' ', false, fnd::Json::error_handler_t::replace);
 }
 
 void collectPairs(const std::string& key, const fnd::Json& value, std::vector<FormPair>& out)

@@ -218,7 +218,7 @@ TEST_F(PickersTest, TheComposerRecordsEachShareAndItsOutcome)
 {
     auto composer = kit::ShareComposer::present(kit::ShareComposer::Kind::SMS, std::nullopt, "来看看这个话题",
                                                 "http://127.0.0.1/web/topic/7", std::nullopt, host);
-    pump();
+    advance(1); // the sheet takes touches once it has come up
     ASSERT_TRUE(composer);
     EXPECT_EQ(kit::ShareComposer::front(), composer);
     EXPECT_TRUE(EventDriver::findByText("短信"));
@@ -232,7 +232,7 @@ TEST_F(PickersTest, TheComposerRecordsEachShareAndItsOutcome)
     EXPECT_EQ(kit::ShareComposer::records()[0].outcome, kit::ShareComposer::Outcome::Sent);
 
     kit::ShareComposer::present(kit::ShareComposer::Kind::Email, "标题", "内容", "http://x/", "http://x/a.jpg", nullptr);
-    pump();
+    advance(1);
     ASSERT_TRUE(EventDriver::tapText("取消"));
     advance(1);
     ASSERT_EQ(kit::ShareComposer::records().size(), 2u);
