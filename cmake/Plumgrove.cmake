@@ -8,6 +8,10 @@ set(PG_QT_PCH <QtCore/QString> <QtCore/QByteArray> <QtCore/QObject>)
 
 function(pg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
+  # GCC 12 at -O3 reports string copies inlined from libstdc++ as overflowing
+  # and overlapping (known false positives of that compiler); later ones do not.
+  target_compile_options(${target} PRIVATE
+    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>:-Wno-stringop-overflow;-Wno-restrict;-Wno-array-bounds>")
 endfunction()
 
 # pg_library(name [QT] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file ...])
