@@ -89,6 +89,6 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
-    bench::RatioReporter reporter("", bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame");
-    return bench::runWithRatios(argc, argv, reporter);
+    const bench::Budget budget{"", bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame"};
+    return bench::runWithRatios(argc, argv, {}, &budget);
 }

@@ -142,6 +142,6 @@ int main(int argc, char** argv)
     QGuiApplication qt(argc, argv);
     Road theRoad;
     road = &theRoad;
-    bench::RatioReporter reporter("BM_PaintScreen/sign-in", bench::kFrame60Hz / 2, "half a 60 Hz frame");
-    return bench::runWithRatios(argc, argv, reporter);
+    const bench::Budget budget{"BM_PaintScreen/sign-in", bench::kFrame60Hz / 2, "half a 60 Hz frame"};
+    return bench::runWithRatios(argc, argv, {}, &budget);
 }

@@ -1,4 +1,4 @@
-#include "bench/BenchRatio.h"
+#include "bench/Ratios.h"
 
 #include "platform/foundation/RunLoop.h"
 
