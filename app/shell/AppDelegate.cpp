@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/account/ZTNewLoginViewController.h"
+#include "app/account/UserCenterScreens.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/service/ZTConfig.h"
@@ -44,6 +45,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass<ZTSiedslipViewController>(ZTNewLoginViewController::kSideMenuClass);
     Storyboards::registerScene<ZTNickChangeViewController>(Storyboards::kHome,
                                                            ZTNickChangeViewController::kStoryboardIdentifier);
+    registerUserCenterScreens();
     registerScreenPlaceholders();
     registerTabPlaceholders();
 }

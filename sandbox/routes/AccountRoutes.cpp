@@ -404,6 +404,9 @@ Reply editUser(const RecordedRequest& req, Sandbox& sb)
         return community(1, "性别参数错误");
     if (email && email->find('@') == std::string::npos)
         return community(1, "邮箱格式不正确");
+    const auto avatar = req.param("avatar_id");
+    if (avatar && community::imageRecord(sb, *avatar).is_null())
+        return community(404, "图片不存在");
     if (nick) {
         record["nick"] = *nick;
         record["is_setnick"] = 1;
@@ -416,7 +419,7 @@ Reply editUser(const RecordedRequest& req, Sandbox& sb)
     }
     if (const auto intro = req.param("intro"))
         record["intro"] = *intro;
-    if (const auto avatar = req.param("avatar_id"))
+    if (avatar)
         record["avatar_id"] = *avatar;
     return community(0, "修改成功", Json{{"user", withAvatar(sb, record)}});
 }

@@ -175,6 +175,16 @@ TEST_F(UserClientTest, EditSendsOnlyGivenFieldsAndJudgesTheCode)
     std::sort(keys.begin(), keys.end());
     EXPECT_EQ(keys, (std::vector<std::string>{"avatar_id", "gender", "intro", "nick"}));
 
+    // An avatar id the service never stored is refused, and changes nothing.
+    auto unknown = outcome();
+    ZTUserClient::requestForChangeUserInfo("img_missing", std::nullopt, "又一个名字", std::nullopt, std::nullopt,
+                                           onSuccess(unknown), onFailure(unknown));
+    settle([unknown] { return unknown->done(); });
+    EXPECT_EQ(unknown->failures, 1);
+    ASSERT_TRUE(unknown->error);
+    EXPECT_EQ(unknown->error->code, 404);
+    EXPECT_EQ(unknown->error->message, "图片不存在");
+
     // The new nickname is taken now.
     auto check = outcome();
     ZTUserClient::requestForCheckNickExist("山中来客", onSuccess(check), onFailure(check));

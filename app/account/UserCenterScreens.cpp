@@ -1,0 +1,19 @@
+#include "app/account/UserCenterScreens.h"
+
+#include "app/account/ZTUserCenterLogOutTableViewCell.h"
+#include "app/account/ZTUserCenterTableViewHeadCell.h"
+#include "app/account/ZTUserCenterViewController.h"
+#include "app/shell/Storyboards.h"
+
+#include "platform/ui/StoryboardRegistry.h"
+
+void registerUserCenterScreens()
+{
+    auto& registry = ui::StoryboardRegistry::shared();
+    registry.registerNibView("ZTUserCenterTableViewHeadCell",
+                             [] { return std::make_shared<ZTUserCenterTableViewHeadCell>(); });
+    registry.registerNibView("ZTUserCenterLogOutTableViewCell",
+                             [] { return std::make_shared<ZTUserCenterLogOutTableViewCell>(); });
+    Storyboards::registerScene<ZTUserCenterViewController>(Storyboards::kUserCenter,
+                                                           ZTUserCenterViewController::kStoryboardIdentifier);
+}

@@ -1,0 +1,5 @@
+#pragma once
+
+// Registers the account centre's scenes of storyboard "UserCenter" and its
+// interface files with the screen registry.
+void registerUserCenterScreens();

@@ -1,0 +1,30 @@
+#include "app/account/ZTSignOut.h"
+
+#include "app/account/BindedUser.h"
+#include "app/account/User.h"
+#include "app/account/ZTNewLoginViewController.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/NavigationController.h"
+
+void ZTSignOut::clearUserInfo(SavedCredentials credentials)
+{
+    auto user = User::defauleUser()->unarchiverUserInfo();
+    user->userToken.reset();
+    user->userName.reset();
+    user->userId.reset();
+    user->userCode.reset();
+    user->userPassword.reset();
+    if (credentials == SavedCredentials::Remove)
+        ZTSavedCredentials::remove();
+    user->archive();
+}
+
+void ZTSignOut::exitLogin(ui::NavigationController* navigation, SavedCredentials credentials)
+{
+    clearUserInfo(credentials);
+    gBindedUser.clear();
+    fnd::NotificationCenter::defaultCenter().post(ZTNewLoginViewController::kLoginStatusChangedNotification);
+    if (navigation)
+        navigation->popToRootViewController(true);
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+// The application launched against a sandbox, with helpers that sign a member
+// in through the form and open the account centre as the side menu does.
+
+#include "app/account/ZTUserCenterCell.h"
+#include "app/account/ZTUserCenterViewController.h"
+#include "app/shell/ZTSiedslipViewController.h"
+#include "platform/ui/TableView.h"
+#include "tests/app_signin/SignInTestSupport.h"
+
+#include <memory>
+#include <string>
+
+namespace usercentertest {
+
+using namespace signintest;
+
+class UserCenterTest : public SignInTest {
+protected:
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        launch();
+    }
+
+    // Signs in through the form and waits for the side-menu container.
+    void signIn(const std::string& account, const std::string& password)
+    {
+        fill(account, password);
+        tapLogin();
+        waitFor([&] { return net::runningTaskCount() == 0 && stackNames().size() == 2; });
+        advance(1);
+        ASSERT_EQ(stackNames(), (std::vector<std::string>{"RootViewController", "ZTSiedslipViewController"}));
+    }
+
+    // The menu's "个人信息" row, then the push's animation.
+    std::shared_ptr<ZTUserCenterViewController> openAccountCentre()
+    {
+        auto container = std::dynamic_pointer_cast<ZTSiedslipViewController>(stack()->topViewController());
+        if (!container)
+            return nullptr;
+        container->userInfoTableView()->tapRow({0, 0});
+        advance(1);
+        return topAs<ZTUserCenterViewController>();
+    }
+
+    // An archived session written directly (no server), then the centre pushed.
+    std::shared_ptr<ZTUserCenterViewController> openWithSession(const User& session)
+    {
+        session.archive();
+        stack()->pushViewController(
+            Storyboards::instantiate(Storyboards::kUserCenter, ZTUserCenterViewController::kStoryboardIdentifier),
+            false);
+        pump();
+        auto screen = topAs<ZTUserCenterViewController>();
+        if (screen)
+            screen->view()->layoutIfNeeded();
+        return screen;
+    }
+
+    template <class T>
+    std::shared_ptr<T> topAs() const
+    {
+        return std::dynamic_pointer_cast<T>(stack()->topViewController());
+    }
+    std::string topName() const
+    {
+        auto names = stackNames();
+        return names.empty() ? std::string() : names.back();
+    }
+
+    // The value a row shows, and whether its value and arrow are shown.
+    static std::shared_ptr<ZTUserCenterCell> rowCell(ZTUserCenterViewController& screen, int section, int row)
+    {
+        return std::dynamic_pointer_cast<ZTUserCenterCell>(screen.tableView()->cellForRow({section, row}));
+    }
+};
+
+} // namespace usercentertest
