@@ -3,6 +3,7 @@
 #include "app/account/AccountModel.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
+#include "app/account/ZTAccountForm.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/kit/HUDView+QX.h"
@@ -12,11 +13,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -28,41 +27,11 @@ std::shared_ptr<ZTNewLoginViewController>& sharedInstance()
     return instance;
 }
 
-const ui::Color kViewBackground = ui::Color::rgb(233, 246, 249);
-const ui::Color kPlaceholderColor = ui::Color::rgb(206, 206, 206);
-const ui::Color kFieldBorderColor = ui::Color::rgb(229, 229, 229);
-const ui::Color kLinkColor = ui::Color::rgb(18, 183, 245);
-const ui::Color kLoginColor = ui::Color::rgb(78, 203, 243);
-constexpr double kFontSize = 14;
 constexpr double kSmallButtonWidth = 80;
 constexpr double kSmallButtonHeight = 30;
 constexpr double kLabelGap = 5;
-constexpr double kFieldGap = 45;
 constexpr double kLoginBottom = 63;
 constexpr double kEndEditingDuration = 0.3;
-
-// A caption placed against a field: 5 points in from its left edge, its bottom 5 points above it.
-std::shared_ptr<ui::Label> captionFor(const ui::Rect& field, std::string text)
-{
-    auto label = ui::Label::make();
-    label->setText(std::move(text));
-    label->setFont(ui::Font::systemFont(kFontSize));
-    label->setTextAlignment(ui::TextAlignment::Left);
-    label->sizeToFit();
-    auto size = label->frame().size;
-    label->setFrame({field.x() + kLabelGap, field.y() - kLabelGap - size.height, size.width, size.height});
-    return label;
-}
-
-std::shared_ptr<ui::Button> linkButton(const ui::Rect& frame, std::string title, const ui::Color& color)
-{
-    auto button = ui::Button::make(frame);
-    button->setTitle(std::move(title), ui::ControlState::Normal);
-    button->setTitleColor(color, ui::ControlState::Normal);
-    button->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
-    button->setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Right);
-    return button;
-}
 
 } // namespace
 
@@ -82,28 +51,19 @@ ZTNewLoginViewController::~ZTNewLoginViewController() = default;
 std::shared_ptr<ZTCustomTextField> ZTNewLoginViewController::makeField(const ui::Rect& frame,
                                                                        std::string_view placeholder)
 {
-    auto field = std::make_shared<ZTCustomTextField>(frame);
-    field->customWithPlaceholder(std::string(placeholder), kPlaceholderColor, ui::Font::systemFont(kFontSize));
-    field->setReturnKeyType(ui::ReturnKeyType::Done);
-    field->setBackgroundColor(ui::Color::white());
-    field->layer().cornerRadius = 5;
-    field->layer().borderWidth = 1;
-    field->layer().borderColor = kFieldBorderColor;
     std::weak_ptr<ui::TextFieldDelegate> delegate = sharedAs<ZTNewLoginViewController>();
-    field->setDelegate(delegate);
-    return field;
+    return ZTAccountForm::makeField(frame, placeholder, delegate);
 }
 
 void ZTNewLoginViewController::createUI()
 {
-    const auto screen = ui::Screen::main().bounds();
-    const double s = std::min(screen.width(), screen.height()) / kDesignWidth;
+    const double s = ZTAccountForm::scale();
     const double m = 20 * s;
     auto root = view();
     const auto bounds = root->bounds();
     const double W = bounds.width();
 
-    root->setBackgroundColor(kViewBackground);
+    root->setBackgroundColor(ZTAccountForm::kViewBackground);
     backgroundImgView_ = ui::ImageView::make(bounds);
     backgroundImgView_->setImage(ui::Image::named(kBackgroundImage));
     backgroundImgView_->setContentMode(ui::ContentMode::ScaleAspectFill);
@@ -126,38 +86,33 @@ void ZTNewLoginViewController::createUI()
     accountTxtField_->setIdentifier("accountTxtField");
     baseView_->addSubview(accountTxtField_);
 
-    auto accountLabel = captionFor(accountFrame, "账号");
+    auto accountLabel = ZTAccountForm::captionFor(accountFrame, "账号");
     baseView_->addSubview(accountLabel);
 
     auto self = sharedAs<ZTNewLoginViewController>();
     const auto labelFrame = accountLabel->frame();
-    registerButton_ = linkButton({accountFrame.maxX() - kSmallButtonWidth, labelFrame.midY() - kSmallButtonHeight / 2,
+    registerButton_ = ZTAccountForm::linkButton({accountFrame.maxX() - kSmallButtonWidth, labelFrame.midY() - kSmallButtonHeight / 2,
                                   kSmallButtonWidth, kSmallButtonHeight},
-                                 "注册", kLinkColor);
+                                 "注册", ZTAccountForm::kLinkColor);
     registerButton_->setIdentifier("registerButton");
     registerButton_->addTarget(self, &ZTNewLoginViewController::registerAction, ui::ControlEvent::TouchUpInside);
     baseView_->addSubview(registerButton_);
 
-    const ui::Rect passwordFrame{m, accountFrame.maxY() + kFieldGap * s, W - 2 * m, kFieldHeight};
+    const ui::Rect passwordFrame{m, accountFrame.maxY() + ZTAccountForm::kFieldGap * s, W - 2 * m, kFieldHeight};
     passwordTxtField_ = makeField(passwordFrame, kPasswordPlaceholder);
     passwordTxtField_->setSecureTextEntry(true);
     passwordTxtField_->setIdentifier("passwordTxtField");
     baseView_->addSubview(passwordTxtField_);
-    baseView_->addSubview(captionFor(passwordFrame, "密码"));
+    baseView_->addSubview(ZTAccountForm::captionFor(passwordFrame, "密码"));
 
-    loginButton_ = ui::Button::make(
-        ui::Rect{m, bounds.height() - kLoginBottom * s - kFieldHeight, W - 2 * m, kFieldHeight});
-    loginButton_->setBackgroundColor(kLoginColor);
-    loginButton_->layer().cornerRadius = 5;
-    loginButton_->setTitle(std::string("登录"), ui::ControlState::Normal);
-    loginButton_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    loginButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
+    loginButton_ = ZTAccountForm::filledButton(
+        ui::Rect{m, bounds.height() - kLoginBottom * s - kFieldHeight, W - 2 * m, kFieldHeight}, "登录");
     loginButton_->setIdentifier("loginButton");
     loginButton_->addTarget(self, &ZTNewLoginViewController::LoginAction, ui::ControlEvent::TouchUpInside);
     baseView_->addSubview(loginButton_);
 
     const auto loginFrame = loginButton_->frame();
-    forgetPwdButton_ = linkButton({loginFrame.maxX() - kSmallButtonWidth, loginFrame.maxY() + kLabelGap,
+    forgetPwdButton_ = ZTAccountForm::linkButton({loginFrame.maxX() - kSmallButtonWidth, loginFrame.maxY() + kLabelGap,
                                    kSmallButtonWidth, kSmallButtonHeight},
                                   "忘记密码?", ui::Color::black());
     forgetPwdButton_->setIdentifier("forgetPwdButton");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/ZTAccountForm.h"
 #include "app/shell/BaseViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -28,9 +29,9 @@ public:
 
     static constexpr std::string_view kBackgroundImage = "login_backgournd";
     static constexpr std::string_view kLogoImage = "morvex_logo";
-    static constexpr double kDesignWidth = 414;
+    static constexpr double kDesignWidth = ZTAccountForm::kDesignWidth;
     static constexpr double kLogoTop = 84;
-    static constexpr double kFieldHeight = 43;
+    static constexpr double kFieldHeight = ZTAccountForm::kFieldHeight;
 
     static constexpr std::string_view kAccountPlaceholder = "岱澜账号/岱澜绑定手机号";
     static constexpr std::string_view kPasswordPlaceholder = "请输入密码";

@@ -2,6 +2,7 @@
 
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
+#include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/service/ZTConfig.h"
@@ -43,6 +44,7 @@ void AppDelegate::registerScreens()
 {
     Storyboards::registerScene<RootViewController>(Storyboards::kMain, RootViewController::kStoryboardIdentifier);
     CodeScreens::registerClass<ZTSiedslipViewController>(ZTNewLoginViewController::kSideMenuClass);
+    CodeScreens::registerClass<ZTNewSignViewController>(ZTNewLoginViewController::kSignUpClass);
     Storyboards::registerScene<ZTNickChangeViewController>(Storyboards::kHome,
                                                            ZTNickChangeViewController::kStoryboardIdentifier);
     registerUserCenterScreens();
