@@ -1,5 +1,7 @@
 #include "app/account/UserCenterScreens.h"
 
+#include "app/account/ZTEditPasswordViewController.h"
+#include "app/account/ZTForgetPasswordViewController.h"
 #include "app/account/ZTUserCenterLogOutTableViewCell.h"
 #include "app/account/ZTUserCenterTableViewHeadCell.h"
 #include "app/account/ZTUserCenterViewController.h"
@@ -16,4 +18,8 @@ void registerUserCenterScreens()
                              [] { return std::make_shared<ZTUserCenterLogOutTableViewCell>(); });
     Storyboards::registerScene<ZTUserCenterViewController>(Storyboards::kUserCenter,
                                                            ZTUserCenterViewController::kStoryboardIdentifier);
+    Storyboards::registerScene<ZTEditPasswordViewController>(Storyboards::kUserCenter,
+                                                             ZTEditPasswordViewController::kStoryboardIdentifier);
+    Storyboards::registerScene<ZTForgetPasswordViewController>(Storyboards::kUserCenter,
+                                                               ZTForgetPasswordViewController::kStoryboardIdentifier);
 }

@@ -1,11 +1,14 @@
 #include "app/account/ZTNewSignViewController.h"
 
+#include "app/account/ZTPasswordRule.h"
+
 #include "app/account/AccountModel.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTAccountForm.h"
 #include "app/account/ZTCodeCountdown.h"
 #include "app/account/ZTNewLoginViewController.h"
+#include "app/account/ZTPasswordRule.h"
 #include "app/service/client/ZTAccountClient.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/kit/HUDView+QX.h"
@@ -147,11 +150,8 @@ std::optional<std::string_view> ZTNewSignViewController::firstFailedCheck(std::s
     if (!JXBaseObject::isMobileNumber(phone))
         return kBadPhoneText;
     // The sign-in form refuses a blank, so no password with one is created.
-    if (password.find(' ') != std::string_view::npos)
-        return ZTNewLoginViewController::kBlankInPasswordText;
-    const auto passwordLength = fnd::utf16Length(password);
-    if (passwordLength < kPasswordMinLength || passwordLength > kPasswordMaxLength)
-        return kBadPasswordText;
+    if (auto refused = ZTPasswordRule::failure(password))
+        return refused;
     if (fnd::utf16Length(code) != kCodeLength)
         return kBadCodeText;
     return std::nullopt;

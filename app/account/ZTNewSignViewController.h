@@ -34,7 +34,6 @@ public:
 
     static constexpr std::string_view kEmptyPhoneText = "手机号不能为空!";
     static constexpr std::string_view kBadPhoneText = "请输入正确的手机号码!";
-    static constexpr std::string_view kBadPasswordText = "密码必须为6~16位字符!";
     static constexpr std::string_view kBadCodeText = "验证码必须为6位";
     static constexpr std::string_view kCodeSentText = "验证码已发送请注意查收";
     static constexpr std::string_view kUserExistsText = "用户已存在";
@@ -51,8 +50,6 @@ public:
     static constexpr std::string_view kStatementAgree = "同意";
 
     static constexpr std::size_t kCodeLength = 6;
-    static constexpr std::size_t kPasswordMinLength = 6;
-    static constexpr std::size_t kPasswordMaxLength = 16;
     // The automatic sign-in follows a successful registration after this long.
     static constexpr double kLoginDelay = 1.0;
 

@@ -196,11 +196,11 @@ TEST_F(SignInFormTest, SignUpAndPasswordResetOpenTheirScreens)
     stack()->popViewController(false);
     screen->forgetPwdButton()->sendActions(ui::ControlEvent::TouchUpInside);
     advance(1);
-    EXPECT_EQ(stackNames().back(), "forgetPasswordVC");
+    EXPECT_EQ(stackNames().back(), "ZTForgetPasswordViewController");
     // The new screen has its back button.
-    auto top = std::dynamic_pointer_cast<BaseViewController>(stack()->topViewController());
-    ASSERT_TRUE(top);
-    top->backToSuperviewAction();
+    auto back = stack()->topViewController()->view()->viewWithIdentifier("backButton");
+    ASSERT_TRUE(std::dynamic_pointer_cast<ui::Button>(back));
+    std::dynamic_pointer_cast<ui::Button>(back)->sendActions(ui::ControlEvent::TouchUpInside);
     advance(1);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"RootViewController"});
 }

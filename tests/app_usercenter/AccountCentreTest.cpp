@@ -108,7 +108,7 @@ struct TapCase {
 TEST_F(UserCenterTest, RowTapsLeadWhereTheSessionSays)
 {
     const std::vector<TapCase> cases = {
-        {"password", {1, 0}, "zhuying_qf", "1", "1", "EditPasswordVC", true},
+        {"password", {1, 0}, "zhuying_qf", "1", "1", "ZTEditPasswordViewController", true},
         {"name, unnamed", {0, 2}, "zt13800138005120", "0", "1", "editAccountVC", true},
         {"name, named", {0, 2}, "zhuying_qf", "1", "1", "ZTUserCenterViewController", false},
         {"phone, bound", {0, 3}, "zhuying_qf", "1", "1", "unlockVC", true},
@@ -272,7 +272,7 @@ TEST_F(NicknameTest, PopupRisesOverTheKeyboardOnlyWhileTheScreenShows)
     // Covered by another screen, the pop-up no longer follows the keyboard.
     screen->tableView()->tapRow({1, 0});
     advance(1);
-    ASSERT_EQ(topName(), "EditPasswordVC");
+    ASSERT_EQ(topName(), "ZTEditPasswordViewController");
     ui::Keyboard::shared().show();
     EXPECT_EQ(screen->choiceView()->center(), centre);
     ui::Keyboard::shared().hide();

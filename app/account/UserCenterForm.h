@@ -1,0 +1,61 @@
+#pragma once
+
+// The look shared by the account centre's forms (password change and reset,
+// phone binding and unbinding): the side margin, the bordered field boxes,
+// the fields with their grey placeholders, the send-code button and the blue
+// confirm button made in code.
+
+#include "app/account/ZTCodeCountdown.h"
+
+#include "platform/ui/Geometry.h"
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace ui {
+class Button;
+class Color;
+class Label;
+class TextField;
+class View;
+} // namespace ui
+
+namespace UserCenterForm {
+
+inline constexpr std::string_view kConfirmTitle = "确认";
+inline constexpr std::string_view kSendCodeTitle = "发送验证码";
+// The send-code button while it counts down.
+inline constexpr std::string_view kCountingFormat = "重新发送%dS";
+inline constexpr double kDesignWidth = 414;
+inline constexpr double kFieldHeight = 44;
+// The confirm button sits this far below the last field box.
+inline constexpr double kConfirmGap = 44;
+// The form's top bar: a back button and the title, under the status bar.
+inline constexpr double kHeaderTop = 20;
+inline constexpr double kHeaderHeight = 44;
+inline constexpr double kContentTop = kHeaderTop + kHeaderHeight;
+
+// 20 points on a 414-point side, in proportion.
+double sideMargin(double side);
+ui::Color contentBackground();
+
+// A 1-point RGB 221 border with corner radius 5.
+void setBorder(ui::View& box);
+// A field of system font 15 whose placeholder is grey (RGB 199,199,205).
+std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, std::string_view placeholder);
+// A left-aligned caption of system font 15.
+std::shared_ptr<ui::Label> makeCaption(const ui::Rect& frame, std::string_view text);
+// "发送验证码", system font 14, RGB 18,183,245.
+std::shared_ptr<ui::Button> makeSendCodeButton(const ui::Rect& frame);
+// The send-code button's countdown: "重新发送nS" in grey, taking no touches,
+// then "发送验证码" in blue, taking touches again.
+ZTCodeCountdown::Look sendCodeLook();
+// "确认", system font 14, white on RGB 78,203,243, radius 5, clipped.
+std::shared_ptr<ui::Button> makeConfirmButton(const ui::Rect& frame);
+// The back button and the centred title at the top of `root`; the back
+// button is returned for its action.
+std::shared_ptr<ui::Button> addHeader(ui::View& root, std::string_view title,
+                                      std::shared_ptr<ui::Label>* titleLabel = nullptr);
+
+} // namespace UserCenterForm
