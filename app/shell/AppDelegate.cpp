@@ -1,5 +1,6 @@
 #include "app/shell/AppDelegate.h"
 
+#include "app/account/ZTAccountInfoViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
 #include "app/account/ZTNewSignViewController.h"
@@ -48,6 +49,7 @@ void AppDelegate::registerScreens()
     Storyboards::registerScene<ZTNickChangeViewController>(Storyboards::kHome,
                                                            ZTNickChangeViewController::kStoryboardIdentifier);
     registerUserCenterScreens();
+    CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
     registerScreenPlaceholders();
     registerTabPlaceholders();
 }
