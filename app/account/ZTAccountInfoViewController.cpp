@@ -264,7 +264,6 @@ void ZTAccountInfoViewController::uploadAvatar(const ui::Image& avatar)
     // A refusal was toasted by the client with the server's text; anything
     // else reads "上传失败" (the toast takes the loading message down).
     auto fail = [](const fnd::Error& error) {
-        Tools::hideHudMessage();
         if (error.domain != ZTCommunityReply::kRefusedDomain)
             Tools::showToastWithMessage(kUploadFailedText);
     };

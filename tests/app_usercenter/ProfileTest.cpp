@@ -406,6 +406,22 @@ TEST_F(AvatarRoadTest, ACropShowsAtOnceUploadsAndBecomesTheMembersAvatar)
     EXPECT_EQ(log.entries, (std::vector<std::string>{"LoginStatusChanged"}));
 }
 
+TEST_F(AvatarRoadTest, ARefusedEditShowsTheServersTextAndChangesNothing)
+{
+    const auto before = gBindedUser.text("avatar_id");
+    answer(Service::Community, "POST", "user/edit",
+           sandbox::Reply::json(sandbox::communityEnvelope(3, "头像审核未通过", 0)));
+    NotificationLog log({"LoginStatusChanged"});
+    auto cropper = pickFromAlbum();
+    ASSERT_TRUE(cropper);
+    cropper->crop();
+    waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
+    pump();
+    EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"头像审核未通过"}));
+    EXPECT_EQ(gBindedUser.text("avatar_id"), before);
+    EXPECT_TRUE(log.entries.empty());
+}
+
 TEST_F(AvatarRoadTest, AFailedUploadSaysSoAndACancelPops)
 {
     const auto before = gBindedUser.text("avatar_id");
