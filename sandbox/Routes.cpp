@@ -13,6 +13,7 @@ void installRoutes(Sandbox& sandbox)
     installUserCenterRoutes(sandbox);
     installSearchRoutes(sandbox);
     installContentRoutes(sandbox);
+    installWebRoutes(sandbox);
 }
 
 } // namespace sandbox

@@ -38,6 +38,10 @@ void installAccountRoutes(Sandbox& sandbox);
 // feedback text and pictures (content).
 void installUserCenterRoutes(Sandbox& sandbox);
 
+// The pages shared links open: "good/<id>", "topic/<id>" and "register" under
+// "web/" and "web-test/" (routes/WebRoutes.cpp).
+void installWebRoutes(Sandbox& sandbox);
+
 // Goods search and the store's hot search words (account).
 void installSearchRoutes(Sandbox& sandbox);
 

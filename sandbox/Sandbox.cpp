@@ -114,7 +114,9 @@ std::optional<Service> serviceFromName(std::string_view name)
 {
     if (name == "account") return Service::Account;
     if (name == "content") return Service::Content;
-    if (name == "community") return Service::Community;
+    if (name == "community" || name == "community-test") return Service::Community;
+    if (name == "web") return Service::Web;
+    if (name == "web-test") return Service::WebTest;
     return std::nullopt;
 }
 
@@ -126,6 +128,8 @@ std::string_view serviceName(Service service)
     case Service::Account: return "account";
     case Service::Content: return "content";
     case Service::Community: return "community";
+    case Service::Web: return "web";
+    case Service::WebTest: return "web-test";
     }
     return "";
 }
@@ -399,6 +403,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         if (*service == Service::Content)
             keys.push_back(normalisedContentKey(path, rec.queryItems));
         keys.push_back(path);
+        if (auto slash = path.rfind('/'); slash != std::string::npos)
+            keys.push_back(path.substr(0, slash + 1) + "*");
         for (const auto& key : keys) {
             auto it = routes.find({*service, rec.method, key});
             if (it == routes.end() && rec.method == "HEAD")
@@ -416,6 +422,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         case Service::Account: reply = Reply::jsonAsHTML(accountEnvelope("404", "接口不存在"), 404); break;
         case Service::Content: reply = Reply::jsonAsHTML(contentEnvelope(nullptr, 404), 404); break;
         case Service::Community: reply = Reply::json(communityEnvelope(404, "接口不存在", 0), 404); break;
+        case Service::Web:
+        case Service::WebTest: reply = Reply::html("<!DOCTYPE html><html><body><p>页面不存在</p></body></html>", 404); break;
         }
     } else {
         std::lock_guard lock(handlerMutex);
@@ -559,6 +567,8 @@ std::string Sandbox::baseURL(Service service) const
     case Service::Account: return root + "account/";
     case Service::Content: return root + "content/index.php";
     case Service::Community: return root + "community/";
+    case Service::Web: return root + "web/";
+    case Service::WebTest: return root + "web-test/";
     }
     return root;
 }
@@ -572,6 +582,11 @@ Json Sandbox::settings() const
     out["content_url"] = baseURL(Service::Content);
     out["community_url"] = baseURL(Service::Community);
     out["rsa_public_key"] = publicKeyBase64();
+    out["web_url"] = baseURL(Service::Web);
+    out["web_test_url"] = baseURL(Service::WebTest);
+    const std::string community = baseURL(Service::Community);
+    out["api_url"] = community;
+    out["api_test_url"] = community.substr(0, community.size() - 1) + "-test/";
     return out;
 }
 

@@ -29,8 +29,10 @@ namespace sandbox {
 
 using Json = nlohmann::ordered_json;
 
-enum class Service { Account, Content, Community };
-std::string_view serviceName(Service service); // "account", "content", "community"
+// Web and WebTest serve the small HTML pages that shared links open
+// ("web/good/<id>", "web-test/topic/<id>").
+enum class Service { Account, Content, Community, Web, WebTest };
+std::string_view serviceName(Service service); // "account", "content", "community", "web", "web-test"
 
 struct Part {
     std::string name;
@@ -118,11 +120,14 @@ public:
     bool isRunning() const;
     int port() const;
 
-    // "http://127.0.0.1:PORT/account/", ".../content/index.php", ".../community/".
+    // "http://127.0.0.1:PORT/account/", ".../content/index.php", ".../community/",
+    // ".../web/", ".../web-test/".
     std::string baseURL(Service service) const;
     // Base64 of the DER SubjectPublicKeyInfo of the sandbox's RSA key.
     std::string publicKeyBase64() const;
-    // {"account_url", "content_url", "community_url", "rsa_public_key"}.
+    // {"account_url", "content_url", "community_url", "rsa_public_key",
+    // "web_url", "web_test_url", "api_url", "api_test_url"}. The test twin of
+    // the community ("community-test/") answers as the community does.
     Json settings() const;
     // The same as PLUMGROVE_<KEY>=value lines.
     std::string settingsLines() const;
@@ -134,8 +139,9 @@ public:
     // service the path "index.php" may be followed by the query's module,
     // controller and action: "index.php?m=article&c=index&a=init" matches
     // requests with those three values (in any order, among other pairs),
-    // before a route for plain "index.php" is tried. A later route for the
-    // same key replaces the earlier one.
+    // before a route for plain "index.php" is tried. A path whose last
+    // segment is "*" ("good/*") answers every path of that folder that has no
+    // route of its own. A later route for the same key replaces the earlier one.
     void route(Service service, std::string method, std::string path, Handler handler);
 
     // ---- The request log ----

@@ -15,6 +15,15 @@ namespace ZTConfig {
 inline constexpr std::string_view kAccountURLKey = "account_url";
 inline constexpr std::string_view kContentURLKey = "content_url";
 inline constexpr std::string_view kCommunityURLKey = "community_url";
+// The service's web pages (shared goods and topics, sign-up) and the
+// community base the pages' helpers use, each with a test twin that the
+// user-defaults flag "isTest" picks; all end with "/".
+inline constexpr std::string_view kWebURLKey = "web_url";
+inline constexpr std::string_view kWebTestURLKey = "web_test_url";
+inline constexpr std::string_view kApiURLKey = "api_url";
+inline constexpr std::string_view kApiTestURLKey = "api_test_url";
+// The user-defaults flag, read as a boolean in every build.
+inline constexpr std::string_view kIsTestKey = "isTest";
 // Base64 of the DER SubjectPublicKeyInfo that encrypts account-service bodies.
 // No built-in key: the sandbox or the deployment hands one over.
 inline constexpr std::string_view kRSAPublicKeyKey = "rsa_public_key";
@@ -32,6 +41,10 @@ inline constexpr std::string_view kSystemVersionKey = "device_system_version";
 inline constexpr std::string_view kDefaultAccountURL = "http://127.0.0.1:8620/account/";
 inline constexpr std::string_view kDefaultContentURL = "http://127.0.0.1:8620/content/index.php";
 inline constexpr std::string_view kDefaultCommunityURL = "http://127.0.0.1:8620/community/";
+inline constexpr std::string_view kDefaultWebURL = "https://m.plumgrove.example/";
+inline constexpr std::string_view kDefaultWebTestURL = "https://m-test.plumgrove.example/";
+inline constexpr std::string_view kDefaultApiURL = "https://api.plumgrove.example/";
+inline constexpr std::string_view kDefaultApiTestURL = "https://api-test.plumgrove.example/";
 inline constexpr std::string_view kDefaultRSAPublicKey = "";
 inline constexpr std::string_view kDefaultApplicationKey = "7e1f9b04d58a2c63";
 inline constexpr std::string_view kDefaultReachabilityHost = "www.baidu.com";
@@ -45,6 +58,9 @@ void registerDefaults();
 std::string accountBaseURL();
 std::string contentScriptURL();
 std::string communityBaseURL();
+// web_url or api_url, or their test twins when "isTest" reads true.
+std::string webURL();
+std::string apiURL();
 std::string rsaPublicKey();
 std::string applicationKey();
 std::string reachabilityHost();

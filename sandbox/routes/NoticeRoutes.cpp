@@ -9,6 +9,7 @@
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/routes/CommunityRecords.h"
+#include "sandbox/routes/Params.h"
 
 #include <algorithm>
 #include <vector>
@@ -179,21 +180,6 @@ Reply noticePage(const RecordedRequest& req, Sandbox& sb)
     for (long i = (page - 1) * limit; i < long(all.size()) && i < page * limit; ++i)
         list.push_back(all[std::size_t(i)]);
     return Reply::jsonAsHTML(contentEnvelope(std::move(list)));
-}
-
-std::string escapeHTML(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
 }
 
 // The page a notice's "url" points at.

@@ -22,4 +22,19 @@ std::optional<long long> integerParam(const RecordedRequest& req, std::string_vi
     return integerOf(req.param(key));
 }
 
+std::string escapeHTML(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace sandbox

@@ -1,6 +1,7 @@
 #pragma once
 
-// Whole-number parameters as several route areas read them.
+// Whole-number parameters as several route areas read them, and texts put
+// into their HTML pages.
 
 #include "sandbox/Sandbox.h"
 
@@ -15,5 +16,8 @@ namespace sandbox {
 std::optional<long long> integerOf(const std::optional<std::string>& text);
 // The request's parameter `key` read as integerOf() does.
 std::optional<long long> integerParam(const RecordedRequest& req, std::string_view key);
+
+// The text with "<", ">", "&" and '"' written as HTML entities.
+std::string escapeHTML(std::string_view text);
 
 } // namespace sandbox

@@ -28,6 +28,9 @@ Reply envelope(Service service, Json data, int status = 200)
         return Reply::json(communityEnvelope(status == 200 ? 0 : status, status == 200 ? "" : "服务器内部错误", 0,
                                              Json{{"data", std::move(data)}}),
                            status);
+    case Service::Web:
+    case Service::WebTest:
+        return Reply::json(std::move(data), status);
     }
     return Reply{};
 }

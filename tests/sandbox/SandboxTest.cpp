@@ -235,6 +235,39 @@ TEST_F(SandboxTest, RoutesByServiceMethodAndPath)
     EXPECT_EQ(cli.Get("/elsewhere/x")->status, 404);
 }
 
+TEST_F(SandboxTest, WebPagesNameWhatTheyShowOnBothSites)
+{
+    auto cli = client();
+    struct Case {
+        std::string target;
+        int status;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"/web/good/g1001", 200, {"竹溪定制 快充数据线 1.2米", "g1001"}},
+        {"/web-test/good/g1001", 200, {"竹溪定制 快充数据线 1.2米", "测试站"}},
+        {"/web/topic/5001", 200, {"今年的明前龙井到了", "5001"}},
+        {"/web-test/topic/5001", 200, {"今年的明前龙井到了", "测试站"}},
+        {"/web/register?invite_code=%3Cb%3E", 200, {"注册", "invite_code：&lt;b&gt;"}},
+        {"/web/good/nothing", 404, {"商品不存在"}},
+        {"/web/topic/0", 404, {"话题不存在"}},
+        {"/web/elsewhere", 404, {"页面不存在"}},
+    };
+    for (const auto& c : cases) {
+        auto page = cli.Get(c.target);
+        ASSERT_TRUE(page) << c.target;
+        EXPECT_EQ(page->status, c.status) << c.target;
+        EXPECT_NE(page->get_header_value("Content-Type").find("text/html"), std::string::npos) << c.target;
+        for (const auto& text : c.shown)
+            EXPECT_NE(page->body.find(text), std::string::npos) << c.target << " lacks " << text;
+    }
+    EXPECT_EQ(server.requests(Service::WebTest, "topic/5001").size(), 1u);
+    // The community's test twin answers as the community does.
+    auto twin = cli.Get("/community-test/test/ping");
+    ASSERT_TRUE(twin);
+    EXPECT_EQ(twin->status, 200);
+}
+
 TEST_F(SandboxTest, RecordsEveryRequestWithPartsInOrder)
 {
     auto cli = client();
@@ -328,6 +361,11 @@ TEST(SandboxSettings, LinesAndFile)
     EXPECT_NE(lines.find("PLUMGROVE_CONTENT_URL=http://127.0.0.1:" + port + "/content/index.php\n"), std::string::npos);
     EXPECT_NE(lines.find("PLUMGROVE_COMMUNITY_URL=http://127.0.0.1:" + port + "/community/\n"), std::string::npos);
     EXPECT_NE(lines.find("PLUMGROVE_RSA_PUBLIC_KEY=" + server.publicKeyBase64() + "\n"), std::string::npos);
+    const std::string root = "http://127.0.0.1:" + port + "/";
+    for (const auto& line : {"PLUMGROVE_WEB_URL=" + root + "web/\n", "PLUMGROVE_WEB_TEST_URL=" + root + "web-test/\n",
+                             "PLUMGROVE_API_URL=" + root + "community/\n",
+                             "PLUMGROVE_API_TEST_URL=" + root + "community-test/\n"})
+        EXPECT_NE(lines.find(line), std::string::npos) << line;
 
     auto dir = std::filesystem::temp_directory_path() / ("sandbox-settings-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);

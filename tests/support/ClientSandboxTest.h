@@ -20,11 +20,10 @@ protected:
         SandboxTest::SetUp();
         if (HasFatalFailure())
             return;
-        using fnd::Settings;
-        Settings::set(ZTConfig::kAccountURLKey, server->baseURL(sandbox::Service::Account));
-        Settings::set(ZTConfig::kContentURLKey, server->baseURL(sandbox::Service::Content));
-        Settings::set(ZTConfig::kCommunityURLKey, server->baseURL(sandbox::Service::Community));
-        Settings::set(ZTConfig::kRSAPublicKeyKey, server->publicKeyBase64());
+        // Every setting the sandbox writes for the application (addresses, key).
+        const auto settings = server->settings();
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            fnd::Settings::set(it.key(), it.value().get<std::string>());
         net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
     }
 
