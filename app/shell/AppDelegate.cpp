@@ -14,6 +14,7 @@
 #include "app/shell/ZTSiedslipViewController.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
 #include "app/shell/kit/Tools.h"
+#include "app/store/StoreScreens.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileIO.h"
@@ -51,6 +52,7 @@ void AppDelegate::registerScreens()
     registerUserCenterScreens();
     CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
     registerScreenPlaceholders();
+    StoreScreens::registerScreens();
     registerTabPlaceholders();
 }
 

@@ -52,11 +52,21 @@ void PlaceholderScreen::createUI()
 {
     showNavigationBar(name_);
     const auto bounds = ui::Screen::main().bounds();
-    auto label = ui::Label::make({0, kBarHeight, bounds.width(), bounds.height() - kBarHeight});
-    label->setText(name_);
-    label->setTextAlignment(ui::TextAlignment::Center);
-    label->setTextColor(ui::Color::gray());
-    label->setFont(ui::Font::systemFont(15));
-    label->setIdentifier("placeholderName");
-    view()->addSubview(label);
+    label_ = ui::Label::make({0, kBarHeight, bounds.width(), bounds.height() - kBarHeight});
+    label_->setText(shownText());
+    label_->setTextAlignment(ui::TextAlignment::Center);
+    label_->setTextColor(ui::Color::gray());
+    label_->setFont(ui::Font::systemFont(15));
+    label_->setNumberOfLines(0);
+    label_->setIdentifier("placeholderName");
+    view()->addSubview(label_);
 }
+
+void PlaceholderScreen::setDetail(std::string detail)
+{
+    detail_ = std::move(detail);
+    if (label_)
+        label_->setText(shownText());
+}
+
+std::string PlaceholderScreen::shownText() const { return detail_.empty() ? name_ : name_ + ": " + detail_; }

@@ -10,6 +10,10 @@
 #include <string_view>
 #include <vector>
 
+namespace ui {
+class Label;
+}
+
 // The application's storyboard scenes as code: factories by (storyboard,
 // identifier) in the platform's registry. A scene whose screen is not built
 // yet comes out as a placeholder screen that shows its identifier; building
@@ -57,7 +61,14 @@ public:
     const char* className() const override { return "PlaceholderScreen"; }
     const std::string& screenName() const { return name_; }
     void createUI() override;
+    // What the screen was handed, shown after its name ("ZTGoodsInfoVC: g1001 ...").
+    void setDetail(std::string detail);
+    const std::string& detail() const { return detail_; }
 
 private:
+    std::string shownText() const;
+
     std::string name_;
+    std::string detail_;
+    std::shared_ptr<ui::Label> label_;
 };

@@ -1,0 +1,47 @@
+#include "app/store/StoreScreens.h"
+
+#include "app/service/entity/ZTInnerGoodsEntity.h"
+#include "app/service/entity/ZTStoreCategoryEntity.h"
+#include "app/shell/CodeScreens.h"
+
+ZTGoodsListVC::ZTGoodsListVC() : PlaceholderScreen(std::string(kClassName)) {}
+
+void ZTGoodsListVC::setCategory(std::shared_ptr<ZTStoreCategoryEntity> category)
+{
+    category_ = std::move(category);
+    setDetail(category_ ? category_->id.value_or("") + " " + category_->name.value_or("") : std::string());
+}
+
+void ZTGoodsPagePlaceholder::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
+{
+    goods_ = std::move(goods);
+    setDetail(goods_ ? goods_->id.value_or("") + " " + goods_->name.value_or("") : std::string());
+}
+
+ZTStoreGoodsInfoVC::ZTStoreGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
+ZTGoodsInfoVC::ZTGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
+
+namespace StoreScreens {
+
+std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoodsEntity>& goods)
+{
+    if (!goods)
+        return nullptr;
+    std::shared_ptr<ZTGoodsPagePlaceholder> page;
+    if (goods->platform == 2)
+        page = std::make_shared<ZTStoreGoodsInfoVC>();
+    else if (goods->platform == 1)
+        page = std::make_shared<ZTGoodsInfoVC>();
+    if (page)
+        page->setGoodsEntity(goods);
+    return page;
+}
+
+void registerScreens()
+{
+    CodeScreens::registerClass<ZTGoodsListVC>(ZTGoodsListVC::kClassName);
+    CodeScreens::registerClass<ZTStoreGoodsInfoVC>(ZTStoreGoodsInfoVC::kClassName);
+    CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);
+}
+
+} // namespace StoreScreens

@@ -1,0 +1,55 @@
+#pragma once
+
+// Store screens that views of the store open before the screens are built:
+// each keeps what its opener hands it and shows it under its name.
+
+#include "app/shell/Storyboards.h"
+
+#include <memory>
+#include <string_view>
+
+struct ZTInnerGoodsEntity;
+struct ZTStoreCategoryEntity;
+
+// The goods of one store category.
+class ZTGoodsListVC : public PlaceholderScreen {
+public:
+    static constexpr std::string_view kClassName = "ZTGoodsListVC";
+    ZTGoodsListVC();
+    void setCategory(std::shared_ptr<ZTStoreCategoryEntity> category);
+    const std::shared_ptr<ZTStoreCategoryEntity>& category() const { return category_; }
+
+private:
+    std::shared_ptr<ZTStoreCategoryEntity> category_;
+};
+
+// A goods page: of the own store, or of an outside shop.
+class ZTGoodsPagePlaceholder : public PlaceholderScreen {
+public:
+    using PlaceholderScreen::PlaceholderScreen;
+    void setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods);
+    const std::shared_ptr<ZTInnerGoodsEntity>& goodsEntity() const { return goods_; }
+
+private:
+    std::shared_ptr<ZTInnerGoodsEntity> goods_;
+};
+
+class ZTStoreGoodsInfoVC : public ZTGoodsPagePlaceholder {
+public:
+    static constexpr std::string_view kClassName = "ZTStoreGoodsInfoVC";
+    ZTStoreGoodsInfoVC();
+};
+
+class ZTGoodsInfoVC : public ZTGoodsPagePlaceholder {
+public:
+    static constexpr std::string_view kClassName = "ZTGoodsInfoVC";
+    ZTGoodsInfoVC();
+};
+
+namespace StoreScreens {
+// The goods page that fits the goods' platform (2 own store, 1 outside
+// shop), given the goods; none for another platform or no goods.
+std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoodsEntity>& goods);
+// Registers the screens above with the screen registry.
+void registerScreens();
+} // namespace StoreScreens
