@@ -11,6 +11,7 @@
 #include "app/shell/RootViewController.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
+#include "app/shell/ZTQRCodeVC.h"
 #include "app/shell/ZTSiedslipViewController.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
 #include "app/shell/kit/Tools.h"
@@ -53,6 +54,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
     registerScreenPlaceholders();
     StoreScreens::registerScreens();
+    CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
     registerTabPlaceholders();
 }
 

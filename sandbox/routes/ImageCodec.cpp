@@ -239,6 +239,12 @@ std::optional<Size> pixelSize(std::string_view bytes)
     return std::nullopt;
 }
 
+std::string pngFromRGBA(int width, int height, std::string_view rgba)
+{
+    Decoded image{width, height, std::vector<std::uint8_t>(rgba.begin(), rgba.end())};
+    return encodePNG(image);
+}
+
 std::optional<std::string> scaledPNG(std::string_view png, int width)
 {
     auto source = decodePNG(png);

@@ -27,4 +27,7 @@ std::optional<Size> pixelSize(std::string_view bytes);
 // averaging; none for anything but a non-interlaced 8-bit PNG.
 std::optional<std::string> scaledPNG(std::string_view png, int width);
 
+// An 8-bit RGBA PNG of the pixels (width x height x 4 bytes, row by row).
+std::string pngFromRGBA(int width, int height, std::string_view rgba);
+
 } // namespace sandbox::image

@@ -1,13 +1,18 @@
 // The service's web pages that shared links and the sign-up link open: one
 // small page per goods item and topic, and the sign-up page, each naming what
-// it shows. "web-test/" serves the same pages marked as the test site.
+// it shows. "web-test/" serves the same pages marked as the test site. The
+// community service draws the invitation link's QR picture.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/routes/CommunityRecords.h"
+#include "sandbox/routes/ImageCodec.h"
 #include "sandbox/routes/Params.h"
 #include "sandbox/routes/StoreState.h"
 
+#include <qrencode.h>
+
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,8 +60,43 @@ Reply registerPage(const RecordedRequest& req, bool test)
 
 } // namespace
 
+// The invitation's QR picture of "text": 6 pixels a module, a quiet zone of
+// 4 modules; 400 for an empty text or one longer than a QR code holds here.
+Reply qrCode(const RecordedRequest& req, Sandbox&)
+{
+    constexpr std::size_t kMaxText = 1024;
+    constexpr int kModule = 6;
+    constexpr int kQuiet = 4;
+    const std::string text = req.param("text").value_or("");
+    if (text.empty() || text.size() > kMaxText)
+        return Reply::text("bad text", "text/plain", 400);
+    std::unique_ptr<QRcode, void (*)(QRcode*)> code(
+        QRcode_encodeData(static_cast<int>(text.size()), reinterpret_cast<const unsigned char*>(text.data()), 0,
+                          QR_ECLEVEL_M),
+        QRcode_free);
+    if (!code)
+        return Reply::text("bad text", "text/plain", 400);
+    const int modules = code->width + 2 * kQuiet;
+    const int side = modules * kModule;
+    std::string rgba(static_cast<std::size_t>(side) * side * 4, '\xff');
+    for (int y = 0; y < code->width; ++y)
+        for (int x = 0; x < code->width; ++x) {
+            if (!(code->data[y * code->width + x] & 1))
+                continue;
+            for (int dy = 0; dy < kModule; ++dy)
+                for (int dx = 0; dx < kModule; ++dx) {
+                    const std::size_t at = (static_cast<std::size_t>((y + kQuiet) * kModule + dy) * side +
+                                            static_cast<std::size_t>((x + kQuiet) * kModule + dx)) * 4;
+                    rgba[at] = rgba[at + 1] = rgba[at + 2] = '\0';
+                }
+        }
+    return Reply::text(image::pngFromRGBA(side, side, rgba), "image/png");
+}
+
 void installWebRoutes(Sandbox& sandbox)
 {
+    // Served under "community/" and "community-test/" alike.
+    sandbox.route(Service::Community, "GET", "util/qrcode", qrCode);
     for (auto service : {Service::Web, Service::WebTest}) {
         const bool test = service == Service::WebTest;
         sandbox.route(service, "GET", "good/*",
