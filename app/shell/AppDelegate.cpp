@@ -5,6 +5,7 @@
 #include "app/account/UserCenterScreens.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
+#include "app/community/CommunityScreens.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
@@ -52,6 +53,7 @@ void AppDelegate::registerScreens()
                                                            ZTNickChangeViewController::kStoryboardIdentifier);
     registerUserCenterScreens();
     CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
+    registerCommunityScreens();
     registerScreenPlaceholders();
     StoreScreens::registerScreens();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);

@@ -58,6 +58,30 @@ bool contains(const Json& list, std::string_view id)
 
 } // namespace
 
+// The sample's times moved together so that the newest reply is a few
+// minutes old and the others read hours, days and months back, as they
+// would on a live forum whatever the day the sandbox starts.
+static void rebaseSampleTimes(Json& w)
+{
+    constexpr std::int64_t kNewestAge = (12 * 60 + 30) * 1000; // twelve and a half minutes
+    std::int64_t newest = 0;
+    for (const auto& topic : w["topics"])
+        newest = std::max(newest, store::timeMillis(topic.value("latest_post_time", "")).value_or(0));
+    if (newest == 0)
+        return;
+    const std::int64_t shift = store::nowMillis() - kNewestAge - newest;
+    auto move = [shift](Json& record, const char* key) {
+        if (auto t = store::timeMillis(record.value(key, "")))
+            record[key] = store::timeText(*t + shift);
+    };
+    for (auto& topic : w["topics"]) {
+        move(topic, "create_time");
+        move(topic, "latest_post_time");
+    }
+    for (auto& post : w["posts"])
+        move(post, "create_time");
+}
+
 Json& world(Sandbox& sb)
 {
     Json& state = sb.state();
@@ -78,6 +102,7 @@ Json& world(Sandbox& sb)
                 last = std::max(last, post.value("floor", 0L));
         topic["floor_seq"] = last;
     }
+    rebaseSampleTimes(w);
     w["liked_topics"] = pick("me_liked_topics", Json::array());
     w["favors"] = pick("me_favors", Json::object());
     w["liked_posts"] = pick("me_liked_posts", Json::array());
@@ -244,7 +269,8 @@ Json memberRecord(Sandbox& sb, std::string_view id)
         return nullptr;
     Json record = Json::object();
     for (const char* key : {"id", "username", "nick", "gender"})
-        record[key] = (*entry)[key];
+        if (entry->contains(key))
+            record[key] = (*entry)[key];
     record["status"] = 0;
     record["create_time"] = entry->value("create_time", "");
     record["update_time"] = entry->value("create_time", "");

@@ -1197,6 +1197,19 @@ std::string timeText(std::int64_t unixMillis)
     return text;
 }
 
+std::optional<std::int64_t> timeMillis(std::string_view text)
+{
+    std::tm utc{};
+    int millis = 0;
+    const std::string copy(text);
+    if (std::sscanf(copy.c_str(), "%4d-%2d-%2d %2d:%2d:%2d.%3d", &utc.tm_year, &utc.tm_mon, &utc.tm_mday, &utc.tm_hour,
+                    &utc.tm_min, &utc.tm_sec, &millis) != 7)
+        return std::nullopt;
+    utc.tm_year -= 1900;
+    utc.tm_mon -= 1;
+    return static_cast<std::int64_t>(timegm(&utc)) * 1000 + millis;
+}
+
 Json& state(Sandbox& sb)
 {
     Json& all = sb.state();

@@ -39,6 +39,8 @@ std::optional<std::int64_t> priceFen(const Json& goods, std::int64_t styleIndex)
 
 // Wall-clock text as the service writes it ("yyyy-MM-dd HH:mm:ss.SSS", UTC).
 std::string timeText(std::int64_t unixMillis);
+// The instant of such a text; none when it does not read.
+std::optional<std::int64_t> timeMillis(std::string_view text);
 std::int64_t nowMillis();
 
 } // namespace sandbox::store

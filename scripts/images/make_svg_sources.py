@@ -513,8 +513,9 @@ add("zt_create_topic_arrow", T, (8, 13), lambda w, h: chevron(w, h, MUTED), "gre
 add("zt_search_reply_background", T, 11, lambda w, h: outline_rect(w, h, LINE, 4, SURFACE), "rounded field background", caps=[5, 5, 5, 5])
 add("zt_topic_cell_bg", T, 21, lambda w, h: outline_rect(w, h, LINE, 4, SURFACE), "topic card background", caps=[10, 10, 10, 10])
 add("zt_topic_cell_bg_s", T, 21, lambda w, h: outline_rect(w, h, LINE, 4, PRESSED), "topic card background, pressed", caps=[10, 10, 10, 10])
-add("page_control_select", T, 10, lambda w, h: '<circle cx="5" cy="5" r="3" fill="white"/>', "white dot: current page")
-add("page_control_unselect", T, 10, lambda w, h: '<circle cx="5" cy="5" r="3" fill="white" fill-opacity="0.4"/>', "faint white dot: other page")
+# Over pictures and over the feed's white caption strip alike.
+add("page_control_select", T, 10, lambda w, h: f'<circle cx="5" cy="5" r="3" fill="{ACCENT}" stroke="white" stroke-width="0.5"/>', "blue dot: current page")
+add("page_control_unselect", T, 10, lambda w, h: f'<circle cx="5" cy="5" r="3" fill="{MUTED}" fill-opacity="0.6" stroke="white" stroke-width="0.5"/>', "grey dot: other page")
 add("zt_group_manager", T, 20, lambda w, h: icon(w, h, "shield", ACCENT), "shield with a tick: group manager")
 add("viewcell_background", T, 11, lambda w, h: fill_rect(w, h, SURFACE) + fill_rect(w, 0.5, LINE, 0, None, 0, h - 0.5), "row background with a bottom hairline", caps=[5, 5, 5, 5])
 add("viewcell_background_highlighted", T, 11, lambda w, h: fill_rect(w, h, PRESSED) + fill_rect(w, 0.5, LINE, 0, None, 0, h - 0.5), "row background, pressed", caps=[5, 5, 5, 5])

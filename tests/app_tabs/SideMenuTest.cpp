@@ -1,3 +1,4 @@
+#include "app/community/CommunityScreens.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
@@ -35,6 +36,7 @@ protected:
     {
         TabsTest::SetUp();
         registerTabPlaceholders();
+        registerCommunityScreens();
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             fetches.push_back({url, std::move(done)});
             return std::make_shared<Token>();

@@ -1,3 +1,4 @@
+#include "app/community/CommunityScreens.h"
 #include "app/shell/TabBarViewController.h"
 #include "app/shell/UITabBar+badge.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
@@ -24,6 +25,7 @@ protected:
     std::shared_ptr<TabBarViewController> load()
     {
         registerTabPlaceholders();
+        registerCommunityScreens();
         auto tabs = std::make_shared<TabBarViewController>();
         tabs->loadViewIfNeeded();
         return tabs;

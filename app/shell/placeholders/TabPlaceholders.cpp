@@ -44,9 +44,6 @@ void ZTNoticeViewController::messageVCReloadData() { ++reloadCount_; }
 
 void registerTabPlaceholders()
 {
-    CodeScreens::registerClass(TabPlaceholders::kHotTopics, [] {
-        return std::make_shared<PlaceholderTabScreen>(std::string(TabPlaceholders::kHotTopics));
-    });
     Storyboards::registerScene(Storyboards::kHome, TabPlaceholders::kColumn, [] {
         return std::make_shared<PlaceholderTabScreen>(std::string(TabPlaceholders::kColumn));
     });

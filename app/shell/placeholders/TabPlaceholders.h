@@ -11,7 +11,8 @@ class Button;
 }
 
 // Stand-ins for the tab screens and the side-menu destinations that are not
-// built yet. Tab screens carry the user button in their own bar.
+// built yet (and the class names of the tab screens). Tab screens carry the
+// user button in their own bar.
 namespace TabPlaceholders {
 inline constexpr std::string_view kHotTopics = "ZTV2TopicViewController";
 inline constexpr std::string_view kColumn = "ZTColumnViewController";
