@@ -178,7 +178,5 @@ Json treeOf(simdjson::dom::element value)
     return Json();
 }
 
-std::string compactTextOf(simdjson::dom::element value) { return simdjson::to_string(value); }
-
 } // namespace internal
 } // namespace fnd

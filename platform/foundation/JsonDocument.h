@@ -50,4 +50,9 @@ private:
     mutable std::unique_ptr<Json> tree_;
 };
 
+// As fnd::parseJson reads a reply (JsonUtil.h), keeping the value in the
+// reader's form: its tree is built only when asked for. The reader may pad
+// the text's buffer.
+bool parseJsonDocument(std::string& text, std::shared_ptr<const JsonDocument>& document, Error* error = nullptr);
+
 } // namespace fnd

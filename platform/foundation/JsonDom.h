@@ -23,9 +23,6 @@ namespace internal {
 // The tree of a read value: objects keep their key order, and a repeated key
 // keeps its first place and its last value.
 Json treeOf(simdjson::dom::element value);
-// The value as compact JSON text, which JsonDocument::parse reads back to the
-// same value.
-std::string compactTextOf(simdjson::dom::element value);
 
 } // namespace internal
 } // namespace fnd

@@ -10,22 +10,48 @@
 
 namespace fnd {
 
-bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
+namespace {
+
+// An empty text or a single space is no value and no error; otherwise the
+// value must be an object or an array.
+template <typename Text>
+bool parseDocument(Text& text, std::unique_ptr<JsonDocument>& document, Error* error)
 {
-    value.reset();
-    if (text.empty() || text == " ")
+    document.reset();
+    if (text.empty() || std::string_view(text) == " ")
         return true;
-    auto document = JsonDocument::parse(text, error);
+    document = JsonDocument::parse(text, error);
     if (!document)
         return false;
     if (!document->isObject() && !document->isArray()) {
+        document.reset();
         if (error)
             *error = Error{std::string(kJsonErrorDomain), kJsonErrorCode,
                            "JSON text did not start with array or object"};
         return false;
     }
-    value = document->dom() ? internal::treeOf(document->dom()->root()) : document->tree();
     return true;
+}
+
+} // namespace
+
+bool parseJson(std::string_view text, std::optional<Json>& value, Error* error)
+{
+    value.reset();
+    std::unique_ptr<JsonDocument> document;
+    if (!parseDocument(text, document, error))
+        return false;
+    if (document)
+        value = document->dom() ? internal::treeOf(document->dom()->root()) : document->tree();
+    return true;
+}
+
+bool parseJsonDocument(std::string& text, std::shared_ptr<const JsonDocument>& document, Error* error)
+{
+    std::unique_ptr<JsonDocument> parsed;
+    const bool read = parseDocument(text, parsed, error);
+    document = std::move(parsed);
+    return read;
 }
 
 std::optional<std::string> scalarDescription(const Json& value)

@@ -146,14 +146,13 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
     if (outcome.error)
         return outcome;
 
-    std::optional<fnd::Json> value;
+    std::shared_ptr<const fnd::JsonDocument> document;
     fnd::Error parseError;
-    if (!fnd::parseJson(body, value, &parseError)) {
+    if (!fnd::parseJsonDocument(body, document, &parseError)) {
         outcome.error = parseError;
         return outcome;
     }
-    if (value)
-        outcome.value = std::make_shared<const fnd::Json>(std::move(*value));
+    outcome.value = JsonValue(std::move(document));
     return outcome;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/net/Request.h"
 
 #include <cstddef>
@@ -62,8 +63,32 @@ inline constexpr long kErrorInvalidJSON = 3840;
 // comes near it, and a hostile one cannot grow memory past it.
 inline constexpr std::size_t kMaxReplyBytes = std::size_t{16} << 20;
 
-// The parsed reply; null when the body was empty (or a single space).
-using JsonValue = std::shared_ptr<const fnd::Json>;
+// The parsed reply; null when the body was empty (or a single space). It
+// reads as a pointer to the reply's tree, which is built on first use; record
+// mappers read document() without building it. Copies share the reply.
+class JsonValue {
+public:
+    JsonValue() = default;
+    JsonValue(std::nullptr_t) {}
+    explicit JsonValue(std::shared_ptr<const fnd::JsonDocument> document) : document_(std::move(document)) {}
+
+    const fnd::JsonDocument* document() const { return document_.get(); }
+    const fnd::Json* get() const { return document_ ? &document_->tree() : nullptr; }
+    const fnd::Json& operator*() const { return document_->tree(); }
+    const fnd::Json* operator->() const { return get(); }
+    explicit operator bool() const { return document_ != nullptr; }
+    // The tree, sharing the reply's lifetime.
+    operator std::shared_ptr<const fnd::Json>() const
+    {
+        return document_ ? std::shared_ptr<const fnd::Json>(document_, &document_->tree()) : nullptr;
+    }
+    friend bool operator==(const JsonValue& value, std::nullptr_t) { return value.document_ == nullptr; }
+    // The same reply.
+    friend bool operator==(const JsonValue&, const JsonValue&) = default;
+
+private:
+    std::shared_ptr<const fnd::JsonDocument> document_;
+};
 using Success = std::function<void(JsonValue)>;
 using Failure = std::function<void(const fnd::Error&)>;
 

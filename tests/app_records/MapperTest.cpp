@@ -1,7 +1,10 @@
+#include "app/service/entity/EntityDocument.h"
 #include "app/service/entity/Money.h"
 #include "app/service/entity/ZTDatasEntity.h"
 
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonUtil.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +193,75 @@ TEST(Mapper, ValuesAreReadByTheFieldsKind)
         auto record = sample(c.json);
         ASSERT_TRUE(record);
         c.check(*record);
+    }
+}
+
+// Replies are mapped from the reader's document without building a tree; each
+// text must give the record the tree gives.
+TEST(Mapper, ParsedDocumentsMapAsTheirTrees)
+{
+    const char* texts[] = {
+        R"({"total": 3, "code": 1, "message": "好", "id": "a1", "count": -4, "tag": 12345678901,
+            "price": 19.9, "weight": 0.125, "flag": true, "ids": ["x", 2, -3, 1.0, 1e-7, null],
+            "extra": {"k": {"z": null}, "f": -0.0, "g": 123456789.123, "s": "\u00e9\n\"/"},
+            "audio": [1, {"u": "v"}], "child": {"name": "c", "n": 2},
+            "children": [{"name": "d", "n": 1}, [{"n": 5}, 6, [{"n": 7}]], "x"], "default": "yes"})",
+        R"({"id": 1.5, "count": 3.9, "tag": 18446744073709551615, "price": "19.9", "weight": "0.1",
+            "flag": " +00t", "audio": 12.0})",
+        R"({"id": 12.0, "count": 1e12, "tag": -4, "price": " -2.5e1x", "flag": 0.5, "audio": "x"})",
+        R"({"id": true, "count": -5000000000, "tag": "12", "flag": "no", "audio": false})",
+        R"({"id": null, "count": "7.8", "child": "a", "children": {"n": 1}, "ids": "", "extra": [1]})",
+        R"({"Code": 5, "ID": "x", "unknown": {"id": "no"}, "default_": "d"})",
+        // Repeated keys: the tree keeps the last value in the first place.
+        R"({"id": "a", "count": 1, "id": null})",
+        R"({"child": {"n": 1, "name": "c", "n": "x"}, "children": [{"n": 1, "n": 2}, {"n": 3}]})",
+        R"({"ids": [1], "ids": {"a": 1}, "extra": {"a": 1, "a": 2}})",
+        // Integers beyond 64 bits: the tree reader's document.
+        R"({"tag": 123456789012345678901234567890, "id": 100000000000000000000})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string body = text;
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        auto fromDocument = entity::make<Sample>(*document);
+        auto fromTree = Sample::fromDictionary(Json::parse(text));
+        ASSERT_TRUE(fromDocument);
+        EXPECT_EQ(fromDocument->toDictionary().dump(), fromTree->toDictionary().dump());
+    }
+    for (const char* text : {"[]", "[{}]"}) {
+        std::string body = text;
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        EXPECT_EQ(entity::make<Sample>(*document), nullptr) << text;
+    }
+}
+
+TEST(Mapper, ParsedDocumentMemberMapsAsTheTreesMember)
+{
+    const struct {
+        const char* text;
+        const char* id; // none when no record is made
+    } cases[] = {
+        {R"({"code": 0, "post": {"id": "p1"}})", "p1"},
+        {R"({"post": {"id": "p1"}, "post": {"id": "p2"}})", "p2"},
+        {R"({"post": {"id": "p1"}, "post": null})", nullptr},
+        {R"({"post": 5})", nullptr},
+        {R"({"posts": {"id": "p1"}})", nullptr},
+        {R"([{"post": {"id": "p1"}}])", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string body = c.text;
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        auto record = entity::make<Sample>(*document, "post");
+        if (!c.id) {
+            EXPECT_EQ(record, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->id, c.id);
     }
 }
 

@@ -11,6 +11,7 @@
 #include "app/service/entity/ZTV2HomeEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/ui/Image.h"
 
@@ -49,19 +50,13 @@ void post(const Json& parameters, std::string_view path, ZTHTTPRequest::Success 
                                                          std::move(failure));
 }
 
-template <class R>
-std::shared_ptr<R> mapped(const fnd::Json* value)
-{
-    return value ? R::fromDictionary(*value) : nullptr;
-}
-
 // A record of the whole reply to the caller, whatever its "code".
 template <class R>
 ZTHTTPRequest::Success handOver(ZTCommunityClient::Record<R> success)
 {
     return [success = std::move(success)](net::JsonValue reply) {
         if (success)
-            success(mapped<R>(reply.get()));
+            success(replyRecord<R>(reply));
     };
 }
 
@@ -241,7 +236,7 @@ void ZTCommunityClient::requestForGetPostsWithIsContainGroup(bool isContainGroup
         [success = std::move(success)](net::JsonValue reply) {
             Tools::hideHudMessage();
             if (success)
-                success(mapped<ZTPostsDataEntity>(reply.get()));
+                success(replyRecord<ZTPostsDataEntity>(reply));
         },
         std::move(failure));
 }
@@ -325,7 +320,7 @@ void ZTCommunityClient::requestForReplyWithTopicId(const std::string& topicId, c
             }
             Tools::showToastWithMessage(kTopicCreatedText);
             if (success)
-                success(mapped<ZTPostEntity>(ZTCommunityReply::member(reply.get(), "post")));
+                success(replyRecord<ZTPostEntity>(reply, "post"));
         },
         std::move(failure));
 }
@@ -443,7 +438,7 @@ void ZTCommunityClient::requestForUploadImages(const std::vector<ui::Image>& ima
                 return;
             }
             if (success)
-                success(mapped<ZTUpLoadEntity>(reply.get()));
+                success(replyRecord<ZTUpLoadEntity>(reply));
         },
         [failure](const fnd::Error& error) {
             Tools::hideHudMessage();

@@ -7,6 +7,7 @@
 
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/request/ZTBaseRequest.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 
 #include <functional>
@@ -66,7 +67,7 @@ ZTHTTPRequest::Success record(std::function<void(std::shared_ptr<R>)> success, s
     return [success = std::move(success), key](net::JsonValue reply) {
         if (!success)
             return;
-        success(mapped<R>(key.empty() ? reply.get() : ZTCommunityReply::member(reply.get(), key)));
+        success(replyRecord<R>(reply, key));
     };
 }
 

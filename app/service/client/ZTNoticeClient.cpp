@@ -4,6 +4,7 @@
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/entity/ZTMyMessageEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/Log.h"
 
@@ -25,7 +26,7 @@ ZTHTTPRequest::Success messagesOf(ZTNoticeClient::Messages success, bool logs)
         if (logs)
             logReply("", reply);
         if (success)
-            success(reply ? ZTMyMessageEntity::fromDictionary(*reply) : nullptr);
+            success(replyRecord<ZTMyMessageEntity>(reply));
     };
 }
 

@@ -3,17 +3,12 @@
 #include "app/service/entity/ZTKeyWordsEntity.h"
 #include "app/service/entity/ZTSearchRsEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 
 namespace {
 
 using fnd::Json;
-
-template <class R>
-std::shared_ptr<R> mapped(const net::JsonValue& reply)
-{
-    return reply ? R::fromDictionary(*reply) : nullptr;
-}
 
 } // namespace
 
@@ -37,7 +32,7 @@ void ZTSearchClient::requestForSearchWithKeyword(const std::string& keyword, con
         parameters["debug"] = 1;
     auto onReply = [success = std::move(success), keyword, type](net::JsonValue reply) {
         if (success)
-            success(mapped<ZTSearchRsEntity>(reply), keyword, type);
+            success(replyRecord<ZTSearchRsEntity>(reply), keyword, type);
     };
     ZTBaseRequest::requestForGetWithParameters(&parameters, kSearchPath, false, false, std::move(onReply),
                                                std::move(failure));
@@ -52,7 +47,7 @@ void ZTSearchClient::requestForGetSearchHotWordsWithLimit(
     parameters["object_type"] = std::string(kGoodKeywordType);
     auto onReply = [success = std::move(success)](net::JsonValue reply) {
         if (success)
-            success(mapped<ZTKeyWordsEntity>(reply));
+            success(replyRecord<ZTKeyWordsEntity>(reply));
     };
     ZTBaseRequest::requestForGetWithParameters(&parameters, kHotWordsPath, false, false, std::move(onReply),
                                                std::move(failure));

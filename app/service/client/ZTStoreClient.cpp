@@ -20,6 +20,7 @@
 #include "app/service/entity/ZTUserCloudbuyRecordsEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 
 namespace {
@@ -79,12 +80,6 @@ void post(const Json& parameters, std::string_view path, Flags flags, ZTHTTPRequ
                                                          std::move(success), std::move(failure));
 }
 
-template <class R>
-std::shared_ptr<R> mapped(const Json* value)
-{
-    return value ? R::fromDictionary(*value) : nullptr;
-}
-
 // The record of the whole reply, or of its member `key`, whatever its "code".
 template <class R>
 ZTHTTPRequest::Success handOver(ZTStoreClient::Record<R> success, std::string_view key = {})
@@ -92,8 +87,7 @@ ZTHTTPRequest::Success handOver(ZTStoreClient::Record<R> success, std::string_vi
     return [success = std::move(success), key](net::JsonValue reply) {
         if (!success)
             return;
-        const Json* value = key.empty() ? reply.get() : ZTCommunityReply::member(reply.get(), key);
-        success(mapped<R>(value));
+        success(replyRecord<R>(reply, key));
     };
 }
 

@@ -5,6 +5,7 @@
 #include "app/service/entity/ZTBaseEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/Tools.h"
+#include "app/service/request/ReplyRecord.h"
 #include "platform/foundation/JsonFull.h"
 
 void ZTSystemClient::requestForReportType(const OptionalText& type, const OptionalText& object,
@@ -35,7 +36,7 @@ void ZTSystemClient::requestForReportType(const OptionalText& type, const Option
             }
             Tools::showToastWithMessage(kReportedText);
             if (success)
-                success(reply ? ZTBaseEntity::fromDictionary(*reply) : nullptr);
+                success(replyRecord<ZTBaseEntity>(reply));
         },
         std::move(onFailure));
 }

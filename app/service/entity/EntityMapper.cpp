@@ -1,8 +1,12 @@
 #include "app/service/entity/EntityMapper.h"
 
+#include "app/service/entity/EntityDocument.h"
+
+#include "platform/foundation/JsonDom.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/NumberReading.h"
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -125,25 +129,65 @@ fnd::Error notADictionaryError()
     return {"entity.mapper", kNotADictionary, "Invalid JSON data: the value is not a dictionary."};
 }
 
-std::optional<std::string> textOf(const fnd::Json& value)
+namespace {
+
+// The kinds of value the readings tell apart, for both forms of a value: the
+// tree (fnd::Json) and the fast reader's element.
+enum class Kind { Null, Flag, Signed, Unsigned, Real, Text, List, Dict };
+
+using Element = simdjson::dom::element;
+
+Kind kindOf(const fnd::Json& value)
 {
     switch (value.type()) {
-    case fnd::Json::value_t::string:
-        return value.get_ref<const std::string&>();
-    case fnd::Json::value_t::number_integer:
-        return fnd::decimalText(value.get<std::int64_t>());
-    case fnd::Json::value_t::number_unsigned:
-        return fnd::decimalText(value.get<std::uint64_t>());
-    case fnd::Json::value_t::number_float:
-        return fnd::decimalText(value.get<double>());
-    case fnd::Json::value_t::boolean:
-        return std::string(value.get<bool>() ? "1" : "0");
-    default:
-        return std::nullopt;
+    case fnd::Json::value_t::boolean: return Kind::Flag;
+    case fnd::Json::value_t::number_integer: return Kind::Signed;
+    case fnd::Json::value_t::number_unsigned: return Kind::Unsigned;
+    case fnd::Json::value_t::number_float: return Kind::Real;
+    case fnd::Json::value_t::string: return Kind::Text;
+    case fnd::Json::value_t::array: return Kind::List;
+    case fnd::Json::value_t::object: return Kind::Dict;
+    default: return Kind::Null;
     }
 }
+bool flagIn(const fnd::Json& value) { return value.get<bool>(); }
+std::int64_t signedIn(const fnd::Json& value) { return value.get<std::int64_t>(); }
+std::uint64_t unsignedIn(const fnd::Json& value) { return value.get<std::uint64_t>(); }
+double realIn(const fnd::Json& value) { return value.get<double>(); }
+std::string_view textIn(const fnd::Json& value) { return value.get_ref<const std::string&>(); }
 
-namespace {
+Kind kindOf(Element value)
+{
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::BOOL: return Kind::Flag;
+    case element_type::INT64: return Kind::Signed;
+    case element_type::UINT64: return Kind::Unsigned;
+    case element_type::DOUBLE: return Kind::Real;
+    case element_type::STRING: return Kind::Text;
+    case element_type::ARRAY: return Kind::List;
+    case element_type::OBJECT: return Kind::Dict;
+    default: return Kind::Null;
+    }
+}
+bool flagIn(Element value) { return value.get_bool().value_unsafe(); }
+std::int64_t signedIn(Element value) { return value.get_int64().value_unsafe(); }
+std::uint64_t unsignedIn(Element value) { return value.get_uint64().value_unsafe(); }
+double realIn(Element value) { return value.get_double().value_unsafe(); }
+std::string_view textIn(Element value) { return value.get_string().value_unsafe(); }
+
+template <typename Value>
+std::optional<std::string> textRead(const Value& value)
+{
+    switch (kindOf(value)) {
+    case Kind::Text: return std::string(textIn(value));
+    case Kind::Signed: return fnd::decimalText(signedIn(value));
+    case Kind::Unsigned: return fnd::decimalText(unsignedIn(value));
+    case Kind::Real: return fnd::decimalText(realIn(value));
+    case Kind::Flag: return std::string(flagIn(value) ? "1" : "0");
+    default: return std::nullopt;
+    }
+}
 
 template <typename Int>
 Int clampToInt(double number)
@@ -170,81 +214,88 @@ Int clampWide(Wide number)
 
 // Integers keep their exact value; fractions are cut toward zero; texts are
 // read from their start; flags are 0 or 1.
-std::optional<std::int64_t> int64Of(const fnd::Json& value)
+template <typename Value>
+std::optional<std::int64_t> int64Of(const Value& value)
 {
-    switch (value.type()) {
-    case fnd::Json::value_t::number_integer:
-        return value.get<std::int64_t>();
-    case fnd::Json::value_t::number_unsigned: {
-        const auto wide = value.get<std::uint64_t>();
+    switch (kindOf(value)) {
+    case Kind::Signed:
+        return signedIn(value);
+    case Kind::Unsigned: {
+        const auto wide = unsignedIn(value);
         return wide > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
                    ? std::numeric_limits<std::int64_t>::max()
                    : static_cast<std::int64_t>(wide);
     }
-    case fnd::Json::value_t::number_float:
-        return clampToInt<std::int64_t>(value.get<double>());
-    case fnd::Json::value_t::boolean:
-        return value.get<bool>() ? 1 : 0;
-    case fnd::Json::value_t::string:
-        return fnd::longLongValue(value.get_ref<const std::string&>());
+    case Kind::Real:
+        return clampToInt<std::int64_t>(realIn(value));
+    case Kind::Flag:
+        return flagIn(value) ? 1 : 0;
+    case Kind::Text:
+        return fnd::longLongValue(textIn(value));
     default:
         return std::nullopt;
     }
 }
 
-std::optional<double> numberOf(const fnd::Json& value)
+template <typename Value>
+std::optional<double> numberOf(const Value& value)
 {
-    switch (value.type()) {
-    case fnd::Json::value_t::number_integer:
-    case fnd::Json::value_t::number_unsigned:
-    case fnd::Json::value_t::number_float:
-        return value.get<double>();
-    case fnd::Json::value_t::boolean:
-        return value.get<bool>() ? 1.0 : 0.0;
-    case fnd::Json::value_t::string:
-        return fnd::doubleValue(value.get_ref<const std::string&>());
-    default:
-        return std::nullopt;
+    switch (kindOf(value)) {
+    case Kind::Signed: return static_cast<double>(signedIn(value));
+    case Kind::Unsigned: return static_cast<double>(unsignedIn(value));
+    case Kind::Real: return realIn(value);
+    case Kind::Flag: return flagIn(value) ? 1.0 : 0.0;
+    case Kind::Text: return fnd::doubleValue(textIn(value));
+    default: return std::nullopt;
     }
 }
 
-std::optional<std::int32_t> int32Read(const fnd::Json& value)
+template <typename Value>
+std::optional<std::int32_t> int32Read(const Value& value)
 {
-    if (value.is_string())
-        return fnd::intValue(value.get_ref<const std::string&>());
+    if (kindOf(value) == Kind::Text)
+        return fnd::intValue(textIn(value));
     if (auto wide = int64Of(value))
         return clampWide<std::int32_t>(*wide);
     return std::nullopt;
 }
 
-std::optional<float> floatRead(const fnd::Json& value)
+template <typename Value>
+std::optional<std::uint64_t> uint64Read(const Value& value)
 {
-    if (value.is_string())
-        return fnd::floatValue(value.get_ref<const std::string&>());
+    if (kindOf(value) == Kind::Unsigned)
+        return unsignedIn(value);
+    if (auto number = int64Of(value))
+        return *number < 0 ? 0 : static_cast<std::uint64_t>(*number);
+    return std::nullopt;
+}
+
+template <typename Value>
+std::optional<float> floatRead(const Value& value)
+{
+    if (kindOf(value) == Kind::Text)
+        return fnd::floatValue(textIn(value));
     if (auto number = numberOf(value))
         return static_cast<float>(*number);
     return std::nullopt;
 }
 
-std::optional<bool> flagRead(const fnd::Json& value)
+template <typename Value>
+std::optional<bool> flagRead(const Value& value)
 {
-    switch (value.type()) {
-    case fnd::Json::value_t::boolean:
-        return value.get<bool>();
-    case fnd::Json::value_t::number_integer:
-        return value.get<std::int64_t>() != 0;
-    case fnd::Json::value_t::number_unsigned:
-        return value.get<std::uint64_t>() != 0;
-    case fnd::Json::value_t::number_float:
-        return value.get<double>() != 0.0;
-    case fnd::Json::value_t::string:
-        return fnd::boolValue(value.get_ref<const std::string&>());
-    default:
-        return std::nullopt;
+    switch (kindOf(value)) {
+    case Kind::Flag: return flagIn(value);
+    case Kind::Signed: return signedIn(value) != 0;
+    case Kind::Unsigned: return unsignedIn(value) != 0;
+    case Kind::Real: return realIn(value) != 0.0;
+    case Kind::Text: return fnd::boolValue(textIn(value));
+    default: return std::nullopt;
     }
 }
 
 } // namespace
+
+std::optional<std::string> textOf(const fnd::Json& value) { return textRead(value); }
 
 std::int32_t int32Of(const fnd::Json& value) { return int32Read(value).value_or(0); }
 
@@ -268,24 +319,81 @@ const T& at(const void* slot)
     return *static_cast<const T*>(slot);
 }
 
-void fillRecord(Model& record, const fnd::Json& object);
+// A kept copy of a value for a holder.
+void keep(JsonHolder& holder, const fnd::Json& value) { holder.set(value); }
+void keep(JsonHolder& holder, Element value) { holder.set(fnd::internal::treeOf(value)); }
 
-std::shared_ptr<Model> nestedRecord(const NestedOps& ops, const fnd::Json& object)
+template <typename Visit>
+void forEachElement(const fnd::Json& list, Visit&& visit)
 {
-    auto child = ops.make();
-    fillRecord(*child, object);
+    for (const auto& element : list)
+        visit(element);
+}
+template <typename Visit>
+void forEachElement(Element list, Visit&& visit)
+{
+    simdjson::dom::array elements;
+    if (list.get(elements) == simdjson::SUCCESS)
+        for (Element element : elements)
+            visit(element);
+}
+
+// Fields of one table met so far in an object, to find a repeated key.
+class SeenFields {
+public:
+    explicit SeenFields(std::size_t count)
+    {
+        if (count > kInline * 64)
+            more_.resize((count + 63) / 64);
+    }
+    // False when the field was met before.
+    bool insert(std::size_t index)
+    {
+        std::uint64_t& word = more_.empty() ? inline_[index / 64] : more_[index / 64];
+        const std::uint64_t bit = std::uint64_t{1} << (index % 64);
+        const bool fresh = (word & bit) == 0;
+        word |= bit;
+        return fresh;
+    }
+
+private:
+    static constexpr std::size_t kInline = 4;
+    std::array<std::uint64_t, kInline> inline_{};
+    std::vector<std::uint64_t> more_;
+};
+
+bool fillRecord(Model& record, const fnd::Json& object);
+bool fillRecord(Model& record, Element object);
+
+// A record of the nested class filled from the value. The tree reader keeps
+// the last of repeated keys in the first one's place; the element path, which
+// meets each in turn, leaves such an object to the tree.
+template <typename Value>
+std::shared_ptr<Model> nestedRecord(std::shared_ptr<Model> (*make)(), const Value& object)
+{
+    auto child = make();
+    if constexpr (std::is_same_v<Value, Element>) {
+        if (!fillRecord(*child, object)) {
+            child = make();
+            fillRecord(*child, fnd::internal::treeOf(object));
+        }
+    } else {
+        fillRecord(*child, object);
+    }
     return child;
 }
 
 // A value whose kind fits none of the field's readings leaves the field as it was.
-void readField(Model& record, const Field& field, const fnd::Json& value)
+template <typename Value>
+void readField(Model& record, const Field& field, const Value& value)
 {
-    if (value.is_null())
+    const Kind kind = kindOf(value);
+    if (kind == Kind::Null)
         return;
     void* slot = field.slot(record);
     switch (field.kind) {
     case FieldKind::Text:
-        if (auto text = textOf(value))
+        if (auto text = textRead(value))
             at<std::optional<std::string>>(slot) = std::move(*text);
         break;
     case FieldKind::Int32:
@@ -293,10 +401,8 @@ void readField(Model& record, const Field& field, const fnd::Json& value)
             at<std::int32_t>(slot) = *number;
         break;
     case FieldKind::UInt64:
-        if (value.is_number_unsigned())
-            at<std::uint64_t>(slot) = value.get<std::uint64_t>();
-        else if (auto number = int64Of(value))
-            at<std::uint64_t>(slot) = *number < 0 ? 0 : static_cast<std::uint64_t>(*number);
+        if (auto number = uint64Read(value))
+            at<std::uint64_t>(slot) = *number;
         break;
     case FieldKind::Float:
         if (auto number = floatRead(value))
@@ -311,44 +417,66 @@ void readField(Model& record, const Field& field, const fnd::Json& value)
             at<bool>(slot) = *flag;
         break;
     case FieldKind::List:
-        if (value.is_array())
-            at<JsonList>(slot).set(value);
+        if (kind == Kind::List)
+            keep(at<JsonList>(slot), value);
         break;
     case FieldKind::Dict:
-        if (value.is_object())
-            at<JsonDict>(slot).set(value);
+        if (kind == Kind::Dict)
+            keep(at<JsonDict>(slot), value);
         break;
     case FieldKind::Value:
-        at<JsonValue>(slot).set(value);
+        keep(at<JsonValue>(slot), value);
         break;
     case FieldKind::Record:
-        if (value.is_object())
-            field.nested->setRecord(slot, nestedRecord(*field.nested, value));
+        if (kind == Kind::Dict)
+            field.nested->setRecord(slot, nestedRecord(field.nested->make, value));
         break;
     case FieldKind::RecordList:
-        if (!value.is_array())
+        if (kind != Kind::List)
             break;
         field.nested->clear(slot);
-        for (const auto& element : value) {
-            if (element.is_object()) {
-                field.nested->append(slot, nestedRecord(*field.nested, element));
-            } else if (element.is_array()) {
+        forEachElement(value, [&](const Value& element) {
+            const Kind elementKind = kindOf(element);
+            if (elementKind == Kind::Dict) {
+                field.nested->append(slot, nestedRecord(field.nested->make, element));
+            } else if (elementKind == Kind::List) {
                 // A nested array gives its objects in its place.
-                for (const auto& inner : element)
-                    if (inner.is_object())
-                        field.nested->append(slot, nestedRecord(*field.nested, inner));
+                forEachElement(element, [&](const Value& inner) {
+                    if (kindOf(inner) == Kind::Dict)
+                        field.nested->append(slot, nestedRecord(field.nested->make, inner));
+                });
             }
-        }
+        });
         break;
     }
 }
 
-void fillRecord(Model& record, const fnd::Json& object)
+bool fillRecord(Model& record, const fnd::Json& object)
 {
     const FieldTable& table = record.fieldTable();
     for (auto it = object.begin(); it != object.end(); ++it)
         if (const Field* field = table.find(it.key()))
             readField(record, *field, it.value());
+    return true;
+}
+
+// False, with the record partly filled, at a repeated key of the table.
+bool fillRecord(Model& record, Element object)
+{
+    simdjson::dom::object members;
+    if (object.get(members) != simdjson::SUCCESS)
+        return true;
+    const FieldTable& table = record.fieldTable();
+    const Field* first = table.fields().data();
+    SeenFields seen(table.fields().size());
+    for (simdjson::dom::key_value_pair member : members) {
+        if (const Field* field = table.find(member.key)) {
+            if (!seen.insert(static_cast<std::size_t>(field - first)))
+                return false;
+            readField(record, *field, member.value);
+        }
+    }
+    return true;
 }
 
 fnd::Json dictionaryOf(const Model& record);
@@ -448,6 +576,40 @@ bool Model::fillFromDictionary(const fnd::Json& dictionary)
 }
 
 fnd::Json Model::toDictionary() const { return dictionaryOf(*this); }
+
+std::shared_ptr<Model> makeFromDocument(std::shared_ptr<Model> (*make)(), const fnd::JsonDocument& document,
+                                        std::string_view key)
+{
+    const fnd::JsonDocument::Dom* dom = document.dom();
+    if (!dom) {
+        const fnd::Json* value = &document.tree();
+        if (!key.empty()) {
+            auto it = value->is_object() ? value->find(std::string(key)) : value->end();
+            value = it != value->end() ? &*it : nullptr;
+        }
+        if (!value || !value->is_object())
+            return nullptr;
+        return nestedRecord(make, *value);
+    }
+    Element value = dom->root();
+    if (!key.empty()) {
+        // The last of repeated keys, as the tree keeps it.
+        simdjson::dom::object members;
+        if (value.get(members) != simdjson::SUCCESS)
+            return nullptr;
+        bool found = false;
+        for (simdjson::dom::key_value_pair member : members)
+            if (member.key == key) {
+                value = member.value;
+                found = true;
+            }
+        if (!found)
+            return nullptr;
+    }
+    if (kindOf(value) != Kind::Dict)
+        return nullptr;
+    return nestedRecord(make, value);
+}
 
 std::string Model::toJSONString() const
 {
