@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace entity {
 
@@ -362,22 +365,45 @@ private:
     std::vector<std::uint64_t> more_;
 };
 
+// The keys of the last object filled in a list and the fields they named:
+// the objects of one list mostly repeat their keys in the same order, so the
+// next one is checked key by key against it before the table is searched.
+class KeyOrder {
+public:
+    const Field* find(const FieldTable& table, std::size_t index, std::string_view key)
+    {
+        if (index < keys_.size() && keys_[index].first == key)
+            return keys_[index].second;
+        const Field* field = table.find(key);
+        if (index < keys_.size())
+            keys_[index] = {key, field};
+        else if (index == keys_.size() && index < kKept)
+            keys_.emplace_back(key, field);
+        return field;
+    }
+
+private:
+    static constexpr std::size_t kKept = 256;
+    std::vector<std::pair<std::string_view, const Field*>> keys_;
+};
+
 bool fillRecord(Model& record, const fnd::Json& object);
-bool fillRecord(Model& record, Element object);
+bool fillRecord(Model& record, Element object, KeyOrder* order = nullptr);
 
 // A record of the nested class filled from the value. The tree reader keeps
 // the last of repeated keys in the first one's place; the element path, which
 // meets each in turn, leaves such an object to the tree.
 template <typename Value>
-std::shared_ptr<Model> nestedRecord(std::shared_ptr<Model> (*make)(), const Value& object)
+std::shared_ptr<Model> nestedRecord(std::shared_ptr<Model> (*make)(), const Value& object, KeyOrder* order = nullptr)
 {
     auto child = make();
     if constexpr (std::is_same_v<Value, Element>) {
-        if (!fillRecord(*child, object)) {
+        if (!fillRecord(*child, object, order)) {
             child = make();
             fillRecord(*child, fnd::internal::treeOf(object));
         }
     } else {
+        (void)order; // the tree is searched by key already
         fillRecord(*child, object);
     }
     return child;
@@ -435,15 +461,16 @@ void readField(Model& record, const Field& field, const Value& value)
         if (kind != Kind::List)
             break;
         field.nested->clear(slot);
+        KeyOrder order;
         forEachElement(value, [&](const Value& element) {
             const Kind elementKind = kindOf(element);
             if (elementKind == Kind::Dict) {
-                field.nested->append(slot, nestedRecord(field.nested->make, element));
+                field.nested->append(slot, nestedRecord(field.nested->make, element, &order));
             } else if (elementKind == Kind::List) {
                 // A nested array gives its objects in its place.
                 forEachElement(element, [&](const Value& inner) {
                     if (kindOf(inner) == Kind::Dict)
-                        field.nested->append(slot, nestedRecord(field.nested->make, inner));
+                        field.nested->append(slot, nestedRecord(field.nested->make, inner, &order));
                 });
             }
         });
@@ -461,7 +488,7 @@ bool fillRecord(Model& record, const fnd::Json& object)
 }
 
 // False, with the record partly filled, at a repeated key of the table.
-bool fillRecord(Model& record, Element object)
+bool fillRecord(Model& record, Element object, KeyOrder* order)
 {
     simdjson::dom::object members;
     if (object.get(members) != simdjson::SUCCESS)
@@ -469,8 +496,10 @@ bool fillRecord(Model& record, Element object)
     const FieldTable& table = record.fieldTable();
     const Field* first = table.fields().data();
     SeenFields seen(table.fields().size());
+    std::size_t index = 0;
     for (simdjson::dom::key_value_pair member : members) {
-        if (const Field* field = table.find(member.key)) {
+        const Field* field = order ? order->find(table, index++, member.key) : table.find(member.key);
+        if (field) {
             if (!seen.insert(static_cast<std::size_t>(field - first)))
                 return false;
             readField(record, *field, member.value);
