@@ -216,6 +216,9 @@ TEST(Mapper, ParsedDocumentsMapAsTheirTrees)
         R"({"id": "a", "count": 1, "id": null})",
         R"({"child": {"n": 1, "name": "c", "n": "x"}, "children": [{"n": 1, "n": 2}, {"n": 3}]})",
         R"({"ids": [1], "ids": {"a": 1}, "extra": {"a": 1, "a": 2}})",
+        // Objects of one list with their keys in other orders, unknown or missing.
+        R"({"children": [{"name": "a", "n": 1}, {"n": 2, "name": "b"}, {"name": "c", "x": 1, "n": 3},
+            {"nope": "d", "n": 4}, {"name": "e"}, {"n": 5, "name": "f", "n": 6}, {"name": "g", "n": 7}]})",
         // Integers beyond 64 bits: the tree reader's document.
         R"({"tag": 123456789012345678901234567890, "id": 100000000000000000000})",
     };
