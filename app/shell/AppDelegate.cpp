@@ -7,6 +7,7 @@
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/community/CommunityScreens.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
@@ -58,6 +59,7 @@ void AppDelegate::registerScreens()
     StoreScreens::registerScreens();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
     registerTabPlaceholders();
+    registerSureOrderScreen();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

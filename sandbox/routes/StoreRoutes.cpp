@@ -1296,8 +1296,15 @@ Json goodsReply(Sandbox& sb, const Json& g)
     Json styles = Json::array();
     for (const auto& st : list(g, "styles")) {
         const std::int64_t index = intOf(st, "style_index");
-        styles.push_back(Json{{"image_ids", Json::array({image["id"]})},
-                              {"images", Json::array({image})},
+        // A style's own picture when it names one, none when it names "",
+        // else the goods' picture.
+        const Json styleImage = st.contains("image") ? imageReply(sb, textOf(st, "image")) : image;
+        const Json styleImages = styleImage.is_null() ? Json::array() : Json::array({styleImage});
+        Json styleImageIds = Json::array();
+        for (const auto& i : styleImages)
+            styleImageIds.push_back(i["id"]);
+        styles.push_back(Json{{"image_ids", styleImageIds},
+                              {"images", styleImages},
                               {"price", yuan(intOf(st, "price_fen"))},
                               {"num", stockOf(sb, id, index)},
                               {"name", textOf(st, "name")},

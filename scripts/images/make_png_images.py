@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the bundle pictures that must be PNG files (their names carry ".png").
+"""Draws the bundle pictures that must be PNG files (their names carry ".png"),
+and the sandbox's pictures of goods styles.
 
 Plain Python: shapes are filled on a 4x supersampled grid and averaged, so the
-edges are smooth. Run from anywhere; writes into resources/images/.
+edges are smooth. Run from anywhere; writes into resources/images/ and
+sandbox/data/images/store/.
 """
 import math
 import os
@@ -11,6 +13,7 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "resources", "images")
+STORE = os.path.join(ROOT, "sandbox", "data", "images", "store")
 SS = 4  # samples per pixel side
 
 
@@ -135,6 +138,23 @@ def tab_icon(kind, colour, scale):
     return c
 
 
+def earphones(body, accent):
+    """A pair of in-ear buds in their open case on a light card, 160 x 160 pixels."""
+    c = Canvas(160, 160)
+    c.fill(rounded_rect(0, 0, 160, 160, 12), (242, 240, 236, 255))
+    c.fill(ellipse(80, 132, 56, 8), (222, 219, 213, 255))
+    # The case: a rounded box with its lid line.
+    c.fill(rounded_rect(36, 82, 88, 48, 22), body)
+    c.fill(segment(40, 98, 120, 98, 2), accent)
+    c.fill(ellipse(80, 114, 4, 4), accent)
+    # Two buds: a round head with a stem, mirrored.
+    for cx, lean in ((60, -1), (100, 1)):
+        c.fill(ellipse(cx, 46, 15, 15), body)
+        c.fill(ellipse(cx + 6 * lean, 42, 6, 6), accent)
+        c.fill(segment(cx - 4 * lean, 56, cx - 8 * lean, 82, 9), body)
+    return c
+
+
 TAB_GREY = (146, 146, 146, 255)
 TAB_BLUE = (0, 183, 241, 255)
 
@@ -143,3 +163,5 @@ if __name__ == "__main__":
     for kind in ("home", "community", "store"):
         tab_icon(kind, TAB_GREY, 2).png(os.path.join(OUT, kind + "@2x.png"))
         tab_icon(kind, TAB_BLUE, 2).png(os.path.join(OUT, kind + "_pressed@2x.png"))
+    earphones((46, 46, 50, 255), (110, 110, 118, 255)).png(os.path.join(STORE, "earphone_black.png"))
+    earphones((252, 252, 252, 255), (196, 196, 200, 255)).png(os.path.join(STORE, "earphone_white.png"))
