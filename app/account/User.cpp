@@ -65,6 +65,13 @@ std::shared_ptr<User> User::unarchiverUserInfo() const
     return user;
 }
 
+void User::setFlag(Text& flag, bool on)
+{
+    // Built by appending: GCC 12 warns falsely on a copied literal here.
+    flag.emplace();
+    flag->push_back(on ? '1' : '0');
+}
+
 bool User::archive() const
 {
     fnd::KeyedArchive archive;

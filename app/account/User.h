@@ -30,6 +30,8 @@ public:
     Text userNick;
     Text isNamed;     // "1" when the account name was chosen, else "0"
     Text isPhoneBind; // "1" when a phone is bound, else "0"
+    // Sets one of the two flags to "1" or "0".
+    static void setFlag(Text& flag, bool on);
     // The account typed at a form sign-in; never archived.
     Text userLoginAccount;
 

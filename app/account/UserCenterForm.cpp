@@ -1,6 +1,8 @@
 #include "app/account/UserCenterForm.h"
 
+#include "app/service/client/ZTUserCenterClient.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/kit/HUDView+QX.h"
 
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
@@ -17,6 +19,8 @@ namespace {
 constexpr double kFontSize = 15;
 constexpr double kButtonFontSize = 14;
 constexpr double kFieldPadding = 10;
+constexpr double kSendWidth = 100;
+constexpr std::string_view kCodePlaceholder = "请输入验证码";
 } // namespace
 
 double sideMargin(double side) { return 20 * side / kDesignWidth; }
@@ -28,6 +32,31 @@ void setBorder(ui::View& box)
     box.layer().borderWidth = 1;
     box.layer().borderColor = ui::Color::rgb(221, 221, 221);
     box.layer().cornerRadius = 5;
+}
+
+std::shared_ptr<ui::View> makeBox(const ui::Rect& frame, std::string_view identifier)
+{
+    auto box = ui::View::make(frame);
+    box->setBackgroundColor(ui::Color::white());
+    setBorder(*box);
+    box->setIdentifier(std::string(identifier));
+    return box;
+}
+
+CodeBox makeCodeBox(const ui::Rect& frame, std::string_view boxIdentifier, std::string_view fieldIdentifier,
+                    std::string_view buttonIdentifier)
+{
+    CodeBox made;
+    made.box = makeBox(frame, boxIdentifier);
+    const double w = frame.width(), h = frame.height();
+    made.field = makeField({0, 0, w - kSendWidth, h}, kCodePlaceholder);
+    made.field->setKeyboardType(ui::KeyboardType::NumberPad);
+    made.field->setIdentifier(std::string(fieldIdentifier));
+    made.box->addSubview(made.field);
+    made.sendButton = makeSendCodeButton({w - kSendWidth, 0, kSendWidth, h});
+    made.sendButton->setIdentifier(std::string(buttonIdentifier));
+    made.box->addSubview(made.sendButton);
+    return made;
 }
 
 std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, std::string_view placeholder)
@@ -77,6 +106,51 @@ ZTCodeCountdown::Look sendCodeLook()
         button.setUserInteractionEnabled(true);
     };
     return look;
+}
+
+void stopKeepingColour(ZTCodeCountdown& countdown, ui::Button& button)
+{
+    const auto colour = button.titleColor(ui::ControlState::Normal);
+    countdown.stop();
+    button.setTitleColor(colour, ui::ControlState::Normal);
+    button.setContentHorizontalAlignment(ui::ContentHorizontalAlignment::Center);
+}
+
+namespace {
+
+template <class Range>
+std::string textOf(const fnd::Json* reply, const Range& known, std::string_view other)
+{
+    const auto status = ZTUserCenterClient::requestStats(reply);
+    if (status == ZTRequestStatsUnknown)
+        return ZTReplyErrinfo(reply);
+    for (const auto& entry : known)
+        if (entry.status == status)
+            return entry.text.empty() ? ZTReplyErrinfo(reply) : std::string(entry.text);
+    return other.empty() ? ZTReplyErrinfo(reply) : std::string(other);
+}
+
+} // namespace
+
+std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other)
+{
+    return textOf(reply, known, other);
+}
+
+CodeCallbacks codeCallbacks(std::vector<StatusText> known, std::string_view other, std::string_view failed,
+                            std::function<void()> stopEarly)
+{
+    CodeCallbacks callbacks;
+    callbacks.success = [known = std::move(known), other, stopEarly](net::JsonValue reply) {
+        QX::showSuccess(textOf(reply.get(), known, other));
+        if (ZTUserCenterClient::requestStats(reply) != ZTRequestStatsSuccess)
+            stopEarly();
+    };
+    callbacks.failure = [failed, stopEarly](const fnd::Error&) {
+        QX::showSuccess(failed);
+        stopEarly();
+    };
+    return callbacks;
 }
 
 std::shared_ptr<ui::Button> makeConfirmButton(const ui::Rect& frame)

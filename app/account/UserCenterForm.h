@@ -6,11 +6,16 @@
 // confirm button made in code.
 
 #include "app/account/ZTCodeCountdown.h"
+#include "app/service/client/ZTUserCenterClient.h"
 
 #include "platform/ui/Geometry.h"
 
 #include <memory>
+#include <functional>
+#include <initializer_list>
 #include <optional>
+#include <string>
+#include <vector>
 #include <string_view>
 
 namespace ui {
@@ -42,6 +47,16 @@ ui::Color contentBackground();
 
 // A 1-point RGB 221 border with corner radius 5.
 void setBorder(ui::View& box);
+// A white bordered box for a field.
+std::shared_ptr<ui::View> makeBox(const ui::Rect& frame, std::string_view identifier);
+// A box holding the code field (a number pad) and the send-code button at its right end.
+struct CodeBox {
+    std::shared_ptr<ui::View> box;
+    std::shared_ptr<ui::TextField> field;
+    std::shared_ptr<ui::Button> sendButton;
+};
+CodeBox makeCodeBox(const ui::Rect& frame, std::string_view boxIdentifier, std::string_view fieldIdentifier,
+                    std::string_view buttonIdentifier);
 // A field of system font 15 whose placeholder is grey (RGB 199,199,205).
 std::shared_ptr<ui::TextField> makeField(const ui::Rect& frame, std::string_view placeholder);
 // A left-aligned caption of system font 15.
@@ -51,6 +66,29 @@ std::shared_ptr<ui::Button> makeSendCodeButton(const ui::Rect& frame);
 // The send-code button's countdown: "重新发送nS" in grey, taking no touches,
 // then "发送验证码" in blue, taking touches again.
 ZTCodeCountdown::Look sendCodeLook();
+// Stops the countdown early as the phone screens do: "发送验证码" again,
+// centred and taking touches, in the colour the last tick left.
+void stopKeepingColour(ZTCodeCountdown& countdown, ui::Button& button);
+
+// What a reply of the account-centre calls shows: the text of its status
+// (the reply's "errinfo" for an empty one), "errinfo" for a status the map
+// does not know, `other` for the rest ("errinfo" again when it is empty).
+struct StatusText {
+    ZTRequestStats status;
+    std::string_view text;
+};
+std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other);
+
+// The callbacks of a phone screen's code request: the reply's text as
+// replyText gives it, or `failed` for a transport failure; `stopEarly` runs
+// for every answer but status 2.
+struct CodeCallbacks {
+    ZTUserCenterClient::Reply success;
+    ZTUserCenterClient::Failure failure;
+};
+CodeCallbacks codeCallbacks(std::vector<StatusText> known, std::string_view other, std::string_view failed,
+                            std::function<void()> stopEarly);
+
 // "确认", system font 14, white on RGB 78,203,243, radius 5, clipped.
 std::shared_ptr<ui::Button> makeConfirmButton(const ui::Rect& frame);
 // The back button and the centred title at the top of `root`; the back

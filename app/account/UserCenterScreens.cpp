@@ -1,7 +1,10 @@
 #include "app/account/UserCenterScreens.h"
 
+#include "app/account/ZTEditAccountViewController.h"
 #include "app/account/ZTEditPasswordViewController.h"
 #include "app/account/ZTForgetPasswordViewController.h"
+#include "app/account/ZTLockViewController.h"
+#include "app/account/ZTUnLockViewController.h"
 #include "app/account/ZTUserCenterLogOutTableViewCell.h"
 #include "app/account/ZTUserCenterTableViewHeadCell.h"
 #include "app/account/ZTUserCenterViewController.h"
@@ -22,4 +25,9 @@ void registerUserCenterScreens()
                                                              ZTEditPasswordViewController::kStoryboardIdentifier);
     Storyboards::registerScene<ZTForgetPasswordViewController>(Storyboards::kUserCenter,
                                                                ZTForgetPasswordViewController::kStoryboardIdentifier);
+    Storyboards::registerScene<ZTLockViewController>(Storyboards::kUserCenter, ZTLockViewController::kStoryboardIdentifier);
+    Storyboards::registerScene<ZTUnLockViewController>(Storyboards::kUserCenter,
+                                                       ZTUnLockViewController::kStoryboardIdentifier);
+    Storyboards::registerScene<ZTEditAccountViewController>(Storyboards::kUserCenter,
+                                                            ZTEditAccountViewController::kStoryboardIdentifier);
 }

@@ -89,10 +89,7 @@ void ZTEditPasswordViewController::createUI()
     };
     double y = kFirstRowTop;
     for (const auto& row : rows) {
-        auto box = ui::View::make({margin_, y, w - 2 * margin_, kFieldHeight});
-        box->setBackgroundColor(ui::Color::white());
-        setBorder(*box);
-        box->setIdentifier(row.boxId);
+        auto box = makeBox({margin_, y, w - 2 * margin_, kFieldHeight}, row.boxId);
         contentView_->addSubview(box);
         *row.label = makeCaption({10, 0, kCaptionWidth, kFieldHeight}, row.caption);
         box->addSubview(*row.label);

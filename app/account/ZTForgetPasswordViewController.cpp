@@ -20,7 +20,6 @@ namespace {
 
 constexpr double kFirstRowTop = 20;
 constexpr double kRowGap = 15;
-constexpr double kSendWidth = 100;
 constexpr double kConfirmHeight = 43;
 
 } // namespace
@@ -82,10 +81,7 @@ void ZTForgetPasswordViewController::initalizeUI()
 
     const double boxWidth = w - 2 * margin_;
     auto box = [&](int index, const char* id) {
-        auto view = ui::View::make({margin_, kFirstRowTop + index * (kFieldHeight + kRowGap), boxWidth, kFieldHeight});
-        view->setBackgroundColor(ui::Color::white());
-        setBorder(*view);
-        view->setIdentifier(id);
+        auto view = makeBox({margin_, kFirstRowTop + index * (kFieldHeight + kRowGap), boxWidth, kFieldHeight}, id);
         contentvView_->addSubview(view);
         return view;
     };
@@ -100,14 +96,14 @@ void ZTForgetPasswordViewController::initalizeUI()
     phoneTextField_ = field(phoneView_, boxWidth, "请输入绑定的手机号", "phoneTextField");
     phoneTextField_->setKeyboardType(ui::KeyboardType::PhonePad);
 
-    authCodeView_ = box(1, "authCodeView");
-    authCodeTextField_ = field(authCodeView_, boxWidth - kSendWidth, "请输入验证码", "authCodeTextField");
-    authCodeTextField_->setKeyboardType(ui::KeyboardType::NumberPad);
-    senderCode_ = makeSendCodeButton({boxWidth - kSendWidth, 0, kSendWidth, kFieldHeight});
-    senderCode_->setIdentifier("senderCode");
+    auto code = makeCodeBox({margin_, kFirstRowTop + kFieldHeight + kRowGap, boxWidth, kFieldHeight}, "authCodeView",
+                            "authCodeTextField", "senderCode");
+    authCodeView_ = code.box;
+    authCodeTextField_ = code.field;
+    senderCode_ = code.sendButton;
     senderCode_->addTarget(self, &ZTForgetPasswordViewController::senderCodeButton_action,
                            ui::ControlEvent::TouchUpInside);
-    authCodeView_->addSubview(senderCode_);
+    contentvView_->addSubview(authCodeView_);
 
     setNewPwdView_ = box(2, "setNewPwdView");
     auto newPassword = field(setNewPwdView_, boxWidth, "请输入新密码(6~16位字符)", "setnewPwdTextField");

@@ -109,13 +109,13 @@ TEST_F(UserCenterTest, RowTapsLeadWhereTheSessionSays)
 {
     const std::vector<TapCase> cases = {
         {"password", {1, 0}, "zhuying_qf", "1", "1", "ZTEditPasswordViewController", true},
-        {"name, unnamed", {0, 2}, "zt13800138005120", "0", "1", "editAccountVC", true},
+        {"name, unnamed", {0, 2}, "zt13800138005120", "0", "1", "ZTEditAccountViewController", true},
         {"name, named", {0, 2}, "zhuying_qf", "1", "1", "ZTUserCenterViewController", false},
-        {"phone, bound", {0, 3}, "zhuying_qf", "1", "1", "unlockVC", true},
-        {"phone, not bound", {0, 3}, "lanting_07", "1", "0", "lockVC", true},
+        {"phone, bound", {0, 3}, "zhuying_qf", "1", "1", "ZTUnLockViewController", true},
+        {"phone, not bound", {0, 3}, "lanting_07", "1", "0", "ZTLockViewController", true},
         {"phone, zt and 15 characters", {0, 3}, "zt1380013800512", "0", "1", "", false},
-        {"phone, zt and 14 characters", {0, 3}, "zt138001380051", "0", "1", "unlockVC", true},
-        {"phone, Zt is not the service's", {0, 3}, "Zt1380013800512", "0", "0", "lockVC", true},
+        {"phone, zt and 14 characters", {0, 3}, "zt138001380051", "0", "1", "ZTUnLockViewController", true},
+        {"phone, Zt is not the service's", {0, 3}, "Zt1380013800512", "0", "0", "ZTLockViewController", true},
         {"nickname row", {0, 0}, "zhuying_qf", "1", "1", "ZTUserCenterViewController", true},
     };
     for (const auto& c : cases) {

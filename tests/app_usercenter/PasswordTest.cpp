@@ -20,11 +20,6 @@ constexpr const char* kChangePath = "V201601/profile/setPassword";
 constexpr const char* kCodePath = "api/user/send_repass_sms_code";
 constexpr const char* kResetPath = "api/user/repass";
 
-sandbox::Reply status(const char* errnoText, const char* errinfo = "")
-{
-    return sandbox::Reply::jsonAsHTML(fnd::Json{{"errno", errnoText}, {"errinfo", errinfo}, {"data", nullptr}});
-}
-
 struct ChangeCase {
     std::string oldPassword, password, confirmation;
     std::optional<std::string_view> failure;
@@ -242,24 +237,14 @@ TEST_F(PasswordTest, SendStatusesStopTheCountdownButForASentCode)
         {status("999", "通道繁忙"), kPasswordMemberPhone, "通道繁忙", false},
         {sandbox::Reply::html("down", 500), kPasswordMemberPhone, "验证码发送失败，请重试", false},
     };
-    std::size_t sends = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);
-        // Held back until the button and the dimming message have been looked at.
-        auto held = c.reply;
-        held.hold = true;
-        answer(Service::Account, "POST", kCodePath, held);
-        sendCode(*screen, c.phone);
-        pump();
-        // Counting from the tap, under the dimming message.
-        EXPECT_EQ(title(*screen), "重新发送60S");
-        EXPECT_FALSE(screen->senderCode()->isUserInteractionEnabled());
-        EXPECT_EQ(kit::ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
-        const auto sent = ++sends;
-        waitFor([&] { return server->requests(Service::Account, kCodePath).size() == sent; });
-        server->releaseHeldReplies();
-        waitFor([] { return net::runningTaskCount() == 0; });
-        pump();
+        // Counting from the tap, under the dimming message, until the reply.
+        sendHeld(kCodePath, c.reply, [&] { sendCode(*screen, c.phone); }, [&] {
+            EXPECT_EQ(title(*screen), "重新发送60S");
+            EXPECT_FALSE(screen->senderCode()->isUserInteractionEnabled());
+            EXPECT_EQ(kit::ProgressHUD::allHUDsForView(screen->view()).size(), 1u);
+        });
         advance(0.5);
         EXPECT_EQ(hudTexts(lastWindow()), (std::vector<std::string>{c.shown}));
         EXPECT_TRUE(hudTexts(screen->view()).empty()) << "no dimming left behind";

@@ -6,9 +6,12 @@
 #include "app/account/ZTUserCenterCell.h"
 #include "app/account/ZTUserCenterViewController.h"
 #include "app/shell/ZTSiedslipViewController.h"
+#include "platform/foundation/JsonFull.h"
 #include "platform/ui/TableView.h"
+#include "sandbox/Routes.h"
 #include "tests/app_signin/SignInTestSupport.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -70,6 +73,33 @@ protected:
     {
         auto names = stackNames();
         return names.empty() ? std::string() : names.back();
+    }
+
+    // Answers the account-service `path` with `reply` held back while `send`
+    // runs and `whileHeld` looks at the screen (the countdown's first tick
+    // has shown); then lets the reply arrive.
+    void sendHeld(const std::string& path, sandbox::Reply reply, const std::function<void()>& send,
+                  const std::function<void()>& whileHeld)
+    {
+        reply.hold = true;
+        answer(sandbox::Service::Account, "POST", path, reply);
+        const auto before = server->requests(sandbox::Service::Account, path).size();
+        send();
+        pump();
+        whileHeld();
+        waitFor([&] { return server->requests(sandbox::Service::Account, path).size() == before + 1; });
+        server->releaseHeldReplies();
+        waitFor([] { return net::runningTaskCount() == 0; });
+        pump();
+    }
+
+    // The account centre's own routes again, after test answers replaced some.
+    void restoreAccountCentreRoutes() { sandbox::installUserCenterRoutes(*server); }
+
+    // An account-service reply with this "errno" and "errinfo".
+    static sandbox::Reply status(const char* errnoText, const char* errinfo = "")
+    {
+        return sandbox::Reply::jsonAsHTML(fnd::Json{{"errno", errnoText}, {"errinfo", errinfo}, {"data", nullptr}});
     }
 
     // The value a row shows, and whether its value and arrow are shown.
