@@ -71,10 +71,15 @@ protected:
     // Launches the application as the program does.
     void launch()
     {
+        launchWithoutRunning();
+        pump();
+    }
+    // The launch alone: what shows before the run loop brings any answer.
+    void launchWithoutRunning()
+    {
         delegate = std::make_shared<AppDelegate>();
         ui::Application::shared().setDelegate(delegate);
         ui::Application::shared().launch();
-        pump();
     }
     // What a new process starts with: the files stay, everything in memory goes.
     void restart()

@@ -82,8 +82,9 @@ TEST_F(ResumeTest, AValidTokenOpensTheContainerWithoutTheForm)
     const auto token = User::defauleUser()->unarchiverUserInfo()->userToken;
     NotificationLog log({std::string(ZTNewLoginViewController::kLoginStatusChangedNotification)});
 
-    launch();
-    // The indicator without text shows while the token is checked.
+    // The indicator without text shows while the token is checked; looked at
+    // before the run loop runs, which could bring the check's answer already.
+    launchWithoutRunning();
     EXPECT_EQ(hudTexts(keyWindow()), std::vector<std::string>{""});
     settle([&] { return stackNames().size() == 2; });
 
