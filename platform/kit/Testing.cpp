@@ -3,6 +3,7 @@
 #include "platform/kit/KeyboardManager.h"
 #include "platform/kit/ShareComposer.h"
 #include "platform/kit/WebImage.h"
+#include "platform/kit/WebView.h"
 #include "platform/ui/ViewController.h"
 
 namespace kit {
@@ -13,6 +14,7 @@ void resetKitForTesting()
     KeyboardManager::shared().reset();
     ui::resetScreensForTesting();
     ShareComposer::resetForTesting();
+    WebView::setPageLoaderForTesting(nullptr);
 }
 
 } // namespace kit

@@ -38,6 +38,8 @@ namespace {
 struct Outcome {
     std::optional<fnd::Error> error;
     JsonValue value;
+    std::string body; // bytes tasks: the body as read (inflated)
+    std::string contentType; // and its Content-Type field as sent
 };
 
 fnd::Error urlError(long code, std::string message)
@@ -107,7 +109,7 @@ std::optional<std::string> inflateBody(const std::string& body, bool gzip, bool&
 }
 
 Outcome judgeReply(int status, const HeaderList& headers, std::string body,
-                   const std::vector<std::string>& acceptableTypes)
+                   const std::vector<std::string>& acceptableTypes, bool parseJSON)
 {
     Outcome outcome;
     // The transport hands the body over as it came.
@@ -145,6 +147,11 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
                                    "Request failed: " + statusPhrase(status) + " (" + std::to_string(status) + ")"};
     if (outcome.error)
         return outcome;
+    if (!parseJSON) {
+        outcome.body = std::move(body);
+        outcome.contentType = headers.get("Content-Type").value_or("");
+        return outcome;
+    }
 
     std::shared_ptr<const fnd::JsonDocument> document;
     fnd::Error parseError;
@@ -170,6 +177,7 @@ struct DataTask::Impl {
     std::shared_ptr<HTTPSessionManager> manager;
     std::vector<std::string> acceptableTypes;
     Success success;
+    BytesSuccess bytesSuccess; // set for a bytes task, which parses nothing
     Failure failure;
     detail::TransferId transfer = 0;
     fnd::RunLoop::TaskId timeoutId = 0;
@@ -200,6 +208,7 @@ struct DataTask::Impl {
             auto& impl = *task->impl_;
             auto manager = std::move(impl.manager);
             auto success = std::move(impl.success);
+            auto bytesSuccess = std::move(impl.bytesSuccess);
             auto failure = std::move(impl.failure);
             if (impl.dropped || !manager)
                 return;
@@ -208,6 +217,8 @@ struct DataTask::Impl {
             if (outcome.error) {
                 if (failure)
                     failure(*outcome.error);
+            } else if (bytesSuccess) {
+                bytesSuccess(std::move(outcome.body), std::move(outcome.contentType));
             } else if (success) {
                 success(outcome.value);
             }
@@ -230,7 +241,7 @@ struct DataTask::Impl {
         } else {
             task->statusCode_ = exchange.status;
             outcome = judgeReply(task->statusCode_, task->responseHeaders_, std::move(exchange.body),
-                                 impl.acceptableTypes);
+                                 impl.acceptableTypes, !impl.bytesSuccess);
         }
         if (outcome.error)
             fnd::logDebug("request failed: " + fnd::redactURL(task->request_.url) + ": " + outcome.error->message);
@@ -256,6 +267,7 @@ struct DataTask::Impl {
             task->state_ = State::Cancelled;
         }
         impl.success = nullptr;
+        impl.bytesSuccess = nullptr;
         impl.failure = nullptr;
         impl.manager.reset();
     }
@@ -311,6 +323,19 @@ void HTTPSessionManager::setOwner(std::weak_ptr<const void> owner) { owner_ = st
 
 std::shared_ptr<DataTask> HTTPSessionManager::dataTask(Request request, Success success, Failure failure)
 {
+    return start(std::move(request), std::move(success), nullptr, std::move(failure));
+}
+
+std::shared_ptr<DataTask> HTTPSessionManager::bytesTask(Request request, BytesSuccess success, Failure failure)
+{
+    if (!success)
+        success = [](std::string, std::string) {};
+    return start(std::move(request), nullptr, std::move(success), std::move(failure));
+}
+
+std::shared_ptr<DataTask> HTTPSessionManager::start(Request request, Success success, BytesSuccess bytesSuccess,
+                                                    Failure failure)
+{
     std::shared_ptr<DataTask> task(new DataTask());
     task->request_ = std::move(request);
     task->impl_ = std::make_unique<DataTask::Impl>();
@@ -318,6 +343,7 @@ std::shared_ptr<DataTask> HTTPSessionManager::dataTask(Request request, Success 
     impl.manager = shared_from_this();
     impl.acceptableTypes = acceptableContentTypes_;
     impl.success = std::move(success);
+    impl.bytesSuccess = std::move(bytesSuccess);
     impl.failure = std::move(failure);
     running_.erase(std::remove_if(running_.begin(), running_.end(), [](const auto& w) { return w.expired(); }),
                    running_.end());

@@ -91,6 +91,9 @@ private:
 };
 using Success = std::function<void(JsonValue)>;
 using Failure = std::function<void(const fnd::Error&)>;
+// A bytes task's reply: the body (inflated) and its Content-Type field as sent
+// ("text/html; charset=gbk"), so the reader can find the charset.
+using BytesSuccess = std::function<void(std::string body, std::string contentType)>;
 
 class HTTPSessionManager;
 
@@ -149,6 +152,9 @@ public:
 
     // Sends the request as it stands.
     std::shared_ptr<DataTask> dataTask(Request request, Success success, Failure failure);
+    // The same acceptance of the reply, but the body is handed over as bytes
+    // instead of being read as JSON (web pages).
+    std::shared_ptr<DataTask> bytesTask(Request request, BytesSuccess success, Failure failure);
 
     // Built by requestSerializer(): parameters in the query (GET) or as a
     // form body (POST).
@@ -168,6 +174,7 @@ public:
 
 private:
     HTTPSessionManager();
+    std::shared_ptr<DataTask> start(Request request, Success success, BytesSuccess bytesSuccess, Failure failure);
     friend struct DataTask::Impl;
     std::shared_ptr<RequestSerializer> serializer_;
     std::vector<std::string> acceptableContentTypes_;

@@ -34,6 +34,8 @@ std::string mimeOfFile(std::string_view file)
         return "image/png";
     if (file.ends_with(".gif"))
         return "image/gif";
+    if (file.ends_with(".html"))
+        return "text/html; charset=utf-8";
     return "image/jpeg";
 }
 
@@ -397,16 +399,19 @@ Json postRecord(Sandbox& sb, const Json& post)
     return record;
 }
 
-void serveSampleImages(Sandbox& sb)
+namespace {
+
+// Every file of data/<folder> under "<folder>/<name>".
+void serveFolder(Sandbox& sb, const std::string& folderName)
 {
     std::error_code ec;
-    const auto folder = sb.dataDir() / "images";
+    const auto folder = sb.dataDir() / folderName;
     for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
         if (!entry.is_regular_file())
             continue;
         const auto path = entry.path();
         const std::string name = path.filename().string();
-        sb.route(Service::Community, "GET", "images/" + name, [path, name](const RecordedRequest&, Sandbox&) {
+        sb.route(Service::Community, "GET", folderName + "/" + name, [path, name](const RecordedRequest&, Sandbox&) {
             std::ifstream in(path, std::ios::binary);
             if (!in)
                 return Reply::text("not found", "text/plain; charset=utf-8", 404);
@@ -415,5 +420,11 @@ void serveSampleImages(Sandbox& sb)
         });
     }
 }
+
+} // namespace
+
+void serveSampleImages(Sandbox& sb) { serveFolder(sb, "images"); }
+
+void serveSamplePages(Sandbox& sb) { serveFolder(sb, "pages"); }
 
 } // namespace sandbox::community

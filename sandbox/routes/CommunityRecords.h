@@ -56,5 +56,7 @@ Json postRecord(Sandbox& sb, const Json& post);
 
 // Routes serving every file of data/images under "images/<name>".
 void serveSampleImages(Sandbox& sb);
+// The same for data/pages (web pages whose pictures are "../images/<name>").
+void serveSamplePages(Sandbox& sb);
 
 } // namespace sandbox::community

@@ -558,6 +558,7 @@ void installCommunityRoutes(Sandbox& sandbox)
     get("report/report", report);
     post("feedback/submit", feedback);
     community::serveSampleImages(sandbox);
+    community::serveSamplePages(sandbox);
 }
 
 } // namespace sandbox

@@ -1,0 +1,365 @@
+#include "platform/kit/WebView.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/WebImage.h"
+#include "platform/kit/internal/HtmlPage.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QStringDecoder>
+
+#include <cmath>
+#include <set>
+
+namespace kit {
+
+namespace {
+
+WebView::PageLoader& pageLoader()
+{
+    static WebView::PageLoader loader;
+    return loader;
+}
+
+fnd::Error webError(long code, std::string message) { return {std::string(kWebViewErrorDomain), code, std::move(message)}; }
+
+// The charset named by the reply's content type or, failing that, by the
+// page's own <meta> near its start; none means UTF-8.
+std::string charsetOf(const std::string& contentType, const std::string& bytes)
+{
+    static const QRegularExpression named(QStringLiteral("charset\\s*=\\s*[\"']?([A-Za-z0-9_\\-:.]+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    auto match = named.match(QString::fromLatin1(contentType.c_str()));
+    if (!match.hasMatch())
+        match = named.match(QString::fromLatin1(bytes.data(), static_cast<qsizetype>(std::min<std::size_t>(bytes.size(), 1024))));
+    return match.hasMatch() ? match.captured(1).toLower().toStdString() : std::string();
+}
+
+std::string toUTF8(const std::string& bytes, const std::string& charset)
+{
+    if (charset.empty() || charset == "utf-8" || charset == "utf8")
+        return bytes;
+    QStringDecoder decoder(charset.c_str());
+    if (!decoder.isValid())
+        return bytes;
+    QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    return text.toStdString();
+}
+
+class Canvas : public ui::View {
+public:
+    const char* className() const override { return "WebDocumentView"; }
+    bool hasCustomDrawing() const override { return true; }
+    void draw(ui::GraphicsContext& context, const ui::Rect&) override
+    {
+        if (page)
+            page->draw(context);
+    }
+    detail::HtmlPage* page = nullptr;
+};
+
+} // namespace
+
+// What one load keeps while it runs and once it shows.
+struct WebView::Page {
+    std::unique_ptr<detail::HtmlPage> document;
+    std::shared_ptr<net::DataTask> task;
+    std::vector<std::shared_ptr<ImageOperation>> pictures;
+    std::vector<std::string> wanted; // asked for while the engine worked
+    std::set<std::string> waiting;
+    fnd::RunLoop::TaskId pictureTimeout = 0;
+
+    ~Page()
+    {
+        if (task)
+            task->cancel();
+        for (auto& p : pictures)
+            p->cancel();
+        if (pictureTimeout)
+            fnd::RunLoop::main().cancel(pictureTimeout);
+    }
+};
+
+WebView::WebView() { setUp(); }
+WebView::WebView(const ui::Rect& frame) : ui::View(frame) { setUp(); }
+WebView::~WebView() = default;
+
+std::shared_ptr<WebView> WebView::make(const ui::Rect& frame) { return std::make_shared<WebView>(frame); }
+
+void WebView::setUp()
+{
+    setBackgroundColor(ui::Color::white());
+    scrollView_ = ui::ScrollView::make(bounds());
+    scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+    scrollView_->setAlwaysBounceVertical(true);
+    addSubview(scrollView_);
+    auto canvas = std::make_shared<Canvas>();
+    canvas_ = canvas;
+    scrollView_->addSubview(canvas_);
+    auto tap = std::make_shared<ui::TapGestureRecognizer>([this](ui::GestureRecognizer& g) {
+        tapAt(g.locationInView(this));
+    });
+    canvas_->addGestureRecognizer(tap);
+}
+
+void WebView::setPageLoaderForTesting(PageLoader loader) { pageLoader() = std::move(loader); }
+
+std::shared_ptr<ui::ScrollView> WebView::scrollView() const { return scrollView_; }
+void WebView::setDelegate(std::weak_ptr<WebViewDelegate> delegate) { delegate_ = std::move(delegate); }
+std::shared_ptr<WebViewDelegate> WebView::delegate() const { return delegate_.lock(); }
+bool WebView::isLoading() const { return loading_; }
+const std::string& WebView::request() const { return request_; }
+
+double WebView::documentHeight() const { return page_ && page_->document ? page_->document->height() : 0; }
+
+void WebView::loadRequest(const std::string& url)
+{
+    html_.reset();
+    start(url, std::nullopt, WebNavigationType::Other);
+}
+
+void WebView::loadHTMLString(const std::string& html, const std::string& baseURL)
+{
+    html_ = html;
+    start(detail::resolveWebAddress({}, baseURL), html, WebNavigationType::Other);
+}
+
+void WebView::reload()
+{
+    if (html_)
+        start(request_, html_, WebNavigationType::Reload);
+    else if (!request_.empty())
+        start(request_, std::nullopt, WebNavigationType::Reload);
+}
+
+void WebView::stopLoading()
+{
+    if (!loading_)
+        return;
+    ++generation_;
+    loading_ = false;
+    if (page_) {
+        if (page_->task)
+            page_->task->cancel();
+        page_->task.reset();
+        for (auto& p : page_->pictures)
+            p->cancel();
+        page_->pictures.clear();
+    }
+}
+
+void WebView::start(const std::string& url, std::optional<std::string> html, WebNavigationType type)
+{
+    auto weak = std::weak_ptr<WebView>(sharedAs<WebView>());
+    if (!html && detail::resolveWebAddress({}, url).empty()) {
+        // Refused before anything is sent; what is shown stays.
+        fnd::logInfo("web view refused an address that is not http or https");
+        fnd::RunLoop::main().post([weak] {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (auto d = self->delegate())
+                d->didFailLoad(*self, webError(kWebViewErrorUnsupportedURL, "unsupported URL"));
+        });
+        return;
+    }
+    if (!html) {
+        if (auto d = delegate(); d && !d->shouldStartLoad(*this, url, type))
+            return;
+    }
+    stopLoading();
+    const unsigned generation = ++generation_;
+    loading_ = true;
+    request_ = html ? url : detail::resolveWebAddress({}, url);
+    fnd::RunLoop::main().post([weak, generation, html = std::move(html)]() mutable {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation)
+            return;
+        if (auto d = self->delegate())
+            d->didStartLoad(*self);
+        if (self->generation_ != generation)
+            return; // the delegate started another load
+        if (html) {
+            self->fetched(generation, std::move(*html), "text/html; charset=utf-8");
+            return;
+        }
+        if (auto& loader = pageLoader()) {
+            if (auto bytes = loader(self->request_))
+                self->fetched(generation, std::move(*bytes), "text/html");
+            else
+                self->failed(generation, fnd::Error{std::string(net::kResponseErrorDomain),
+                                                    net::kErrorBadServerResponse, "Request failed: not found (404)"});
+            return;
+        }
+        auto manager = net::HTTPSessionManager::create();
+        manager->setAcceptableContentTypes({"text/html"});
+        // The shown page stays until the new one arrives; only the task is kept.
+        if (!self->page_)
+            self->page_ = std::make_unique<Page>();
+        self->page_->task = manager->bytesTask(
+            manager->requestSerializer().requestWithMethod("GET", self->request_, nullptr),
+            [weak, generation](std::string body, std::string contentType) {
+                if (auto view = weak.lock())
+                    view->fetched(generation, std::move(body), std::move(contentType));
+            },
+            [weak, generation](const fnd::Error& error) {
+                if (auto view = weak.lock())
+                    view->failed(generation, error);
+            });
+    });
+}
+
+void WebView::fetched(unsigned generation, std::string bytes, std::string contentType)
+{
+    if (generation != generation_)
+        return;
+    if (page_)
+        page_->task.reset();
+    auto page = std::make_unique<Page>();
+    Page* raw = page.get();
+    detail::HtmlPage::Hooks hooks;
+    hooks.wantsPicture = [raw](const std::string& url) { raw->wanted.push_back(url); };
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    hooks.linkTapped = [weak](const std::string& url) {
+        // After the engine's tap handling has returned: the load replaces the page.
+        fnd::RunLoop::main().post([weak, url] {
+            if (auto self = weak.lock())
+                self->followLink(url);
+        });
+    };
+    page->document = std::make_unique<detail::HtmlPage>(toUTF8(bytes, charsetOf(contentType, bytes)), request_,
+                                                        std::move(hooks));
+    page_ = std::move(page);
+    static_cast<Canvas&>(*canvas_).page = page_->document.get();
+    scrollView_->setContentOffset({0, 0});
+    relayout();
+
+    // Pictures: the ones the layout asked for, through the remote-image loader.
+    auto wanted = std::move(page_->wanted);
+    page_->waiting.insert(wanted.begin(), wanted.end());
+    // Cached pictures answer inside loadImage: they join the first layout below.
+    auto inside = std::make_shared<bool>(true);
+    for (const auto& url : wanted) {
+        auto op = ImageManager::shared().loadImage(
+            url, ImageOptions::None,
+            [weak, generation, inside](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
+                                       const std::string& address) {
+                auto self = weak.lock();
+                if (!self || self->generation_ != generation || !self->page_)
+                    return;
+                self->page_->document->setPicture(address, image);
+                self->page_->waiting.erase(address);
+                if (!*inside)
+                    self->pictureArrived(generation);
+            });
+        page_->pictures.push_back(std::move(op));
+    }
+    *inside = false;
+    const bool arrivedAtOnce = page_->waiting.size() < wanted.size();
+    if (arrivedAtOnce)
+        relayout();
+    if (page_->waiting.empty()) {
+        finish(generation);
+        return;
+    }
+    page_->pictureTimeout = fnd::RunLoop::main().after(kPictureWait, [weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation || !self->page_)
+            return;
+        self->page_->pictureTimeout = 0;
+        for (auto& p : self->page_->pictures)
+            p->cancel();
+        self->page_->waiting.clear();
+        self->finish(generation);
+    });
+}
+
+void WebView::pictureArrived(unsigned generation)
+{
+    relayout();
+    if (page_->waiting.empty())
+        finish(generation);
+}
+
+void WebView::failed(unsigned generation, const fnd::Error& error)
+{
+    if (generation != generation_)
+        return;
+    loading_ = false;
+    if (page_)
+        page_->task.reset();
+    if (auto d = delegate())
+        d->didFailLoad(*this, error);
+}
+
+void WebView::finish(unsigned generation)
+{
+    if (generation != generation_ || !loading_)
+        return;
+    loading_ = false;
+    if (page_ && page_->pictureTimeout) {
+        fnd::RunLoop::main().cancel(page_->pictureTimeout);
+        page_->pictureTimeout = 0;
+    }
+    if (auto d = delegate())
+        d->didFinishLoad(*this);
+}
+
+void WebView::relayout()
+{
+    if (!page_ || !page_->document)
+        return;
+    double width = bounds().width() > 0 ? bounds().width() : ui::Screen::main().bounds().width();
+    laidOutWidth_ = width;
+    page_->document->layout(width, bounds().height());
+    const double height = page_->document->height();
+    canvas_->setFrame({0, 0, width, height});
+    canvas_->setNeedsDisplay();
+    scrollView_->setContentSize({width, height});
+}
+
+void WebView::layoutSubviews()
+{
+    ui::View::layoutSubviews();
+    scrollView_->setFrame(bounds());
+    if (page_ && page_->document && bounds().width() > 0 && bounds().width() != laidOutWidth_)
+        relayout();
+}
+
+void WebView::tapAt(ui::Point point)
+{
+    if (!page_ || !page_->document)
+        return;
+    const ui::Point offset = scrollView_->contentOffset();
+    page_->document->tap({point.x + offset.x, point.y + offset.y});
+}
+
+void WebView::followLink(const std::string& url)
+{
+    if (detail::resolveWebAddress({}, url).empty()) {
+        fnd::logInfo("web view did not follow a link that is not http or https");
+        return;
+    }
+    html_.reset();
+    start(url, std::nullopt, WebNavigationType::LinkClicked);
+}
+
+std::string WebView::stringByEvaluatingJavaScript(std::string_view script)
+{
+    std::string query(script);
+    while (!query.empty() && (query.back() == ';' || query.back() == ' '))
+        query.pop_back();
+    if (!page_ || !page_->document)
+        return {};
+    if (query == "document.body.offsetHeight")
+        return std::to_string(static_cast<long>(std::lround(page_->document->bodyOffsetHeight())));
+    if (query == "document.title")
+        return page_->document->title();
+    return {};
+}
+
+} // namespace kit

@@ -1,0 +1,452 @@
+#include "platform/kit/internal/HtmlPage.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/Screen.h"
+
+#include <litehtml.h>
+
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace kit::detail {
+
+namespace {
+
+// What a browser gives every page before its own style sheets.
+constexpr const char* kMasterStyle = R"CSS(
+html, address, blockquote, body, dd, div, dl, dt, fieldset, form, frame, frameset, h1, h2, h3, h4, h5, h6,
+noframes, ol, p, ul, center, dir, hr, menu, pre, article, aside, footer, header, nav, section, main, figure,
+figcaption, details, summary { display: block; }
+head, script, style, title, meta, link, base, noscript, template, iframe, object, embed, audio, video,
+input, textarea, select, button, svg, canvas { display: none; }
+html { font-family: sans-serif; }
+body { margin: 8px; line-height: 1.4; }
+p { margin-top: 1em; margin-bottom: 1em; }
+blockquote { margin: 1em 40px; }
+figure { margin: 1em 40px; }
+h1 { font-size: 2em; margin: .67em 0; font-weight: bold; }
+h2 { font-size: 1.5em; margin: .83em 0; font-weight: bold; }
+h3 { font-size: 1.17em; margin: 1em 0; font-weight: bold; }
+h4 { margin: 1.33em 0; font-weight: bold; }
+h5 { font-size: .83em; margin: 1.67em 0; font-weight: bold; }
+h6 { font-size: .67em; margin: 2.33em 0; font-weight: bold; }
+b, strong, th { font-weight: bold; }
+i, cite, em, var, address, dfn { font-style: italic; }
+pre, tt, code, kbd, samp { font-family: monospace; }
+pre { white-space: pre; margin: 1em 0; }
+big { font-size: 1.17em; }
+small, sub, sup { font-size: .83em; }
+sub { vertical-align: sub; }
+sup { vertical-align: super; }
+s, strike, del { text-decoration: line-through; }
+u, ins { text-decoration: underline; }
+a:link, a:visited, a { color: #0000ee; text-decoration: underline; }
+center { text-align: center; }
+hr { border: 1px inset #c0c0c0; margin: .5em 0; height: 0; }
+ul, ol, dir, menu { padding-left: 40px; margin-top: 1em; margin-bottom: 1em; }
+ul ul, ul ol, ol ol, ol ul { margin-top: 0; margin-bottom: 0; }
+dd { margin-left: 40px; }
+li { display: list-item; }
+ul { list-style-type: disc; }
+ul ul { list-style-type: circle; }
+ol { list-style-type: decimal; }
+img { display: inline-block; }
+table { display: table; border-collapse: separate; border-spacing: 2px; }
+thead { display: table-header-group; vertical-align: middle; }
+tbody { display: table-row-group; vertical-align: middle; }
+tfoot { display: table-footer-group; vertical-align: middle; }
+tr { display: table-row; vertical-align: inherit; }
+td, th { display: table-cell; vertical-align: inherit; padding: 1px; }
+th { text-align: center; }
+caption { display: table-caption; text-align: center; }
+col { display: table-column; }
+colgroup { display: table-column-group; }
+)CSS";
+
+litehtml::context& engineContext()
+{
+    static litehtml::context* context = [] {
+        auto* c = new litehtml::context();
+        c->load_master_stylesheet(kMasterStyle);
+        return c;
+    }();
+    return *context;
+}
+
+ui::Color colorOf(const litehtml::web_color& c)
+{
+    return ui::Color::rgb(c.red, c.green, c.blue, c.alpha / 255.0);
+}
+
+ui::Rect rectOf(const litehtml::position& p) { return {double(p.x), double(p.y), double(p.width), double(p.height)}; }
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+} // namespace
+
+std::string resolveWebAddress(const std::string& base, const std::string& address)
+{
+    QString text = QString::fromStdString(address).trimmed();
+    if (text.isEmpty())
+        return {};
+    QUrl url(text);
+    if (url.isRelative() && !base.empty())
+        url = QUrl(QString::fromStdString(base)).resolved(url);
+    if (!isWebAddress(url))
+        return {};
+    return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+struct HtmlPage::Impl final : litehtml::document_container {
+    struct FontEntry {
+        ui::Font font;
+        unsigned decoration = 0;
+    };
+
+    Hooks hooks;
+    std::string base;
+    std::string title;
+    std::vector<FontEntry> fonts; // a handle is its index + 1
+    std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
+    std::set<std::string> asked;
+    litehtml::document::ptr document;
+    double width = 0;
+    double viewportHeight = 0;
+
+    ui::GraphicsContext& context(litehtml::uint_ptr hdc) { return *reinterpret_cast<ui::GraphicsContext*>(hdc); }
+
+    const FontEntry* fontFor(litehtml::uint_ptr handle) const
+    {
+        if (handle == 0 || handle > fonts.size())
+            return nullptr;
+        return &fonts[handle - 1];
+    }
+
+    std::string pictureAddress(const char* src, const char* baseurl) const
+    {
+        if (!src)
+            return {};
+        std::string from = baseurl && *baseurl ? resolveWebAddress(base, baseurl) : base;
+        if (from.empty())
+            from = base;
+        return resolveWebAddress(from, src);
+    }
+
+    // ---- the engine's container
+    litehtml::uint_ptr create_font(const char*, int size, int weight, litehtml::font_style, unsigned decoration,
+                                   litehtml::font_metrics* fm) override
+    {
+        const double points = std::max(1, size);
+        // Every family falls back to the system font (Noto Sans CJK SC).
+        ui::Font font = weight >= 600 ? ui::Font::boldSystemFont(points) : ui::Font::systemFont(points);
+        if (fm) {
+            fm->ascent = static_cast<int>(std::lround(font.ascender()));
+            fm->descent = static_cast<int>(std::lround(-font.descender()));
+            fm->height = static_cast<int>(std::lround(font.lineHeight()));
+            fm->x_height = static_cast<int>(std::lround(font.xHeight()));
+            fm->draw_spaces = decoration != 0;
+        }
+        fonts.push_back({font, decoration});
+        return fonts.size();
+    }
+
+    void delete_font(litehtml::uint_ptr) override {} // kept until the page goes
+
+    int text_width(const char* text, litehtml::uint_ptr handle) override
+    {
+        const auto* entry = fontFor(handle);
+        return entry && text ? static_cast<int>(std::lround(entry->font.widthOf(text))) : 0;
+    }
+
+    void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle, litehtml::web_color color,
+                   const litehtml::position& pos) override
+    {
+        const auto* entry = fontFor(handle);
+        if (!entry || !text)
+            return;
+        auto& ctx = context(hdc);
+        const ui::Color ink = colorOf(color);
+        const double advance = entry->font.widthOf(text);
+        ctx.drawText(text, {double(pos.x), double(pos.y), advance + 2, std::max<double>(pos.height, entry->font.lineHeight())},
+                     entry->font, ink, ui::TextAlignment::Left, ui::LineBreakMode::Clip);
+        if (entry->decoration == 0)
+            return;
+        ctx.save();
+        ctx.setStrokeColor(ink);
+        ctx.setLineWidth(std::max(1.0, entry->font.pointSize() / 16));
+        const double baseline = pos.y + entry->font.ascender();
+        auto line = [&](double y) { ctx.strokeLine({double(pos.x), y}, {pos.x + advance, y}); };
+        if (entry->decoration & litehtml::font_decoration_underline)
+            line(baseline + 1.5);
+        if (entry->decoration & litehtml::font_decoration_linethrough)
+            line(baseline - entry->font.xHeight() / 2);
+        if (entry->decoration & litehtml::font_decoration_overline)
+            line(double(pos.y));
+        ctx.restore();
+    }
+
+    int pt_to_px(int pt) const override { return static_cast<int>(std::lround(pt * 4.0 / 3.0)); }
+    int get_default_font_size() const override { return 16; }
+    const char* get_default_font_name() const override { return "Noto Sans CJK SC"; }
+
+    void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override
+    {
+        auto& ctx = context(hdc);
+        const ui::Rect box = rectOf(marker.pos);
+        ctx.save();
+        ctx.setFillColor(colorOf(marker.color));
+        ctx.setStrokeColor(colorOf(marker.color));
+        switch (marker.marker_type) {
+        case litehtml::list_style_type_none:
+            break;
+        case litehtml::list_style_type_circle:
+            ctx.strokeEllipse(box);
+            break;
+        case litehtml::list_style_type_square:
+            ctx.fillRect(box);
+            break;
+        case litehtml::list_style_type_disc:
+            ctx.fillEllipse(box);
+            break;
+        default:
+            if (const auto* entry = fontFor(marker.font)) {
+                std::string number = std::to_string(marker.index) + ".";
+                const double w = entry->font.widthOf(number);
+                ctx.drawText(number, {box.x() - w, box.y() - entry->font.ascender() + box.height(), w + 2,
+                                      entry->font.lineHeight()},
+                             entry->font, colorOf(marker.color), ui::TextAlignment::Left, ui::LineBreakMode::Clip);
+            } else {
+                ctx.fillEllipse(box);
+            }
+        }
+        ctx.restore();
+    }
+
+    void load_image(const char* src, const char* baseurl, bool) override
+    {
+        const std::string url = pictureAddress(src, baseurl);
+        if (url.empty() || !asked.insert(url).second)
+            return;
+        if (hooks.wantsPicture)
+            hooks.wantsPicture(url);
+    }
+
+    void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override
+    {
+        sz.width = sz.height = 0;
+        auto it = pictures.find(pictureAddress(src, baseurl));
+        if (it == pictures.end() || !it->second)
+            return;
+        const ui::Size size = it->second.size();
+        sz.width = static_cast<int>(std::lround(size.width));
+        sz.height = static_cast<int>(std::lround(size.height));
+    }
+
+    void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override
+    {
+        auto& ctx = context(hdc);
+        const ui::Rect clip = rectOf(bg.clip_box);
+        ctx.save();
+        ctx.clip(clip);
+        if (bg.color.alpha > 0) {
+            ctx.setFillColor(colorOf(bg.color));
+            const double radius = bg.border_radius.top_left_x;
+            if (radius > 0)
+                ctx.fillRoundedRect(clip, radius);
+            else
+                ctx.fillRect(clip);
+        }
+        if (!bg.image.empty()) {
+            auto it = pictures.find(pictureAddress(bg.image.c_str(), bg.baseurl.c_str()));
+            if (it != pictures.end() && it->second && bg.image_size.width > 0 && bg.image_size.height > 0) {
+                const double w = bg.image_size.width, h = bg.image_size.height;
+                const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
+                                     bg.repeat == litehtml::background_repeat_repeat_x;
+                const bool repeatY = bg.repeat == litehtml::background_repeat_repeat ||
+                                     bg.repeat == litehtml::background_repeat_repeat_y;
+                double x0 = bg.position_x, y0 = bg.position_y;
+                if (repeatX)
+                    x0 -= std::ceil((x0 - clip.x()) / w) * w;
+                if (repeatY)
+                    y0 -= std::ceil((y0 - clip.y()) / h) * h;
+                // Tiles past the clip are never drawn, so a tiny tile cannot loop for long.
+                const int columns = repeatX ? std::min(1000, int(std::ceil((clip.maxX() - x0) / w))) : 1;
+                const int rows = repeatY ? std::min(1000, int(std::ceil((clip.maxY() - y0) / h))) : 1;
+                for (int r = 0; r < rows; ++r)
+                    for (int c = 0; c < columns; ++c)
+                        ctx.drawImage(it->second, {x0 + c * w, y0 + r * h, w, h});
+            }
+        }
+        ctx.restore();
+    }
+
+    void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders, const litehtml::position& pos,
+                      bool) override
+    {
+        auto& ctx = context(hdc);
+        auto side = [&](const litehtml::border& b, const ui::Rect& r) {
+            if (b.width <= 0 || b.style == litehtml::border_style_none || b.style == litehtml::border_style_hidden ||
+                b.color.alpha == 0)
+                return;
+            ctx.setFillColor(colorOf(b.color));
+            ctx.fillRect(r);
+        };
+        ctx.save();
+        const double x = pos.x, y = pos.y, w = pos.width, h = pos.height;
+        side(borders.top, {x, y, w, double(borders.top.width)});
+        side(borders.bottom, {x, y + h - borders.bottom.width, w, double(borders.bottom.width)});
+        side(borders.left, {x, y, double(borders.left.width), h});
+        side(borders.right, {x + w - borders.right.width, y, double(borders.right.width), h});
+        ctx.restore();
+    }
+
+    void set_caption(const char* caption) override { title = caption ? caption : ""; }
+
+    void set_base_url(const char* url) override
+    {
+        // A <base> may move relative addresses, but only to another web address.
+        if (url) {
+            std::string resolved = resolveWebAddress(base, url);
+            if (!resolved.empty())
+                base = resolved;
+        }
+    }
+
+    void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+
+    void on_anchor_click(const char* url, const litehtml::element::ptr&) override
+    {
+        if (!url || !hooks.linkTapped)
+            return;
+        std::string text = QString::fromUtf8(url).trimmed().toStdString();
+        if (text.empty() || text[0] == '#')
+            return; // a place in this page
+        std::string resolved = resolveWebAddress(base, text);
+        hooks.linkTapped(resolved.empty() ? text : resolved);
+    }
+
+    void set_cursor(const char*) override {}
+
+    void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override
+    {
+        QString s = QString::fromStdString(text);
+        if (tt == litehtml::text_transform_uppercase)
+            s = s.toUpper();
+        else if (tt == litehtml::text_transform_lowercase)
+            s = s.toLower();
+        else if (tt == litehtml::text_transform_capitalize && !s.isEmpty())
+            s[0] = s[0].toUpper();
+        text = s.toStdString();
+    }
+
+    // Style sheets of other addresses are not fetched: the page's own styles apply.
+    void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
+
+    // Overflow clipping is left out: the engine gives no drawing context here.
+    void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+    void del_clip() override {}
+
+    void get_client_rect(litehtml::position& client) const override
+    {
+        client.x = client.y = 0;
+        client.width = static_cast<int>(width);
+        client.height = static_cast<int>(viewportHeight);
+    }
+
+    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>&) override
+    {
+        return nullptr;
+    }
+
+    void get_media_features(litehtml::media_features& media) const override
+    {
+        const ui::Rect screen = ui::Screen::main().bounds();
+        media.type = litehtml::media_type_screen;
+        media.width = static_cast<int>(width);
+        media.height = static_cast<int>(viewportHeight);
+        media.device_width = static_cast<int>(screen.width());
+        media.device_height = static_cast<int>(screen.height());
+        media.color = 8;
+        media.color_index = 0;
+        media.monochrome = 0;
+        media.resolution = static_cast<int>(96 * ui::Screen::main().scale());
+    }
+
+    void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override
+    {
+        language = "zh";
+        culture = "CN";
+    }
+};
+
+HtmlPage::HtmlPage(const std::string& utf8, std::string baseURL, Hooks hooks) : impl_(std::make_unique<Impl>())
+{
+    impl_->hooks = std::move(hooks);
+    impl_->base = std::move(baseURL);
+    impl_->document = litehtml::document::createFromUTF8(utf8.c_str(), impl_.get(), &engineContext());
+}
+
+HtmlPage::~HtmlPage()
+{
+    // The document calls back into the container while it goes.
+    impl_->document.reset();
+}
+
+void HtmlPage::layout(double width, double height)
+{
+    impl_->width = std::max(0.0, width);
+    impl_->viewportHeight = std::max(0.0, height);
+    if (impl_->document) {
+        impl_->document->media_changed();
+        impl_->document->render(static_cast<int>(impl_->width));
+    }
+}
+
+double HtmlPage::height() const { return impl_->document ? impl_->document->height() : 0; }
+
+double HtmlPage::bodyOffsetHeight() const
+{
+    if (!impl_->document || !impl_->document->root())
+        return 0;
+    auto body = impl_->document->root()->select_one("body");
+    if (!body)
+        return height();
+    return std::max(0, body->height() - body->margin_top() - body->margin_bottom());
+}
+
+const std::string& HtmlPage::title() const { return impl_->title; }
+const std::string& HtmlPage::baseURL() const { return impl_->base; }
+
+void HtmlPage::draw(ui::GraphicsContext& context)
+{
+    if (!impl_->document)
+        return;
+    impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, nullptr);
+}
+
+void HtmlPage::tap(ui::Point point)
+{
+    if (!impl_->document)
+        return;
+    litehtml::position::vector redraw;
+    const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
+    impl_->document->on_mouse_over(x, y, x, y, redraw);
+    impl_->document->on_lbutton_down(x, y, x, y, redraw);
+    impl_->document->on_lbutton_up(x, y, x, y, redraw);
+    impl_->document->on_mouse_leave(redraw);
+}
+
+void HtmlPage::setPicture(const std::string& url, const ui::Image& image) { impl_->pictures[url] = image; }
+
+} // namespace kit::detail

@@ -1,0 +1,56 @@
+#pragma once
+
+// A laid-out HTML document painted through ui::GraphicsContext; internal to
+// kit::WebView. The engine's headers stay inside HtmlPage.cpp.
+
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ui {
+class GraphicsContext;
+}
+
+namespace kit::detail {
+
+// An absolute http or https address made from `address` (relative to `base`
+// when there is one), or "" when that gives anything else.
+std::string resolveWebAddress(const std::string& base, const std::string& address);
+
+class HtmlPage {
+public:
+    struct Hooks {
+        // A picture the page shows, as an absolute http(s) address; asked once each.
+        std::function<void(const std::string& url)> wantsPicture;
+        // A tapped link as the page wrote it, resolved against the base when it can be.
+        std::function<void(const std::string& url)> linkTapped;
+    };
+
+    HtmlPage(const std::string& utf8, std::string baseURL, Hooks hooks);
+    ~HtmlPage();
+    HtmlPage(const HtmlPage&) = delete;
+    HtmlPage& operator=(const HtmlPage&) = delete;
+
+    // Lays the document out for a viewport of `width` x `height` points.
+    void layout(double width, double height);
+    double height() const;
+    double bodyOffsetHeight() const;
+    const std::string& title() const;
+    const std::string& baseURL() const;
+    void draw(ui::GraphicsContext& context);
+    // A tap at a point of the document (its links report through the hook).
+    void tap(ui::Point point);
+    // A picture arrived (a null image: it will not come); lay out again after.
+    void setPicture(const std::string& url, const ui::Image& image);
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace kit::detail

@@ -1,0 +1,176 @@
+// The photo browser: index, paging, neighbour loading, bars and done.
+#include "tests/support/KeyWindow.h"
+#include "tests/support/SandboxTest.h"
+
+#include "platform/kit/PhotoBrowser.h"
+#include "platform/kit/WebImage.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/testing/ScrollDriver.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+class Photos : public kit::PhotoBrowserDelegate {
+public:
+    std::vector<std::string> urls;
+    std::vector<std::size_t> asked;
+    std::size_t numberOfPhotos(kit::PhotoBrowser&) override { return urls.size(); }
+    std::shared_ptr<kit::BrowserPhoto> photoAtIndex(kit::PhotoBrowser&, std::size_t index) override
+    {
+        asked.push_back(index);
+        if (index >= urls.size())
+            return nullptr;
+        return kit::BrowserPhoto::withURL(urls[index]);
+    }
+};
+
+class PhotoBrowserTest : public pgtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        pgtest::WindowTest::SetUp();
+        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
+            fetched.push_back(url);
+            pending[url] = std::move(done);
+            return std::shared_ptr<kit::ImageFetchToken>();
+        });
+        for (int i = 0; i < 12; ++i)
+            photos->urls.push_back("http://pics/" + std::to_string(i) + ".png");
+        host = std::make_shared<ui::ViewController>();
+        window->setRootViewController(host);
+        pump();
+    }
+    std::shared_ptr<kit::PhotoBrowser> present(std::size_t start)
+    {
+        auto browser = kit::PhotoBrowser::make(photos);
+        browser->displayActionButton = false;
+        browser->alwaysShowControls = always;
+        browser->setCurrentPhotoIndex(start);
+        auto nav = ui::NavigationController::withRoot(browser);
+        host->presentViewController(nav, false);
+        pump();
+        return browser;
+    }
+    std::vector<std::string> fetchedIndexes() const
+    {
+        std::vector<std::string> out;
+        for (const auto& url : fetched)
+            out.push_back(url.substr(std::string("http://pics/").size()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
+    std::shared_ptr<Photos> photos = std::make_shared<Photos>();
+    std::shared_ptr<ui::ViewController> host;
+    std::vector<std::string> fetched;
+    std::map<std::string, kit::ImageFetchDone> pending;
+    bool always = false;
+};
+
+TEST_F(PhotoBrowserTest, TheStartIndexIsClampedAndOnlyNeighboursLoad)
+{
+    auto browser = present(40);
+    EXPECT_EQ(browser->currentIndex(), 11u);
+    EXPECT_EQ(browser->title(), "12 / 12");
+    EXPECT_EQ(browser->visiblePageIndexes(), (std::vector<std::size_t>{10, 11}));
+    EXPECT_EQ(fetchedIndexes(), (std::vector<std::string>{"10.png", "11.png"}));
+    // Never asked past the end.
+    EXPECT_LT(*std::max_element(photos->asked.begin(), photos->asked.end()), 12u);
+
+    browser->showPage(5);
+    EXPECT_EQ(browser->title(), "6 / 12");
+    EXPECT_EQ(browser->visiblePageIndexes(), (std::vector<std::size_t>{4, 5, 6}));
+    EXPECT_EQ(fetchedIndexes(), (std::vector<std::string>{"10.png", "11.png", "4.png", "5.png", "6.png"}));
+    EXPECT_FALSE(browser->photoOfPage(11)->isLoading()); // left behind, its wait dropped
+
+    // An empty album: no title, nothing asked.
+    photos->urls.clear();
+    photos->asked.clear();
+    browser->reloadData();
+    EXPECT_EQ(browser->photoCount(), 0u);
+    EXPECT_EQ(browser->title(), "");
+    EXPECT_TRUE(browser->visiblePageIndexes().empty());
+    EXPECT_TRUE(photos->asked.empty());
+}
+
+TEST_F(PhotoBrowserTest, DraggingPagesAndArrivingPicturesShow)
+{
+    auto browser = present(1);
+    EXPECT_EQ(browser->title(), "2 / 12");
+    auto pages = std::dynamic_pointer_cast<ui::ScrollView>(browser->view()->viewWithIdentifier("photoBrowserPages"));
+    ASSERT_TRUE(pages);
+    EXPECT_DOUBLE_EQ(pages->contentSize().width, 12 * pages->bounds().width());
+
+    ui::testing::ScrollDriver::fling(*pages, {200, 0}, {800, 0});
+    EXPECT_EQ(browser->currentIndex(), 2u);
+    EXPECT_EQ(browser->title(), "3 / 12");
+    ui::testing::ScrollDriver::fling(*pages, {-200, 0}, {-800, 0});
+    ui::testing::ScrollDriver::fling(*pages, {-200, 0}, {-800, 0});
+    EXPECT_EQ(browser->title(), "1 / 12");
+
+    auto data = ui::Image::withColor(ui::Color::rgb(200, 40, 40), {30, 20}).pngData();
+    auto done = std::move(pending.at("http://pics/0.png"));
+    done(std::string(data.begin(), data.end()), std::nullopt);
+    EXPECT_TRUE(browser->photoOfPage(0)->isLoaded());
+    EXPECT_TRUE(browser->photoOfPage(0)->image());
+}
+
+TEST_F(PhotoBrowserTest, ATapTogglesTheBarsUnlessAlwaysShownAndDoneDismisses)
+{
+    for (bool alwaysShown : {false, true}) {
+        SCOPED_TRACE(alwaysShown);
+        always = alwaysShown;
+        auto browser = present(0);
+        auto nav = browser->navigationController();
+        ASSERT_TRUE(nav);
+        browser->tapPhoto();
+        EXPECT_EQ(nav->isNavigationBarHidden(), !alwaysShown);
+        browser->tapPhoto();
+        EXPECT_FALSE(nav->isNavigationBarHidden());
+
+        auto items = browser->navigationItem()->rightBarButtonItems();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->title(), "完成");
+        items[0]->press();
+        advance(1);
+        EXPECT_EQ(host->presentedViewController(), nullptr);
+    }
+}
+
+// The viewer on its second picture, pictures from the sandbox.
+class PhotoBrowserSandboxTest : public pgtest::WithKeyWindow<pgtest::SandboxTest> {};
+
+TEST_F(PhotoBrowserSandboxTest, TheViewerShowsSandboxPictures)
+{
+    auto photos = std::make_shared<Photos>();
+    const std::string base = server->baseURL(sandbox::Service::Community);
+    for (const char* name : {"topic_01.jpg", "topic_02.jpg", "banner_01.jpg", "topic_03.jpg"})
+        photos->urls.push_back(base + "images/" + name);
+    auto host = std::make_shared<ui::ViewController>();
+    window->setRootViewController(host);
+    auto browser = kit::PhotoBrowser::make(photos);
+    browser->zoomPhotosToFill = false;
+    browser->alwaysShowControls = true;
+    browser->setCurrentPhotoIndex(1);
+    auto nav = ui::NavigationController::withRoot(browser);
+    nav->view()->setBackgroundColor(ui::Color::white());
+    host->presentViewController(nav, false);
+    ASSERT_TRUE(waitFor([&] {
+        return browser->photoOfPage(0)->isLoaded() && browser->photoOfPage(1)->isLoaded() &&
+               browser->photoOfPage(2)->isLoaded();
+    }));
+    EXPECT_FALSE(browser->photoOfPage(3)); // not a neighbour: never asked
+    EXPECT_EQ(browser->title(), "2 / 4");
+
+    std::filesystem::path dir = home();
+    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
+        dir = keep;
+    std::string error;
+    ASSERT_TRUE(render::snapshotScreen(dir / "photo-browser-second.png", &error)) << error;
+}
+
+} // namespace

@@ -1,0 +1,300 @@
+// The web view: loading, pictures, refused addresses, links, height and paint.
+#include "tests/support/KeyWindow.h"
+#include "tests/support/SandboxTest.h"
+
+#include "platform/kit/WebImage.h"
+#include "platform/kit/WebView.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/testing/ScrollDriver.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+std::string pngBytes(ui::Size size)
+{
+    auto data = ui::Image::withColor(ui::Color::rgb(40, 120, 200), size).pngData();
+    return std::string(data.begin(), data.end());
+}
+
+class Recorder : public kit::WebViewDelegate {
+public:
+    std::vector<std::pair<std::string, kit::WebNavigationType>> asked;
+    int starts = 0, finishes = 0;
+    std::vector<fnd::Error> failures;
+    bool allow = true;
+    bool shouldStartLoad(kit::WebView&, const std::string& url, kit::WebNavigationType type) override
+    {
+        asked.emplace_back(url, type);
+        return allow;
+    }
+    void didStartLoad(kit::WebView&) override { ++starts; }
+    void didFinishLoad(kit::WebView&) override { ++finishes; }
+    void didFailLoad(kit::WebView&, const fnd::Error& error) override { failures.push_back(error); }
+};
+
+// Pages by address, and pictures that arrive when the test says so.
+struct FakeWeb {
+    std::map<std::string, std::string> pages;
+    std::vector<std::string> pageRequests;
+    std::map<std::string, kit::ImageFetchDone> pictures;
+    std::vector<std::string> pictureRequests;
+
+    void install()
+    {
+        kit::WebView::setPageLoaderForTesting([this](const std::string& url) -> std::optional<std::string> {
+            pageRequests.push_back(url);
+            auto it = pages.find(url);
+            return it == pages.end() ? std::nullopt : std::optional<std::string>(it->second);
+        });
+        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
+            pictureRequests.push_back(url);
+            pictures[url] = std::move(done);
+            return std::shared_ptr<kit::ImageFetchToken>();
+        });
+    }
+    void deliverPicture(const std::string& url, ui::Size size)
+    {
+        auto done = std::move(pictures.at(url));
+        pictures.erase(url);
+        done(pngBytes(size), std::nullopt);
+    }
+};
+
+std::string paragraphs(int count)
+{
+    std::string html = "<html><head><title>段落</title></head><body>";
+    for (int i = 0; i < count; ++i)
+        html += "<p>第" + std::to_string(i + 1) + "段：竹溪会自营仓发货，七天无理由退换。</p>";
+    return html + "</body></html>";
+}
+
+class WebViewTest : public pgtest::WindowTest {
+protected:
+    void SetUp() override
+    {
+        pgtest::WindowTest::SetUp();
+        web.install();
+        view = kit::WebView::make({0, 0, 375, 400});
+        view->setDelegate(recorder);
+        window->addSubview(view);
+    }
+    double height() { return std::stod(view->stringByEvaluatingJavaScript("document.body.offsetHeight")); }
+
+    FakeWeb web;
+    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<kit::WebView> view;
+};
+
+TEST_F(WebViewTest, APageFinishesOnceWithAHeightThatGrowsWithItsContent)
+{
+    web.pages["http://pages/short"] = paragraphs(2);
+    web.pages["http://pages/long"] = paragraphs(20);
+
+    view->loadRequest("http://pages/short");
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_EQ(view->request(), "http://pages/short");
+    pump();
+    EXPECT_EQ(recorder->starts, 1);
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_FALSE(view->isLoading());
+    ASSERT_EQ(recorder->asked.size(), 1u);
+    EXPECT_EQ(recorder->asked[0].second, kit::WebNavigationType::Other);
+    const double shortHeight = height();
+    EXPECT_GT(shortHeight, 40);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "段落");
+
+    view->loadRequest("http://pages/long");
+    pump();
+    EXPECT_EQ(recorder->finishes, 2);
+    const double longHeight = height();
+    EXPECT_GT(longHeight, shortHeight * 5);
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, view->documentHeight());
+    EXPECT_GE(view->documentHeight(), longHeight);
+
+    // No script engine: anything else answers "".
+    for (const char* script : {"document.cookie", "window.location.href", "alert(1)", "document.body.scrollHeight"})
+        EXPECT_EQ(view->stringByEvaluatingJavaScript(script), "") << script;
+}
+
+TEST_F(WebViewTest, AHeightFromTextOfNoBaseAndAMissingPage)
+{
+    view->loadHTMLString("<html><body style=\"margin:0\"><div style=\"height:123px\"></div></body></html>");
+    pump();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.body.offsetHeight"), "123");
+    EXPECT_TRUE(recorder->asked.empty()); // text is not a request
+    EXPECT_EQ(view->request(), "");
+
+    // A zero-height body reports 0.
+    view->loadHTMLString("<html><body style=\"margin:0\"></body></html>");
+    pump();
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.body.offsetHeight"), "0");
+
+    view->loadRequest("http://pages/missing");
+    pump();
+    ASSERT_EQ(recorder->failures.size(), 1u);
+    EXPECT_EQ(recorder->failures[0].code, -1011);
+    EXPECT_EQ(recorder->finishes, 2);
+}
+
+TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
+{
+    const std::string page =
+        "<html><body style=\"margin:0\"><p>上</p><img src=\"http://pics/a.png\"><img src=\"b.png\"><p>下</p>"
+        "</body></html>";
+    struct Case {
+        bool arrives;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.arrives ? "arrives" : "never arrives");
+        kit::resetWebImageForTesting();
+        web.install();
+        recorder->finishes = 0;
+        view->loadHTMLString(page, "http://pics/");
+        pump();
+        ASSERT_EQ(web.pictures.size(), 2u); // the relative one resolved against the base
+        ASSERT_TRUE(web.pictures.count("http://pics/b.png"));
+        const double before = height();
+        EXPECT_EQ(recorder->finishes, 0);
+        advance(kit::WebView::kPictureWait - 0.5);
+        EXPECT_EQ(recorder->finishes, 0);
+        if (c.arrives) {
+            web.deliverPicture("http://pics/a.png", {200, 150});
+            EXPECT_EQ(recorder->finishes, 0);
+            EXPECT_GE(height(), before + 150);
+            web.deliverPicture("http://pics/b.png", {100, 300});
+            EXPECT_EQ(recorder->finishes, 1);
+            EXPECT_GE(height(), before + 300);
+            advance(1);
+        } else {
+            advance(1);
+            EXPECT_EQ(height(), before);
+        }
+        EXPECT_EQ(recorder->finishes, 1);
+        web.pictures.clear();
+    }
+}
+
+TEST_F(WebViewTest, OtherSchemesAreRefusedAndNothingIsSent)
+{
+    for (const char* url : {"javascript:alert(document.cookie)", "file:///etc/passwd", "data:text/html,<p>x</p>",
+                            "plumgrove://safepay?x=1", "ftp://files/a", "relative/page.html", "http:///nohost", ""}) {
+        SCOPED_TRACE(url);
+        recorder->failures.clear();
+        view->loadRequest(url);
+        EXPECT_FALSE(view->isLoading());
+        pump();
+        ASSERT_EQ(recorder->failures.size(), 1u);
+        EXPECT_EQ(recorder->failures[0].domain, kit::kWebViewErrorDomain);
+        EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorUnsupportedURL);
+        EXPECT_EQ(recorder->failures[0].message, "unsupported URL");
+    }
+    EXPECT_TRUE(web.pageRequests.empty());
+    EXPECT_TRUE(recorder->asked.empty());
+    EXPECT_EQ(recorder->starts, 0);
+
+    // Pictures of other schemes are never asked for either.
+    view->loadHTMLString("<img src=\"file:///etc/passwd\"><img src=\"data:image/png;base64,AAAA\">"
+                         "<img src=\"javascript:x()\"><img src=\"relative.png\">");
+    pump();
+    EXPECT_TRUE(web.pictureRequests.empty());
+    EXPECT_EQ(recorder->finishes, 1);
+}
+
+TEST_F(WebViewTest, ALinkAsksAndNavigatesButOtherSchemesAreNotFollowed)
+{
+    web.pages["http://pages/dir/next.html"] = paragraphs(1);
+    const std::string links = "<html><body style=\"margin:0\">"
+                              "<a href=\"javascript:steal()\" style=\"display:block;height:40px\">脚本</a>"
+                              "<a href=\"plumgrove://safepay\" style=\"display:block;height:40px\">应用</a>"
+                              "<a href=\"next.html\" style=\"display:block;height:40px\">下一页</a>"
+                              "</body></html>";
+    web.pages["http://pages/dir/index.html"] = links;
+    view->loadRequest("http://pages/dir/index.html");
+    pump();
+    recorder->asked.clear();
+
+    view->tapAt({20, 20});
+    view->tapAt({20, 60});
+    pump();
+    EXPECT_TRUE(recorder->asked.empty());
+    EXPECT_EQ(web.pageRequests.size(), 1u);
+    EXPECT_EQ(view->request(), "http://pages/dir/index.html");
+
+    recorder->allow = false;
+    view->tapAt({20, 100});
+    pump();
+    ASSERT_EQ(recorder->asked.size(), 1u);
+    EXPECT_EQ(recorder->asked[0].first, "http://pages/dir/next.html");
+    EXPECT_EQ(recorder->asked[0].second, kit::WebNavigationType::LinkClicked);
+    EXPECT_EQ(web.pageRequests.size(), 1u); // refused by the delegate
+
+    recorder->allow = true;
+    view->tapAt({20, 100});
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/dir/next.html");
+    EXPECT_EQ(web.pageRequests.back(), "http://pages/dir/next.html");
+    EXPECT_EQ(recorder->finishes, 2);
+
+    // Text without a base: a relative link leads nowhere.
+    view->loadHTMLString(links);
+    pump();
+    recorder->asked.clear();
+    view->tapAt({20, 100});
+    pump();
+    EXPECT_TRUE(recorder->asked.empty());
+}
+
+TEST_F(WebViewTest, ThePageScrollsUnlessScrollingIsOff)
+{
+    web.pages["http://pages/long"] = paragraphs(30);
+    view->loadRequest("http://pages/long");
+    pump();
+    auto scroll = view->scrollView();
+    ui::testing::ScrollDriver::drag(*scroll, {0, 300});
+    ui::testing::ScrollDriver::rest(*scroll);
+    EXPECT_NEAR(scroll->contentOffset().y, 300, 1);
+
+    scroll->setContentOffset({0, 0});
+    scroll->setScrollEnabled(false);
+    ui::testing::ScrollDriver::drag(*scroll, {0, 300});
+    ui::testing::ScrollDriver::rest(*scroll);
+    EXPECT_EQ(scroll->contentOffset().y, 0);
+}
+
+// Over HTTP from the sandbox, with its picture, painted.
+class WebViewSandboxTest : public pgtest::WithKeyWindow<pgtest::SandboxTest> {};
+
+TEST_F(WebViewSandboxTest, ASandboxPageLoadsWithItsPictureAndPaints)
+{
+    auto recorder = std::make_shared<Recorder>();
+    auto view = kit::WebView::make({0, 20, 375, 647});
+    view->setDelegate(recorder);
+    window->addSubview(view);
+    const std::string base = server->baseURL(sandbox::Service::Community);
+
+    view->loadRequest(base + "pages/goods_detail.html");
+    ASSERT_TRUE(waitFor([&] { return recorder->finishes + static_cast<int>(recorder->failures.size()) > 0; }));
+    ASSERT_TRUE(recorder->failures.empty()) << recorder->failures[0].message;
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "明前西湖龙井 250克");
+    // The picture (400 x 300 shown 351 wide) is in the height.
+    EXPECT_GT(std::stod(view->stringByEvaluatingJavaScript("document.body.offsetHeight")), 263 + 200);
+    EXPECT_EQ(server->requests(sandbox::Service::Community, "images/topic_01.jpg").size(), 1u);
+
+    std::filesystem::path dir = home();
+    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
+        dir = keep;
+    std::string error;
+    ASSERT_TRUE(render::snapshotScreen(dir / "web-view-sandbox-page.png", &error)) << error;
+
+    // A reply that is no page fails.
+    view->loadRequest(base + "topic/info?id=1");
+    ASSERT_TRUE(waitFor([&] { return !recorder->failures.empty(); }));
+    EXPECT_EQ(recorder->failures[0].code, -1016);
+}
+
+} // namespace
