@@ -219,6 +219,11 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         return;
     if (page_)
         page_->task.reset();
+    std::string html = toUTF8(bytes, charsetOf(contentType, bytes));
+    if (detail::nestsDeeperThan(html, kMaxNesting)) {
+        failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
+        return;
+    }
     auto page = std::make_unique<Page>();
     Page* raw = page.get();
     detail::HtmlPage::Hooks hooks;
@@ -231,8 +236,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
                 self->followLink(url);
         });
     };
-    page->document = std::make_unique<detail::HtmlPage>(toUTF8(bytes, charsetOf(contentType, bytes)), request_,
-                                                        std::move(hooks));
+    page->document = std::make_unique<detail::HtmlPage>(html, request_, std::move(hooks));
     page_ = std::move(page);
     static_cast<Canvas&>(*canvas_).page = page_->document.get();
     scrollView_->setContentOffset({0, 0});

@@ -22,7 +22,8 @@ enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, 
 inline constexpr std::string_view kWebViewErrorDomain = "PlumgroveWebViewErrorDomain";
 // Not an absolute http or https address: refused, nothing is sent.
 inline constexpr long kWebViewErrorUnsupportedURL = 101;
-// The reply arrived but holds no page.
+// The reply arrived but holds no page that can be shown (nested deeper than
+// WebView::kMaxNesting).
 inline constexpr long kWebViewErrorNoPage = 102;
 
 class WebViewDelegate {
@@ -51,6 +52,7 @@ public:
     const char* className() const override { return "WebView"; }
 
     static constexpr double kPictureWait = 10;
+    static constexpr int kMaxNesting = 1000;
 
     void loadRequest(const std::string& url);
     // `baseURL` resolves the page's relative links and pictures; without one

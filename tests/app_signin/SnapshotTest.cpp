@@ -4,8 +4,8 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/Image.h"
 #include "tests/app_signin/SignInTestSupport.h"
+#include "tests/support/Snapshots.h"
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -20,13 +20,7 @@ TEST_F(SignInTest, TheSignInScreenRendersWithItsImages)
     EXPECT_FALSE(ui::Image::named(ZTNewLoginViewController::kLogoImage).isPlaceholder());
     screen->accountTxtField()->setText(kMember);
 
-    std::filesystem::path dir = home();
-    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
-        dir = keep;
-    const auto path = dir / "sign-in.png";
-    std::string error;
-    ASSERT_TRUE(render::snapshotScreen(path, &error)) << error;
-    EXPECT_GT(std::filesystem::file_size(path), 1000u);
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "sign-in.png"));
 }
 
 TEST_F(SignInTest, ThePaymentSheetOfTheSimulatorRenders)
@@ -39,11 +33,7 @@ TEST_F(SignInTest, ThePaymentSheetOfTheSimulatorRenders)
     ASSERT_TRUE(ui::ActionSheet::topSheet());
     EXPECT_EQ(ui::ActionSheet::topSheet()->title(), "模拟支付宝 ¥19.90 · 订单 P201604200001");
 
-    std::filesystem::path dir = home();
-    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
-        dir = keep;
-    std::string error;
-    ASSERT_TRUE(render::snapshotScreen(dir / "payment-sheet.png", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "payment-sheet.png"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The album picker, the image cropper and the share composer.
 #include "tests/support/KeyWindow.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/Snapshots.h"
 
 #include "platform/kit/AlbumPicker.h"
 #include "platform/kit/ImageCropViewController.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/PhotoGridView.h"
 #include "platform/ui/testing/EventDriver.h"
 
-#include <cstdlib>
 
 using ui::testing::EventDriver;
 
@@ -62,15 +62,7 @@ protected:
         return picker;
     }
     // Keeps the picture when PLUMGROVE_SNAPSHOT_DIR is set, for a person to look at.
-    void snapshot(const std::string& name)
-    {
-        std::filesystem::path dir = home();
-        if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
-            dir = keep;
-        std::string error;
-        ASSERT_TRUE(render::snapshotScreen(dir / name, &error)) << error;
-        EXPECT_GT(std::filesystem::file_size(dir / name), 1000u);
-    }
+    void snapshot(const std::string& name) { ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), name)); }
     std::shared_ptr<ui::ViewController> host;
     std::shared_ptr<Outcomes> outcomes = std::make_shared<Outcomes>();
 };

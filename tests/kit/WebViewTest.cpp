@@ -1,6 +1,7 @@
 // The web view: loading, pictures, refused addresses, links, height and paint.
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
+#include "tests/support/Snapshots.h"
 
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
@@ -8,7 +9,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -138,6 +138,23 @@ TEST_F(WebViewTest, AHeightFromTextOfNoBaseAndAMissingPage)
     ASSERT_EQ(recorder->failures.size(), 1u);
     EXPECT_EQ(recorder->failures[0].code, -1011);
     EXPECT_EQ(recorder->finishes, 2);
+
+    // A page nested past what the layout takes fails instead of hanging; sloppy
+    // markup whose ends are implied still shows.
+    std::string deep;
+    for (int i = 0; i < 20000; ++i)
+        deep += "<div>";
+    view->loadHTMLString(deep);
+    pump();
+    ASSERT_EQ(recorder->failures.size(), 2u);
+    EXPECT_EQ(recorder->failures[1].code, kit::kWebViewErrorNoPage);
+    std::string sloppy = "<ul>";
+    for (int i = 0; i < 3000; ++i)
+        sloppy += "<li><p>项<br><img src=\"x.png\"><td><!-- <div> --><script>if (a<b) {}</script>";
+    view->loadHTMLString(sloppy);
+    pump();
+    EXPECT_EQ(recorder->failures.size(), 2u);
+    EXPECT_EQ(recorder->finishes, 3);
 }
 
 TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
@@ -285,11 +302,7 @@ TEST_F(WebViewSandboxTest, ASandboxPageLoadsWithItsPictureAndPaints)
     EXPECT_GT(std::stod(view->stringByEvaluatingJavaScript("document.body.offsetHeight")), 263 + 200);
     EXPECT_EQ(server->requests(sandbox::Service::Community, "images/topic_01.jpg").size(), 1u);
 
-    std::filesystem::path dir = home();
-    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
-        dir = keep;
-    std::string error;
-    ASSERT_TRUE(render::snapshotScreen(dir / "web-view-sandbox-page.png", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "web-view-sandbox-page.png"));
 
     // A reply that is no page fails.
     view->loadRequest(base + "topic/info?id=1");

@@ -10,6 +10,7 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <set>
@@ -105,6 +106,51 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
     if (!isWebAddress(url))
         return {};
     return url.toString(QUrl::FullyEncoded).toStdString();
+}
+
+bool nestsDeeperThan(std::string_view html, int limit)
+{
+    static const std::set<std::string, std::less<>> flat = {
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
+        "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype"};
+    auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '!' || c == '-'; };
+    int depth = 0;
+    std::size_t i = 0;
+    while ((i = html.find('<', i)) != std::string_view::npos) {
+        if (html.substr(i, 4) == "<!--") {
+            const auto end = html.find("-->", i + 4);
+            if (end == std::string_view::npos)
+                return false;
+            i = end + 3;
+            continue;
+        }
+        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
+        std::size_t n = i + (closing ? 2 : 1);
+        std::string name;
+        while (n < html.size() && isNameChar(html[n]) && name.size() < 16)
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
+        const auto close = html.find('>', n);
+        if (close == std::string_view::npos)
+            return false;
+        i = close + 1;
+        if (name.empty() || flat.count(name))
+            continue;
+        if (closing) {
+            depth = std::max(0, depth - 1);
+            continue;
+        }
+        if (html[close - 1] == '/')
+            continue;
+        if (name == "script" || name == "style") {
+            // Their text is no markup.
+            const auto end = html.find("</" + name, i);
+            i = end == std::string_view::npos ? html.size() : end;
+            continue;
+        }
+        if (++depth > limit)
+            return true;
+    }
+    return false;
 }
 
 struct HtmlPage::Impl final : litehtml::document_container {

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -20,6 +21,11 @@ namespace kit::detail {
 // An absolute http or https address made from `address` (relative to `base`
 // when there is one), or "" when that gives anything else.
 std::string resolveWebAddress(const std::string& base, const std::string& address);
+
+// Whether elements of the page nest deeper than `limit` (start tags less end
+// tags, counting neither empty elements nor those whose end is implied). The
+// layout engine recurses per level: a page past the limit is refused.
+bool nestsDeeperThan(std::string_view html, int limit);
 
 class HtmlPage {
 public:
