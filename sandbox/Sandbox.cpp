@@ -587,6 +587,8 @@ Json Sandbox::settings() const
     const std::string community = baseURL(Service::Community);
     out["api_url"] = community;
     out["api_test_url"] = community.substr(0, community.size() - 1) + "-test/";
+    // The payment stand-in tells this server of paid charges, as the payment service would.
+    out["payment_notify_url"] = baseURL(Service::Community) + "pay/pingpp_notify";
     return out;
 }
 

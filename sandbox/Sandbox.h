@@ -126,8 +126,8 @@ public:
     // Base64 of the DER SubjectPublicKeyInfo of the sandbox's RSA key.
     std::string publicKeyBase64() const;
     // {"account_url", "content_url", "community_url", "rsa_public_key",
-    // "web_url", "web_test_url", "api_url", "api_test_url"}. The test twin of
-    // the community ("community-test/") answers as the community does.
+    // "web_url", "web_test_url", "api_url", "api_test_url", "payment_notify_url"}.
+    // The test twin of the community ("community-test/") answers as the community does.
     Json settings() const;
     // The same as PLUMGROVE_<KEY>=value lines.
     std::string settingsLines() const;

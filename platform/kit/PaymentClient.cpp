@@ -4,7 +4,9 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
 #include "platform/foundation/Strings.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
@@ -24,6 +26,11 @@ struct State {
     std::shared_ptr<ui::ActionSheet> sheet;
     bool debug = false;
     bool showsSheet = true;
+    // A paid payment whose notice is on its way: it cannot end a second time.
+    bool ending = false;
+    bool holdsNotices = false;
+    std::vector<PaymentClient::ServiceNotice> held;
+    std::vector<PaymentClient::ServiceNotice> sent;
 };
 
 State& state()
@@ -69,6 +76,57 @@ void answerLater(PaymentClient::Completion completion, std::string result, std::
                                error = std::move(error)] { completion(result, error); });
 }
 
+// Sends the notice; `then` runs once when it was answered or failed (the
+// request's own time-out is kNoticeWait on the run loop).
+void sendNotice(PaymentClient::ServiceNotice notice, std::function<void()> then)
+{
+    auto manager = net::HTTPSessionManager::create();
+    manager->requestSerializer().timeoutInterval = PaymentClient::kNoticeWait;
+    const fnd::Json form{{"charge_id", notice.chargeId}};
+    const std::size_t index = state().sent.size();
+    state().sent.push_back(notice);
+    const std::string chargeId = notice.chargeId;
+    // The records are gone after a test reset: match them by position and id.
+    auto record = [index, chargeId](bool answered, std::optional<fnd::Error> error) {
+        auto& sent = state().sent;
+        if (index < sent.size() && sent[index].chargeId == chargeId) {
+            sent[index].answered = answered;
+            sent[index].error = std::move(error);
+        }
+    };
+    manager->POST(
+        notice.url, &form,
+        [record, then](net::JsonValue) {
+            record(true, std::nullopt);
+            if (then)
+                then();
+        },
+        [record, then, chargeId](const fnd::Error& error) {
+            // The charge's credential is never logged, only its id.
+            fnd::logWarning("payment: the notice of charge " + chargeId + " failed: " + error.message);
+            record(false, error);
+            if (then)
+                then();
+        });
+}
+
+// The payment service tells the server of a paid charge, then `then` runs.
+void noticeThen(const std::string& chargeId, std::function<void()> then)
+{
+    const std::string url = fnd::Settings::get(PaymentClient::kNotifyURLSetting);
+    if (url.empty()) {
+        then();
+        return;
+    }
+    PaymentClient::ServiceNotice notice{url, chargeId};
+    if (state().holdsNotices) {
+        state().held.push_back(std::move(notice));
+        then();
+        return;
+    }
+    sendNotice(std::move(notice), std::move(then));
+}
+
 void closeSheet()
 {
     auto sheet = std::move(state().sheet);
@@ -85,6 +143,7 @@ std::pair<std::optional<PaymentClient::Payment>, PaymentClient::Completion> take
     auto completion = std::move(s.completion);
     s.pending.reset();
     s.completion = nullptr;
+    s.ending = false;
     closeSheet();
     return {std::move(payment), std::move(completion)};
 }
@@ -348,21 +407,44 @@ const std::vector<PaymentClient::Payment>& PaymentClient::acceptedPayments() { r
 
 bool PaymentClient::finishPending(Outcome outcome)
 {
-    if (!state().pending)
+    if (!state().pending || state().ending)
         return false;
     auto [payment, completion] = takePending();
-    answer(completion, outcome);
+    if (outcome != Outcome::Paid) {
+        answer(completion, outcome);
+        return true;
+    }
+    noticeThen(payment->chargeId, [completion = std::move(completion)] { answer(completion, Outcome::Paid); });
     return true;
 }
 
 bool PaymentClient::returnPending(Outcome outcome)
 {
-    if (!state().pending)
+    auto& s = state();
+    if (!s.pending || s.ending)
         return false;
-    const std::string url = returnURL(state().pending->scheme, outcome);
-    ui::Application::shared().handleOpenURL(url, kPaymentApplication);
+    const std::string url = returnURL(s.pending->scheme, outcome);
+    auto openReturn = [url] { ui::Application::shared().handleOpenURL(url, kPaymentApplication); };
+    if (outcome != Outcome::Paid) {
+        openReturn();
+        return true;
+    }
+    s.ending = true;
+    noticeThen(s.pending->chargeId, openReturn);
     return true;
 }
+
+void PaymentClient::setHoldsServiceNotices(bool holds) { state().holdsNotices = holds; }
+
+void PaymentClient::releaseServiceNotices()
+{
+    auto held = std::move(state().held);
+    state().held.clear();
+    for (auto& notice : held)
+        sendNotice(std::move(notice), nullptr);
+}
+
+const std::vector<PaymentClient::ServiceNotice>& PaymentClient::sentServiceNotices() { return state().sent; }
 
 void PaymentClient::setShowsSheet(bool shows) { state().showsSheet = shows; }
 

@@ -26,6 +26,13 @@ namespace kit {
 // Results: "success" with no error; otherwise "cancel" or "fail" with an
 // error whose code tells why (kCancelled, kNetworkFailure, ...). Every
 // completion runs once, on the main run loop. Main thread only.
+//
+// The client also plays the payment service towards the shop's server: when
+// a payment ends as paid and the setting "payment_notify_url" is set, it
+// first POSTs the form "charge_id=<the charge's id>" there and waits for the
+// answer (at most kNoticeWait seconds); the payment's answer follows whatever
+// came back, since the money has moved. The application itself never tells
+// the server about a payment.
 class PaymentClient {
 public:
     static constexpr std::string_view kErrorDomain = "PaymentClient";
@@ -45,6 +52,9 @@ public:
     static constexpr int kPaymentInProgress = 13; // another payment has not finished yet
 
     using Completion = std::function<void(const std::string& result, const std::optional<fnd::Error>& error)>;
+
+    static constexpr std::string_view kNotifyURLSetting = "payment_notify_url";
+    static constexpr double kNoticeWait = 5;
 
     // Starts a payment of the charge (JSON text) that returns to `appURLScheme`.
     static void createPayment(std::string_view chargeJSON, std::string_view appURLScheme, Completion completion);
@@ -98,6 +108,19 @@ public:
     static bool returnPending(Outcome outcome);
     // Whether starting a payment shows the choice sheet (on by default).
     static void setShowsSheet(bool shows);
+
+    // The service's notices: held ones are sent on release, while the
+    // payment's answer goes ahead at once (a slow payment service).
+    struct ServiceNotice {
+        std::string url;
+        std::string chargeId;
+        bool answered = false;            // the server answered (any reply)
+        std::optional<fnd::Error> error;  // or why it did not
+    };
+    static void setHoldsServiceNotices(bool holds);
+    static void releaseServiceNotices();
+    // Notices sent so far (not the held ones), oldest first.
+    static const std::vector<ServiceNotice>& sentServiceNotices();
 
     static void resetForTesting();
 };

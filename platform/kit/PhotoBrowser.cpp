@@ -1,5 +1,7 @@
 #include "platform/kit/PhotoBrowser.h"
 
+#include "platform/kit/PhotoAlbum.h"
+#include "platform/kit/ProgressHUD.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -136,7 +138,6 @@ void PhotoBrowser::viewDidLoad()
     });
     pages_->addGestureRecognizer(tap);
 
-    updateBarItems();
     reloadData();
 }
 
@@ -154,7 +155,18 @@ void PhotoBrowser::updateBarItems()
                                                  if (auto self = weak.lock())
                                                      self->pressDone();
                                              });
-    navigationItem()->setRightBarButtonItems({done});
+    std::vector<std::shared_ptr<ui::BarButtonItem>> items{done};
+    auto shown = photo(current_);
+    if (shown && shown->isLoaded() && shown->image())
+        items.push_back(ui::BarButtonItem::withTitle(std::string(kSaveTitle), ui::BarButtonItemStyle::Plain,
+                                                     [weak](ui::BarButtonItem&) {
+                                                         if (auto self = weak.lock())
+                                                             self->tapSave();
+                                                     }));
+    const auto& current = navigationItem()->rightBarButtonItems();
+    if (current.size() == items.size())
+        return; // the same items: nothing moves under the finger
+    navigationItem()->setRightBarButtonItems(std::move(items));
 }
 
 void PhotoBrowser::reloadData()
@@ -173,6 +185,7 @@ void PhotoBrowser::reloadData()
     if (isViewLoaded()) {
         laidOutWidth_ = -1;
         layoutPages();
+        updateBarItems();
     }
     updateTitle();
 }
@@ -191,6 +204,7 @@ void PhotoBrowser::setCurrentPhotoIndex(std::size_t index)
         pages_->setContentOffset({pages_->bounds().width() * static_cast<double>(current_), 0});
         settingOffset_ = false;
         tilePages();
+        updateBarItems();
     }
     updateTitle();
 }
@@ -347,6 +361,34 @@ void PhotoBrowser::pressDone()
         nav->dismissViewController(true);
     else
         dismissViewController(true);
+}
+
+bool PhotoBrowser::tapSave()
+{
+    auto shown = photo(current_);
+    if (!shown || !shown->isLoaded() || !shown->image())
+        return false;
+    std::weak_ptr<PhotoBrowser> weak = sharedAs<PhotoBrowser>();
+    PhotoAlbum::save(shown->image(), [weak](const std::optional<std::filesystem::path>& file,
+                                            const std::optional<fnd::Error>&) {
+        if (auto self = weak.lock())
+            self->showNotice(file ? kSavedText : kSaveFailedText);
+    });
+    return true;
+}
+
+void PhotoBrowser::showNotice(std::string_view text)
+{
+    if (!isViewLoaded())
+        return;
+    auto host = view();
+    ProgressHUD::hideAllHUDsForView(host, false);
+    auto hud = ProgressHUD::showHUDAddedTo(host, true);
+    hud->setMode(ProgressHUD::Mode::Text);
+    hud->setLabelText(std::string(text));
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->setUserInteractionEnabled(false);
+    hud->hide(true, kNoticeSeconds);
 }
 
 std::vector<std::size_t> PhotoBrowser::visiblePageIndexes() const

@@ -59,7 +59,8 @@ public:
 // horizontally paged scroll view of aspect-fit pictures, each with a spinner
 // until it arrives; only the current page and its neighbours load. The title
 // reads "3 / 12"; "完成" dismisses the navigation controller it was presented
-// in; a tap shows or hides the bars unless they are always shown.
+// in; "保存" beside it, shown once the photo has arrived, saves it to the
+// album; a tap shows or hides the bars unless they are always shown.
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     PhotoBrowser();
@@ -68,6 +69,10 @@ public:
     const char* className() const override { return "PhotoBrowser"; }
 
     static constexpr std::string_view kDoneTitle = "完成";
+    static constexpr std::string_view kSaveTitle = "保存";
+    static constexpr std::string_view kSavedText = "保存成功";
+    static constexpr std::string_view kSaveFailedText = "保存失败";
+    static constexpr double kNoticeSeconds = 1.5;
 
     void setDelegate(std::weak_ptr<PhotoBrowserDelegate> delegate) { delegate_ = std::move(delegate); }
 
@@ -91,6 +96,9 @@ public:
     // ---- test driver
     void showPage(std::size_t index);
     void pressDone();
+    // "保存": the shown photo into the album, then "保存成功" or "保存失败".
+    // False when it is not there to save (the item is not shown then).
+    bool tapSave();
     void tapPhoto();
     // The photos of the pages shown now (current and neighbours), by index.
     std::vector<std::size_t> visiblePageIndexes() const;
@@ -113,6 +121,7 @@ private:
     std::shared_ptr<BrowserPhoto> photo(std::size_t index);
     void fillPage(Page& page);
     void setControlsHidden(bool hidden);
+    void showNotice(std::string_view text);
 
     std::weak_ptr<PhotoBrowserDelegate> delegate_;
     std::shared_ptr<ui::ScrollView> pages_;

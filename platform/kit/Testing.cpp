@@ -1,7 +1,9 @@
 #include "platform/kit/Testing.h"
 
 #include "platform/kit/KeyboardManager.h"
+#include "platform/kit/PaymentClient.h"
 #include "platform/kit/ShareComposer.h"
+#include "platform/kit/SystemSound.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
 #include "platform/ui/ViewController.h"
@@ -15,6 +17,8 @@ void resetKitForTesting()
     ui::resetScreensForTesting();
     ShareComposer::resetForTesting();
     WebView::setPageLoaderForTesting(nullptr);
+    PaymentClient::resetForTesting();
+    SystemSound::resetForTesting();
 }
 
 } // namespace kit

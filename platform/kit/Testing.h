@@ -4,8 +4,9 @@ namespace kit {
 
 // Back to a clean state between tests: remote images (caches, fetcher,
 // failed addresses), the keyboard manager, the screen classes' shared
-// state (ui::resetScreensForTesting), the share composer's records and the
-// web view's page loader.
+// state (ui::resetScreensForTesting), the share composer's records, the
+// web view's page loader, the payment client (its payments and service
+// notices) and the system sounds played.
 void resetKitForTesting();
 
 } // namespace kit

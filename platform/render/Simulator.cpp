@@ -52,7 +52,7 @@ public:
         // Every frame while something moves, a few times a second otherwise.
         frameTimer_.setInterval(16);
         QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
-            if (ui::View::runningAnimationsEnd() || ++idleFrames_ % 3 == 0)
+            if (ui::View::runningAnimationsEnd() || ui::Application::shared().isVibrating() || ++idleFrames_ % 3 == 0)
                 update();
         });
         frameTimer_.start();
@@ -105,7 +105,11 @@ protected:
         }
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(0, 0, width(), height()), frame);
+        // A vibration moves the whole phone sideways.
+        const double shift = ui::Application::shared().vibrationOffset() * zoom_;
+        if (shift != 0)
+            p.fillRect(QRectF(0, 0, width(), height()), Qt::black);
+        p.drawImage(QRectF(shift, 0, width(), height()), frame);
     }
 
     void mousePressEvent(QMouseEvent* e) override

@@ -15,6 +15,7 @@
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <cmath>
 
 namespace ui {
 
@@ -109,6 +110,25 @@ bool Application::openURL(const std::string& url)
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
 void Application::setStatusBarHidden(bool hidden, bool) { statusBarHidden_ = hidden; }
+
+void Application::vibrate() { vibrationStart_ = fnd::RunLoop::main().now(); }
+
+bool Application::isVibrating() const
+{
+    if (vibrationStart_ < 0)
+        return false;
+    const double elapsed = fnd::RunLoop::main().now() - vibrationStart_;
+    return elapsed >= 0 && elapsed < kVibrationDuration;
+}
+
+double Application::vibrationOffset() const
+{
+    if (!isVibrating())
+        return 0;
+    const double elapsed = fnd::RunLoop::main().now() - vibrationStart_;
+    // Six swings that die away.
+    return 6 * (1 - elapsed / kVibrationDuration) * std::sin(elapsed / kVibrationDuration * 12 * M_PI);
+}
 
 void Application::sendMotion(MotionType motion)
 {
@@ -217,6 +237,7 @@ void Application::reset()
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
     networkActivityVisible_ = false;
+    vibrationStart_ = -1;
 }
 
 void resetForTesting()

@@ -70,6 +70,13 @@ public:
 
     // A shake, sent to the first responder (else the key window).
     void sendMotion(MotionType motion);
+    // The phone vibrates for kVibrationDuration on the run loop's clock; the
+    // simulator shows it by shaking the phone sideways, headless nothing shows.
+    static constexpr double kVibrationDuration = 0.3;
+    void vibrate();
+    bool isVibrating() const;
+    // How far the phone is moved sideways now, in points (0 when still).
+    double vibrationOffset() const;
     // Lays out every visible window now (the scheduled pass does this).
     void layoutWindows();
     void scheduleLayout();
@@ -97,6 +104,7 @@ private:
     std::uint64_t layoutTask_ = 0;
     bool inLayout_ = false;
     bool dirtyDuringLayout_ = false;
+    double vibrationStart_ = -1;
 };
 
 // Resets the process-wide UI state (application, keyboard, pasteboard, edit

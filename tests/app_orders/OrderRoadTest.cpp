@@ -13,8 +13,13 @@
 #include "app/service/entity/ZTMakeOrderEntity.h"
 #include "app/service/entity/ZTOrderListEntity.h"
 #include "app/service/entity/ZTPingPPChargeEntity.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Settings.h"
 #include "platform/kit/PaymentClient.h"
 #include "tests/app_orders/OrdersTestSupport.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -28,6 +33,41 @@ protected:
     {
         OrdersTest::SetUp();
         PaymentClient::setShowsSheet(false);
+        // The payment service tells the sandbox of paid charges.
+        fnd::Settings::set(PaymentClient::kNotifyURLSetting, notifyURL());
+    }
+    void TearDown() override
+    {
+        fnd::Settings::set(PaymentClient::kNotifyURLSetting, std::nullopt);
+        OrdersTest::TearDown();
+    }
+    std::string notifyURL() const { return server->baseURL(Service::Community) + "pay/pingpp_notify"; }
+
+    // A new own-store order of one goods and its Alipay charge.
+    struct Charged {
+        std::string id;
+        std::shared_ptr<ZTPingPPChargeEntity> charge;
+    };
+    Charged chargedOrder()
+    {
+        const std::string cart = R"([{"good_id":"g1003","num":1,"style_index":1}])";
+        Got<std::shared_ptr<ZTMakeOrderEntity>> preview;
+        ZTOrderClient::requestForCreateOrder(cart, {}, {}, {}, 0, {}, preview.onSuccess(), preview.onFailure());
+        wait(preview);
+        if (!preview.value || !preview.value->default_address || preview.value->deliver_types.empty())
+            return {};
+        Got<std::shared_ptr<ZTInnerOrderEntity>> created;
+        ZTOrderClient::requestForInnerOrderCreate(cart, "", preview.value->deliver_types[0]->type,
+                                                  preview.value->default_address->id, "", true, created.onSuccess(),
+                                                  created.onFailure());
+        wait(created);
+        if (!created.value || !created.value->extern_order_id)
+            return {};
+        Got<std::shared_ptr<ZTPingPPChargeEntity>> charge;
+        ZTPayClient::requestForPingPPAlipayOrderCreate(*created.value->extern_order_id, {}, charge.onSuccess(),
+                                                       charge.onFailure());
+        wait(charge);
+        return {created.value->id.value_or(""), charge.value};
     }
 
     // The order as the service lists it now.
@@ -43,21 +83,32 @@ protected:
         return nullptr;
     }
 
-    // Hands the charge to the payment client and pays it there; then the
-    // payment service tells the store.
+    // Hands the charge to the payment client and pays it there; the payment
+    // service has told the store before the client answers.
     void pay(const ZTPingPPChargeEntity& charge)
     {
         std::string result;
+        std::size_t noticesAtAnswer = 0;
         PaymentClient::createPayment(charge.toJSONString(), "MorvexHarbor",
-                                     [&result](const std::string& r, const std::optional<fnd::Error>&) { result = r; });
+                                     [&](const std::string& r, const std::optional<fnd::Error>&) {
+                                         result = r;
+                                         noticesAtAnswer = server->requests(Service::Community, "pay/pingpp_notify").size();
+                                     });
         auto pending = PaymentClient::pendingPayment();
         ASSERT_TRUE(pending) << "the payment client refused the charge";
         EXPECT_EQ(pending->orderNo, charge.order_no);
+        server->clearLog();
         ASSERT_TRUE(PaymentClient::finishPending(PaymentClient::Outcome::Paid));
+        EXPECT_FALSE(PaymentClient::finishPending(PaymentClient::Outcome::Paid)); // it ended already
         ASSERT_TRUE(waitFor([&] { return !result.empty(); }));
         EXPECT_EQ(result, "success");
-        const Json notice = backOffice("pay/pingpp_notify", Json{{"charge_id", charge.id.value_or("")}});
-        EXPECT_EQ(notice.value("code", -1), 0);
+        EXPECT_EQ(noticesAtAnswer, 1u);
+        auto notice = server->lastRequest(Service::Community, "pay/pingpp_notify");
+        ASSERT_TRUE(notice);
+        EXPECT_EQ(notice->method, "POST");
+        EXPECT_EQ(notice->formItems, (std::vector<std::pair<std::string, std::string>>{{"charge_id", *charge.id}}));
+        ASSERT_EQ(PaymentClient::sentServiceNotices().size(), 1u);
+        EXPECT_TRUE(PaymentClient::sentServiceNotices()[0].answered);
     }
 };
 
@@ -155,6 +206,91 @@ TEST_F(OrderRoadTest, CloudBuyPurchasePaidForItsCodes)
     ASSERT_TRUE(mine);
     EXPECT_EQ(mine->buy_copies, 3);
     EXPECT_EQ(mine->codes.size(), 3u);
+}
+
+TEST_F(OrderRoadTest, AHeldNoticeLeavesTheOrderUnpaidUntilReleased)
+{
+    auto order = chargedOrder();
+    ASSERT_TRUE(order.charge);
+    PaymentClient::setHoldsServiceNotices(true);
+    int answers = 0;
+    PaymentClient::createPayment(order.charge->toJSONString(), "MorvexHarbor",
+                                 [&](const std::string&, const std::optional<fnd::Error>&) { ++answers; });
+    ASSERT_TRUE(PaymentClient::finishPending(PaymentClient::Outcome::Paid));
+    EXPECT_EQ(answers, 1); // the slow service holds nobody up
+    quiet();
+    EXPECT_TRUE(server->requests(Service::Community, "pay/pingpp_notify").empty());
+    auto unpaid = listed(order.id);
+    ASSERT_TRUE(unpaid);
+    EXPECT_EQ(unpaid->status, 0);
+
+    PaymentClient::releaseServiceNotices();
+    ASSERT_TRUE(waitFor([] {
+        return !PaymentClient::sentServiceNotices().empty() && PaymentClient::sentServiceNotices()[0].answered;
+    }));
+    auto paid = listed(order.id);
+    ASSERT_TRUE(paid);
+    EXPECT_EQ(paid->status, 10);
+    EXPECT_EQ(answers, 1);
+}
+
+TEST_F(OrderRoadTest, WithoutTheSettingOrTheServiceTheAnswerStillComesOnce)
+{
+    struct Case {
+        const char* name;
+        std::optional<std::string> url;
+        bool sent;
+    };
+    const std::vector<Case> cases = {
+        {"no setting", std::nullopt, false},
+        {"nothing listens", "http://127.0.0.1:9/pay/pingpp_notify", true},
+        {"not a web address", "plumgrove://pay", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaymentClient::resetForTesting();
+        PaymentClient::setShowsSheet(false);
+        fnd::Settings::set(PaymentClient::kNotifyURLSetting, c.url);
+        auto order = chargedOrder();
+        ASSERT_TRUE(order.charge);
+        server->clearLog();
+        std::vector<std::string> results;
+        PaymentClient::createPayment(order.charge->toJSONString(), "MorvexHarbor",
+                                     [&](const std::string& r, const std::optional<fnd::Error>&) { results.push_back(r); });
+        ASSERT_TRUE(PaymentClient::finishPending(PaymentClient::Outcome::Paid));
+        ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+        quiet();
+        EXPECT_EQ(results, std::vector<std::string>{"success"});
+        EXPECT_EQ(PaymentClient::sentServiceNotices().size(), c.sent ? 1u : 0u);
+        if (c.sent) {
+            EXPECT_FALSE(PaymentClient::sentServiceNotices()[0].answered);
+            EXPECT_TRUE(PaymentClient::sentServiceNotices()[0].error);
+        }
+        EXPECT_TRUE(server->requests(Service::Community, "pay/pingpp_notify").empty());
+        auto unpaid = listed(order.id);
+        ASSERT_TRUE(unpaid);
+        EXPECT_EQ(unpaid->status, 0);
+    }
+}
+
+// The server learns of payments from the payment service only: nothing of
+// the application names its notice.
+TEST(PaymentNoticeSource, TheApplicationNeverSendsTheNotice)
+{
+    // The bundle lies beside the application's sources.
+    const std::filesystem::path app = fnd::Bundle::main().resourcePath().parent_path() / "app";
+    ASSERT_TRUE(std::filesystem::is_directory(app));
+    int scanned = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(app)) {
+        if (!entry.is_regular_file())
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ++scanned;
+        EXPECT_EQ(text.find("pingpp_notify"), std::string::npos) << entry.path();
+        EXPECT_EQ(text.find(PaymentClient::kNotifyURLSetting), std::string::npos) << entry.path();
+    }
+    EXPECT_GT(scanned, 100);
 }
 
 } // namespace

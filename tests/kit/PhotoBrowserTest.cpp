@@ -1,15 +1,22 @@
 // The photo browser: index, paging, neighbour loading, bars and done.
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
+#include "tests/support/Snapshots.h"
 
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileIO.h"
+#include "platform/kit/AlbumPicker.h"
 #include "platform/kit/PhotoBrowser.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/kit/SystemSound.h"
 #include "platform/kit/WebImage.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PhotoAlbum.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 namespace {
@@ -141,6 +148,78 @@ TEST_F(PhotoBrowserTest, ATapTogglesTheBarsUnlessAlwaysShownAndDoneDismisses)
     }
 }
 
+TEST_F(PhotoBrowserTest, SaveIsOfferedOnceThePhotoArrivedAndPutsItInTheAlbum)
+{
+    ASSERT_TRUE(ui::PhotoAlbum::prepare());
+    const auto before = ui::PhotoAlbum::photos();
+    auto browser = present(3);
+    auto titles = [&] {
+        std::vector<std::string> out;
+        for (const auto& item : browser->navigationItem()->rightBarButtonItems())
+            out.push_back(item->title());
+        return out;
+    };
+    EXPECT_EQ(titles(), std::vector<std::string>{"完成"});
+    EXPECT_FALSE(browser->tapSave());
+
+    auto data = ui::Image::withColor(ui::Color::rgb(40, 160, 90), {24, 16}).pngData();
+    auto done = std::move(pending.at("http://pics/3.png"));
+    done(std::string(data.begin(), data.end()), std::nullopt);
+    EXPECT_EQ(titles(), (std::vector<std::string>{"完成", "保存"}));
+
+    struct Case {
+        bool fails;
+        const char* notice;
+    };
+    for (Case c : {Case{true, "保存失败"}, Case{false, "保存成功"}}) {
+        SCOPED_TRACE(c.notice);
+        if (c.fails)
+            fnd::setWriteFaultForTesting([](const std::filesystem::path&) { return true; });
+        browser->navigationItem()->rightBarButtonItems()[1]->press();
+        fnd::setWriteFaultForTesting(nullptr);
+        pump();
+        auto hud = kit::ProgressHUD::HUDForView(browser->view());
+        ASSERT_TRUE(hud);
+        EXPECT_EQ(hud->visibleText(), c.notice);
+        advance(kit::PhotoBrowser::kNoticeSeconds + 1);
+    }
+
+    // One new picture, a PNG that decodes, and no temporary file left.
+    const auto after = ui::PhotoAlbum::photos();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    std::filesystem::path saved;
+    for (const auto& p : after)
+        if (std::find(before.begin(), before.end(), p) == before.end())
+            saved = p;
+    EXPECT_EQ(saved.extension(), ".png");
+    EXPECT_TRUE(ui::PhotoAlbum::loadPicture(saved));
+    for (const auto& entry : std::filesystem::directory_iterator(ui::PhotoAlbum::directory()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+    // The bundle's sample photos stay as they were.
+    EXPECT_FALSE(std::filesystem::exists(fnd::Bundle::main().resourcePath() / "album" / saved.filename()));
+
+    // The album picker lists it.
+    auto picker = kit::AlbumPicker::make(1);
+    picker->view();
+    const auto& listed = picker->photos();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), saved), listed.end());
+}
+
+TEST_F(PhotoBrowserTest, EverySystemSoundIsRecordedAndTheVibrationShakesBriefly)
+{
+    kit::SystemSound::play(kit::SystemSound::kVibrate);
+    kit::SystemSound::play(1007);
+    kit::SystemSound::play(kit::SystemSound::kVibrate);
+    EXPECT_EQ(kit::SystemSound::playedSounds(), (std::vector<int>{4095, 1007, 4095}));
+    auto& app = ui::Application::shared();
+    EXPECT_TRUE(app.isVibrating());
+    advance(ui::Application::kVibrationDuration / 4);
+    EXPECT_NE(app.vibrationOffset(), 0);
+    advance(ui::Application::kVibrationDuration);
+    EXPECT_FALSE(app.isVibrating());
+    EXPECT_EQ(app.vibrationOffset(), 0);
+}
+
 // The viewer on its second picture, pictures from the sandbox.
 class PhotoBrowserSandboxTest : public pgtest::WithKeyWindow<pgtest::SandboxTest> {};
 
@@ -166,11 +245,7 @@ TEST_F(PhotoBrowserSandboxTest, TheViewerShowsSandboxPictures)
     EXPECT_FALSE(browser->photoOfPage(3)); // not a neighbour: never asked
     EXPECT_EQ(browser->title(), "2 / 4");
 
-    std::filesystem::path dir = home();
-    if (const char* keep = std::getenv("PLUMGROVE_SNAPSHOT_DIR"))
-        dir = keep;
-    std::string error;
-    ASSERT_TRUE(render::snapshotScreen(dir / "photo-browser-second.png", &error)) << error;
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "photo-browser-second.png"));
 }
 
 } // namespace

@@ -366,6 +366,8 @@ TEST(SandboxSettings, LinesAndFile)
                              "PLUMGROVE_API_URL=" + root + "community/\n",
                              "PLUMGROVE_API_TEST_URL=" + root + "community-test/\n"})
         EXPECT_NE(lines.find(line), std::string::npos) << line;
+    EXPECT_NE(lines.find("PLUMGROVE_PAYMENT_NOTIFY_URL=http://127.0.0.1:" + port + "/community/pay/pingpp_notify\n"),
+              std::string::npos);
 
     auto dir = std::filesystem::temp_directory_path() / ("sandbox-settings-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(dir);
