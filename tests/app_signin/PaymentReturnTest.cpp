@@ -35,6 +35,8 @@ protected:
     void SetUp() override
     {
         SignInTest::SetUp();
+        // These answers come at once: no payment-service notice goes first.
+        fnd::Settings::set(kit::PaymentClient::kNotifyURLSetting, std::string());
         launch();
     }
     // Posts of the payment notifications, each with the toast that was showing at that moment.
