@@ -218,16 +218,7 @@ void ZTNewSignViewController::registerAction()
         return;
     }
     std::weak_ptr<ZTNewSignViewController> weak = sharedAs<ZTNewSignViewController>();
-    AccountModel::registAccountByPhoneNumber(phone, code, password, [weak, phone](bool registered) {
-        if (!registered)
-            return;
-        // The new account is what the sign-in form offers from now on, even
-        // when the automatic sign-in fails.
-        auto& defaults = fnd::UserDefaults::standard();
-        defaults.removeObject(ZTSavedCredentials::kUserNameKey);
-        defaults.setString(ZTSavedCredentials::kUserNameKey, phone);
-        if (!defaults.synchronize())
-            fnd::logWarning("sign-up: the user defaults could not be written");
+    registerPhone(phone, code, password, [weak] {
         auto self = weak.lock();
         if (!self)
             return;
@@ -236,16 +227,49 @@ void ZTNewSignViewController::registerAction()
     });
 }
 
+void ZTNewSignViewController::registerPhone(const std::string& phone, const std::string& code,
+                                            const std::string& password, std::function<void()> registered)
+{
+    AccountModel::registAccountByPhoneNumber(phone, code, password, [phone, registered](bool ok) {
+        if (!ok)
+            return;
+        auto& defaults = fnd::UserDefaults::standard();
+        defaults.setString(ZTSavedCredentials::kUserNameKey, phone);
+        if (!defaults.synchronize())
+            fnd::logWarning("sign-up: the user defaults could not be written");
+        registered();
+    });
+}
+
 void ZTNewSignViewController::loginAction()
 {
-    const std::string phone = accountTxtField_->text();
-    const std::string password = passwordTxtField_->text();
     std::weak_ptr<ZTNewSignViewController> weak = sharedAs<ZTNewSignViewController>();
-    AccountModel::loginByPhoneNumber(phone, password, nullptr, [weak](bool signedIn) {
-        auto self = weak.lock();
-        if (self)
-            self->clearTextFieldContent();
-        if (!signedIn) {
+    signInRegistered(
+        accountTxtField_->text(), passwordTxtField_->text(),
+        [weak] {
+            if (auto self = weak.lock())
+                self->clearTextFieldContent();
+        },
+        [weak] {
+            auto self = weak.lock();
+            auto nav = self ? self->navigationController() : nullptr;
+            if (!nav)
+                return;
+            if (gBindedUser.flag("is_setnick"))
+                nav->popToRootViewController(true);
+            else
+                nav->pushViewController(
+                    Storyboards::instantiate(Storyboards::kHome, ZTNewLoginViewController::kNickStoryboardIdentifier),
+                    true);
+        });
+}
+
+void ZTNewSignViewController::signInRegistered(const std::string& phone, const std::string& password,
+                                               std::function<void()> answered, std::function<void()> signedIn)
+{
+    AccountModel::loginByPhoneNumber(phone, password, nullptr, [answered, signedIn](bool ok) {
+        answered();
+        if (!ok) {
             QX::hideHUD();
             fnd::logDebug(kLoginFailedLog);
             return;
@@ -256,15 +280,7 @@ void ZTNewSignViewController::loginAction()
         if (!archived->handlerUserInfo())
             fnd::logWarning("sign-up: the session's phone could not be stored");
         fnd::NotificationCenter::defaultCenter().post(ZTNewLoginViewController::kLoginStatusChangedNotification);
-        auto nav = self ? self->navigationController() : nullptr;
-        if (!nav)
-            return;
-        if (gBindedUser.flag("is_setnick"))
-            nav->popToRootViewController(true);
-        else
-            nav->pushViewController(
-                Storyboards::instantiate(Storyboards::kHome, ZTNewLoginViewController::kNickStoryboardIdentifier),
-                true);
+        signedIn();
     });
 }
 

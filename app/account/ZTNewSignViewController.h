@@ -4,6 +4,7 @@
 
 #include "platform/ui/TextField.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ public:
                                                             std::string_view code);
     // The duty statement of the bundle (empty when it cannot be read).
     static std::string statementText();
+    // Registers the phone; on success it becomes the saved account (what the
+    // sign-in forms offer, even when the automatic sign-in fails) before `registered`.
+    static void registerPhone(const std::string& phone, const std::string& code, const std::string& password,
+                              std::function<void()> registered);
+    // The automatic sign-in after a registration (no screen, so no chain
+    // messages): `answered` first whatever the answer; on success the
+    // session's phone and "LoginStatusChanged" before `signedIn`.
+    static void signInRegistered(const std::string& phone, const std::string& password,
+                                 std::function<void()> answered, std::function<void()> signedIn);
 
     void getCaptchaAction();
     void registerAction();

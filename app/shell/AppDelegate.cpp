@@ -1,6 +1,7 @@
 #include "app/shell/AppDelegate.h"
 
 #include "app/account/ZTAccountInfoViewController.h"
+#include "app/account/ZTAccountViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
 #include "app/account/ZTNewSignViewController.h"
@@ -58,6 +59,7 @@ void AppDelegate::registerScreens()
     registerScreenPlaceholders();
     StoreScreens::registerScreens();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
+    CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();
     registerSureOrderScreen();
 }
