@@ -88,6 +88,8 @@ void ZTAccountPage::buildHead(std::string_view title, std::size_t large)
     root->setBackgroundColor(ui::Color::clear());
     holder_ = ui::ImageView::make(root->bounds());
     holder_->setUserInteractionEnabled(true);
+    // The 72-point title is wider than a small phone: it stays on its page.
+    holder_->setClipsToBounds(true);
     root->addSubview(holder_);
 
     dutyLabel_ = ZTAddition::createLabelWithText(std::string(kDutyText), kDutyColor, ui::Font::systemFont(17));

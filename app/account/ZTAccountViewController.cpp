@@ -170,3 +170,7 @@ void ZTAccountViewController::scrollViewDidScroll(ui::ScrollView&)
 }
 
 void ZTAccountViewController::scrollViewDidEndDecelerating(ui::ScrollView&) { keyboardsClosed_ = false; }
+
+// A page change by a button ends without a deceleration: the next drag must
+// still close the keyboards.
+void ZTAccountViewController::scrollViewDidEndScrollingAnimation(ui::ScrollView&) { keyboardsClosed_ = false; }

@@ -51,6 +51,7 @@ public:
     // ScrollViewDelegate
     void scrollViewDidScroll(ui::ScrollView&) override;
     void scrollViewDidEndDecelerating(ui::ScrollView&) override;
+    void scrollViewDidEndScrollingAnimation(ui::ScrollView&) override;
 
     const std::shared_ptr<ui::ScrollView>& scrollView() const { return scrollView_; }
     const std::shared_ptr<LoginViewController>& loginViewController();
