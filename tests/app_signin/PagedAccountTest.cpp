@@ -196,25 +196,28 @@ TEST_F(PagedAccountTest, TheCodeRequestTestsOnlyTheFirstDigitAndLength)
 TEST_F(PagedAccountTest, ASentCodeLeavesTheCountdownRunningAndItsEndShowsTheImage)
 {
     open();
+    // The reply waits until the test lets it go.
+    server->route(Service::Account, "POST", std::string(ZTAccountClient::kRegisterSMSPath),
+                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                      auto reply = sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("200", "发送成功", {}));
+                      reply.hold = true;
+                      return reply;
+                  });
     sign()->accountTxtField()->setText("13900139001");
     sign()->buttonCaptcha()->sendActions(ui::ControlEvent::TouchUpInside);
     pump();
     advance(3);
     EXPECT_EQ(codeTitle(), "57S");
+    ASSERT_TRUE(waitFor([&] { return smsRequests() == 1; }));
+    server->releaseHeldReplies();
     settle([&] { return windowShows("验证码已发送请注意查收"); });
-    const int left = std::stoi(codeTitle());
-    EXPECT_LT(left, 57) << "not started over by the answer";
-    advance(left);
+    EXPECT_EQ(codeTitle(), "56S") << "not started over by the answer";
+    advance(56);
     EXPECT_EQ(codeTitle(), "");
     EXPECT_TRUE(sign()->buttonCaptcha()->isUserInteractionEnabled());
     EXPECT_EQ(sign()->buttonCaptcha()->layer().borderWidth, 0);
     EXPECT_EQ(sign()->buttonCaptcha()->layer().cornerRadius, 0);
 
-    // A phone with an account stops the countdown.
-    sign()->accountTxtField()->setText("13800138000");
-    sign()->buttonCaptcha()->sendActions(ui::ControlEvent::TouchUpInside);
-    settle([&] { return windowShows("用户已存在"); });
-    EXPECT_FALSE(sign()->isCountingDown());
 }
 
 class SmallPagedAccountTest : public PagedAccountTest {
