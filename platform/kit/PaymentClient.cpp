@@ -40,7 +40,7 @@ State& state()
 }
 
 // The payment service's application, as the return URL's source.
-constexpr const char* kPaymentApplication = "com.alipay.iphoneclient";
+constexpr const char* kPaymentApplication = "payment-service.app";
 
 fnd::Error makeError(int code, std::string message)
 {

@@ -45,7 +45,7 @@ protected:
         return NotificationLog({std::string(RWPayFunction::kPaySuccessNotification),
                                 std::string(RWPayFunction::kPayCompleteNotification)});
     }
-    bool openURL(const std::string& url) { return ui::Application::shared().handleOpenURL(url, "com.alipay.iphoneclient"); }
+    bool openURL(const std::string& url) { return ui::Application::shared().handleOpenURL(url, "payment-service.app"); }
 };
 
 struct ReturnCase {
