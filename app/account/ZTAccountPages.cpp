@@ -309,8 +309,7 @@ void LoginViewController::goAction()
         if (gBindedUser.flag("is_setnick"))
             nav->popViewController(true);
         else
-            nav->pushViewController(
-                Storyboards::instantiate(Storyboards::kHome, ZTNewLoginViewController::kNickStoryboardIdentifier), true);
+            ZTNewLoginViewController::pushNickScreen(*nav);
     });
 }
 
@@ -483,9 +482,7 @@ void SignInViewController::signInAction()
             if (gBindedUser.flag("is_setnick"))
                 nav->popToRootViewController(true);
             else
-                nav->pushViewController(
-                    Storyboards::instantiate(Storyboards::kHome, ZTNewLoginViewController::kNickStoryboardIdentifier),
-                    true);
+                ZTNewLoginViewController::pushNickScreen(*nav);
         });
 }
 

@@ -224,12 +224,14 @@ void ZTNewLoginViewController::LoginAction()
                                          if (gBindedUser.flag("is_setnick")) {
                                              self->showHomeVC();
                                          } else if (auto nav = self->navigationController()) {
-                                             nav->pushViewController(
-                                                 Storyboards::instantiate(Storyboards::kHome,
-                                                                          kNickStoryboardIdentifier),
-                                                 true);
+                                             pushNickScreen(*nav);
                                          }
                                      });
+}
+
+void ZTNewLoginViewController::pushNickScreen(ui::NavigationController& nav)
+{
+    nav.pushViewController(Storyboards::instantiate(Storyboards::kHome, kNickStoryboardIdentifier), true);
 }
 
 void ZTNewLoginViewController::registerAction()

@@ -15,6 +15,7 @@ class ZTCustomTextField;
 namespace ui {
 class Button;
 class ImageView;
+class NavigationController;
 class View;
 } // namespace ui
 
@@ -47,6 +48,8 @@ public:
     static constexpr std::string_view kSignUpClass = "ZTNewSignViewController";
     static constexpr std::string_view kNickStoryboardIdentifier = "ZTNickChangeViewController";
     static constexpr std::string_view kForgetStoryboardIdentifier = "forgetPasswordVC";
+    // After a sign-in by a member without a nickname: the nickname screen.
+    static void pushNickScreen(ui::NavigationController& nav);
 
     static std::shared_ptr<ZTNewLoginViewController> sharedLoginView();
     // Tests: the next sharedLoginView() makes a new screen (a new launch).

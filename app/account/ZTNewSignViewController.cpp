@@ -258,9 +258,7 @@ void ZTNewSignViewController::loginAction()
             if (gBindedUser.flag("is_setnick"))
                 nav->popToRootViewController(true);
             else
-                nav->pushViewController(
-                    Storyboards::instantiate(Storyboards::kHome, ZTNewLoginViewController::kNickStoryboardIdentifier),
-                    true);
+                ZTNewLoginViewController::pushNickScreen(*nav);
         });
 }
 
