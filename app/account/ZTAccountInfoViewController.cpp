@@ -1,6 +1,7 @@
 #include "app/account/ZTAccountInfoViewController.h"
 
 #include "app/account/BindedUser.h"
+#include "app/account/ZTAvatarChange.h"
 #include "app/account/ZTAccountViewCell.h"
 #include "app/account/ZTGenderViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
@@ -261,33 +262,17 @@ void ZTAccountInfoViewController::didCropImage(kit::ImageCropViewController& cro
 void ZTAccountInfoViewController::uploadAvatar(const ui::Image& avatar)
 {
     std::weak_ptr<ZTAccountInfoViewController> weak = sharedAs<ZTAccountInfoViewController>();
-    // A refusal was toasted by the client with the server's text; anything
-    // else reads "上传失败" (the toast takes the loading message down).
-    auto fail = [](const fnd::Error& error) {
-        if (error.domain != ZTCommunityReply::kRefusedDomain)
-            Tools::showToastWithMessage(kUploadFailedText);
-    };
-    ZTCommunityClient::requestForUploadImages(
-        {avatar}, std::string(kUploadPlace), std::string(kUploadBucket), true, false,
-        [weak, fail](std::shared_ptr<ZTUpLoadEntity> upload) {
-            if (!upload || upload->files.empty() || !upload->files.front())
-                return;
-            const auto file = upload->files.front();
-            ZTUserClient::requestForChangeUserInfo(
-                file->id, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                [weak, file](net::JsonValue reply) {
-                    Tools::hideHudMessage();
-                    Tools::showToastWithMessage(kAvatarChangedText);
-                    const fnd::Json id = file->id ? fnd::Json(*file->id) : fnd::Json();
-                    const fnd::Json uploaded = file->toDictionary();
-                    adoptEdit(reply.get(), "avatar_id", &id);
-                    adoptEdit(reply.get(), "avatar", &uploaded);
-                    if (auto self = weak.lock())
-                        self->setData(gBindedUser.entity());
-                    fnd::NotificationCenter::defaultCenter().post(
-                        ZTNewLoginViewController::kLoginStatusChangedNotification);
-                },
-                fail);
-        },
-        fail);
+    ZTAvatarChange::send(avatar, std::string(kUploadPlace), std::string(kUploadBucket),
+                         [weak](std::shared_ptr<ZTImageEntity> file, net::JsonValue reply) {
+                             Tools::hideHudMessage();
+                             Tools::showToastWithMessage(kAvatarChangedText);
+                             const fnd::Json id = file->id ? fnd::Json(*file->id) : fnd::Json();
+                             const fnd::Json uploaded = file->toDictionary();
+                             adoptEdit(reply.get(), "avatar_id", &id);
+                             adoptEdit(reply.get(), "avatar", &uploaded);
+                             if (auto self = weak.lock())
+                                 self->setData(gBindedUser.entity());
+                             fnd::NotificationCenter::defaultCenter().post(
+                                 ZTNewLoginViewController::kLoginStatusChangedNotification);
+                         });
 }

@@ -25,7 +25,6 @@ public:
     static constexpr std::string_view kTitle = "我的资料";
     static constexpr std::string_view kCellIdentifier = "cell";
     static constexpr std::string_view kAvatarChangedText = "头像更换成功";
-    static constexpr std::string_view kUploadFailedText = "上传失败";
     static constexpr std::string_view kUploadPlace = "3";
     static constexpr std::string_view kUploadBucket = "vorederi";
     static constexpr double kAvatarSide = 90;

@@ -1,6 +1,7 @@
 #include "app/account/ZTUserCenterViewController.h"
 
 #include "app/account/BindedUser.h"
+#include "app/account/ZTAvatarChange.h"
 #include "app/account/User.h"
 #include "app/account/ZTChoiceView.h"
 #include "app/account/ZTNewLoginViewController.h"
@@ -449,39 +450,26 @@ void ZTUserCenterViewController::uploadAvatar(const ui::Image& image,
 {
     std::weak_ptr<ZTUserCenterViewController> weak = sharedAs<ZTUserCenterViewController>();
     std::weak_ptr<kit::ImageCropViewController> weakCropper = cropper;
-    // A refusal was shown by the client with the server's text; anything else
-    // reads "上传失败" (the toast takes the loading message down). Either way
-    // the crop ends and nothing changes.
-    auto fail = [weakCropper](const fnd::Error& error) {
-        if (error.domain != ZTCommunityReply::kRefusedDomain)
-            Tools::showToastWithMessage(kUploadFailedText);
-        if (auto crop = weakCropper.lock())
-            crop->dismissViewController(true);
-    };
-    ZTCommunityClient::requestForUploadImages(
-        {image}, std::nullopt, std::nullopt, true, false,
-        [weak, weakCropper, fail](std::shared_ptr<ZTUpLoadEntity> upload) {
-            if (!upload || upload->files.empty() || !upload->files.front())
-                return;
-            auto file = upload->files.front();
-            ZTUserClient::requestForChangeUserInfo(
-                file->id, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                [weak, weakCropper, file](net::JsonValue) {
-                    Tools::hideHudMessage();
-                    Tools::showToastWithMessage(kAvatarChangedText);
-                    gBindedUser.setValue("avatar", file->toDictionary());
-                    auto done = [weak] {
-                        fnd::NotificationCenter::defaultCenter().post(
-                            ZTNewLoginViewController::kLoginStatusChangedNotification);
-                        if (auto self = weak.lock(); self && self->headerView_)
-                            self->headerView_->refreshContent();
-                    };
-                    if (auto crop = weakCropper.lock())
-                        crop->dismissViewController(true, done);
-                    else
-                        done();
-                },
-                fail);
+    // Either way the crop ends; a failure changes nothing.
+    ZTAvatarChange::send(
+        image, std::nullopt, std::nullopt,
+        [weak, weakCropper](std::shared_ptr<ZTImageEntity> file, net::JsonValue) {
+            Tools::hideHudMessage();
+            Tools::showToastWithMessage(kAvatarChangedText);
+            gBindedUser.setValue("avatar", file->toDictionary());
+            auto done = [weak] {
+                fnd::NotificationCenter::defaultCenter().post(
+                    ZTNewLoginViewController::kLoginStatusChangedNotification);
+                if (auto self = weak.lock(); self && self->headerView_)
+                    self->headerView_->refreshContent();
+            };
+            if (auto crop = weakCropper.lock())
+                crop->dismissViewController(true, done);
+            else
+                done();
         },
-        fail);
+        [weakCropper] {
+            if (auto crop = weakCropper.lock())
+                crop->dismissViewController(true);
+        });
 }

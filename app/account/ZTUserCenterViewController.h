@@ -57,7 +57,6 @@ public:
     static constexpr std::string_view kNoCameraText = "该设备不支持相机。";
     static constexpr std::string_view kNoLibraryText = "未授权使用相册";
     static constexpr std::string_view kAvatarChangedText = "头像更换成功";
-    static constexpr std::string_view kUploadFailedText = "上传失败";
 
     // UTF-16 units a nickname may have, blanks counted.
     static constexpr std::size_t kNickMaxLength = 8;
