@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 
@@ -72,6 +73,7 @@ QNetworkAccessManager& network()
 class QtFetchToken : public ImageFetchToken {
 public:
     QPointer<QNetworkReply> reply;
+    bool tooLarge = false;
     void cancel() override
     {
         if (reply)
@@ -95,11 +97,26 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
     auto token = std::make_shared<QtFetchToken>();
     QNetworkReply* reply = network().get(request);
     token->reply = reply;
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, done = std::move(done)] {
+    // An image is held whole in memory: one past the reply limit is dropped as it arrives.
+    std::weak_ptr<QtFetchToken> weakToken = token;
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, weakToken](qint64 received, qint64 total) {
+        constexpr auto limit = static_cast<qint64>(net::kMaxReplyBytes);
+        if (received <= limit && total <= limit)
+            return;
+        if (auto token = weakToken.lock())
+            token->tooLarge = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, weakToken, done = std::move(done)] {
         int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         auto error = reply->error();
-        QByteArray body = reply->readAll();
         reply->deleteLater();
+        auto token = weakToken.lock();
+        if (token && token->tooLarge) {
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1103,
+                                          "the image is larger than " + std::to_string(net::kMaxReplyBytes >> 20) + " MiB"});
+            return;
+        }
         if (error == QNetworkReply::OperationCanceledError) {
             done(std::nullopt, fnd::Error{"NSURLErrorDomain", -999, "cancelled"});
             return;
@@ -113,6 +130,7 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
                                           "status " + std::to_string(status)});
             return;
         }
+        QByteArray body = reply->readAll();
         done(std::string(body.constData(), static_cast<std::size_t>(body.size())), std::nullopt);
     });
     return token;

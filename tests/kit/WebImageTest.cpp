@@ -1,6 +1,7 @@
 #include "platform/kit/WebImage.h"
 
 #include "platform/foundation/FileIO.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"
@@ -211,6 +212,30 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
                          });
     ASSERT_TRUE(waitFor([&] { return done; }));
     ASSERT_TRUE(error);
+    EXPECT_EQ(view->image(), placeholder);
+    server.stop();
+}
+
+TEST_F(WebImageTest, AnImagePastTheReplyLimitFailsWithoutBeingKept)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    server.route(sandbox::Service::Community, "GET", "huge.png", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(std::string(net::kMaxReplyBytes + 1, '\0'), "image/png");
+    });
+    kit::setImageFetcher({});
+    auto view = ui::ImageView::make();
+    std::optional<fnd::Error> error;
+    bool done = false;
+    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "huge.png", placeholder,
+                         kit::ImageOptions::None,
+                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                             error = e;
+                             done = true;
+                         });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->code, -1103);
     EXPECT_EQ(view->image(), placeholder);
     server.stop();
 }
