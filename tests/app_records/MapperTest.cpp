@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
+#include <vector>
 
 using fnd::Json;
 
@@ -363,6 +365,16 @@ TEST(Money, FenFromYuan)
     EXPECT_EQ(entity::fenText(5), "0.05");
     EXPECT_EQ(entity::fenText(-5), "-0.05");
     EXPECT_EQ(entity::fenText(0), "0.00");
+}
+
+TEST(Money, WholeYuanRoundsHalvesAwayFromZero)
+{
+    const std::vector<std::pair<std::int64_t, const char*>> cases{
+        {500, "5"}, {250, "3"}, {249, "2"}, {49, "0"}, {-49, "0"}, {-250, "-3"}, {0, "0"},
+        {std::numeric_limits<std::int64_t>::min(), "-92233720368547758"},
+    };
+    for (const auto& [fen, text] : cases)
+        EXPECT_EQ(entity::wholeYuanText(fen), text) << fen;
 }
 
 } // namespace

@@ -32,4 +32,12 @@ std::string fenText(std::int64_t fen)
     return (negative ? "-" : "") + std::to_string(magnitude / 100) + "." + cents;
 }
 
+std::string wholeYuanText(std::int64_t fen)
+{
+    const bool negative = fen < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(fen) : static_cast<std::uint64_t>(fen);
+    const std::uint64_t yuan = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    return (negative && yuan != 0 ? "-" : "") + std::to_string(yuan);
+}
+
 } // namespace entity

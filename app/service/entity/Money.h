@@ -15,4 +15,8 @@ std::int64_t toFen(double yuan);
 // Fen as yuan text with two decimals: 1990 -> "19.90", -5 -> "-0.05".
 std::string fenText(std::int64_t fen);
 
+// Fen as whole yuan, the nearest one with halves away from zero (the rounding
+// of toFen): 500 -> "5", 250 -> "3", -250 -> "-3".
+std::string wholeYuanText(std::int64_t fen);
+
 } // namespace entity
