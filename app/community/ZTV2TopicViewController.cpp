@@ -6,6 +6,7 @@
 #include "app/community/ZTV2TopicHeader.h"
 #include "app/service/client/ZTCommunityClient.h"
 #include "app/service/entity/ZTV2HomeEntity.h"
+#include "app/shell/views/RefreshControls.h"
 
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Font.h"
@@ -51,15 +52,8 @@ void ZTV2TopicViewController::createTable()
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
 
-    auto header = std::make_shared<kit::RefreshHeader>();
-    header->setRefreshingTarget(self, &ZTV2TopicViewController::refreshMethod);
-    header->stateLabel()->setFont(ui::Font::systemFont(kRefreshFontSize));
-    header->lastUpdatedTimeLabel()->setFont(ui::Font::systemFont(kRefreshFontSize));
-    kit::setRefreshHeader(*table, header);
-    auto footer = std::make_shared<kit::RefreshBackFooter>();
-    footer->setRefreshingTarget(self, &ZTV2TopicViewController::loadMoreMethod);
-    footer->stateLabel()->setFont(ui::Font::systemFont(kRefreshFontSize));
-    kit::setRefreshFooter(*table, footer);
+    RefreshControls::add(*table, self, &ZTV2TopicViewController::refreshMethod,
+                         &ZTV2TopicViewController::loadMoreMethod, kRefreshFontSize);
 
     view()->addSubview(table);
     contentTable_ = table;
@@ -104,13 +98,8 @@ void ZTV2TopicViewController::loadContentDataWith(bool isHasBanner, std::int32_t
 
 void ZTV2TopicViewController::endRefreshing()
 {
-    auto table = contentTable();
-    if (!table)
-        return;
-    if (auto header = kit::refreshHeader(*table))
-        header->endRefreshing();
-    if (auto footer = kit::refreshFooter(*table))
-        footer->endRefreshing();
+    if (auto table = contentTable())
+        RefreshControls::endRefreshing(*table);
 }
 
 void ZTV2TopicViewController::applyAnswer(const std::shared_ptr<ZTV2HomeEntity>& answer, std::int32_t skip)

@@ -1,0 +1,27 @@
+#include "app/shell/views/RefreshControls.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/Label.h"
+
+namespace RefreshControls {
+
+void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,
+           const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
+{
+    const ui::Font font = ui::Font::systemFont(fontSize);
+    header->stateLabel()->setFont(font);
+    header->lastUpdatedTimeLabel()->setFont(font);
+    kit::setRefreshHeader(list, header);
+    footer->stateLabel()->setFont(font);
+    kit::setRefreshFooter(list, footer);
+}
+
+void endRefreshing(ui::ScrollView& list, bool header, bool footer)
+{
+    if (auto h = kit::refreshHeader(list); h && header)
+        h->endRefreshing();
+    if (auto f = kit::refreshFooter(list); f && footer)
+        f->endRefreshing();
+}
+
+} // namespace RefreshControls
