@@ -1011,12 +1011,12 @@ Reply couponList(const RecordedRequest& req, Sandbox& sb)
             return false;
         return true;
     };
+    // Newest first: the member's coupons are kept in the order received.
     std::vector<const Json*> found;
-    for (const auto& c : state(sb)["coupons"])
-        if (filter(c))
-            found.push_back(&c);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Json* a, const Json* b) { return intOf(*a, "end") < intOf(*b, "end"); });
+    const Json& all = state(sb)["coupons"];
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+        if (filter(*it))
+            found.push_back(&*it);
     return pagedReply(req, found, "coupons", [&](const Json& c) { return couponReply(sb, c); });
 }
 

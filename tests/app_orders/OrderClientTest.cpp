@@ -186,7 +186,8 @@ TEST_F(OrderClientTest, PreviewIsMappedWithItsSettlement)
     std::vector<std::string> coupons;
     for (const auto& c : preview.coupons)
         coupons.push_back(c->id.value_or(""));
-    EXPECT_EQ(coupons, (std::vector<std::string>{"cp01", "cp05", "cp06"}));
+    EXPECT_EQ(coupons, (std::vector<std::string>{"cp01", "cp05", "cp06", "cp08", "cp09", "cp10", "cp11", "cp12",
+                                                  "cp13", "cp14", "cp15"}));
     ASSERT_TRUE(preview.order && preview.order->settlement_detail);
     const auto& s = *preview.order->settlement_detail;
     EXPECT_EQ(toFen(s.total_price), 26800 + 2 * 5900);

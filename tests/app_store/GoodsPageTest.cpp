@@ -57,7 +57,7 @@ protected:
     std::set<std::string> couponIds(std::string_view type)
     {
         auto g = got<ZTCouponsEntity>();
-        Client::requestForGetCouponsWithType(type, 10, 0, onRecord(g), onError(g));
+        Client::requestForGetCouponsWithType(type, 20, 0, onRecord(g), onError(g));
         [&] { wait(g); }();
         std::set<std::string> ids;
         if (g->record)
@@ -418,26 +418,32 @@ TEST_F(GoodsPageTest, FlashSalesAndShake)
 
 TEST_F(GoodsPageTest, CouponTabsAndTheExchangeOfAcorns)
 {
-    EXPECT_EQ(couponIds(Client::kCouponsCanUse), (std::set<std::string>{"cp01", "cp05", "cp06"}));
+    const std::set<std::string> usable{"cp01", "cp05", "cp06", "cp08", "cp09", "cp10",
+                                       "cp11", "cp12", "cp13", "cp14", "cp15"};
+    std::set<std::string> notUsed = usable;
+    notUsed.insert("cp04"); // not valid yet
+    EXPECT_EQ(couponIds(Client::kCouponsCanUse), usable);
     EXPECT_EQ(couponIds(Client::kCouponsUsed), (std::set<std::string>{"cp02", "cp07"}));
-    EXPECT_EQ(couponIds(Client::kCouponsExpired), (std::set<std::string>{"cp03"}));
-    EXPECT_EQ(couponIds(Client::kCouponsNotUsed), (std::set<std::string>{"cp01", "cp04", "cp05", "cp06"}));
+    EXPECT_EQ(couponIds(Client::kCouponsExpired), (std::set<std::string>{"cp03", "cp16"}));
+    EXPECT_EQ(couponIds(Client::kCouponsNotUsed), notUsed);
 
-    // 1800 acorns: a 5-yuan coupon costs 500.
+    // 1800 acorns: a 5-yuan coupon costs 50.
     auto exchanged = got<Nothing>();
     Client::requestForExchangeCouponsWithValue(5, 1, onDone(exchanged), onError(exchanged));
     wait(exchanged);
     EXPECT_EQ(exchanged->successes, 1);
-    EXPECT_EQ(couponIds(Client::kCouponsCanUse).size(), 4u);
+    EXPECT_EQ(couponIds(Client::kCouponsCanUse).size(), usable.size() + 1);
+    server->withState([](sandbox::Json& s) { EXPECT_EQ(s["store"]["coins"], 1750); });
 
-    // Two 10-yuan coupons would cost 2000 of the 1300 left.
+    // Two 10-yuan coupons would cost 200 of the 150 left.
+    server->withState([](sandbox::Json& s) { s["store"]["coins"] = 150; });
     auto tooDear = got<Nothing>();
     Client::requestForExchangeCouponsWithValue(10, 2, onDone(tooDear), onError(tooDear));
     wait(tooDear);
     EXPECT_EQ(tooDear->successes, 0);
-    expectRefusal(tooDear->error, 2, "橡果不足，兑换需要2000橡果");
-    EXPECT_TRUE(showsText("橡果不足，兑换需要2000橡果"));
-    EXPECT_EQ(couponIds(Client::kCouponsCanUse).size(), 4u);
+    expectRefusal(tooDear->error, 2, "橡果不足，兑换需要200橡果");
+    EXPECT_TRUE(showsText("橡果不足，兑换需要200橡果"));
+    EXPECT_EQ(couponIds(Client::kCouponsCanUse).size(), usable.size() + 1);
 
     auto coupons = got<ZTCouponsEntity>();
     Client::requestForGetCouponsWithType(Client::kCouponsCanUse, 10, 0, onRecord(coupons), onError(coupons));
