@@ -9,6 +9,7 @@
 #include "app/community/CommunityScreens.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
+#include "app/orders/coupon/ZTCouponVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
@@ -62,6 +63,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();
     registerSureOrderScreen();
+    registerCouponScreens();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

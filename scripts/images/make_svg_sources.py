@@ -619,8 +619,11 @@ add("zt_coupon_select_sign", P, 30, lambda w, h: disc(w, h, STORE, "tick", "whit
 add("zt_coupon_used_sign", P, 60, used_sign, "round stamp: 已使用")
 pair("zt_coupon_exchange", P, 24, g_("exchange"), "two arrows: exchange a coupon", accent=STORE)
 pair("zt_coupon_get", P, 24, g_("coupon"), "ticket: get a coupon", accent=STORE)
-add("zt_coupon_exchange_btn", P, (3, 44), lambda w, h: fill_rect(w, h, STORE), "store-accent button background", caps=[10, 1, 33, 1])
-add("zt_coupon_exchange_btn_s", P, (3, 44), lambda w, h: fill_rect(w, h, "#e04e00"), "store-accent button background, pressed", caps=[10, 1, 33, 1])
+# The exchange footer's title is in the store accent: a light face with an accent outline.
+add("zt_coupon_exchange_btn", P, (3, 44), lambda w, h: fill_rect(w, h, "white") + outline_rect(w, h, STORE, r=0),
+    "white button background outlined in the store accent", caps=[10, 1, 33, 1])
+add("zt_coupon_exchange_btn_s", P, (3, 44), lambda w, h: fill_rect(w, h, "#ffe8dc") + outline_rect(w, h, STORE, r=0),
+    "pale store-accent button background outlined in the accent, pressed", caps=[10, 1, 33, 1])
 add("store_cell_accessory", P, (7, 12), lambda w, h: chevron(w, h, MUTED), "grey chevron right")
 pair("zt_goods_addpurchased_cancel", P, 22, g_("circle_cross"), "cross in a circle: cancel", accent=STORE, plain_colour=MUTED)
 pair("zt_goods_addpurchased_complete", P, 22, g_("circle_tick"), "tick in a circle: done", accent=STORE, plain_colour=MUTED)
