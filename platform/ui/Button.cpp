@@ -139,7 +139,11 @@ std::shared_ptr<ImageView> Button::imageView()
 {
     if (!imageView_) {
         imageView_ = ImageView::make();
-        addSubview(imageView_);
+        // The title stays above the image, whichever was asked for first.
+        if (titleLabel_)
+            insertSubviewBelow(imageView_, titleLabel_.get());
+        else
+            addSubview(imageView_);
         refresh();
     }
     return imageView_;

@@ -22,6 +22,7 @@ MANIFEST = os.path.join(ROOT, "resources", "images", "manifest.json")
 USES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "uses.json")
 
 INK, MUTED, ACCENT, STORE = "#3c3c3c", "#a0a0a0", "#00b7f1", "#ff5800"
+STORE_PRESSED = "#d94b00"
 WARM, DANGER, SURFACE, LINE, GROUND = "#f7943d", "#ff3b30", "#ffffff", "#e1e1e1", "#eef0f2"
 PRESSED = "#ececec"
 TEAL = "#17a398"
@@ -583,8 +584,9 @@ add("tag_header_beauty_girl", P, 45, lambda w, h: placeholder(w, h, "document", 
 add("zt_activity_placeholder", P, (336, 80), lambda w, h: placeholder(w, h, "picture"), "placeholder: activity picture")
 
 # Goods, cart, orders, addresses, coupons.
-add("zt_goods_gotobuy", T, (70, 26), lambda w, h: pill(w, h, None, stroke=STORE), "store-accent outlined pill: go and buy")
-add("zt_goods_gotobuy_s", T, (70, 26), lambda w, h: pill(w, h, None, fill=STORE), "store-accent pill, pressed")
+# Filled: the buttons write their white title over the pill.
+add("zt_goods_gotobuy", T, (70, 26), lambda w, h: pill(w, h, None, fill=STORE), "store-accent pill under a white title: go and buy")
+add("zt_goods_gotobuy_s", T, (70, 26), lambda w, h: pill(w, h, None, fill=STORE_PRESSED), "darker store-accent pill, pressed")
 pair("zt_message_delete", T, 16, g_("trash"), "bin: delete", accent=DANGER, plain_colour=MUTED, ext=[".png"])
 add("zt_goods_choose_unfavor", T, 20, lambda w, h: icon(w, h, "circle", MUTED), "empty circle: not chosen")
 add("zt_goods_choose_unfavor_s", T, 20, lambda w, h: disc(w, h, STORE, "tick", "white", 0.62).replace(

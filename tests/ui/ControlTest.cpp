@@ -149,6 +149,17 @@ TEST_F(ButtonActions, ImageAndTitleLayoutHonoursInsets)
 
     b->sizeToFit();
     EXPECT_DOUBLE_EQ(b->frame().width(), 8 + 20 + t.width);
+
+    // A title moved over its image by the insets stays readable above it,
+    // whichever of the two was set first.
+    auto over = Button::make(Rect{0, 0, 70, 26});
+    over->setTitle("前往", ControlState::Normal);
+    over->setImage(Image::withColor(Color::red(), {70, 26}), ControlState::Normal);
+    over->setTitleEdgeInsets({2, -66, 0, 0});
+    over->layoutIfNeeded();
+    ASSERT_EQ(over->subviews().size(), 2u);
+    EXPECT_EQ(over->subviews().back(), over->titleLabel());
+    EXPECT_TRUE(over->imageView()->frame().contains(over->titleLabel()->frame()));
 }
 
 // A single tap on a button is the button's own, even with a tap recognizer behind it.
