@@ -24,15 +24,6 @@ ui::Size lineSize(const std::string& text)
                                            ui::LineBreakMode::WordWrap);
 }
 
-// "12分钟之前"; empty for a time in the future or one that does not read.
-std::string ageText(const std::optional<std::string>& time)
-{
-    const auto date = time ? NSStringQen::dateYMDHMSFromString(*time) : std::nullopt;
-    if (!date)
-        return {};
-    return NSDateQen::formatRelativeTimeDescribe(NSDateQen::getNowDateFromatAnDate(*date)).value_or("");
-}
-
 } // namespace
 
 ZTV2TopicCellDock::ZTV2TopicCellDock() : ZTV2TopicCellDock(ui::Rect{}) {}
@@ -65,7 +56,7 @@ void ZTV2TopicCellDock::setTopicEntity(const std::shared_ptr<ZTTopicEntity>& top
     nameLabel_->setText(nick);
     nameLabel_->setFrame({{9, 0}, lineSize(nick)});
 
-    const std::string age = ageText(t.latest_post_time);
+    const std::string age = NSDateQen::ageOfServerTime(t.latest_post_time);
     dateLabel_->setText(age);
     dateLabel_->setFrame({{nameLabel_->frame().maxX() + 5, 0}, lineSize(age)});
 

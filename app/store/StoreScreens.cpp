@@ -4,6 +4,8 @@
 #include "app/service/entity/ZTStoreCategoryEntity.h"
 #include "app/shell/CodeScreens.h"
 
+#include "platform/ui/NavigationController.h"
+
 ZTGoodsListVC::ZTGoodsListVC() : PlaceholderScreen(std::string(kClassName)) {}
 
 void ZTGoodsListVC::setCategory(std::shared_ptr<ZTStoreCategoryEntity> category)
@@ -20,6 +22,7 @@ void ZTGoodsPagePlaceholder::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> 
 
 ZTStoreGoodsInfoVC::ZTStoreGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
 ZTGoodsInfoVC::ZTGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
+ZTGoodsWebShowVC::ZTGoodsWebShowVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
 
 namespace StoreScreens {
 
@@ -37,11 +40,19 @@ std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoods
     return page;
 }
 
+void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::shared_ptr<ui::ViewController> page)
+{
+    auto nav = parent ? parent->navigationController() : nullptr;
+    if (nav && page)
+        nav->pushViewController(std::move(page), true);
+}
+
 void registerScreens()
 {
     CodeScreens::registerClass<ZTGoodsListVC>(ZTGoodsListVC::kClassName);
     CodeScreens::registerClass<ZTStoreGoodsInfoVC>(ZTStoreGoodsInfoVC::kClassName);
     CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);
+    CodeScreens::registerClass<ZTGoodsWebShowVC>(ZTGoodsWebShowVC::kClassName);
 }
 
 } // namespace StoreScreens

@@ -46,10 +46,20 @@ public:
     ZTGoodsInfoVC();
 };
 
+// The outside shop's web page of a goods.
+class ZTGoodsWebShowVC : public ZTGoodsPagePlaceholder {
+public:
+    static constexpr std::string_view kClassName = "ZTGoodsWebShowVC";
+    ZTGoodsWebShowVC();
+};
+
 namespace StoreScreens {
 // The goods page that fits the goods' platform (2 own store, 1 outside
 // shop), given the goods; none for another platform or no goods.
 std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoodsEntity>& goods);
+// Pushes the page, animated, on the navigation stack of `parent`; nothing
+// without a page, a parent or its stack.
+void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::shared_ptr<ui::ViewController> page);
 // Registers the screens above with the screen registry.
 void registerScreens();
 } // namespace StoreScreens

@@ -11,7 +11,6 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 namespace {
@@ -65,11 +64,4 @@ void ZTShakeResult::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
     priceLabel_->setText(ZTGoodsItemFrame::priceText(goods_ ? goods_->price : 0));
 }
 
-void ZTShakeResult::showDetailGoods()
-{
-    auto parent = parentVC_.lock();
-    auto nav = parent ? parent->navigationController() : nullptr;
-    auto page = StoreScreens::goodsPage(goods_);
-    if (nav && page)
-        nav->pushViewController(page, true);
-}
+void ZTShakeResult::showDetailGoods() { StoreScreens::pushOnStackOf(parentVC_.lock(), StoreScreens::goodsPage(goods_)); }

@@ -1273,8 +1273,22 @@ Json goodsReply(Sandbox& sb, const Json& g)
              {"category_id", textOf(g, "category_id")}};
     if (g.contains("details_url"))
         out["details_url"] = textOf(g, "details_url");
-    out["image_ids"] = Json::array({image["id"]});
-    out["images"] = Json::array({image});
+    // The goods' pictures when it lists them, else its one picture.
+    Json images = Json::array();
+    Json imageIds = Json::array();
+    for (const auto& file : list(g, "images")) {
+        Json picture = imageReply(sb, file.is_string() ? file.get<std::string>() : std::string());
+        if (picture.is_null())
+            continue;
+        imageIds.push_back(picture["id"]);
+        images.push_back(std::move(picture));
+    }
+    if (images.empty() && !image.is_null()) {
+        imageIds.push_back(image["id"]);
+        images.push_back(image);
+    }
+    out["image_ids"] = imageIds;
+    out["images"] = images;
     out["price"] = yuan(intOf(g, "price_fen"));
     out["position"] = intOf(g, "position");
     out["status"] = intOf(g, "status");

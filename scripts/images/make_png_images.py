@@ -155,6 +155,47 @@ def earphones(body, accent):
     return c
 
 
+BUD = (46, 46, 50, 255)
+BUD_ACCENT = (110, 110, 118, 255)
+BAMBOO = (111, 158, 92, 255)
+
+
+def earphone_front():
+    """The pair of buds face on, on a light card, 160 x 160 pixels."""
+    c = Canvas(160, 160)
+    c.fill(rounded_rect(0, 0, 160, 160, 12), (236, 242, 232, 255))
+    c.fill(ellipse(80, 136, 60, 7), (214, 222, 208, 255))
+    for cx in (44, 116):
+        c.fill(ellipse(cx, 72, 22, 22), BUD)
+        c.fill(ellipse(cx, 72, 10, 10), BUD_ACCENT)
+        c.fill(segment(cx, 90, cx, 128, 12), BUD)
+        c.fill(segment(cx, 120, cx, 126, 12), BAMBOO)
+    return c
+
+
+def earphone_side():
+    """One bud in profile, stem slanting down, 160 x 160 pixels."""
+    c = Canvas(160, 160)
+    c.fill(rounded_rect(0, 0, 160, 160, 12), (240, 236, 228, 255))
+    c.fill(ellipse(80, 138, 50, 6), (220, 214, 204, 255))
+    c.fill(ellipse(70, 52, 30, 24), BUD)
+    c.fill(ellipse(46, 52, 10, 12), BUD_ACCENT)
+    c.fill(segment(84, 64, 108, 128, 16), BUD)
+    c.fill(segment(104, 118, 108, 128, 16), BAMBOO)
+    return c
+
+
+def earphone_case():
+    """The closed charging case with its light, 160 x 160 pixels."""
+    c = Canvas(160, 160)
+    c.fill(rounded_rect(0, 0, 160, 160, 12), (232, 238, 242, 255))
+    c.fill(ellipse(80, 128, 58, 8), (210, 218, 224, 255))
+    c.fill(rounded_rect(28, 48, 104, 76, 34), BUD)
+    c.fill(segment(32, 74, 128, 74, 2), BUD_ACCENT)
+    c.fill(ellipse(80, 96, 5, 5), BAMBOO)
+    return c
+
+
 TAB_GREY = (146, 146, 146, 255)
 TAB_BLUE = (0, 183, 241, 255)
 
@@ -165,3 +206,6 @@ if __name__ == "__main__":
         tab_icon(kind, TAB_BLUE, 2).png(os.path.join(OUT, kind + "_pressed@2x.png"))
     earphones((46, 46, 50, 255), (110, 110, 118, 255)).png(os.path.join(STORE, "earphone_black.png"))
     earphones((252, 252, 252, 255), (196, 196, 200, 255)).png(os.path.join(STORE, "earphone_white.png"))
+    earphone_front().png(os.path.join(STORE, "earphone_front.png"))
+    earphone_side().png(os.path.join(STORE, "earphone_side.png"))
+    earphone_case().png(os.path.join(STORE, "earphone_case.png"))

@@ -1,11 +1,21 @@
 #include "app/shell/categories/NSDate+Qen.h"
 
+#include "app/shell/categories/NSString+Qen.h"
+
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Strings.h"
 
 namespace NSDateQen {
 
 fnd::TimeInterval getNowDateFromatAnDate(fnd::TimeInterval date) { return date; }
+
+std::string ageOfServerTime(const std::optional<std::string>& time)
+{
+    const auto date = time ? NSStringQen::dateYMDHMSFromString(*time) : std::nullopt;
+    if (!date)
+        return {};
+    return formatRelativeTimeDescribe(getNowDateFromatAnDate(*date)).value_or("");
+}
 
 std::optional<std::string> formatRelativeTimeDescribe(fnd::TimeInterval date)
 {

@@ -17,6 +17,9 @@ fnd::TimeInterval getNowDateFromatAnDate(fnd::TimeInterval date);
 // to one second; then seconds, minutes, hours, days, months of 30 days and
 // years of 365 days, each a truncated whole number ("3分钟之前").
 std::optional<std::string> formatRelativeTimeDescribe(fnd::TimeInterval date);
+// The age of a "yyyy-MM-dd HH:mm:ss.SSS" server time, read, shifted and told
+// as above; empty for a time in the future, none or one that does not read.
+std::string ageOfServerTime(const std::optional<std::string>& time);
 
 // "yyyy-MM-dd" in the device's zone.
 std::string toStringYMD(fnd::TimeInterval date);
