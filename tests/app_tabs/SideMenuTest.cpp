@@ -149,16 +149,21 @@ TEST_F(SideMenuTest, SignedInHeaderShowsTheMemberAndTheirAvatar)
         fetches.clear();
         auto container = show();
         EXPECT_EQ(container->nickNameLabel()->text(), "竹影清风");
+        // The feed under the menu may load its own pictures meanwhile.
+        std::vector<Fetch> avatarFetches;
+        for (auto& fetch : fetches)
+            if (fetch.url.starts_with("http://127.0.0.1:1/"))
+                avatarFetches.push_back(std::move(fetch));
         if (c.fetchSucceeds) {
-            ASSERT_EQ(fetches.size(), 1u);
-            EXPECT_EQ(fetches[0].url, c.avatar["url"].get<std::string>());
+            ASSERT_EQ(avatarFetches.size(), 1u);
+            EXPECT_EQ(avatarFetches[0].url, c.avatar["url"].get<std::string>());
             if (*c.fetchSucceeds)
-                fetches[0].done(*png, std::nullopt);
+                avatarFetches[0].done(*png, std::nullopt);
             else
-                fetches[0].done(std::nullopt, fnd::Error{"test", 404, "not found"});
+                avatarFetches[0].done(std::nullopt, fnd::Error{"test", 404, "not found"});
             pump();
         } else {
-            EXPECT_TRUE(fetches.empty());
+            EXPECT_TRUE(avatarFetches.empty());
         }
         const auto image = container->headBtn()->image(ui::ControlState::Normal);
         EXPECT_EQ(static_cast<bool>(image), c.expectImage);
