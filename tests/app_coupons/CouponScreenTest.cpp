@@ -336,6 +336,31 @@ TEST_F(CouponTest, AnExchangeReloadsOnlyTheFirstPageOfTheCoveredScreen)
     EXPECT_EQ(screen->midFrames().size(), 2u);
 }
 
+TEST_F(CouponTest, ANextPageAskedBeforeAReloadIsDropped)
+{
+    auto screen = browse();
+    // The next page waits; the exchange's reload answers at once.
+    server->route(Service::Community, "GET", std::string(kList), [](const sandbox::RecordedRequest& req, sandbox::Sandbox&) {
+        Json coupons = Json::array();
+        const bool next = req.queryValue("skip").has_value();
+        for (int i = 0; i < (next ? 2 : 3); ++i)
+            coupons.push_back({{"id", (next ? "late" : "new") + std::to_string(i)}, {"name", "券"}});
+        auto reply = sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, Json{{"coupons", coupons}}));
+        reply.hold = next;
+        return reply;
+    });
+    screen->leftLoadMore();
+    ASSERT_TRUE(waitFor([&] { return listRequests() == 2; }));
+    fnd::NotificationCenter::defaultCenter().post(ZTExchangeCouponVC::kExchangeCouponSuccessNotification);
+    ASSERT_TRUE(waitFor([&] { return screen->leftFrames().size() == 3; }));
+    EXPECT_EQ(ids(screen->leftFrames()), (std::vector<std::string>{"new0", "new1", "new2"}));
+
+    server->releaseHeldReplies();
+    settle();
+    EXPECT_EQ(ids(screen->leftFrames()), (std::vector<std::string>{"new0", "new1", "new2"}));
+    EXPECT_FALSE(kit::refreshFooter(*screen->leftView())->isRefreshing());
+}
+
 TEST_F(CouponTest, ChoiceModeChoosesWithinTheMaximumTestedBeforeAdding)
 {
     auto screen = choose(10, 0);

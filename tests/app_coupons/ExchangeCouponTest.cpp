@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,8 +157,11 @@ TEST_F(ExchangeTest, TwoQuickConfirmationsSendTwoRequestsAndALateAnswerStillPost
     exchange(*screen, 2);
     exchange(*screen, 0);
     ASSERT_TRUE(waitFor([&] { return asked(kExchange).size() == 2; }));
-    EXPECT_EQ(asked(kExchange)[0].formValue("value"), "10");
-    EXPECT_EQ(asked(kExchange)[1].formValue("value"), "1");
+    // Two connections: the server may take them in either order.
+    std::multiset<std::string> values;
+    for (const auto& request : asked(kExchange))
+        values.insert(request.formValue("value").value_or(""));
+    EXPECT_EQ(values, (std::multiset<std::string>{"1", "10"}));
 
     // Gone before the answers come.
     std::weak_ptr<ZTExchangeCouponVC> weak = screen;
