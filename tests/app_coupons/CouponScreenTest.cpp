@@ -324,6 +324,8 @@ TEST_F(CouponTest, AnExchangeReloadsOnlyTheFirstPageOfTheCoveredScreen)
     settle();
 
     EXPECT_EQ(nav->topViewController(), exchange);
+    // The reload's answer hides the window's heads-up; the toast is the screen's.
+    EXPECT_EQ(shownTexts(exchange->view()), std::vector<std::string>{"兑换成功"});
     const auto list = asked(kList);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list.front().queryValue("is_used"), "0");

@@ -46,11 +46,11 @@ protected:
         server->withState([coins](Json& s) { s["store"]["coins"] = coins; });
     }
 
-    // Texts of the heads-up messages on the window, in order.
-    std::vector<std::string> shownTexts() const
+    // Texts of the heads-up messages on the view (the window by default), in order.
+    std::vector<std::string> shownTexts(std::shared_ptr<ui::View> view = nullptr) const
     {
         std::vector<std::string> texts;
-        for (const auto& hud : kit::ProgressHUD::allHUDsForView(window))
+        for (const auto& hud : kit::ProgressHUD::allHUDsForView(view ? view : window))
             if (hud->isShowing())
                 texts.push_back(hud->labelText());
         return texts;

@@ -126,7 +126,7 @@ TEST_F(ExchangeTest, OnlyTheConfirmationSendsTheWholeYuanAndSuccessPostsBeforeIt
     EXPECT_EQ(sent[0].formValue("value"), "5");
     EXPECT_EQ(sent[0].formValue("number"), "1");
     EXPECT_EQ(toastsAtPost, (std::vector<std::vector<std::string>>{{}}));
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{"兑换成功"});
+    EXPECT_EQ(shownTexts(screen->view()), std::vector<std::string>{"兑换成功"});
     server->withState([](Json& s) { EXPECT_EQ(s["store"]["coins"], 1800 - 50); });
     EXPECT_EQ(nav->topViewController(), screen);
 }

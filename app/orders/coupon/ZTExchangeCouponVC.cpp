@@ -33,17 +33,17 @@ void ZTExchangeCouponVC::alertViewDidDismissWithButtonIndex(ui::AlertView&, int 
         return;
     const auto row = static_cast<std::size_t>(exchange_row_);
     if (row < cellFrames_.size())
-        exchangeCoupon(cellFrames_[row]->wholeYuan());
+        exchangeCoupon(cellFrames_[row]->wholeYuan(), view());
 }
 
-void ZTExchangeCouponVC::exchangeCoupon(int value)
+void ZTExchangeCouponVC::exchangeCoupon(int value, std::weak_ptr<ui::View> toastView)
 {
     // A refusal is the client's toast; a transport failure shows nothing here.
     ZTStoreClient::requestForExchangeCouponsWithValue(
         value, 1,
-        [] {
+        [toastView = std::move(toastView)] {
             fnd::NotificationCenter::defaultCenter().post(kExchangeCouponSuccessNotification);
-            Tools::showToastWithMessage(kSuccessText);
+            Tools::showToastWithMessage(kSuccessText, toastView.lock());
         },
         nullptr);
 }

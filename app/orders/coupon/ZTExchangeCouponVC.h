@@ -42,8 +42,11 @@ public:
     // "您兑换的是5元代金券".
     static std::string confirmationText(float amount);
     // Asks for one coupon of `value` whole yuan. The answer holds nothing of
-    // a screen: a late one still posts and shows its toast.
-    static void exchangeCoupon(int value);
+    // a screen: a late one still posts and shows its toast. The toast goes on
+    // `toastView` while it lives (the window's heads-up is hidden by the next
+    // community answer, such as the first page the post reloads), else on the
+    // window.
+    static void exchangeCoupon(int value, std::weak_ptr<ui::View> toastView = {});
 
     void alertViewDidDismissWithButtonIndex(ui::AlertView& alert, int buttonIndex) override;
 
