@@ -1,10 +1,9 @@
 #include "app/store/ZTShakeResult.h"
 
-#include "app/service/entity/ZTImageEntity.h"
 #include "app/service/entity/ZTInnerGoodsEntity.h"
-#include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/ZTGoodsPicture.h"
 #include "app/store/ZTGoodsItemFrame.h"
 
 #include "platform/ui/Font.h"
@@ -55,11 +54,7 @@ void ZTShakeResult::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
     nameLabel_->setFrame({iconView_->frame().maxX() + 6, 12, kTextWidth, ui::Font::systemFont(12).lineHeight()});
     priceLabel_->setFrame(
         {nameLabel_->frame().x(), nameLabel_->frame().maxY() + 4, kTextWidth, ui::Font::systemFont(14).lineHeight()});
-    // Goods without pictures keep the placeholder.
-    std::optional<std::string> url;
-    if (goods_ && !goods_->images.empty() && goods_->images.front())
-        url = goods_->images.front()->getImageURLFitSize(iconView_->frame().size);
-    UIImageViewQen::setImageWithURL(*iconView_, url, kPlaceholderImage);
+    ZTGoodsPicture::showFirst(*iconView_, goods_);
     nameLabel_->setText(goods_ ? goods_->name.value_or("") : std::string());
     priceLabel_->setText(ZTGoodsItemFrame::priceText(goods_ ? goods_->price : 0));
 }

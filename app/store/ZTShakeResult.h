@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/store/ZTGoodsPicture.h"
+
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -18,7 +20,7 @@ class ViewController;
 class ZTShakeResult : public ui::View {
 public:
     static constexpr std::string_view kArrowImage = "common_icon_arrow";
-    static constexpr std::string_view kPlaceholderImage = "teacher_work_placeholder";
+    static constexpr std::string_view kPlaceholderImage = ZTGoodsPicture::kPlaceholder;
     static constexpr double kHeight = 55;
 
     ZTShakeResult();

@@ -167,20 +167,6 @@ protected:
         EXPECT_TRUE(g->record) << id;
         return g->record;
     }
-    void pictures()
-    {
-        waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0 && net::runningTaskCount() == 0; });
-        pump();
-    }
-    void snapshot(ui::View& view, const std::string& name)
-    {
-        pictures();
-        view.layoutIfNeeded();
-        std::string error;
-        EXPECT_TRUE(render::snapshotView(view, home() / name, &error)) << error;
-        if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
-            render::snapshotView(view, std::filesystem::path(dir) / name);
-    }
 
     std::shared_ptr<BaseViewController> page;
     std::shared_ptr<ui::NavigationController> nav;
@@ -420,7 +406,7 @@ TEST_F(GoodsHeaderTest, SnapshotsOfTheOwnStoreAndTheOutsideShopHeaders)
     EXPECT_EQ(h->nopostagesign()->text(), " 包邮 ");
     EXPECT_EQ(h->availablesignLabel()->text(), " 最高可抵用30.00元 ");
     EXPECT_EQ(h->priceLabel()->text(), "￥299.00~￥329.00");
-    snapshot(*h, "goods-header.png");
+    snapshotWithPictures(*h, "goods-header.png");
 
     h->removeFromSuperview();
     auto outside = load("g1004");
@@ -438,7 +424,7 @@ TEST_F(GoodsHeaderTest, SnapshotsOfTheOwnStoreAndTheOutsideShopHeaders)
     EXPECT_EQ(block->viewWithTag(ZTGoodsSegment::kHostTag), segment);
     EXPECT_EQ(o->priceLabel()->text(), "￥19.90");
     EXPECT_FALSE(o->gotoBuyButton()->isHidden());
-    snapshot(*block, "goods-outside.png");
+    snapshotWithPictures(*block, "goods-outside.png");
 }
 
 // ---- Comment rows ----
@@ -550,7 +536,7 @@ TEST_F(GoodsHeaderTest, SnapshotOfTheSandboxCommentsOfTheGoods)
     }
     EXPECT_TRUE(sawUnscored);
     list->setFrame({0, 0, W, y});
-    snapshot(*list, "goods-comments.png");
+    snapshotWithPictures(*list, "goods-comments.png");
 }
 
 } // namespace

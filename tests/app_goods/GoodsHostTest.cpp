@@ -60,12 +60,6 @@ protected:
             }
         ADD_FAILURE() << "no style button " << index;
     }
-    // Until the pictures asked for have arrived.
-    void pictures()
-    {
-        waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0 && net::runningTaskCount() == 0; });
-        pump();
-    }
     bool sheetShown() const
     {
         return host->sheet && host->sheet->masksview() && host->sheet->masksview()->mask()->superview();

@@ -6,9 +6,14 @@
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTStoreClient.h"
 #include "platform/kit/ProgressHUD.h"
+#include "platform/kit/WebImage.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/render/Renderer.h"
 #include "tests/app_service/ServiceTestSupport.h"
 #include "tests/support/RecordOutcome.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -138,6 +143,24 @@ protected:
             if (hud->isShowing() && hud->mode() == kit::ProgressHUD::Mode::Indeterminate)
                 return true;
         return false;
+    }
+
+    // Until the pictures asked for have arrived.
+    void pictures()
+    {
+        waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0 && net::runningTaskCount() == 0; });
+        pump();
+    }
+    // The view with its pictures as a PNG in the test's home, and in
+    // $PLUMGROVE_KEEP_SNAPSHOTS too when it names a folder, to be looked at.
+    void snapshotWithPictures(ui::View& view, const std::string& name)
+    {
+        pictures();
+        view.layoutIfNeeded();
+        std::string error;
+        EXPECT_TRUE(render::snapshotView(view, home() / name, &error)) << error;
+        if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
+            render::snapshotView(view, std::filesystem::path(dir) / name);
     }
 
     // Replaces a store route for one test.

@@ -7,6 +7,7 @@
 #include "app/shell/categories/UIColor+RWColor.h"
 #include "app/shell/categories/UIFont+height.h"
 #include "app/shell/categories/UIImageView+Qen.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
@@ -35,14 +36,6 @@ Units units()
 double lineHeight(double size) { return ui::Font::systemFont(size).lineHeight(); }
 double repair(double size) { return UIFontHeight::repairHeightForYEdge(ui::Font::systemFont(size)); }
 double textWidth(std::string_view text, double size) { return ui::measureText(text, ui::Font::systemFont(size)).width; }
-
-std::shared_ptr<ui::Label> makeLabel(double fontSize, std::string_view color)
-{
-    auto label = ui::Label::make();
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(hex(color));
-    return label;
-}
 
 std::shared_ptr<ui::Button> makeActionButton(std::string_view title, std::string_view color)
 {
@@ -73,11 +66,11 @@ StyleView::StyleView()
     iconView_->setIdentifier("styleIcon");
     addSubview(iconView_);
 
-    priceLabel_ = makeLabel(14, kChosenColor);
+    priceLabel_ = ZTAddition::labelWithFont(14, kChosenColor);
     priceLabel_->setIdentifier("stylePrice");
     addSubview(priceLabel_);
 
-    availableLabel_ = makeLabel(10, "ffffff");
+    availableLabel_ = ZTAddition::labelWithFont(10, "ffffff");
     availableLabel_->setBackgroundColor(hex("7bc6ad"));
     availableLabel_->setTextAlignment(ui::TextAlignment::Center);
     availableLabel_->layer().cornerRadius = 3;
@@ -85,11 +78,11 @@ StyleView::StyleView()
     availableLabel_->setIdentifier("styleDiscount");
     addSubview(availableLabel_);
 
-    stockLabel_ = makeLabel(12, kPlainTitleColor);
+    stockLabel_ = ZTAddition::labelWithFont(12, kPlainTitleColor);
     stockLabel_->setIdentifier("styleStock");
     addSubview(stockLabel_);
 
-    styleLabel_ = makeLabel(12, "3c3c3c");
+    styleLabel_ = ZTAddition::labelWithFont(12, "3c3c3c");
     styleLabel_->setIdentifier("styleChosen");
     addSubview(styleLabel_);
 
@@ -102,9 +95,9 @@ StyleView::StyleView()
     lineView_->setBackgroundColor(hex("e6e6e6"));
     addSubview(lineView_);
 
-    styleTitle_ = makeLabel(12, kPlainTitleColor);
+    styleTitle_ = ZTAddition::labelWithFont(12, kPlainTitleColor);
     addSubview(styleTitle_);
-    numberTitle_ = makeLabel(12, kPlainTitleColor);
+    numberTitle_ = ZTAddition::labelWithFont(12, kPlainTitleColor);
     addSubview(numberTitle_);
 
     addbutton_ = makeActionButton("加入购物车", "ff9100");
@@ -230,7 +223,7 @@ void StyleView::createNumberManager()
     reduceButton_->addTarget(self, &StyleView::reduceNumber, ui::ControlEvent::TouchUpInside);
     numberManager_->addSubview(reduceButton_);
 
-    numberlabel_ = makeLabel(12, kPlainTitleColor);
+    numberlabel_ = ZTAddition::labelWithFont(12, kPlainTitleColor);
     numberlabel_->setTextAlignment(ui::TextAlignment::Center);
     numberlabel_->setFrame({35 * d.v, 0, 45 * d.v, 25 * d.u});
     numberlabel_->setIdentifier("styleNumber");

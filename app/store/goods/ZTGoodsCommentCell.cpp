@@ -2,6 +2,7 @@
 
 #include "app/service/entity/ZTGoodsCommentEntity.h"
 #include "app/shell/categories/UIColor+RWColor.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/goods/ZTGoodsCommentCellFrame.h"
@@ -10,28 +11,16 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
-namespace {
-
-std::shared_ptr<ui::Label> makeLabel(double fontSize, std::string_view color)
-{
-    auto label = ui::Label::make();
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(RWColor::colorWithHex(color, 1));
-    return label;
-}
-
-} // namespace
-
 ZTGoodsCommentCell::ZTGoodsCommentCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
 {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     iconView_ = ui::ImageView::make();
     iconView_->setClipsToBounds(true);
-    nameLabel_ = makeLabel(ZTGoodsCommentCellFrame::kNameFontSize, "3c3c3c");
-    contentLabel_ = makeLabel(ZTGoodsCommentCellFrame::kContentFontSize, "a0a0a0");
+    nameLabel_ = ZTAddition::labelWithFont(ZTGoodsCommentCellFrame::kNameFontSize, "3c3c3c");
+    contentLabel_ = ZTAddition::labelWithFont(ZTGoodsCommentCellFrame::kContentFontSize, "a0a0a0");
     contentLabel_->setNumberOfLines(0);
-    dateLabel_ = makeLabel(ZTGoodsCommentCellFrame::kDateFontSize, "a0a0a0");
+    dateLabel_ = ZTAddition::labelWithFont(ZTGoodsCommentCellFrame::kDateFontSize, "a0a0a0");
     scoreView_ = ui::ImageView::make();
     addSubview(iconView_);
     addSubview(nameLabel_);

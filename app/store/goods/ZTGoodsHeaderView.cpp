@@ -5,6 +5,7 @@
 #include "app/service/entity/ZTInnerGoodsEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/categories/UIColor+RWColor.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/categories/UIFont+height.h"
 #include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
@@ -38,18 +39,10 @@ ui::Size measure(const std::string& text, double fontSize, double maxWidth, doub
                                            ui::LineBreakMode::WordWrap);
 }
 
-std::shared_ptr<ui::Label> makeLabel(double fontSize, std::string_view color)
-{
-    auto label = ui::Label::make();
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(RWColor::colorWithHex(color, 1));
-    return label;
-}
-
 // White text on a rounded patch of colour.
 std::shared_ptr<ui::Label> makeSign(std::string_view color)
 {
-    auto label = makeLabel(10, "ffffff");
+    auto label = ZTAddition::labelWithFont(10, "ffffff");
     label->setBackgroundColor(RWColor::colorWithHex(color, 1));
     label->layer().cornerRadius = 3;
     label->setClipsToBounds(true);
@@ -95,25 +88,25 @@ void ZTGoodsHeaderView::build()
     pageControl_->setUnselectImage(ZTCommonMethod::imageNamed("page_control_unselect"));
     addSubview(pageControl_);
 
-    titleLabel_ = makeLabel(13, "3c3c3c");
+    titleLabel_ = ZTAddition::labelWithFont(13, "3c3c3c");
     titleLabel_->setNumberOfLines(0);
     addSubview(titleLabel_);
-    priceLabel_ = makeLabel(14, "f7943d");
+    priceLabel_ = ZTAddition::labelWithFont(14, "f7943d");
     addSubview(priceLabel_);
     nopostagesign_ = makeSign("f7943d");
     addSubview(nopostagesign_);
     availablesignLabel_ = makeSign("7bc6ad");
     addSubview(availablesignLabel_);
-    marketPriceLabel_ = makeLabel(12, "a0a0a0");
+    marketPriceLabel_ = ZTAddition::labelWithFont(12, "a0a0a0");
     addSubview(marketPriceLabel_);
     deleteLine_ = ui::View::make();
     deleteLine_->setBackgroundColor(RWColor::colorWithHex("a0a0a0", 1));
     addSubview(deleteLine_);
-    salesCountLabel_ = makeLabel(10, "a0a0a0");
+    salesCountLabel_ = ZTAddition::labelWithFont(10, "a0a0a0");
     addSubview(salesCountLabel_);
     bottomDock_ = ZTGoodsDockView::make();
     addSubview(bottomDock_);
-    tipLabel_ = makeLabel(12, "ff5800");
+    tipLabel_ = ZTAddition::labelWithFont(12, "ff5800");
     tipLabel_->setNumberOfLines(0);
     addSubview(tipLabel_);
 
