@@ -191,7 +191,7 @@ Json& makeState(Sandbox& sb)
     s["next_id"] = 1;
     s["rock"] = 0;
     s["cart"] = Json::array();
-    s["favors"] = Json::array();
+    s["favors"] = list(d, "favors");
     s["coins"] = intOf(d.value("member", Json::object()), "coins");
     s["comments"] = list(d, "comments");
 
@@ -319,18 +319,32 @@ std::vector<const Json*> goodsOfNavigation(Sandbox& sb, std::string_view navigat
 
 Json topicReply(Sandbox& sb, const Json& t)
 {
-    Json image = imageReply(sb, textOf(t, "image"));
+    // The topic's pictures when it lists them (an empty list: none), else its one picture.
+    Json images = Json::array();
+    Json imageIds = Json::array();
+    if (t.contains("images")) {
+        for (const auto& file : list(t, "images")) {
+            Json picture = imageReply(sb, file.is_string() ? file.get<std::string>() : std::string());
+            if (picture.is_null())
+                continue;
+            imageIds.push_back(picture["id"]);
+            images.push_back(std::move(picture));
+        }
+    } else if (Json image = imageReply(sb, textOf(t, "image")); !image.is_null()) {
+        imageIds.push_back(image["id"]);
+        images.push_back(std::move(image));
+    }
     Json out{{"content", textOf(t, "content")},
              {"create_time", textOf(t, "create_time")},
              {"creator_id", textOf(t, "creator_id")},
              {"floors", intOf(t, "floors")},
              {"group_id", "grp_store"},
              {"id", textOf(t, "id")},
-             {"image_ids", Json::array({image["id"]})},
+             {"image_ids", imageIds},
              {"latest_post_time", textOf(t, "create_time")},
              {"status", 1},
              {"title", textOf(t, "title")},
-             {"images", Json::array({image})},
+             {"images", images},
              {"stat", Json{{"comment_count", intOf(t, "floors")},
                            {"like_count", intOf(t, "like_count")},
                            {"post_count", intOf(t, "floors")},

@@ -362,9 +362,10 @@ TEST_F(GoodsPageTest, FavourUnfavourAndARefusedFavourThatChangesNothing)
     EXPECT_EQ(again->successes, 0);
     expectRefusal(again->error, 1, "您已收藏过该商品");
     EXPECT_TRUE(showsText("您已收藏过该商品"));
+    // Newest first, before the member's two sample favourites.
     auto list = favourites();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->favors.size(), 1u);
+    ASSERT_EQ(list->favors.size(), 3u);
     ASSERT_NE(list->favors[0]->good, nullptr);
     EXPECT_EQ(list->favors[0]->good->name, "武夷山大红袍 礼盒");
 
@@ -373,13 +374,16 @@ TEST_F(GoodsPageTest, FavourUnfavourAndARefusedFavourThatChangesNothing)
     Client::requestForUnCollectedGoodsWithGoodsID("g1003,g1005", onRecord(stray), onError(stray));
     wait(stray);
     expectRefusal(stray->error, 404, "这些商品不在您的收藏中");
-    EXPECT_EQ(favourites()->favors.size(), 1u);
+    EXPECT_EQ(favourites()->favors.size(), 3u);
 
     auto removed = got<ZTGoodsFavorReturnEntity>();
     Client::requestForUnFavorGoodsWithGoodsID("g2002", onRecord(removed), onError(removed));
     wait(removed);
     ASSERT_EQ(removed->successes, 1);
-    EXPECT_TRUE(favourites()->favors.empty());
+    const auto left = favourites();
+    ASSERT_EQ(left->favors.size(), 2u);
+    for (const auto& favor : left->favors)
+        EXPECT_NE(favor->good_id, "g2002");
     EXPECT_FALSE(goodsInfo("g2002")->is_favored);
 }
 
