@@ -1,6 +1,7 @@
 #include "app/community/CommunityScreens.h"
 
-#include "app/community/ZTHomeDetailVC.h"
+#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/community/ZTV2TopicViewController.h"
 #include "app/shell/CodeScreens.h"
 
@@ -8,4 +9,5 @@ void registerCommunityScreens()
 {
     CodeScreens::registerClass<ZTV2TopicViewController>(ZTV2TopicViewController::kClassName);
     CodeScreens::registerClass<ZTHomeDetailVC>(ZTHomeDetailVC::kClassName);
+    CodeScreens::registerClass<ZTMyGroupDetailVC>(ZTMyGroupDetailVC::kClassName);
 }

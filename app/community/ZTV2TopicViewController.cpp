@@ -1,6 +1,6 @@
 #include "app/community/ZTV2TopicViewController.h"
 
-#include "app/community/ZTHomeDetailVC.h"
+#include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/community/ZTV2TopicCell.h"
 #include "app/community/ZTV2TopicCellFrame.h"
 #include "app/community/ZTV2TopicHeader.h"

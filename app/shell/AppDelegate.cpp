@@ -7,6 +7,7 @@
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/community/CommunityScreens.h"
+#include "app/messages/ZTAccountCenterViewController.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
@@ -64,6 +65,7 @@ void AppDelegate::registerScreens()
     registerTabPlaceholders();
     registerSureOrderScreen();
     registerCouponScreens();
+    registerAccountCenterScreen();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

@@ -202,8 +202,8 @@ public:
     // How many times the data source was asked for a cell (tests of reuse).
     int configureCount() const { return configureCount_; }
 
-    // From cells.
-    void cellTouchBegan(TableViewCell& cell);
+    // From cells. A subclass may act on a touch in a cell before the table does.
+    virtual void cellTouchBegan(TableViewCell& cell);
     void cellTapped(TableViewCell& cell);
     void cellTouchCancelled(TableViewCell& cell);
 

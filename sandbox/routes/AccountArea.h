@@ -27,6 +27,14 @@ Json* memberWhere(Sandbox& sandbox, const char* key, const std::string& value);
 // The member an access token was issued to; none for an unknown token.
 Json* memberForToken(Sandbox& sandbox, const std::string& token);
 
+// The community member id of the session whose cookie ("user/bind" set it)
+// the request carries; empty without one or for an unknown session.
+std::string sessionMember(Sandbox& sandbox, const RecordedRequest& req);
+
+// The community record of the member with this community id; none when no
+// account has one.
+const Json* communityRecord(Sandbox& sandbox, const std::string& memberId);
+
 // The account envelope as text/html.
 Reply account(std::string_view errnoText, std::string_view errinfo, Json data = nullptr);
 

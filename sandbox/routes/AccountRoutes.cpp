@@ -426,6 +426,20 @@ Reply editUser(const RecordedRequest& req, Sandbox& sb)
 
 } // namespace
 
+std::string accounts::sessionMember(Sandbox& sb, const RecordedRequest& req)
+{
+    const std::string sid = cookieValue(req, kSessionCookie);
+    const Json& sessions = area(sb)["sessions"];
+    const auto it = sid.empty() ? sessions.end() : sessions.find(sid);
+    return it != sessions.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+const Json* accounts::communityRecord(Sandbox& sb, const std::string& memberId)
+{
+    const Json* m = memberForCommunityId(sb, memberId);
+    return m ? &(*m)["community"] : nullptr;
+}
+
 void installAccountRoutes(Sandbox& sandbox)
 {
     sandbox.route(Service::Account, "GET", "Oauth/Game/auth_code", authCode);

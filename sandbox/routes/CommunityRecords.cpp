@@ -1,4 +1,5 @@
 #include "sandbox/routes/CommunityRecords.h"
+#include "sandbox/routes/AccountArea.h"
 #include "sandbox/routes/StoreState.h"
 
 #include <filesystem>
@@ -105,10 +106,13 @@ Json& world(Sandbox& sb)
         topic["floor_seq"] = last;
     }
     rebaseSampleTimes(w);
-    w["liked_topics"] = pick("me_liked_topics", Json::array());
-    w["favors"] = pick("me_favors", Json::object());
-    w["liked_posts"] = pick("me_liked_posts", Json::array());
+    // Likes and favours per member; the sample's are the sample member's.
+    const std::string sampleMember = w.value("me", "20001");
+    w["liked_topics"] = Json{{sampleMember, pick("me_liked_topics", Json::array())}};
+    w["favors"] = Json{{sampleMember, pick("me_favors", Json::object())}};
+    w["liked_posts"] = Json{{sampleMember, pick("me_liked_posts", Json::array())}};
     w["joined_groups"] = pick("me_joined_groups", Json::array());
+    w["acting"] = "";
     w["uploads"] = Json::object();
     w["reports"] = Json::array();
     w["feedback"] = Json::array();
@@ -121,7 +125,38 @@ Json& world(Sandbox& sb)
     return state["community"];
 }
 
-std::string me(Sandbox& sb) { return world(sb).value("me", "20001"); }
+std::string me(Sandbox& sb)
+{
+    const Json& w = world(sb);
+    const std::string acting = w.value("acting", "");
+    return acting.empty() ? w.value("me", "20001") : acting;
+}
+
+Handler actingForSession(Handler handler)
+{
+    return [handler = std::move(handler)](const RecordedRequest& req, Sandbox& sb) {
+        // Handlers run one at a time, so the acting member is the request's until it is answered.
+        world(sb)["acting"] = accounts::sessionMember(sb, req);
+        Reply reply = handler(req, sb);
+        world(sb)["acting"] = "";
+        return reply;
+    };
+}
+
+Json& memberState(Sandbox& sb, const char* key)
+{
+    Json& all = world(sb)[key];
+    const std::string member = me(sb);
+    if (!all.contains(member))
+        all[member] = std::string_view(key) == "favors" ? Json::object() : Json::array();
+    return all[member];
+}
+
+void forEachMemberState(Sandbox& sb, const char* key, const std::function<void(Json&)>& fn)
+{
+    for (auto& [member, state] : world(sb)[key].items())
+        fn(state);
+}
 
 // The store writes its times the same way.
 std::string now() { return store::timeText(store::nowMillis()); }
@@ -267,6 +302,9 @@ Json imageRecords(Sandbox& sb, const Json& ids)
 Json memberRecord(Sandbox& sb, std::string_view id)
 {
     const Json* entry = findIn(sample(sb, "members"), id);
+    // Members who joined through the account area (the tour's new member) too.
+    if (!entry && !id.empty())
+        entry = accounts::communityRecord(sb, std::string(id));
     if (!entry)
         return nullptr;
     Json record = Json::object();
@@ -322,7 +360,7 @@ Json topicRecord(Sandbox& sb, const Json& topic)
     for (const auto& post : w["posts"])
         if (post.value("topic_id", "") == id && !post.value("deleted", false))
             ++posts;
-    const Json& favors = w["favors"];
+    const Json& favors = memberState(sb, "favors");
     const bool favored = favors.contains(id);
     Json group = groupRecord(sb, topic.value("group_id", ""));
     if (group.is_object())
@@ -347,7 +385,7 @@ Json topicRecord(Sandbox& sb, const Json& topic)
                       {"view_count", topic.value("view_count", 0L)}}},
                 {"creator", memberRecord(sb, topic.value("creator_id", ""))},
                 {"is_favored", favored ? 1 : 0},
-                {"is_liked", contains(w["liked_topics"], id)},
+                {"is_liked", contains(memberState(sb, "liked_topics"), id)},
                 {"favor_floor", favored ? favors[id].get<long>() : 0L},
                 {"is_top", topic.value("is_top", false)}};
 }
@@ -394,7 +432,7 @@ Json postRecord(Sandbox& sb, const Json& post)
         }
         record["rewards"] = Json{{"rewards", rewards}, {"amount", amount}};
     }
-    record["is_liked"] = contains(world(sb)["liked_posts"], post.value("id", ""));
+    record["is_liked"] = contains(memberState(sb, "liked_posts"), post.value("id", ""));
     record["stat"] = Json{{"like_count", post.value("like_count", 0L)}};
     return record;
 }

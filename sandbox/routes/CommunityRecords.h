@@ -18,8 +18,16 @@ namespace sandbox::community {
 // state()["community"], made from the sample data on first use (with the
 // member's messages of data/notices.json under "messages").
 Json& world(Sandbox& sb);
-// The member the sandbox treats as signed in.
+// The member a request acts for: the one whose session cookie it carries
+// (see actingForSession), else the sample's signed-in member.
 std::string me(Sandbox& sb);
+// The handler run for the member of the request's session cookie.
+Handler actingForSession(Handler handler);
+// The acting member's own "liked_topics" or "liked_posts" (lists of ids) or
+// "favors" (topic id -> floor), made empty on first use.
+Json& memberState(Sandbox& sb, const char* key);
+// The same entry for every member that has one.
+void forEachMemberState(Sandbox& sb, const char* key, const std::function<void(Json&)>& fn);
 
 // "yyyy-MM-dd HH:mm:ss.SSS", UTC, now.
 std::string now();

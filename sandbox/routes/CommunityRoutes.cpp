@@ -147,7 +147,7 @@ Reply deleteTopic(const RecordedRequest& req, Sandbox& sb)
     if (auto refusal = refusedOwnTopic(sb, req, "id", "无权删除他人的话题", topic))
         return *refusal;
     (*topic)["deleted"] = true;
-    world(sb)["favors"].erase(topic->value("id", ""));
+    forEachMemberState(sb, "favors", [&](Json& favors) { favors.erase(topic->value("id", "")); });
     return ok();
 }
 
@@ -183,13 +183,24 @@ Reply createTopic(const RecordedRequest& req, Sandbox& sb)
                       {"is_top", false},
                       {"view_count", 0},
                       {"like_count", 0},
-                      {"floor_seq", 0}};
+                      {"floor_seq", 1}};
     if (starId)
         topic["star_id"] = *starId;
     if (goodId)
         topic["good_id"] = *goodId;
     if (auto orderId = req.param("order_id"))
         topic["order_id"] = *orderId;
+    // The topic's body is its floor 1.
+    world(sb)["posts"].push_back(Json{{"id", nextId(sb, "")},
+                                      {"topic_id", topic["id"]},
+                                      {"floor", 1},
+                                      {"publisher_id", me(sb)},
+                                      {"content", content},
+                                      {"create_time", time},
+                                      {"image_ids", topic["image_ids"]},
+                                      {"replied_floor", 0},
+                                      {"like_count", 0},
+                                      {"status", 0}});
     Json& topics = world(sb)["topics"];
     topics.push_back(std::move(topic));
     return ok(Json{{"topic", topicRecord(sb, topics.back())}});
@@ -267,7 +278,7 @@ Reply favorTopic(const RecordedRequest& req, Sandbox& sb)
         if (!findTopic(sb, id))
             return refuse(404, "话题不存在或已被删除");
     for (const auto& id : ids)
-        world(sb)["favors"][id] = intParam(req, "floor");
+        memberState(sb, "favors")[id] = intParam(req, "floor");
     return ok();
 }
 
@@ -276,7 +287,7 @@ Reply unfavorTopic(const RecordedRequest& req, Sandbox& sb)
     const auto ids = idList(req.param("topic_ids").value_or(""));
     if (ids.empty())
         return refuse(400, "缺少话题编号");
-    Json& favors = world(sb)["favors"];
+    Json& favors = memberState(sb, "favors");
     for (const auto& id : ids)
         if (!favors.contains(id))
             return refuse(409, "还没有收藏这个话题");
@@ -290,7 +301,7 @@ Reply unfavorTopic(const RecordedRequest& req, Sandbox& sb)
 Reply toggleLike(Sandbox& sb, Json& record, const std::string& id, const char* likedKey, bool like,
                  std::string_view alreadyLiked, std::string_view notLiked)
 {
-    Json& liked = world(sb)[likedKey];
+    Json& liked = memberState(sb, likedKey);
     if (like == hasText(liked, id))
         return refuse(409, like ? alreadyLiked : notLiked);
     if (like)
@@ -362,7 +373,7 @@ Reply deletePost(const RecordedRequest& req, Sandbox& sb)
     if (post->value("publisher_id", "") != member && (!topic || topic->value("creator_id", "") != member))
         return refuse(403, "只能删除自己的回复");
     (*post)["deleted"] = true;
-    removeText(world(sb)["liked_posts"], post->value("id", ""));
+    forEachMemberState(sb, "liked_posts", [&](Json& liked) { removeText(liked, post->value("id", "")); });
     return ok();
 }
 
@@ -533,8 +544,12 @@ Reply feedback(const RecordedRequest& req, Sandbox& sb)
 
 void installCommunityRoutes(Sandbox& sandbox)
 {
-    auto get = [&](const char* path, Handler handler) { sandbox.route(Service::Community, "GET", path, std::move(handler)); };
-    auto post = [&](const char* path, Handler handler) { sandbox.route(Service::Community, "POST", path, std::move(handler)); };
+    auto get = [&](const char* path, Handler handler) {
+        sandbox.route(Service::Community, "GET", path, actingForSession(std::move(handler)));
+    };
+    auto post = [&](const char* path, Handler handler) {
+        sandbox.route(Service::Community, "POST", path, actingForSession(std::move(handler)));
+    };
 
     get("apppage/tribe_hot", homeHotTopics);
     get("topic/info", topicInfo);

@@ -166,15 +166,15 @@ TEST_F(CommunityClientTest, AcceptedChangesShowInTheNextRead)
     C::requestForReplyWithTopicId("5001", "水温这件事学到了！", nullopt, 5, recordInto(reply), failInto(reply));
     waitFor([reply] { return reply->done(); });
     ASSERT_NE(reply->record, nullptr);
-    EXPECT_EQ(reply->record->floor, 14);
-    EXPECT_EQ(reply->record->getFloor(), "14楼");
+    EXPECT_EQ(reply->record->floor, 26);
+    EXPECT_EQ(reply->record->getFloor(), "26楼");
     ASSERT_NE(reply->record->replied_post, nullptr);
     EXPECT_EQ(reply->record->replied_post->floor, 5);
     auto floors = readFloors("5001");
     ASSERT_FALSE(floors.empty());
     EXPECT_EQ(floors.back()->id, reply->record->id);
     EXPECT_EQ(floors.back()->content, "水温这件事学到了！");
-    EXPECT_EQ(readTopic("5001")->floors, 14);
+    EXPECT_EQ(readTopic("5001")->floors, 26);
 
     Callbacks remove;
     C::requestForDeleteReplyWithPostID(*reply->record->id, remove.success(), remove.failure());
@@ -316,7 +316,7 @@ TEST_F(CommunityClientTest, FeedFloorsAndGroupsMapFromTheService)
     EXPECT_EQ(floors->record->posts.size(), 10u);
     EXPECT_EQ(floors->record->posts[0]->getFloor(), "1楼");
     EXPECT_EQ(floors->record->hot_posts.size(), 3u);
-    EXPECT_EQ(floors->record->total, 13);
+    EXPECT_EQ(floors->record->total, 25); // the topic's body is floor 1
 
     // Pinned topics come apart from the others; a group without any has none.
     struct Case {

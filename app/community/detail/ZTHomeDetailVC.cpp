@@ -1,0 +1,378 @@
+#include "app/community/detail/ZTHomeDetailVC.h"
+
+#include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDetailHeaderCellFrame.h"
+#include "app/community/detail/ZTHomeDetailCell.h"
+#include "app/community/detail/ZTHomeDetailCellFrame.h"
+#include "app/community/detail/ZTHomeDetailHeaderCell.h"
+#include "app/service/client/ZTCommunityClient.h"
+#include "app/service/entity/ZTImageEntity.h"
+#include "app/service/entity/ZTPostEntity.h"
+#include "app/service/entity/ZTPostsDataEntity.h"
+#include "app/service/entity/ZTTopicEntity.h"
+#include "app/service/entity/ZTTopicInfoEntity.h"
+#include "app/shell/kit/HUDView+QX.h"
+
+#include "platform/foundation/JsonFull.h"
+#include "platform/kit/KeyboardManager.h"
+#include "platform/kit/Refresh.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+
+#include <any>
+#include <cstdlib>
+
+namespace {
+
+// A whole number from a dictionary value: a number, or a text that starts with one.
+std::optional<std::int64_t> wholeNumber(const fnd::Json& value)
+{
+    if (value.is_number_integer() || value.is_number_unsigned())
+        return value.get<std::int64_t>();
+    if (value.is_number_float())
+        return static_cast<std::int64_t>(value.get<double>());
+    if (value.is_string())
+        return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
+    return std::nullopt;
+}
+
+} // namespace
+
+ZTHomeDetailVC::ZTHomeDetailVC() : cellsFrameArray_(std::make_shared<ZTDetailRows>()) {}
+
+ZTHomeDetailVC::~ZTHomeDetailVC() = default;
+
+void ZTHomeDetailVC::setTopicEntity(std::shared_ptr<ZTTopicEntity> topic) { topicEntity_ = std::move(topic); }
+
+// ---- screen
+
+void ZTHomeDetailVC::createUI()
+{
+    addNumber_ = 0;
+    showNavigationBar(std::string(kTitle));
+    isHotTopic_ = false;
+    loadGoodsInfo();
+    cellsFrameArray_->clear();
+    photos_.clear();
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    favorObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
+        std::string(kFavorFloorNotification), [weak](const fnd::Notification& note) {
+            if (auto self = weak.lock())
+                self->updateFavorFloor(note);
+        });
+    if (beginFloor_ == 0)
+        beginFloor_ = 1;
+}
+
+void ZTHomeDetailVC::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
+    auto& keyboard = kit::KeyboardManager::shared();
+    wasKeyboardManagerEnabled_ = keyboard.enable();
+    keyboard.setEnable(false);
+}
+
+void ZTHomeDetailVC::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    kit::KeyboardManager::shared().setEnable(wasKeyboardManagerEnabled_);
+}
+
+// ---- the topic
+
+void ZTHomeDetailVC::loadGoodsInfo()
+{
+    const std::optional<std::string> id = topicEntity_ ? topicEntity_->id : std::optional<std::string>(topic_id_);
+    if (!id || id->empty())
+        return;
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    ZTCommunityClient::requestForGetTopicInfo(
+        id,
+        [weak](std::shared_ptr<ZTTopicInfoEntity> answer) {
+            auto self = weak.lock();
+            // A reply that does not read is a failed load: the screen keeps only its bar.
+            if (!self || !answer)
+                return;
+            if (answer->code != 0) {
+                QX::showError(kNotFoundText);
+                if (auto nav = self->navigationController())
+                    nav->popViewController(true);
+                return;
+            }
+            if (answer->topic)
+                self->topicEntity_ = answer->topic;
+            if (!self->topicEntity_)
+                return;
+            self->loadDataWithPublishId(std::nullopt, std::nullopt);
+            self->createContent();
+        },
+        nullptr);
+}
+
+void ZTHomeDetailVC::createContent()
+{
+    if (detailView())
+        return;
+    const ui::Rect bounds = view()->bounds();
+    auto table = TableView::make({0, kBarHeight, bounds.width(), bounds.height() - kDockHeight - kBarHeight});
+    table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
+    table->setSeparatorInset(ui::EdgeInsets{});
+    table->setLayoutMargins(ui::EdgeInsets{});
+    auto self = sharedAs<ZTHomeDetailVC>();
+    table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
+    table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+
+    auto header = std::make_shared<kit::RefreshHeader>();
+    header->setRefreshingTarget(self, &ZTHomeDetailVC::headerRereshing);
+    header->stateLabel()->setFont(ui::Font::systemFont(12));
+    header->lastUpdatedTimeLabel()->setFont(ui::Font::systemFont(13));
+    kit::setRefreshHeader(*table, header);
+    auto footer = std::make_shared<kit::RefreshBackFooter>();
+    footer->setRefreshingTarget(self, &ZTHomeDetailVC::footerRereshing);
+    footer->stateLabel()->setFont(ui::Font::systemFont(13));
+    kit::setRefreshFooter(*table, footer);
+
+    view()->addSubview(table);
+    detailView_ = table;
+}
+
+// ---- floor pages
+
+std::optional<std::string> ZTHomeDetailVC::landlordPublisher() const
+{
+    return landlordOnly_ && topicEntity_ ? topicEntity_->creator_id : std::nullopt;
+}
+
+ZTHomeDetailVC::PageQuery ZTHomeDetailVC::orderedQuery(std::int32_t beginFloor) const
+{
+    PageQuery query;
+    if (isHotTopic_) {
+        query.sort = std::string(kHotSort);
+        // Hot pages go on by the rows shown, the header row included.
+        query.skip = static_cast<std::int32_t>(cellsFrameArray_->size());
+    } else if (isReverse_) {
+        query.sort = std::string(kReverseSort);
+        query.beginFloor = topicEntity_ ? topicEntity_->floors : 0;
+    } else {
+        query.beginFloor = beginFloor;
+    }
+    return query;
+}
+
+void ZTHomeDetailVC::setHeaderCellFrame()
+{
+    if (!cellsFrameArray_->empty() || !topicEntity_)
+        return;
+    auto header = std::make_shared<ZTDetailHeaderCellFrame>();
+    header->setTopicEntity(topicEntity_);
+    landlordId_ = topicEntity_->creator_id;
+    cellsFrameArray_->push_back(std::move(header));
+}
+
+void ZTHomeDetailVC::loadDataWithPublishId(const std::optional<std::string>& publishedBy,
+                                           const std::optional<std::string>& lastSort)
+{
+    setHeaderCellFrame();
+    PageQuery query = orderedQuery(beginFloor_);
+    query.lastSort = lastSort;
+    query.publishedBy = publishedBy;
+    requestPage(query, lastSort ? PageTrigger::PullUp : PageTrigger::FirstPage);
+}
+
+void ZTHomeDetailVC::headerRereshing()
+{
+    setHeaderCellFrame();
+    addNumber_ = 0;
+    PageQuery query = orderedQuery(0);
+    query.publishedBy = landlordPublisher();
+    requestPage(query, PageTrigger::PullDown);
+}
+
+void ZTHomeDetailVC::footerRereshing()
+{
+    auto& rows = *cellsFrameArray_;
+    // The local reply rows go first; the header row always stays.
+    const std::size_t removable = rows.empty() ? 0 : rows.size() - 1;
+    const std::size_t removed = std::min(removable, static_cast<std::size_t>(std::max(addNumber_, 0)));
+    rows.erase(rows.end() - static_cast<std::ptrdiff_t>(removed), rows.end());
+    addNumber_ = 0;
+    auto table = detailView();
+    // The table must never ask for rows the list no longer has.
+    if (removed > 0 && table)
+        table->reloadData();
+
+    const auto last = rows.empty() ? nullptr : std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(rows.back());
+    if (postTotal_ <= 0 || static_cast<std::int64_t>(rows.size()) - 1 > postTotal_ || !last || !last->postEntity()) {
+        endRefreshing(false, true);
+        return;
+    }
+    loadDataWithPublishId(landlordPublisher(), last->postEntity()->create_time.value_or(""));
+}
+
+void ZTHomeDetailVC::appendLocalFloor(std::shared_ptr<ZTDetailRowFrame> floor)
+{
+    cellsFrameArray_->push_back(std::move(floor));
+    ++addNumber_;
+    if (auto table = detailView())
+        table->reloadData();
+}
+
+void ZTHomeDetailVC::requestPage(const PageQuery& query, PageTrigger trigger)
+{
+    if (!topicEntity_ || !topicEntity_->id)
+        return;
+    if (!query.lastSort)
+        ++generation_;
+    const std::uint64_t generation = generation_;
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    auto answered = [weak, generation, query, trigger](const std::shared_ptr<ZTPostsDataEntity>& page) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // A page of a list since started afresh only ends its own control.
+        if (generation != self->generation_) {
+            self->endRefreshing(trigger != PageTrigger::PullUp, trigger != PageTrigger::PullDown);
+            return;
+        }
+        // A refusal or an unreadable reply changes no row.
+        if (!page || page->code != 0) {
+            self->endRefreshing(true, true);
+            return;
+        }
+        self->applyPage(*page, query, trigger);
+    };
+    ZTCommunityClient::requestForGetPostsWithIsContainGroup(
+        query.isContainGroup, false, topicEntity_->id, query.publishedBy, query.sort, query.lastSort,
+        query.beginFloor, query.skip, kPageSize, answered,
+        [answered](const fnd::Error&) { answered(nullptr); });
+}
+
+void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger)
+{
+    auto& rows = *cellsFrameArray_;
+    beginFloor_ = 1;
+    if (!query.lastSort && query.skip == 0 && !rows.empty())
+        rows.erase(rows.begin() + 1, rows.end());
+    postTotal_ = page.total;
+    for (const auto& post : page.posts) {
+        if (!post)
+            continue;
+        auto floor = std::make_shared<ZTHomeDetailCellFrame>();
+        floor->landlordId = landlordId_;
+        floor->setPostEntity(post);
+        if (post->floor == 1) {
+            floor->goodsEntity = topicEntity_->good;
+            floor->setGroupEntity(topicEntity_->group);
+        }
+        floor->favor_floor = topicEntity_->favor_floor;
+        floor->topic_id = topicEntity_->id;
+        rows.push_back(std::move(floor));
+        // Numbered from the photos held now, so overlapping pages never share numbers.
+        for (const auto& image : post->images) {
+            if (!image)
+                continue;
+            image->indexTag = photos_.size();
+            photos_.push_back(kit::BrowserPhoto::withURL(image->url.value_or("")));
+        }
+    }
+    if (auto table = detailView())
+        table->reloadData();
+    endRefreshing(true, true);
+}
+
+void ZTHomeDetailVC::endRefreshing(bool header, bool footer)
+{
+    auto table = detailView();
+    if (!table)
+        return;
+    if (auto control = kit::refreshHeader(*table); control && header)
+        control->endRefreshing();
+    if (auto control = kit::refreshFooter(*table); control && footer)
+        control->endRefreshing();
+}
+
+void ZTHomeDetailVC::updateFavorFloor(const fnd::Notification& note)
+{
+    const auto* info = std::any_cast<fnd::Json>(&note.userInfo);
+    if (!topicEntity_ || !info || !info->is_object())
+        return;
+    // A favour of another topic is not this screen's.
+    if (auto it = info->find("topic_id"); it != info->end() && it->is_string() &&
+                                          topicEntity_->id && it->get<std::string>() != *topicEntity_->id)
+        return;
+    const auto floor = info->contains("favor_floor") ? wholeNumber((*info)["favor_floor"]) : std::nullopt;
+    topicEntity_->favor_floor = static_cast<std::int32_t>(floor.value_or(0));
+    topicEntity_->is_favored = topicEntity_->favor_floor != 0 ? 1 : 0;
+    if (auto table = detailView())
+        table->reloadRows(table->indexPathsForVisibleRows(), ui::TableViewRowAnimation::None);
+}
+
+// ---- pictures
+
+void ZTHomeDetailVC::imageViewClick(ui::ImageView& imageView)
+{
+    auto browser = kit::PhotoBrowser::make(std::static_pointer_cast<kit::PhotoBrowserDelegate>(sharedAs<ZTHomeDetailVC>()));
+    browser->displayActionButton = false;
+    browser->displayNavArrows = false;
+    browser->displaySelectionButtons = false;
+    browser->enableGrid = false;
+    browser->zoomPhotosToFill = false;
+    browser->alwaysShowControls = true;
+    browser->enableSwipeToDismiss = false;
+    browser->setCurrentPhotoIndex(static_cast<std::size_t>(std::max(imageView.tag(), 0)));
+    auto nav = ui::NavigationController::withRoot(browser);
+    nav->view()->setBackgroundColor(ui::Color::white());
+    presentViewController(nav, false);
+}
+
+std::size_t ZTHomeDetailVC::numberOfPhotos(kit::PhotoBrowser&) { return photos_.size(); }
+
+std::shared_ptr<kit::BrowserPhoto> ZTHomeDetailVC::photoAtIndex(kit::PhotoBrowser&, std::size_t index)
+{
+    return index < photos_.size() ? photos_[index] : nullptr;
+}
+
+// ---- table
+
+int ZTHomeDetailVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(cellsFrameArray_->size()); }
+
+double ZTHomeDetailVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    return row < cellsFrameArray_->size() ? (*cellsFrameArray_)[row]->cellHeight : 0;
+}
+
+std::shared_ptr<ui::TableViewCell> ZTHomeDetailVC::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
+{
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    const auto frame = row < cellsFrameArray_->size() ? (*cellsFrameArray_)[row] : nullptr;
+    if (auto header = std::dynamic_pointer_cast<ZTDetailHeaderCellFrame>(frame)) {
+        const std::string id(ZTHomeDetailHeaderCell::kReuseIdentifier);
+        auto cell = table.dequeueReusableCellAs<ZTHomeDetailHeaderCell>(id);
+        if (!cell)
+            cell = std::make_shared<ZTHomeDetailHeaderCell>(ui::TableViewCellStyle::Default, id);
+        cell->setParentVC(sharedAs<ZTHomeDetailVC>());
+        cell->setCellFrame(header);
+        return cell;
+    }
+    const std::string id(ZTHomeDetailCell::kReuseIdentifier);
+    auto cell = table.dequeueReusableCellAs<ZTHomeDetailCell>(id);
+    if (!cell) {
+        cell = std::make_shared<ZTHomeDetailCell>(ui::TableViewCellStyle::Default, id);
+        cell->imageViewList()->setDelegate(
+            std::static_pointer_cast<ZTHomeDetailImageViewListDelegate>(sharedAs<ZTHomeDetailVC>()));
+    }
+    cell->setParentVC(sharedAs<ZTHomeDetailVC>());
+    cell->setTopicEntity(topicEntity_);
+    cell->setTableView(detailView());
+    cell->setCellsFrameArray(cellsFrameArray_);
+    auto floor = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(frame);
+    if (floor && topicEntity_)
+        floor->favor_floor = topicEntity_->favor_floor;
+    cell->setCellFrame(floor);
+    return cell;
+}

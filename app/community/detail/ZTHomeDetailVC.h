@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/community/detail/ZTDetailRowFrame.h"
+#include "app/community/detail/ZTHomeDetailImageViewList.h"
+#include "app/shell/BaseViewController.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/kit/PhotoBrowser.h"
+#include "platform/ui/TableView.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TableView;
+struct ZTPostsDataEntity;
+struct ZTTopicEntity;
+
+// "话题": one topic, its header row and then its floors ten at a time (the
+// topic's body is floor 1). Pull-down reloads from the start, pull-up asks
+// for the floors after the last one shown; a picture opens the photo viewer.
+class ZTHomeDetailVC : public BaseViewController,
+                       public ui::TableViewDataSource,
+                       public ui::TableViewDelegate,
+                       public ZTHomeDetailImageViewListDelegate,
+                       public kit::PhotoBrowserDelegate {
+public:
+    static constexpr std::string_view kClassName = "ZTHomeDetailVC";
+    static constexpr std::string_view kTitle = "话题";
+    static constexpr std::string_view kNotFoundText = "该话题不存在";
+    static constexpr int kPageSize = 10;
+    static constexpr std::string_view kHotSort = "stat.like_count_desc";
+    static constexpr std::string_view kReverseSort = "pub_time_desc";
+    // Posted by the floor action bar with {"favor_floor": n, "topic_id": id}.
+    static constexpr std::string_view kFavorFloorNotification = "com.pavix.homeDetailFavorAppNotification";
+    static constexpr double kDockHeight = 49;
+
+    ZTHomeDetailVC();
+    ~ZTHomeDetailVC() override;
+    const char* className() const override { return "ZTHomeDetailVC"; }
+
+    // ---- opening
+    void setTopicEntity(std::shared_ptr<ZTTopicEntity> topic);
+    void setTopic_id(std::string topicId) { topic_id_ = std::move(topicId); }
+    // The floor the first page starts at; 0 means 1.
+    void setBeginFloor(std::int32_t floor) { beginFloor_ = floor; }
+
+    const std::shared_ptr<ZTTopicEntity>& topicEntity() const { return topicEntity_; }
+    std::int32_t beginFloor() const { return beginFloor_; }
+    const ZTDetailRows& cellsFrameArray() const { return *cellsFrameArray_; }
+    const std::vector<std::shared_ptr<kit::BrowserPhoto>>& photos() const { return photos_; }
+    std::int32_t postTotal() const { return postTotal_; }
+    std::int32_t addNumber() const { return addNumber_; }
+    const std::optional<std::string>& landlordId() const { return landlordId_; }
+    std::shared_ptr<TableView> detailView() const { return detailView_.lock(); }
+
+    // ---- screen
+    void createUI() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // ---- topic and floor pages
+    void loadGoodsInfo();
+    void createContent();
+    // The first page (or the next one, after `lastSort`) in the order in force.
+    void loadDataWithPublishId(const std::optional<std::string>& publishedBy, const std::optional<std::string>& lastSort);
+    void headerRereshing();
+    void footerRereshing();
+    // Row 0, made once the topic is known and the list is empty.
+    void setHeaderCellFrame();
+    // A floor row appended locally (after a reply), counted by addNumber.
+    void appendLocalFloor(std::shared_ptr<ZTDetailRowFrame> floor);
+
+    // ---- pictures
+    void imageViewClick(ui::ImageView& imageView) override;
+    std::size_t numberOfPhotos(kit::PhotoBrowser&) override;
+    std::shared_ptr<kit::BrowserPhoto> photoAtIndex(kit::PhotoBrowser&, std::size_t index) override;
+
+    // ---- table
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+
+private:
+    // What starts a page request; each has its own answer rules.
+    enum class PageTrigger { FirstPage, PullUp, PullDown };
+    struct PageQuery {
+        bool isContainGroup = false;
+        std::optional<std::string> sort;
+        std::optional<std::string> lastSort;
+        std::int32_t beginFloor = 0;
+        std::int32_t skip = 0;
+        std::optional<std::string> publishedBy;
+    };
+    // The sort, begin floor and skip of the order in force.
+    PageQuery orderedQuery(std::int32_t beginFloor) const;
+    // The publisher every later request is limited to; none while all floors show.
+    std::optional<std::string> landlordPublisher() const;
+    void requestPage(const PageQuery& query, PageTrigger trigger);
+    void applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger trigger);
+    void endRefreshing(bool header, bool footer);
+    void updateFavorFloor(const fnd::Notification& note);
+
+    std::shared_ptr<ZTTopicEntity> topicEntity_;
+    std::string topic_id_;
+    std::int32_t beginFloor_ = 0;
+    std::shared_ptr<ZTDetailRows> cellsFrameArray_;
+    std::vector<std::shared_ptr<kit::BrowserPhoto>> photos_;
+    std::int32_t postTotal_ = 0;
+    std::int32_t addNumber_ = 0;
+    std::optional<std::string> landlordId_;
+    bool isReverse_ = false;
+    bool isHotTopic_ = false;
+    bool landlordOnly_ = false;
+    bool wasKeyboardManagerEnabled_ = false;
+    std::weak_ptr<TableView> detailView_;
+    fnd::Observer favorObserver_;
+    // Raised by every request that starts the list afresh; older answers only end their control.
+    std::uint64_t generation_ = 0;
+};
