@@ -1,5 +1,6 @@
 #include "app/community/detail/ZTFloorFavorBtn.h"
 
+#include "app/community/detail/PendingRequests.h"
 #include "app/service/client/ZTCommunityClient.h"
 #include "app/service/entity/ZTPostEntity.h"
 #include "app/service/entity/ZTPostSubStatEntity.h"
@@ -9,27 +10,13 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
-#include <algorithm>
-#include <vector>
-
 namespace {
-
-// The floors whose like or unlike is on its way (main thread only).
-std::vector<const ZTPostEntity*>& pendingPosts()
-{
-    static std::vector<const ZTPostEntity*> posts;
-    return posts;
-}
 
 std::int32_t likeCount(const ZTPostEntity& post) { return post.stat ? post.stat->like_count : 0; }
 
 } // namespace
 
-bool ZTFloorFavorBtn::isPending(const ZTPostEntity& post)
-{
-    const auto& posts = pendingPosts();
-    return std::find(posts.begin(), posts.end(), &post) != posts.end();
-}
+bool ZTFloorFavorBtn::isPending(const ZTPostEntity& post) { return PendingRequests::contains(&post); }
 
 std::shared_ptr<ZTFloorFavorBtn> ZTFloorFavorBtn::floorFavorBtn()
 {
@@ -66,11 +53,11 @@ void ZTFloorFavorBtn::favorClick(ui::Button&)
     if (!post || !post->id || isPending(*post))
         return;
     const bool like = !isSelected();
-    pendingPosts().push_back(post.get());
+    PendingRequests::add(post.get());
     setEnabled(false);
     std::weak_ptr<ZTFloorFavorBtn> weak = sharedAs<ZTFloorFavorBtn>();
     auto finish = [weak, post](bool accepted, bool like) {
-        std::erase(pendingPosts(), post.get());
+        PendingRequests::remove(post.get());
         if (accepted) {
             if (!post->stat)
                 post->stat = std::make_shared<ZTPostSubStatEntity>();

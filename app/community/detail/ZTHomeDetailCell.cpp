@@ -2,6 +2,7 @@
 
 #include "app/community/ZTMyGroupDetailVC.h"
 #include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTFloorFavorBtn.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTHomeDetailImageViewList.h"
@@ -313,6 +314,8 @@ void ZTHomeDetailCell::deleteComplete(const std::shared_ptr<ZTHomeDetailCellFram
         if (!topic->stat)
             topic->stat = std::make_shared<ZTTopicStatEntity>();
         topic->stat->post_count -= 1;
+        if (auto dock = detailDock_.lock())
+            dock->setTopicEntity(topic);
     }
     if (table)
         table->setCurrentIndexPath(std::nullopt);

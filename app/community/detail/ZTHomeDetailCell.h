@@ -22,6 +22,7 @@ class ViewController;
 
 class CopyLable;
 class TableView;
+class ZTDetailDock;
 class ZTFloorFavorBtn;
 class ZTHomeDetailCellFrame;
 class ZTHomeDetailImageViewList;
@@ -59,6 +60,7 @@ public:
     void setTopicEntity(const std::shared_ptr<ZTTopicEntity>& topic) { topicEntity_ = topic; }
     void setTableView(const std::shared_ptr<TableView>& tableView) { tableView_ = tableView; }
     void setCellsFrameArray(const std::shared_ptr<ZTDetailRows>& rows) { cellsFrameArray_ = rows; }
+    void setDetailDock(const std::shared_ptr<ZTDetailDock>& dock) { detailDock_ = dock; }
 
     void setCellFrame(std::shared_ptr<ZTHomeDetailCellFrame> cellFrame);
     const std::shared_ptr<ZTHomeDetailCellFrame>& cellFrame() const { return cellFrame_; }
@@ -101,6 +103,7 @@ private:
     std::weak_ptr<ZTTopicEntity> topicEntity_;
     std::weak_ptr<TableView> tableView_;
     std::weak_ptr<ZTDetailRows> cellsFrameArray_;
+    std::weak_ptr<ZTDetailDock> detailDock_;
     std::shared_ptr<ZTHomeDetailCellFrame> cellFrame_;
 
     std::shared_ptr<ui::ImageView> avatarView_;

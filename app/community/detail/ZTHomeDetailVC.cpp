@@ -1,6 +1,7 @@
 #include "app/community/detail/ZTHomeDetailVC.h"
 
 #include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
 #include "app/community/detail/ZTHomeDetailCell.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
@@ -138,6 +139,12 @@ void ZTHomeDetailVC::createContent()
 
     view()->addSubview(table);
     detailView_ = table;
+
+    // The topic's like and reply buttons live in the dock only.
+    detailDock_ = ZTDetailDock::initWithFrame({0, table->frame().maxY(), bounds.width(), kDockHeight});
+    detailDock_->setTopicEntity(topicEntity_);
+    detailDock_->setTableView(table);
+    view()->addSubview(detailDock_);
 }
 
 // ---- floor pages
@@ -171,6 +178,8 @@ void ZTHomeDetailVC::setHeaderCellFrame()
     header->setTopicEntity(topicEntity_);
     landlordId_ = topicEntity_->creator_id;
     cellsFrameArray_->push_back(std::move(header));
+    if (detailDock_)
+        detailDock_->setTopicEntity(topicEntity_);
 }
 
 void ZTHomeDetailVC::loadDataWithPublishId(const std::optional<std::string>& publishedBy,
@@ -370,6 +379,7 @@ std::shared_ptr<ui::TableViewCell> ZTHomeDetailVC::cellForRow(ui::TableView& tab
     cell->setTopicEntity(topicEntity_);
     cell->setTableView(detailView());
     cell->setCellsFrameArray(cellsFrameArray_);
+    cell->setDetailDock(detailDock_);
     auto floor = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(frame);
     if (floor && topicEntity_)
         floor->favor_floor = topicEntity_->favor_floor;

@@ -16,6 +16,7 @@
 #include <vector>
 
 class TableView;
+class ZTDetailDock;
 struct ZTPostsDataEntity;
 struct ZTTopicEntity;
 
@@ -56,6 +57,7 @@ public:
     std::int32_t addNumber() const { return addNumber_; }
     const std::optional<std::string>& landlordId() const { return landlordId_; }
     std::shared_ptr<TableView> detailView() const { return detailView_.lock(); }
+    const std::shared_ptr<ZTDetailDock>& detailDock() const { return detailDock_; }
 
     // ---- screen
     void createUI() override;
@@ -117,6 +119,7 @@ private:
     bool landlordOnly_ = false;
     bool wasKeyboardManagerEnabled_ = false;
     std::weak_ptr<TableView> detailView_;
+    std::shared_ptr<ZTDetailDock> detailDock_;
     fnd::Observer favorObserver_;
     // Raised by every request that starts the list afresh; older answers only end their control.
     std::uint64_t generation_ = 0;
