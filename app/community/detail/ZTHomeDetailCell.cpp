@@ -3,6 +3,9 @@
 #include "app/community/ZTMyGroupDetailVC.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailDock.h"
+#include "app/community/detail/ZTFloorControl.h"
+#include "app/community/detail/ZTHomeDetailVC.h"
+#include "app/community/detail/ZTReplyBar.h"
 #include "app/community/detail/ZTFloorFavorBtn.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTHomeDetailImageViewList.h"
@@ -17,9 +20,13 @@
 #include "app/service/entity/ZTTopicStatEntity.h"
 #include "app/shell/categories/UIColor+RWColor.h"
 #include "app/shell/categories/UIImageView+Qen.h"
+#include "app/shell/kit/RWMasksView.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/shell/views/CopyLable.h"
 
+#include "platform/foundation/JsonFull.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -27,8 +34,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <any>
 
 namespace {
 
@@ -277,9 +286,17 @@ void ZTHomeDetailCell::actionSheet(ZTActionSheet& sheet, int clickedButtonAtInde
         alert->setTag(kDeleteAlertTag);
         alert->show();
     } else if (sheet.tag() == kReplySheetTag) {
-        if (auto table = tableView_.lock())
-            table->setCurrentIndexPath(indexPathOf(sheetFloor_));
+        replyToFloor(sheetFloor_);
     }
+}
+
+void ZTHomeDetailCell::replyToFloor(const std::shared_ptr<ZTHomeDetailCellFrame>& floor)
+{
+    if (auto table = tableView_.lock())
+        table->setCurrentIndexPath(indexPathOf(floor));
+    const auto& post = floor ? floor->postEntity() : nullptr;
+    if (auto bar = chatToolBar_.lock(); bar && post)
+        bar->openForReply("@" + (post->publisher ? post->publisher->nick.value_or("") : std::string()) + " ");
 }
 
 void ZTHomeDetailCell::alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex)
@@ -319,4 +336,135 @@ void ZTHomeDetailCell::deleteComplete(const std::shared_ptr<ZTHomeDetailCellFram
     }
     if (table)
         table->setCurrentIndexPath(std::nullopt);
+    if (floorControl_)
+        floorControlHidden();
+}
+
+// ---- the floor action bar
+
+std::int32_t ZTHomeDetailCell::floorControlType(const ZTPostEntity& post)
+{
+    if (post.floor == 1)
+        return 3;
+    return post.publisher && post.publisher->id && post.publisher->id == entity::boundMemberId() ? 2 : 3;
+}
+
+void ZTHomeDetailCell::floorMoreClick() { floorControlCreate(); }
+
+void ZTHomeDetailCell::floorControlCreate()
+{
+    auto table = tableView_.lock();
+    const auto indexPath = indexPathOf(cellFrame_);
+    auto window = ui::Application::shared().firstWindow();
+    if (!table || !indexPath || !window || !cellFrame_->postEntity())
+        return;
+    const double top = table->convertRect(table->rectForRow(*indexPath), window.get()).minY();
+    const std::int32_t type = floorControlType(*cellFrame_->postEntity());
+    double dx = 0;
+    // A row shown again for another floor offers that floor's actions.
+    if (!floorControl_ || floorControl_->type() != type) {
+        floorControl_ = ZTFloorControl::shareFloorControl(type);
+        dx = 6;
+    }
+    const ui::Rect frame = floorControl_->frame();
+    floorControl_->setFrame({frame.minX() + dx, top + 12, frame.width(), frame.height()});
+    floorControl_->setAlpha(0);
+    ZTHomeDetailCell* self = this;
+    floorControl_->addTarget([self](managerBTN& button) { self->floorcontrolMethod(button); });
+    if (cellFrame_->favor_floor == cellFrame_->postEntity()->floor)
+        floorControl_->setSelectedForManagerType(ZTFloorControl::kCollect, true);
+    floorMask_ = RWMasksView::masksview();
+    floorMask_->masksviewWithContentView(floorControl_);
+    floorMask_->setObject(sharedAs<ZTHomeDetailCell>());
+    floorMask_->setTapGestureMethod(&ZTHomeDetailCell::tapFloorMask);
+    floorControlShow();
+}
+
+void ZTHomeDetailCell::floorControlShow()
+{
+    auto bar = floorControl_;
+    bar->setAlpha(0);
+    ui::View::animate(kFloorControlFade, [bar] { bar->setAlpha(1); });
+}
+
+void ZTHomeDetailCell::tapFloorMask(ui::TapGestureRecognizer&) { floorControlHidden(); }
+
+void ZTHomeDetailCell::floorControlHidden()
+{
+    auto bar = floorControl_;
+    auto mask = floorMask_;
+    if (!bar)
+        return;
+    bar->setAlpha(1);
+    ui::View::animate(kFloorControlFade, [bar] { bar->setAlpha(0); }, [mask](bool) {
+        if (mask)
+            mask->removemasksview();
+    });
+}
+
+void ZTHomeDetailCell::floorcontrolMethod(managerBTN& button)
+{
+    auto floor = cellFrame_;
+    if (!floor || !floor->postEntity())
+        return;
+    if (auto table = tableView_.lock())
+        table->setCurrentIndexPath(indexPathOf(floor));
+    switch (button.managerType) {
+    case ZTFloorControl::kCollect:
+        if (floor->favor_floor == 0)
+            collectMethod();
+        else if (floor->favor_floor == floor->postEntity()->floor)
+            unCollectMethod();
+        else
+            changeCollectMethod();
+        break;
+    case ZTFloorControl::kReply:
+        replyToFloor(floor);
+        floorControlHidden();
+        break;
+    case ZTFloorControl::kAward:
+        actionsheetshowForAward();
+        floorControlHidden();
+        break;
+    case ZTFloorControl::kDelete: {
+        alertFloor_ = floor;
+        auto alert = ui::AlertView::make(std::string(kDeleteAlertTitle), std::string(kDeleteAlertMessage),
+                                         sharedAs<ZTHomeDetailCell>(), "取消", {"确定"});
+        alert->setTag(kDeleteAlertTag);
+        alert->show();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void ZTHomeDetailCell::collectMethod()
+{
+    auto floor = cellFrame_;
+    if (!floor || !floor->postEntity() || !floor->topic_id)
+        return;
+    const std::int32_t number = floor->postEntity()->floor;
+    const std::string topicId = *floor->topic_id;
+    std::weak_ptr<ZTFloorControl> bar = floorControl_;
+    ZTCommunityClient::requestForFavorWithTopicIds(
+        topicId, number,
+        [floor, number, topicId, bar] {
+            floor->favor_floor = number;
+            if (auto control = bar.lock())
+                control->setSelectedForManagerType(ZTFloorControl::kCollect, true);
+            // The topic's id lets every detail screen tell its own topic's favour.
+            fnd::NotificationCenter::defaultCenter().post(
+                ZTHomeDetailVC::kFavorFloorNotification, nullptr, {},
+                std::any(fnd::Json{{"favor_floor", number}, {"topic_id", topicId}}));
+        },
+        nullptr);
+}
+
+void ZTHomeDetailCell::actionsheetshowForAward()
+{
+    sheet_ = ZTActionSheet::initWithTitle(std::string(kAwardTitle), nullptr, sharedAs<ZTHomeDetailCell>(), "取消",
+                                          {"打赏一根橡果", "打赏两根橡果", "打赏五根橡果"});
+    sheet_->setTag(kAwardSheetTag);
+    sheet_->show();
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewCell.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -21,11 +22,16 @@ class ViewController;
 } // namespace ui
 
 class CopyLable;
+class RWMasksView;
 class TableView;
 class ZTDetailDock;
+class ZTFloorControl;
 class ZTFloorFavorBtn;
+class ZTReplyBar;
+class managerBTN;
 class ZTHomeDetailCellFrame;
 class ZTHomeDetailImageViewList;
+struct ZTPostEntity;
 struct ZTTopicEntity;
 
 // One floor of the topic detail, placed and filled from its layout object;
@@ -45,6 +51,9 @@ public:
     static constexpr int kDeleteSheetTag = 84694;
     static constexpr int kReplySheetTag = 436493;
     static constexpr int kDeleteAlertTag = 68324;
+    static constexpr int kAwardSheetTag = 743532;
+    static constexpr std::string_view kAwardTitle = "打赏";
+    static constexpr double kFloorControlFade = 0.5;
     static constexpr std::string_view kTextColor = "3c3c3c";
     static constexpr std::string_view kDetailColor = "a0a0a0";
     static constexpr std::string_view kAccentColor = "f7943d";
@@ -61,6 +70,7 @@ public:
     void setTableView(const std::shared_ptr<TableView>& tableView) { tableView_ = tableView; }
     void setCellsFrameArray(const std::shared_ptr<ZTDetailRows>& rows) { cellsFrameArray_ = rows; }
     void setDetailDock(const std::shared_ptr<ZTDetailDock>& dock) { detailDock_ = dock; }
+    void setChatToolBar(const std::shared_ptr<ZTReplyBar>& bar) { chatToolBar_ = bar; }
 
     void setCellFrame(std::shared_ptr<ZTHomeDetailCellFrame> cellFrame);
     const std::shared_ptr<ZTHomeDetailCellFrame>& cellFrame() const { return cellFrame_; }
@@ -70,6 +80,21 @@ public:
     void showGroupDetailAction();
     // Deletes the floor; an accepted deletion removes its row wherever it is by then.
     void deletePostInCell(const std::shared_ptr<ZTHomeDetailCellFrame>& floor);
+
+    // ---- the floor action bar (no control of the screen shows it)
+    void floorMoreClick();
+    void floorControlCreate();
+    void floorcontrolMethod(managerBTN& button);
+    void collectMethod();
+    void changeCollectMethod() {}
+    void unCollectMethod() {}
+    void floorControlShow();
+    void floorControlHidden();
+    void actionsheetshowForAward();
+    // The bar's kind for a floor: 3 on floor 1 and on another member's floor, 2 on the member's own.
+    static std::int32_t floorControlType(const ZTPostEntity& post);
+    const std::shared_ptr<ZTFloorControl>& floorControl() const { return floorControl_; }
+    const std::shared_ptr<RWMasksView>& floorMask() const { return floorMask_; }
 
     void actionSheet(ZTActionSheet& sheet, int clickedButtonAtIndex) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
@@ -98,12 +123,18 @@ private:
     std::optional<ui::IndexPath> indexPathOf(const std::shared_ptr<ZTHomeDetailCellFrame>& floor) const;
     void showSheet(int tag, std::string title);
     void deleteComplete(const std::shared_ptr<ZTHomeDetailCellFrame>& floor);
+    void tapFloorMask(ui::TapGestureRecognizer& recognizer);
+    // The reply bar, opened for a reply to the floor ("@nick ").
+    void replyToFloor(const std::shared_ptr<ZTHomeDetailCellFrame>& floor);
 
     std::weak_ptr<ui::ViewController> parentVC_;
     std::weak_ptr<ZTTopicEntity> topicEntity_;
     std::weak_ptr<TableView> tableView_;
     std::weak_ptr<ZTDetailRows> cellsFrameArray_;
     std::weak_ptr<ZTDetailDock> detailDock_;
+    std::weak_ptr<ZTReplyBar> chatToolBar_;
+    std::shared_ptr<ZTFloorControl> floorControl_;
+    std::shared_ptr<RWMasksView> floorMask_;
     std::shared_ptr<ZTHomeDetailCellFrame> cellFrame_;
 
     std::shared_ptr<ui::ImageView> avatarView_;
