@@ -84,9 +84,8 @@ TEST_F(CommunityClientTest, RefusedChangesLeaveNoTrace)
          "还没有赞过这一楼"},
         {"delete someone else's floor",
          [](auto& cb) { C::requestForDeleteReplyWithPostID("7002", cb.success(), cb.failure()); }, 403, "删帖失败"},
-        {"delete a message that is not there",
-         [](auto& cb) { C::requsetForDeleteMessageByID("m9999", cb.success(), cb.failure()); }, 404,
-         "消息不存在或已被删除"},
+        {"delete a message that is not there: the list says so itself",
+         [](auto& cb) { C::requsetForDeleteMessageByID("m9999", cb.success(), cb.failure()); }, 404, ""},
         {"report what is already reported",
          [](auto& cb) {
              ZTSystemClient::requestForReportType(Text("topic"), Text("5004"), Text("广告"), nullopt, cb.success(),

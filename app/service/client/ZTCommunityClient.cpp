@@ -74,6 +74,7 @@ struct ChangeTexts {
     std::string_view accepted;  // toast on success, none when empty
     std::string_view refused;   // toast on a refusal or a transport failure; the reply's message when empty
     bool showsIndicator = false;
+    bool callerShowsRefusal = false; // the screen shows its own text; nothing here
 };
 
 // The reply to a change: code 0 succeeds, anything else is refused and
@@ -85,7 +86,8 @@ ZTHTTPRequest::Success judged(ChangeTexts texts, Done success, Failure failure)
             const std::string text = texts.refused.empty()
                                          ? ZTCommunityReply::message(reply.get()).value_or("")
                                          : std::string(texts.refused);
-            showRefusal(text, texts.showsIndicator);
+            if (!texts.callerShowsRefusal)
+                showRefusal(text, texts.showsIndicator);
             if (failure)
                 failure(ZTCommunityReply::refusal(reply.get()));
             return;
@@ -414,7 +416,7 @@ void ZTCommunityClient::requsetForDeleteMessageByID(const std::string& messageId
 {
     Json parameters = Json::object();
     parameters["ids"] = messageId;
-    change(Path::kMessageDelete, parameters, {}, std::move(success), std::move(failure));
+    change(Path::kMessageDelete, parameters, {.callerShowsRefusal = true}, std::move(success), std::move(failure));
 }
 
 void ZTCommunityClient::requestForUploadImages(const std::vector<ui::Image>& images, const OptionalText& place,

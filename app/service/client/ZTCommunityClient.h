@@ -18,7 +18,8 @@
 //
 // Who shows a refusal: this client. A refused change's text is already shown
 // as a toast when the failure callback runs; the screen must not show it
-// again.
+// again. The one exception is a message's deletion, whose screen shows its
+// own text.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Error.h"
@@ -157,7 +158,8 @@ public:
     // "limit" always, "sort" "latest_post_time_desc".
     static void requestForGetUserCreateTopics(const std::string& userId, const OptionalText& lastSort, int limit,
                                               Record<ZTTopicHotEntity> success, Failure failure);
-    // POST "message/delete" with "ids".
+    // POST "message/delete" with "ids". A refusal shows nothing here: the
+    // list shows its own text.
     static void requsetForDeleteMessageByID(const std::string& messageId, Done success, Failure failure);
     // Uploads the images as PNG under "image0", "image1"... with "place" and
     // "bucket" when given and "is_watermark" 1 or 0. With isShowHud the
