@@ -61,9 +61,10 @@ bool contains(const Json& list, std::string_view id)
 
 } // namespace
 
-// The sample's times moved together so that the newest reply is a few
-// minutes old and the others read hours, days and months back, as they
-// would on a live forum whatever the day the sandbox starts.
+// The sample's times (topics, floors, messages) moved together so that the
+// newest reply is a few minutes old and the others read hours, days and
+// months back, as they would on a live forum whatever the day the sandbox
+// starts.
 static void rebaseSampleTimes(Json& w)
 {
     constexpr std::int64_t kNewestAge = (12 * 60 + 30) * 1000; // twelve and a half minutes
@@ -83,6 +84,8 @@ static void rebaseSampleTimes(Json& w)
     }
     for (auto& post : w["posts"])
         move(post, "create_time");
+    for (auto& message : w["messages"])
+        move(message, "create_time");
 }
 
 Json& world(Sandbox& sb)
@@ -105,6 +108,10 @@ Json& world(Sandbox& sb)
                 last = std::max(last, post.value("floor", 0L));
         topic["floor_seq"] = last;
     }
+    // The member's messages live here too: the state is an ordered map, and
+    // a key added later would move what callers hold references to.
+    const Json& notices = sb.data("notices");
+    w["messages"] = notices.is_object() ? notices.value("messages", Json::array()) : Json::array();
     rebaseSampleTimes(w);
     // Likes and favours per member; the sample's are the sample member's.
     const std::string sampleMember = w.value("me", "20001");
@@ -117,10 +124,6 @@ Json& world(Sandbox& sb)
     w["reports"] = Json::array();
     w["feedback"] = Json::array();
     w["seq"] = 9000;
-    // The member's messages live here too: the state is an ordered map, and
-    // a key added later would move what callers hold references to.
-    const Json& notices = sb.data("notices");
-    w["messages"] = notices.is_object() ? notices.value("messages", Json::array()) : Json::array();
     state["community"] = std::move(w);
     return state["community"];
 }

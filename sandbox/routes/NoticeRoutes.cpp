@@ -28,8 +28,17 @@ Json contextRecord(Sandbox& sb, const Json& context)
     Json out = Json::object();
     const std::string topicId = context.value("topic_id", "");
     if (!topicId.empty())
-        if (const Json* topic = findTopic(sb, topicId))
+        if (const Json* topic = findTopic(sb, topicId)) {
             out["topic"] = topicRecord(sb, *topic);
+            // A moved topic is in the group the message names.
+            if (const std::string groupId = context.value("group_id", ""); !groupId.empty()) {
+                Json group = groupRecord(sb, groupId);
+                if (group.is_object())
+                    group.erase("creator");
+                out["topic"]["group_id"] = groupId;
+                out["topic"]["group"] = std::move(group);
+            }
+        }
     if (context.contains("floor"))
         if (const Json* post = findPostAt(sb, topicId, context.value("floor", 0L)))
             out["post"] = postRecord(sb, *post);

@@ -158,7 +158,7 @@ TEST_F(NoticeClientTest, MessagesPageBySortValueWithEverySubtype)
     for (int round = 0; round < 5; ++round) {
         auto page = messages(false, 0, lastSort);
         ASSERT_NE(page, nullptr);
-        EXPECT_EQ(page->total, 25);
+        EXPECT_EQ(page->total, 38);
         if (page->messages.empty())
             break;
         pageSizes.push_back(page->messages.size());
@@ -171,8 +171,14 @@ TEST_F(NoticeClientTest, MessagesPageBySortValueWithEverySubtype)
             case 10:
             case 11:
                 ASSERT_NE(m->context->topic, nullptr);
-                ASSERT_NE(m->context->post, nullptr);
                 EXPECT_TRUE(m->context->topic->title.has_value());
+                // One reply's floor was deleted.
+                EXPECT_EQ(m->context->post == nullptr, m->id == "m3027");
+                break;
+            case 42:
+                ASSERT_NE(m->context->topic, nullptr);
+                ASSERT_NE(m->context->topic->group, nullptr);
+                EXPECT_EQ(m->context->topic->group->title, "摄影部落");
                 break;
             case 40:
                 EXPECT_FALSE(m->context->users.empty());
@@ -198,7 +204,7 @@ TEST_F(NoticeClientTest, MessagesPageBySortValueWithEverySubtype)
         }
         lastSort = page->messages.back()->create_time;
     }
-    EXPECT_EQ((std::vector<std::size_t>{10, 10, 5}), pageSizes);
+    EXPECT_EQ((std::vector<std::size_t>{10, 10, 10, 8}), pageSizes);
     for (int subtype : {10, 11, 30, 40, 42, 60, 80, 81, 82, 83, 84})
         EXPECT_TRUE(subtypes.count(subtype)) << subtype;
 
@@ -209,13 +215,13 @@ TEST_F(NoticeClientTest, MessagesPageBySortValueWithEverySubtype)
 
 TEST_F(NoticeClientTest, UnreadCountMarkReadAndDeleteAll)
 {
-    EXPECT_EQ(unread(), 5u);
+    EXPECT_EQ(unread(), 6u);
 
     auto marked = std::make_shared<Outcome<void>>();
     ZTNoticeClient::requestSetMessageStatus(std::string("m3001"), [marked](net::JsonValue) { ++marked->successes; },
                                             failInto(marked));
     waitFor([marked] { return marked->done(); });
-    EXPECT_EQ(unread(), 4u);
+    EXPECT_EQ(unread(), 5u);
 
     auto allRead = std::make_shared<Outcome<void>>();
     ZTNoticeClient::requestForSetMessageStatus([allRead](net::JsonValue) { ++allRead->successes; },
@@ -228,7 +234,7 @@ TEST_F(NoticeClientTest, UnreadCountMarkReadAndDeleteAll)
     ZTCommunityClient::requsetForDeleteMessageByID("m3010", one.success(), one.failure());
     settle();
     EXPECT_EQ(one.calls->successes, 1);
-    EXPECT_EQ(messages(false, 0, nullopt, 30)->total, 24);
+    EXPECT_EQ(messages(false, 0, nullopt, 40)->total, 37);
 
     auto cleared = std::make_shared<Outcome<void>>();
     ZTNoticeClient::requestDeleteAllMessage([cleared](net::JsonValue) { ++cleared->successes; }, failInto(cleared));
@@ -254,7 +260,7 @@ TEST_F(NoticeClientTest, ARefusedDeleteAllDeletesNothing)
     EXPECT_EQ(cleared->error->message, "系统繁忙，请稍后再试");
     // The screen shows its own failure text; the client adds none.
     EXPECT_FALSE(hasHUD());
-    EXPECT_EQ(messages(false, 0, nullopt)->total, 25);
+    EXPECT_EQ(messages(false, 0, nullopt)->total, 38);
 }
 
 // Messages and notices are personal: nothing of them at info level.
