@@ -7,6 +7,7 @@
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/community/CommunityScreens.h"
+#include "app/messages/MessageScreens.h"
 #include "app/messages/ZTAccountCenterViewController.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
@@ -58,6 +59,7 @@ void AppDelegate::registerScreens()
     registerUserCenterScreens();
     CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
     registerCommunityScreens();
+    registerMessageScreens();
     registerScreenPlaceholders();
     StoreScreens::registerScreens();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);

@@ -1,0 +1,6 @@
+#include "app/messages/MessageScreens.h"
+
+#include "app/messages/ZTUserMessageVC.h"
+#include "app/shell/CodeScreens.h"
+
+void registerMessageScreens() { CodeScreens::registerClass<ZTUserMessageVC>(ZTUserMessageVC::kClassName); }
