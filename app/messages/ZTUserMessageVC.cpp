@@ -13,6 +13,7 @@
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/kit/Tools.h"
+#include "app/shell/views/RefreshControls.h"
 #include "app/shell/views/ZTPromptView.h"
 
 #include "platform/kit/Refresh.h"
@@ -55,15 +56,10 @@ void ZTUserMessageVC::createUI()
     view()->addSubview(table);
     tableView_ = table;
 
-    auto header = std::make_shared<kit::RefreshHeader>();
-    header->setRefreshingTarget(self, &ZTUserMessageVC::loadNewData);
+    RefreshControls::add(*table, self, &ZTUserMessageVC::loadNewData, &ZTUserMessageVC::loadMoreData,
+                         kRefreshFontSize);
+    auto header = kit::refreshHeader(*table);
     header->stateLabel()->setFont(ui::Font::systemFont(kHeaderStateFontSize));
-    header->lastUpdatedTimeLabel()->setFont(ui::Font::systemFont(kHeaderTimeFontSize));
-    kit::setRefreshHeader(*table, header);
-    auto footer = std::make_shared<kit::RefreshBackFooter>();
-    footer->setRefreshingTarget(self, &ZTUserMessageVC::loadMoreData);
-    footer->stateLabel()->setFont(ui::Font::systemFont(kFooterFontSize));
-    kit::setRefreshFooter(*table, footer);
     header->beginRefreshing();
 }
 
@@ -112,12 +108,8 @@ void ZTUserMessageVC::requestPage(bool firstPage)
             return;
         // A page of a list since started afresh only ends its own control.
         if (generation != self->generation_) {
-            if (auto table = self->tableView()) {
-                auto control = firstPage ? std::static_pointer_cast<kit::RefreshComponent>(kit::refreshHeader(*table))
-                                         : kit::refreshFooter(*table);
-                if (control)
-                    control->endRefreshing();
-            }
+            if (auto table = self->tableView())
+                RefreshControls::endRefreshing(*table, firstPage, !firstPage);
             return;
         }
         if (!failed)
@@ -167,13 +159,8 @@ void ZTUserMessageVC::pageArrived(const std::shared_ptr<ZTMyMessageEntity>& page
 
 void ZTUserMessageVC::endRefreshing()
 {
-    auto table = tableView();
-    if (!table)
-        return;
-    if (auto header = kit::refreshHeader(*table))
-        header->endRefreshing();
-    if (auto footer = kit::refreshFooter(*table))
-        footer->endRefreshing();
+    if (auto table = tableView())
+        RefreshControls::endRefreshing(*table);
 }
 
 std::size_t ZTUserMessageVC::rowCount() const { return showtype_ == 1 ? noticeFrames_.size() : showFrames_.size(); }

@@ -41,9 +41,9 @@ public:
     // inside the messages tab.
     static constexpr double kBottomSpace = 48;
     static constexpr double kTabSpace = 67;
+    // The header's state text is a point smaller than its time and the footer's text.
     static constexpr double kHeaderStateFontSize = 12;
-    static constexpr double kHeaderTimeFontSize = 13;
-    static constexpr double kFooterFontSize = 13;
+    static constexpr double kRefreshFontSize = 13;
     static constexpr std::string_view kLoadFailedText = "获取数据失败";
     static constexpr std::string_view kAlertTitle = "温馨提醒";
     static constexpr std::string_view kAlertMessage = "删除之后将无法找回哦~";

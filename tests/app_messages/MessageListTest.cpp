@@ -14,6 +14,7 @@
 #include "platform/kit/Refresh.h"
 #include "platform/kit/WebImage.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/testing/EventDriver.h"
 #include "tests/support/ClientSandboxTest.h"
@@ -225,6 +226,10 @@ TEST_F(MessageListTest, TheListsTitleTableAndNotices)
     const ui::Rect bounds = list->view()->bounds();
     EXPECT_EQ(list->tableView()->frame(), ui::Rect(0, 0, bounds.width(), bounds.height() - 48 - 67));
     EXPECT_EQ(list->tableView()->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
+    auto header = kit::refreshHeader(*list->tableView());
+    EXPECT_EQ(header->stateLabel()->font().pointSize(), 12);
+    EXPECT_EQ(header->lastUpdatedTimeLabel()->font().pointSize(), 13);
+    EXPECT_EQ(kit::refreshFooter(*list->tableView())->stateLabel()->font().pointSize(), 13);
     EXPECT_EQ(list->editButton()->title(ui::ControlState::Normal), "编辑");
     EXPECT_EQ(list->editButton()->title(ui::ControlState::Selected), "取消");
     EXPECT_EQ(list->navigationItem()->rightBarButtonItem()->customView(), list->editButton());
