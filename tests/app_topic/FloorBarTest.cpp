@@ -1,5 +1,8 @@
 // The floor action bar, which no control of the screen shows: built and driven directly.
 #include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDeletePostBtn.h"
+#include "app/community/detail/ZTFavorBtn.h"
+#include "app/community/detail/ZTMsgBtn.h"
 #include "app/community/detail/ZTFloorControl.h"
 #include "app/community/detail/ZTHomeDetailCell.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
@@ -159,6 +162,76 @@ TEST_F(FloorBarTest, FavouringAtAFloorTellsTheFloorAndTheTopic)
     cell->actionSheet(*cell->sheet(), 2);
     settle();
     EXPECT_TRUE(server->requests().empty());
+}
+
+struct Callbacks : ZTMsgBtnDelegate, ZTDeletePostBtnDelegate {
+    void msgBtnClick() override { ++messages; }
+    void deletePostBtnClick() override { ++deletions; }
+    int messages = 0;
+    int deletions = 0;
+};
+
+TEST_F(FloorBarTest, TheFloorButtonsNothingCreates)
+{
+    bind();
+    auto detail = open("5001");
+    std::vector<fnd::Json> told;
+    auto observer = fnd::NotificationCenter::defaultCenter().addObserver(
+        std::string(ZTHomeDetailVC::kFavorFloorNotification),
+        [&](const fnd::Notification& note) { told.push_back(std::any_cast<fnd::Json>(note.userInfo)); });
+
+    auto favor = ZTFavorBtn::favorBtn();
+    favor->setPostEntity(floorRow(*detail, 3)->postEntity());
+    favor->setTopic_id("5001");
+    EXPECT_EQ(favor->currentTitle(), "3楼");
+    favor->setFavor_floor(3);
+    EXPECT_TRUE(favor->isSelected());
+    favor->setFavor_floor(0);
+    EXPECT_FALSE(favor->isSelected());
+    favor->sendActions(ui::ControlEvent::TouchDown);
+    settle();
+    ASSERT_EQ(server->requests(Service::Community, "topic/favor").size(), 1u);
+    EXPECT_EQ(server->requests(Service::Community, "topic/favor").front().formValue("floor"), "3");
+    EXPECT_TRUE(favor->isSelected());
+    favor->sendActions(ui::ControlEvent::TouchDown);
+    settle();
+    EXPECT_EQ(server->requests(Service::Community, "topic/unfavor").size(), 1u);
+    EXPECT_FALSE(favor->isSelected());
+    EXPECT_EQ(told, (std::vector<fnd::Json>{{{"favor_floor", 3}, {"topic_id", "5001"}},
+                                            {{"favor_floor", 0}, {"topic_id", "5001"}}}));
+
+    auto callbacks = std::make_shared<Callbacks>();
+    auto bar = std::make_shared<RecordingBar>();
+    auto message = ZTMsgBtn::msgBtn();
+    EXPECT_EQ(message->currentTitle(), "回复");
+    message->chatToolBar = bar;
+    message->delegate = callbacks;
+    message->sendActions(ui::ControlEvent::TouchDown);
+    EXPECT_EQ(bar->opened.size(), 1u);
+    EXPECT_EQ(callbacks->messages, 1);
+
+    auto remove = ZTDeletePostBtn::deletePostBtn();
+    remove->delegate = callbacks;
+    remove->postid = *floorRow(*detail, 3)->postEntity()->id; // another member's: refused
+    remove->sendActions(ui::ControlEvent::TouchDown);
+    settle();
+    EXPECT_EQ(callbacks->deletions, 0);
+    remove->postid = *floorRow(*detail, 2)->postEntity()->id; // the member's own
+    remove->sendActions(ui::ControlEvent::TouchDown);
+    settle();
+    EXPECT_EQ(callbacks->deletions, 1);
+
+    // The row's callbacks: the reply target, and the row gone.
+    auto cell = cellAt(*detail, 4);
+    auto floor = cell->cellFrame();
+    cell->msgBtnClick();
+    EXPECT_EQ(detail->detailView()->currentIndexPath(), ui::IndexPath(0, 4));
+    const std::size_t rows = detail->cellsFrameArray().size();
+    cell->deletePostBtnClick();
+    EXPECT_EQ(detail->cellsFrameArray().size(), rows - 1);
+    EXPECT_EQ(std::find(detail->cellsFrameArray().begin(), detail->cellsFrameArray().end(), floor),
+              detail->cellsFrameArray().end());
+    EXPECT_EQ(detail->detailView()->numberOfRowsInSection(0), static_cast<int>(rows - 1));
 }
 
 } // namespace

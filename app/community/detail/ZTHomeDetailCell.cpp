@@ -340,6 +340,24 @@ void ZTHomeDetailCell::deleteComplete(const std::shared_ptr<ZTHomeDetailCellFram
         floorControlHidden();
 }
 
+void ZTHomeDetailCell::msgBtnClick()
+{
+    if (auto table = tableView_.lock())
+        table->setCurrentIndexPath(indexPathOf(cellFrame_));
+}
+
+void ZTHomeDetailCell::deletePostBtnClick()
+{
+    auto table = tableView_.lock();
+    auto rows = cellsFrameArray_.lock();
+    const auto indexPath = indexPathOf(cellFrame_);
+    if (!table || !rows || !indexPath)
+        return;
+    table->setCurrentIndexPath(indexPath);
+    rows->erase(rows->begin() + indexPath->row);
+    table->deleteRows({*indexPath}, ui::TableViewRowAnimation::None);
+}
+
 // ---- the floor action bar
 
 std::int32_t ZTHomeDetailCell::floorControlType(const ZTPostEntity& post)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "app/community/detail/ZTDeletePostBtn.h"
 #include "app/community/detail/ZTDetailRowFrame.h"
+#include "app/community/detail/ZTMsgBtn.h"
 #include "app/shell/kit/ZTActionSheet.h"
 
 #include "platform/ui/AlertView.h"
@@ -39,7 +41,11 @@ struct ZTTopicEntity;
 // offers "删除此楼" on the member's own floor (from floor 2) or "回复TA" on
 // another's; the avatar opens the member's centre, floor 1's group link the
 // group's page.
-class ZTHomeDetailCell : public ui::TableViewCell, public ZTActionDelegate, public ui::AlertViewDelegate {
+class ZTHomeDetailCell : public ui::TableViewCell,
+                         public ZTActionDelegate,
+                         public ui::AlertViewDelegate,
+                         public ZTMsgBtnDelegate,
+                         public ZTDeletePostBtnDelegate {
 public:
     static constexpr std::string_view kReuseIdentifier = "cellDetail";
     static constexpr std::string_view kAvatarPlaceholder = "slider_userheader";
@@ -95,6 +101,11 @@ public:
     static std::int32_t floorControlType(const ZTPostEntity& post);
     const std::shared_ptr<ZTFloorControl>& floorControl() const { return floorControl_; }
     const std::shared_ptr<RWMasksView>& floorMask() const { return floorMask_; }
+
+    // ---- callbacks of the floor's reply and delete buttons (nothing creates them)
+    void msgBtnClick() override;
+    void deletePostBtnClick() override;
+    void showPrivateLetterView() {}
 
     void actionSheet(ZTActionSheet& sheet, int clickedButtonAtIndex) override;
     void alertViewClickedButtonAtIndex(ui::AlertView& alert, int buttonIndex) override;
