@@ -216,6 +216,8 @@ Reply topicPosts(const RecordedRequest& req, Sandbox& sb)
     const std::string sort = req.param("sort").value_or("");
     const auto lastSort = req.param("last_sort");
     const long beginFloor = intParam(req, "begin_floor");
+    // Newest first, the begin floor is the highest one asked for.
+    const bool newestFirst = sort == "pub_time_desc";
 
     std::vector<const Json*> posts;
     for (const auto& post : world(sb)["posts"]) {
@@ -223,7 +225,8 @@ Reply topicPosts(const RecordedRequest& req, Sandbox& sb)
             continue;
         if (publishedBy && post.value("publisher_id", "") != *publishedBy)
             continue;
-        if (post.value("floor", 0L) < beginFloor)
+        const long floor = post.value("floor", 0L);
+        if (beginFloor > 0 && (newestFirst ? floor > beginFloor : floor < beginFloor))
             continue;
         posts.push_back(&post);
     }
@@ -232,15 +235,14 @@ Reply topicPosts(const RecordedRequest& req, Sandbox& sb)
         return a->value("like_count", 0L) > b->value("like_count", 0L);
     };
     std::stable_sort(posts.begin(), posts.end(), byFloor);
-    if (sort == "pub_time_desc")
+    if (newestFirst)
         std::reverse(posts.begin(), posts.end());
     else if (sort == "stat.like_count_desc")
         std::stable_sort(posts.begin(), posts.end(), byLikes);
     if (lastSort && sort != "stat.like_count_desc") {
-        const bool descending = sort == "pub_time_desc";
         std::erase_if(posts, [&](const Json* p) {
             const std::string time = p->value("create_time", "");
-            return descending ? time >= *lastSort : time <= *lastSort;
+            return newestFirst ? time >= *lastSort : time <= *lastSort;
         });
     }
     std::vector<Json> records;

@@ -55,6 +55,7 @@ void ZTHomeDetailVC::createUI()
     addNumber_ = 0;
     showNavigationBar(std::string(kTitle));
     isHotTopic_ = false;
+    createNavigationBarItemRight();
     loadGoodsInfo();
     cellsFrameArray_->clear();
     photos_.clear();
@@ -154,13 +155,14 @@ std::optional<std::string> ZTHomeDetailVC::landlordPublisher() const
     return landlordOnly_ && topicEntity_ ? topicEntity_->creator_id : std::nullopt;
 }
 
-ZTHomeDetailVC::PageQuery ZTHomeDetailVC::orderedQuery(std::int32_t beginFloor) const
+ZTHomeDetailVC::PageQuery ZTHomeDetailVC::orderedQuery(std::int32_t beginFloor, bool nextPage) const
 {
     PageQuery query;
     if (isHotTopic_) {
         query.sort = std::string(kHotSort);
-        // Hot pages go on by the rows shown, the header row included.
-        query.skip = static_cast<std::int32_t>(cellsFrameArray_->size());
+        // Hot pages go on by the floors shown; anything else starts the list afresh.
+        if (nextPage && !cellsFrameArray_->empty())
+            query.skip = static_cast<std::int32_t>(cellsFrameArray_->size() - 1);
     } else if (isReverse_) {
         query.sort = std::string(kReverseSort);
         query.beginFloor = topicEntity_ ? topicEntity_->floors : 0;
@@ -186,7 +188,7 @@ void ZTHomeDetailVC::loadDataWithPublishId(const std::optional<std::string>& pub
                                            const std::optional<std::string>& lastSort)
 {
     setHeaderCellFrame();
-    PageQuery query = orderedQuery(beginFloor_);
+    PageQuery query = orderedQuery(beginFloor_, lastSort.has_value());
     query.lastSort = lastSort;
     query.publishedBy = publishedBy;
     requestPage(query, lastSort ? PageTrigger::PullUp : PageTrigger::FirstPage);
@@ -196,7 +198,7 @@ void ZTHomeDetailVC::headerRereshing()
 {
     setHeaderCellFrame();
     addNumber_ = 0;
-    PageQuery query = orderedQuery(0);
+    PageQuery query = orderedQuery(0, false);
     query.publishedBy = landlordPublisher();
     requestPage(query, PageTrigger::PullDown);
 }
@@ -247,9 +249,11 @@ void ZTHomeDetailVC::requestPage(const PageQuery& query, PageTrigger trigger)
             self->endRefreshing(trigger != PageTrigger::PullUp, trigger != PageTrigger::PullDown);
             return;
         }
-        // A refusal or an unreadable reply changes no row.
+        // A refusal or an unreadable reply changes no row; a failed
+        // normal-order choice leaves even the controls as they are.
         if (!page || page->code != 0) {
-            self->endRefreshing(true, true);
+            if (trigger != PageTrigger::NormalOrder)
+                self->endRefreshing(true, true);
             return;
         }
         self->applyPage(*page, query, trigger);
@@ -260,10 +264,25 @@ void ZTHomeDetailVC::requestPage(const PageQuery& query, PageTrigger trigger)
         [answered](const fnd::Error&) { answered(nullptr); });
 }
 
-void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger)
+void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger trigger)
 {
     auto& rows = *cellsFrameArray_;
-    beginFloor_ = 1;
+    switch (trigger) {
+    case PageTrigger::FirstPage:
+    case PageTrigger::PullUp:
+    case PageTrigger::PullDown:
+        beginFloor_ = 1;
+        break;
+    case PageTrigger::NormalOrder:
+    case PageTrigger::ReverseOrder:
+        isReverse_ = trigger == PageTrigger::ReverseOrder;
+        updateMenuRows();
+        break;
+    case PageTrigger::HotSwitch:
+    case PageTrigger::Jump:
+        updateMenuRows();
+        break;
+    }
     if (!query.lastSort && query.skip == 0 && !rows.empty())
         rows.erase(rows.begin() + 1, rows.end());
     postTotal_ = page.total;
@@ -273,9 +292,12 @@ void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& q
         auto floor = std::make_shared<ZTHomeDetailCellFrame>();
         floor->landlordId = landlordId_;
         floor->setPostEntity(post);
+        // The body keeps its goods and group, but not after a choice of order.
         if (post->floor == 1) {
-            floor->goodsEntity = topicEntity_->good;
-            floor->setGroupEntity(topicEntity_->group);
+            if (trigger != PageTrigger::NormalOrder && trigger != PageTrigger::ReverseOrder)
+                floor->goodsEntity = topicEntity_->good;
+            if (trigger != PageTrigger::ReverseOrder)
+                floor->setGroupEntity(topicEntity_->group);
         }
         floor->favor_floor = topicEntity_->favor_floor;
         floor->topic_id = topicEntity_->id;

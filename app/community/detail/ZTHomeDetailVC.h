@@ -6,6 +6,8 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/PhotoBrowser.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/TableView.h"
 
 #include <cstdint>
@@ -15,14 +17,21 @@
 #include <string_view>
 #include <vector>
 
+class RWAlertView;
+class RWMasksView;
 class TableView;
 class ZTDetailDock;
+class ZTFloorChooseView;
+class ZTNavigationMore;
+class navigationmoreBTN;
 struct ZTPostsDataEntity;
 struct ZTTopicEntity;
 
 // "话题": one topic, its header row and then its floors ten at a time (the
 // topic's body is floor 1). Pull-down reloads from the start, pull-up asks
 // for the floors after the last one shown; a picture opens the photo viewer.
+// The bar's more menu switches the hot and the reverse order, jumps to a
+// floor and reports the topic; its landlord button shows the creator's floors only.
 class ZTHomeDetailVC : public BaseViewController,
                        public ui::TableViewDataSource,
                        public ui::TableViewDelegate,
@@ -86,9 +95,39 @@ public:
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     double heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
 
+    // ---- bar items, more menu, orders, jump and report (ZTHomeDetailVC+More.cpp)
+    static constexpr double kMenuFadeSeconds = 0.5;
+    static constexpr std::string_view kJumpEmptyText = "请输入您要跳转的楼层！";
+    static constexpr std::string_view kJumpInvalidText = "无效楼层";
+    static constexpr std::string_view kJumpMissingText = "该楼不存在，请重新输入！";
+
+    void createNavigationBarItemRight();
+    // The more button: the menu fades in over the screen on a mask of its own.
+    void createNavigationMore();
+    void navigationmoreShow();
+    // A tap on the mask outside the rows fades the menu out; the mask goes after.
+    void navigationmoreHidden(ui::TapGestureRecognizer& recognizer);
+    void methodForMore(navigationmoreBTN& sender);
+    void hotTopicMethod();
+    void normalSortMethod();
+    void reverseSortMethod();
+    void jumpMethod(std::int32_t floor);
+    void lookLandlordPosts(ui::Button& sender);
+    void showFloorChoose();
+    void cancelChooseFloor();
+    void sureChooseFloor();
+
+    bool isReverse() const { return isReverse_; }
+    bool isHotTopic() const { return isHotTopic_; }
+    bool isLandlordOnly() const { return landlordOnly_; }
+    const std::shared_ptr<ZTNavigationMore>& navigationmore() const { return navigationmore_; }
+    const std::shared_ptr<RWMasksView>& masksview() const { return masksview_; }
+    const std::shared_ptr<RWAlertView>& alertview() const { return alertview_; }
+    const std::shared_ptr<ZTFloorChooseView>& floorChooseView() const { return floorChooseView_; }
+
 private:
     // What starts a page request; each has its own answer rules.
-    enum class PageTrigger { FirstPage, PullUp, PullDown };
+    enum class PageTrigger { FirstPage, PullUp, PullDown, HotSwitch, NormalOrder, ReverseOrder, Jump };
     struct PageQuery {
         bool isContainGroup = false;
         std::optional<std::string> sort;
@@ -97,8 +136,12 @@ private:
         std::int32_t skip = 0;
         std::optional<std::string> publishedBy;
     };
-    // The sort, begin floor and skip of the order in force.
-    PageQuery orderedQuery(std::int32_t beginFloor) const;
+    // The sort, begin floor and skip of the order in force; only the next
+    // page of a hot list skips the floors shown.
+    PageQuery orderedQuery(std::int32_t beginFloor, bool nextPage) const;
+    // A page in a newly chosen order, from the start or from `beginFloor`.
+    void requestModePage(PageTrigger trigger, std::optional<std::string> sort, std::int32_t beginFloor);
+    void updateMenuRows();
     // The publisher every later request is limited to; none while all floors show.
     std::optional<std::string> landlordPublisher() const;
     void requestPage(const PageQuery& query, PageTrigger trigger);
@@ -123,4 +166,9 @@ private:
     fnd::Observer favorObserver_;
     // Raised by every request that starts the list afresh; older answers only end their control.
     std::uint64_t generation_ = 0;
+    std::shared_ptr<ZTNavigationMore> navigationmore_;
+    std::shared_ptr<RWMasksView> masksview_;
+    std::weak_ptr<ui::Button> landLordbtn_;
+    std::shared_ptr<RWAlertView> alertview_;
+    std::shared_ptr<ZTFloorChooseView> floorChooseView_;
 };
