@@ -242,6 +242,13 @@ TEST_F(DetailScreenTest, TapsOnAFloorOpenTheGroupTheMemberTheReplyTargetAndThePi
     ASSERT_TRUE(EventDriver::tapText("回复TA"));
     advance(1);
     EXPECT_EQ(detail->detailView()->currentIndexPath(), ui::IndexPath(0, 1));
+    auto bar = detail->chatToolBar();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->inputTextView()->text(), "@" + cell->cellFrame()->postEntity()->publisher->nick.value_or("") + " ");
+    // The edit mask over the floors puts the bar away.
+    ASSERT_TRUE(EventDriver::tap(detail->editmasksview()));
+    pump();
+    EXPECT_TRUE(bar->isHidden());
 
     ASSERT_TRUE(EventDriver::tap(cell->imageViewList()->slots()[1]));
     pump();

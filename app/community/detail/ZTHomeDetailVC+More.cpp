@@ -55,6 +55,7 @@ void ZTHomeDetailVC::createNavigationBarItemRight()
 
 void ZTHomeDetailVC::createNavigationMore()
 {
+    chatToolHidden();
     if (!navigationmore_) {
         navigationmore_ = ZTNavigationMore::navigationmore();
         navigationmore_->setAlpha(0);
@@ -171,6 +172,7 @@ void ZTHomeDetailVC::jumpMethod(std::int32_t floor)
 
 void ZTHomeDetailVC::lookLandlordPosts(ui::Button& sender)
 {
+    chatToolHidden();
     landLordbtn_ = sender.sharedAs<ui::Button>();
     sender.setSelected(!sender.isSelected());
     landlordOnly_ = sender.isSelected();

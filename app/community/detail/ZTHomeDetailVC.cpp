@@ -1,5 +1,6 @@
 #include "app/community/detail/ZTHomeDetailVC.h"
 
+#include "app/account/BindedUser.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
@@ -7,23 +8,32 @@
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/service/client/ZTCommunityClient.h"
+#include "app/service/entity/ZTAccountEntity.h"
 #include "app/service/entity/ZTImageEntity.h"
 #include "app/service/entity/ZTPostEntity.h"
 #include "app/service/entity/ZTPostsDataEntity.h"
 #include "app/service/entity/ZTTopicEntity.h"
 #include "app/service/entity/ZTTopicInfoEntity.h"
+#include "app/service/entity/ZTTopicStatEntity.h"
+#include "app/service/entity/ZTUpLoadEntity.h"
 #include "app/shell/kit/HUDView+QX.h"
+#include "app/shell/kit/Tools.h"
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/kit/KeyboardManager.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -38,6 +48,25 @@ std::optional<std::int64_t> wholeNumber(const fnd::Json& value)
     if (value.is_string())
         return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
     return std::nullopt;
+}
+
+// Trimmed of white space and line breaks at both ends.
+std::string_view trimmed(std::string_view text)
+{
+    constexpr std::string_view blanks = " \t\n\r\v\f";
+    const auto first = text.find_first_not_of(blanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::string withoutEvery(std::string text, const std::string& part)
+{
+    if (part.empty())
+        return text;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
+        text.erase(at, part.size());
+    return text;
 }
 
 } // namespace
@@ -76,12 +105,59 @@ void ZTHomeDetailVC::viewWillAppear(bool animated)
     auto& keyboard = kit::KeyboardManager::shared();
     wasKeyboardManagerEnabled_ = keyboard.enable();
     keyboard.setEnable(false);
+
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    auto& center = fnd::NotificationCenter::defaultCenter();
+    keyboardObservers_.clear();
+    keyboardObservers_.push_back(center.addObserver(std::string(ui::Keyboard::kWillShowNotification),
+                                                    [weak](const fnd::Notification& note) {
+                                                        if (auto self = weak.lock())
+                                                            self->keyboardShow(note);
+                                                    }));
+    keyboardObservers_.push_back(center.addObserver(std::string(ui::Keyboard::kWillHideNotification),
+                                                    [weak](const fnd::Notification&) {
+                                                        if (auto self = weak.lock())
+                                                            self->keyboardHidden();
+                                                    }));
 }
 
 void ZTHomeDetailVC::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
+    keyboardObservers_.clear();
     kit::KeyboardManager::shared().setEnable(wasKeyboardManagerEnabled_);
+}
+
+void ZTHomeDetailVC::keyboardShow(const fnd::Notification& note)
+{
+    const auto* info = std::any_cast<ui::KeyboardInfo>(&note.userInfo);
+    if (!info || !chatToolBar_)
+        return;
+    if (!editmasksview_) {
+        editmasksview_ = ui::View::make();
+        editmasksview_->setBackgroundColor(ui::Color::clear());
+        editmasksview_->setIdentifier("detailEditMask");
+        auto tap = std::make_shared<ui::TapGestureRecognizer>();
+        tap->addTarget(sharedAs<ZTHomeDetailVC>(), &ZTHomeDetailVC::editMaskTapped);
+        editmasksview_->addGestureRecognizer(tap);
+    }
+    const double width = ui::Screen::main().applicationFrame().width();
+    const double height = view()->bounds().height() - std::floor(info->frameEnd.height()) - 44 - 50 -
+                          chatToolBar_->frame().height();
+    editmasksview_->setFrame({0, 0, width, height});
+    view()->addSubview(editmasksview_);
+}
+
+void ZTHomeDetailVC::keyboardHidden()
+{
+    if (editmasksview_)
+        editmasksview_->removeFromSuperview();
+}
+
+void ZTHomeDetailVC::editMaskTapped(ui::TapGestureRecognizer&)
+{
+    keyboardHidden();
+    chatToolHidden();
 }
 
 // ---- the topic
@@ -127,6 +203,11 @@ void ZTHomeDetailVC::createContent()
     auto self = sharedAs<ZTHomeDetailVC>();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
+    std::weak_ptr<ZTHomeDetailVC> weak = self;
+    table->setClickBlock([weak] {
+        if (auto screen = weak.lock())
+            screen->chatToolHidden();
+    });
 
     auto header = std::make_shared<kit::RefreshHeader>();
     header->setRefreshingTarget(self, &ZTHomeDetailVC::headerRereshing);
@@ -146,6 +227,120 @@ void ZTHomeDetailVC::createContent()
     detailDock_->setTopicEntity(topicEntity_);
     detailDock_->setTableView(table);
     view()->addSubview(detailDock_);
+
+    const double barHeight = MessageToolBar::defaultHeight();
+    chatToolBar_ = MessageToolBar::initWithFrame({0, bounds.height() - barHeight, bounds.width(), barHeight});
+    chatToolBar_->setAutoresizingMask(ui::Autoresizing::FlexibleBottomMargin);
+    chatToolBar_->setHidden(true);
+    chatToolBar_->setParentVC(self);
+    chatToolBar_->setDelegate(std::static_pointer_cast<MessageToolBarDelegate>(self));
+    view()->addSubview(chatToolBar_);
+    detailDock_->setChatToolBar(chatToolBar_);
+}
+
+// ---- replying
+
+void ZTHomeDetailVC::chatToolHidden()
+{
+    if (!chatToolBar_ || chatToolBar_->isHidden())
+        return;
+    if (auto input = chatToolBar_->inputTextView())
+        input->resignFirstResponder();
+    chatToolBar_->setHidden(true);
+}
+
+void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::Image>& images)
+{
+    if (!topicEntity_ || !topicEntity_->id)
+        return;
+    auto table = detailView();
+    std::shared_ptr<ZTHomeDetailCellFrame> target;
+    if (const auto indexPath = table ? table->currentIndexPath() : std::nullopt;
+        indexPath && indexPath->row >= 0 && static_cast<std::size_t>(indexPath->row) < cellsFrameArray_->size())
+        target = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>((*cellsFrameArray_)[static_cast<std::size_t>(indexPath->row)]);
+    const auto post = target ? target->postEntity() : nullptr;
+    const std::int32_t repliedFloor = post ? post->floor : 0;
+
+    // Nothing to lose: the bar lets the refused text go.
+    auto refuse = [this] {
+        Tools::showToastWithMessage(kEmptyReplyText);
+        if (chatToolBar_)
+            chatToolBar_->clearInput();
+    };
+    if (images.empty()) {
+        if (trimmed(text).empty())
+            return refuse();
+        if (target) {
+            const std::string mention = "@" + (post && post->publisher ? post->publisher->nick.value_or("") : "");
+            if (text.find(mention) != std::string::npos && trimmed(withoutEvery(text, mention)).empty())
+                return refuse();
+        }
+        sendReply(text, std::nullopt, repliedFloor);
+    } else {
+        Tools::showHudWithMessage(std::string(kSendingText));
+        std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+        const std::size_t count = images.size();
+        auto failed = [] { Tools::showToastWithMessage(kSendFailedText); };
+        ZTCommunityClient::requestForUploadImages(
+            images, std::string(kUploadPlace), std::string(kUploadBucket), false, true,
+            [weak, text, repliedFloor, count, failed](std::shared_ptr<ZTUpLoadEntity> answer) {
+                // Without one id a photo the reply would go out short of a picture.
+                if (!answer || answer->code != 0 || answer->files.size() != count)
+                    return failed();
+                std::string ids;
+                for (const auto& file : answer->files) {
+                    if (!file || !file->id || file->id->empty())
+                        return failed();
+                    ids += *file->id + ",";
+                }
+                if (auto self = weak.lock())
+                    self->sendReply(text, ids, repliedFloor);
+            },
+            [failed](const fnd::Error&) { failed(); });
+    }
+    if (table)
+        table->setCurrentIndexPath(std::nullopt);
+    chatToolHidden();
+}
+
+void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std::string>& imageIds,
+                               std::int32_t repliedFloor)
+{
+    if (!topicEntity_ || !topicEntity_->id)
+        return;
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    ZTCommunityClient::requestForReplyWithTopicId(
+        *topicEntity_->id, text, imageIds, repliedFloor,
+        [weak](std::shared_ptr<ZTPostEntity> post) {
+            if (auto self = weak.lock())
+                self->replySent(post);
+        },
+        nullptr);
+}
+
+void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post)
+{
+    if (chatToolBar_)
+        chatToolBar_->clearInput();
+    if (!post || !topicEntity_)
+        return;
+    post->topic = topicEntity_;
+    post->publisher = gBindedUser.entity();
+    for (const auto& image : post->images) {
+        if (!image)
+            continue;
+        image->indexTag = photos_.size();
+        photos_.push_back(kit::BrowserPhoto::withURL(image->url.value_or("")));
+    }
+    auto floor = std::make_shared<ZTHomeDetailCellFrame>();
+    floor->setPostEntity(post);
+    appendLocalFloor(std::move(floor));
+    if (!topicEntity_->stat)
+        topicEntity_->stat = std::make_shared<ZTTopicStatEntity>();
+    topicEntity_->stat->post_count += 1;
+    topicEntity_->floors += 1;
+    if (detailDock_)
+        detailDock_->setTopicEntity(topicEntity_);
 }
 
 // ---- floor pages
@@ -358,6 +553,7 @@ void ZTHomeDetailVC::imageViewClick(ui::ImageView& imageView)
     auto nav = ui::NavigationController::withRoot(browser);
     nav->view()->setBackgroundColor(ui::Color::white());
     presentViewController(nav, false);
+    chatToolHidden();
 }
 
 std::size_t ZTHomeDetailVC::numberOfPhotos(kit::PhotoBrowser&) { return photos_.size(); }
@@ -368,6 +564,8 @@ std::shared_ptr<kit::BrowserPhoto> ZTHomeDetailVC::photoAtIndex(kit::PhotoBrowse
 }
 
 // ---- table
+
+void ZTHomeDetailVC::scrollViewDidScroll(ui::ScrollView&) { chatToolHidden(); }
 
 int ZTHomeDetailVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(cellsFrameArray_->size()); }
 
@@ -402,6 +600,7 @@ std::shared_ptr<ui::TableViewCell> ZTHomeDetailVC::cellForRow(ui::TableView& tab
     cell->setTableView(detailView());
     cell->setCellsFrameArray(cellsFrameArray_);
     cell->setDetailDock(detailDock_);
+    cell->setChatToolBar(chatToolBar_);
     auto floor = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(frame);
     if (floor && topicEntity_)
         floor->favor_floor = topicEntity_->favor_floor;

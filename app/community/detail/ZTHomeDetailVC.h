@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/community/detail/MessageToolBar.h"
 #include "app/community/detail/ZTDetailRowFrame.h"
 #include "app/community/detail/ZTHomeDetailImageViewList.h"
 #include "app/shell/BaseViewController.h"
@@ -24,6 +25,7 @@ class ZTDetailDock;
 class ZTFloorChooseView;
 class ZTNavigationMore;
 class navigationmoreBTN;
+struct ZTPostEntity;
 struct ZTPostsDataEntity;
 struct ZTTopicEntity;
 
@@ -36,7 +38,8 @@ class ZTHomeDetailVC : public BaseViewController,
                        public ui::TableViewDataSource,
                        public ui::TableViewDelegate,
                        public ZTHomeDetailImageViewListDelegate,
-                       public kit::PhotoBrowserDelegate {
+                       public kit::PhotoBrowserDelegate,
+                       public MessageToolBarDelegate {
 public:
     static constexpr std::string_view kClassName = "ZTHomeDetailVC";
     static constexpr std::string_view kTitle = "话题";
@@ -47,6 +50,11 @@ public:
     // Posted by the floor action bar with {"favor_floor": n, "topic_id": id}.
     static constexpr std::string_view kFavorFloorNotification = "com.pavix.homeDetailFavorAppNotification";
     static constexpr double kDockHeight = 49;
+    static constexpr std::string_view kEmptyReplyText = "内容不能为空";
+    static constexpr std::string_view kSendingText = "发帖中...";
+    static constexpr std::string_view kSendFailedText = "发送失败,请重试";
+    static constexpr std::string_view kUploadPlace = "3";
+    static constexpr std::string_view kUploadBucket = "vorederi";
 
     ZTHomeDetailVC();
     ~ZTHomeDetailVC() override;
@@ -67,6 +75,9 @@ public:
     const std::optional<std::string>& landlordId() const { return landlordId_; }
     std::shared_ptr<TableView> detailView() const { return detailView_.lock(); }
     const std::shared_ptr<ZTDetailDock>& detailDock() const { return detailDock_; }
+    const std::shared_ptr<MessageToolBar>& chatToolBar() const { return chatToolBar_; }
+    // The transparent catcher over the floors while the keyboard is up.
+    const std::shared_ptr<ui::View>& editmasksview() const { return editmasksview_; }
 
     // ---- screen
     void createUI() override;
@@ -85,6 +96,11 @@ public:
     // A floor row appended locally (after a reply), counted by addNumber.
     void appendLocalFloor(std::shared_ptr<ZTDetailRowFrame> floor);
 
+    // ---- replying
+    // Puts the reply bar away when it is shown.
+    void chatToolHidden();
+    void sendMessage(const std::string& text, const std::vector<ui::Image>& images) override;
+
     // ---- pictures
     void imageViewClick(ui::ImageView& imageView) override;
     std::size_t numberOfPhotos(kit::PhotoBrowser&) override;
@@ -94,6 +110,7 @@ public:
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
     double heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void scrollViewDidScroll(ui::ScrollView&) override;
 
     // ---- bar items, more menu, orders, jump and report (ZTHomeDetailVC+More.cpp)
     static constexpr double kMenuFadeSeconds = 0.5;
@@ -148,6 +165,12 @@ private:
     void applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger trigger);
     void endRefreshing(bool header, bool footer);
     void updateFavorFloor(const fnd::Notification& note);
+    void keyboardShow(const fnd::Notification& note);
+    void keyboardHidden();
+    void editMaskTapped(ui::TapGestureRecognizer&);
+    // The reply to the topic or to `repliedFloor`, with the uploaded pictures' ids.
+    void sendReply(const std::string& text, const std::optional<std::string>& imageIds, std::int32_t repliedFloor);
+    void replySent(const std::shared_ptr<ZTPostEntity>& post);
 
     std::shared_ptr<ZTTopicEntity> topicEntity_;
     std::string topic_id_;
@@ -163,6 +186,9 @@ private:
     bool wasKeyboardManagerEnabled_ = false;
     std::weak_ptr<TableView> detailView_;
     std::shared_ptr<ZTDetailDock> detailDock_;
+    std::shared_ptr<MessageToolBar> chatToolBar_;
+    std::shared_ptr<ui::View> editmasksview_;
+    std::vector<fnd::Observer> keyboardObservers_;
     fnd::Observer favorObserver_;
     // Raised by every request that starts the list afresh; older answers only end their control.
     std::uint64_t generation_ = 0;

@@ -1,0 +1,490 @@
+// The reply bar, its photo panel, and replying from the topic detail.
+#include "app/community/detail/ChatMoreView.h"
+#include "app/community/detail/MessageToolBar.h"
+#include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDetailDock.h"
+#include "app/community/detail/ZTHomeDetailCellFrame.h"
+#include "app/community/detail/ZTPostBtn.h"
+#include "app/service/entity/ZTAccountEntity.h"
+#include "app/service/entity/ZTPostEntity.h"
+#include "app/service/entity/ZTTopicStatEntity.h"
+#include "tests/app_topic/TopicTestSupport.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/ProgressHUD.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+
+#include "platform/foundation/Strings.h"
+
+#include <algorithm>
+#include <any>
+
+namespace {
+
+using sandbox::Service;
+using topictest::TopicTest;
+
+class RecordingDelegate : public MessageToolBarDelegate {
+public:
+    void sendMessage(const std::string& text, const std::vector<ui::Image>& images) override
+    {
+        texts.push_back(text);
+        photoCounts.push_back(images.size());
+        if (bar)
+            bar->clearInput();
+    }
+    std::vector<std::string> texts;
+    std::vector<std::size_t> photoCounts;
+    std::shared_ptr<MessageToolBar> bar;
+};
+
+ui::Image picture(int side = 40) { return ui::Image::withColor(ui::Color::rgb(200, 90, 40), {double(side), double(side)}); }
+
+std::vector<ui::MediaInfo> pictures(int count)
+{
+    std::vector<ui::MediaInfo> infos;
+    for (int i = 0; i < count; ++i)
+        infos.push_back(ui::MediaInfo::forPicture(picture(30 + i)));
+    return infos;
+}
+
+class ReplyBarTest : public TopicTest {
+protected:
+    // A bar placed at the bottom of a screen in the window.
+    std::shared_ptr<MessageToolBar> placedBar()
+    {
+        screen = std::make_shared<BaseViewController>();
+        window->setRootViewController(screen);
+        pump();
+        const double H = screen->view()->bounds().height();
+        auto bar = MessageToolBar::initWithFrame({0, H - 49, screen->view()->bounds().width(), 49});
+        bar->setParentVC(screen);
+        delegate = std::make_shared<RecordingDelegate>();
+        delegate->bar = bar;
+        bar->setDelegate(delegate);
+        screen->view()->addSubview(bar);
+        return bar;
+    }
+    std::vector<std::string> toasts() const
+    {
+        std::vector<std::string> texts;
+        for (const auto& hud : kit::ProgressHUD::allHUDsForView(window))
+            texts.push_back(hud->labelText());
+        return texts;
+    }
+    bool toasted(std::string_view text) const
+    {
+        const auto all = toasts();
+        return std::find(all.begin(), all.end(), text) != all.end();
+    }
+
+    std::shared_ptr<BaseViewController> screen;
+    std::shared_ptr<RecordingDelegate> delegate;
+};
+
+TEST_F(ReplyBarTest, HeightsOfTheBarAndItsInput)
+{
+    auto loose = MessageToolBar::initWithFrame({0, 100, 320, 30});
+    EXPECT_EQ(loose->frame().height(), 49);
+    loose->setFrame({0, 100, 320, 30});
+    EXPECT_EQ(loose->frame().height(), 49);
+    loose->setMaxTextInputViewHeight(300);
+    EXPECT_EQ(loose->maxTextInputViewHeight(), 200);
+
+    auto bar = placedBar();
+    const double bottom = bar->frame().maxY();
+    EXPECT_EQ(bar->inputTextView()->frame(), ui::Rect(49, 7, bar->frame().width() - 114, 35));
+    EXPECT_EQ(bar->sendButton()->frame(), ui::Rect(bar->frame().width() - 47, 7, 35, 35));
+    EXPECT_EQ(bar->moreView()->frame(), ui::Rect(0, 49, bar->frame().width(), 164));
+    struct Case {
+        double measured, input, barHeight;
+    };
+    for (const Case& c : {Case{20, 35, 49}, Case{260, 200, 214}, Case{120, 120, 134}, Case{0, 35, 49}}) {
+        bar->willShowInputTextViewToHeight(c.measured);
+        EXPECT_EQ(bar->inputTextView()->frame().height(), c.input) << c.measured;
+        EXPECT_EQ(bar->frame().height(), c.barHeight) << c.measured;
+        EXPECT_EQ(bar->frame().maxY(), bottom) << "the bottom edge stays";
+        EXPECT_EQ(bar->sendButton()->frame().maxY(), bar->toolbarView()->frame().height() - 7);
+    }
+
+    // Typing: a long text stops at 200 and scrolls; clearing brings 35 back.
+    std::string lines;
+    for (int i = 0; i < 30; ++i)
+        lines += "第" + std::to_string(i) + "行\n";
+    bar->inputTextView()->replaceRange({0, 0}, lines);
+    EXPECT_EQ(bar->inputTextView()->frame().height(), 200);
+    EXPECT_TRUE(bar->inputTextView()->isScrollEnabled());
+    EXPECT_TRUE(bar->placeholderLabel()->isHidden());
+    bar->clearInput();
+    EXPECT_EQ(bar->inputTextView()->frame().height(), 35);
+    EXPECT_FALSE(bar->placeholderLabel()->isHidden());
+    EXPECT_EQ(bar->frame().maxY(), bottom);
+}
+
+TEST_F(ReplyBarTest, TheBottomAreaFollowsThePanelAndTheKeyboard)
+{
+    auto bar = placedBar();
+    const double bottom = bar->frame().maxY();
+    bar->openForReply(std::nullopt);
+    pump();
+    EXPECT_EQ(bar->frame().height(), 49 + ui::Keyboard::kHeight) << "the keyboard rose";
+
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    pump();
+    EXPECT_EQ(bar->activityButtomView(), bar->moreView());
+    EXPECT_EQ(bar->frame().height(), 49 + 164);
+    EXPECT_FALSE(bar->moreButton()->isSelected());
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(bar->activityButtomView(), bar->moreView()) << "a second tap keeps the panel";
+
+    // The keyboard rising over the open panel takes its place.
+    bar->inputTextView()->becomeFirstResponder();
+    pump();
+    EXPECT_EQ(bar->activityButtomView(), nullptr);
+    EXPECT_EQ(bar->moreView()->superview(), nullptr);
+    EXPECT_EQ(bar->frame().height(), 49 + ui::Keyboard::kHeight);
+
+    // A keyboard that changes while shown.
+    const double S = ui::Screen::main().bounds().height();
+    ui::KeyboardInfo info;
+    info.frameBegin = {0, S - 216, 320, 216};
+    info.frameEnd = {0, S - 252, 320, 252};
+    fnd::NotificationCenter::defaultCenter().post(std::string(ui::Keyboard::kWillChangeFrameNotification), nullptr, {},
+                                                  std::any(info));
+    EXPECT_EQ(bar->frame().height(), 49 + 252);
+
+    bar->inputTextView()->resignFirstResponder();
+    pump();
+    EXPECT_EQ(bar->frame().height(), 49) << "the keyboard went down";
+    EXPECT_EQ(bar->frame().maxY(), bottom);
+}
+
+TEST_F(ReplyBarTest, ReturnSendsAndAnEmptySendStillReachesTheDelegate)
+{
+    auto bar = placedBar();
+    bar->openForReply(std::nullopt);
+    bar->inputTextView()->insertText("abc");
+    bar->inputTextView()->pressReturn();
+    ASSERT_EQ(delegate->texts.size(), 1u);
+    EXPECT_EQ(delegate->texts[0], "abc");
+    EXPECT_EQ(bar->inputTextView()->text(), "") << "emptied once the reply went out";
+
+    bar->inputTextView()->replaceRange({0, 0}, "a\nb");
+    EXPECT_EQ(bar->inputTextView()->text(), "a\nb") << "pasted line breaks stay";
+    EXPECT_EQ(delegate->texts.size(), 1u);
+
+    bar->clearInput();
+    bar->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(delegate->texts.size(), 2u);
+    EXPECT_EQ(delegate->texts[1], "");
+    EXPECT_EQ(delegate->photoCounts[1], 0u);
+    EXPECT_EQ(bar->activityButtomView(), nullptr);
+}
+
+TEST_F(ReplyBarTest, PanelLayoutsAsPhotosComeAndGo)
+{
+    auto bar = placedBar();
+    auto panel = bar->moreView();
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    panel->layoutIfNeeded();
+    EXPECT_FALSE(panel->photoBtn()->isHidden());
+    EXPECT_FALSE(panel->cameraBtn()->isHidden());
+    EXPECT_TRUE(panel->rewardBtn()->isHidden());
+    EXPECT_TRUE(panel->imagesSV()->isHidden());
+    EXPECT_EQ(panel->tipLabel()->text(), "已选择0张，还可选择6张");
+
+    panel->photoBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    auto album = kit::AlbumPicker::front();
+    ASSERT_TRUE(album);
+    EXPECT_EQ(album->maximumNumberOfSelection(), 6);
+    panel->albumPickerDidFinish(*album, pictures(5));
+    panel->layoutIfNeeded();
+    ASSERT_EQ(panel->tiles().size(), 5u);
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(panel->tiles()[std::size_t(i)]->frame().x(), 12 + 102 * i);
+        EXPECT_EQ(panel->tiles()[std::size_t(i)]->tag(), i);
+    }
+    EXPECT_EQ(panel->addButton()->frame().x(), 522);
+    EXPECT_EQ(panel->imagesSV()->contentSize().width, 624);
+    EXPECT_TRUE(panel->photoBtn()->isHidden());
+    EXPECT_TRUE(panel->cameraBtn()->isHidden());
+
+    // The add tile's sheet offers what is left.
+    panel->addButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    auto sheet = ui::ActionSheet::topSheet();
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->title(), "添加照片");
+    ASSERT_TRUE(sheet->pressButtonWithTitle("从相册选择"));
+    pump();
+    ASSERT_TRUE(kit::AlbumPicker::front());
+    EXPECT_EQ(kit::AlbumPicker::front()->maximumNumberOfSelection(), 1);
+    panel->albumPickerDidFinish(*kit::AlbumPicker::front(), pictures(1));
+    panel->layoutIfNeeded();
+    EXPECT_EQ(panel->selectedIndexs(), 6);
+    EXPECT_EQ(panel->imagesSV()->contentSize().width, 624);
+    EXPECT_TRUE(panel->addButton()->isHidden());
+    EXPECT_EQ(panel->tipLabel()->text(), "已选择6张，还可选择0张");
+
+    // Photos survive the keyboard and go with the send.
+    bar->inputTextView()->becomeFirstResponder();
+    bar->inputTextView()->insertText("图");
+    bar->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    ASSERT_EQ(delegate->photoCounts.size(), 1u);
+    EXPECT_EQ(delegate->photoCounts[0], 6u);
+    EXPECT_EQ(panel->selectedIndexs(), 0);
+}
+
+TEST_F(ReplyBarTest, DeletingTilesRetagsThemAndTheLastOneBringsTheButtonsBack)
+{
+    auto bar = placedBar();
+    auto panel = bar->moreView();
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    panel->layoutIfNeeded();
+    panel->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(3));
+    panel->layoutIfNeeded();
+    const ui::Image first = panel->imageArray()[0], third = panel->imageArray()[2];
+
+    panel->tiles()[1]->clearClick();
+    panel->layoutIfNeeded();
+    ASSERT_EQ(panel->tiles().size(), 2u);
+    EXPECT_EQ(panel->tiles()[1]->tag(), 1);
+    EXPECT_EQ(panel->tiles()[1]->frame().x(), 114);
+    EXPECT_EQ(panel->imageArray()[0].size(), first.size());
+    EXPECT_EQ(panel->imageArray()[1].size(), third.size());
+
+    const ui::Image edited = picture(64);
+    panel->captchaImageSuccess(edited, 1);
+    EXPECT_EQ(panel->imageArray()[1].size(), edited.size());
+    EXPECT_EQ(panel->imageArray()[0].size(), first.size());
+
+    panel->tiles()[0]->clearClick();
+    panel->tiles()[0]->clearClick();
+    panel->layoutIfNeeded();
+    EXPECT_EQ(panel->selectedIndexs(), 0);
+    EXPECT_TRUE(panel->imagesSV()->isHidden()) << "a fresh, hidden strip";
+    EXPECT_FALSE(panel->photoBtn()->isHidden());
+    EXPECT_FALSE(panel->cameraBtn()->isHidden());
+}
+
+TEST_F(ReplyBarTest, NoCameraOnlyTellsSo)
+{
+    auto bar = placedBar();
+    bar->moreView()->cameraBtn()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_TRUE(toasted("不支持相机."));
+    EXPECT_EQ(screen->presentedViewController(), nullptr);
+}
+
+// ---- replying from the topic
+
+class ReplyTest : public ReplyBarTest {
+protected:
+    void SetUp() override
+    {
+        ReplyBarTest::SetUp();
+        fnd::UserDefaults::standard().setBool(ZTPostBtn::kDutyReadKey, true);
+    }
+    std::vector<sandbox::RecordedRequest> replies() const { return server->requests(Service::Community, "post/reply"); }
+    std::vector<sandbox::RecordedRequest> uploads() const { return server->requests(Service::Community, "storage/upload"); }
+    std::shared_ptr<ZTHomeDetailVC> openTopic()
+    {
+        bind();
+        auto detail = open("5002");
+        EXPECT_TRUE(detail->chatToolBar());
+        return detail;
+    }
+    // The reply bar as the dock's reply button opens it, with `text` typed.
+    void type(ZTHomeDetailVC& detail, const std::string& text)
+    {
+        detail.detailDock()->postBtn()->sendActions(ui::ControlEvent::TouchDown);
+        auto input = detail.chatToolBar()->inputTextView();
+        input->replaceRange({0, fnd::utf16Length(input->text())}, text);
+    }
+    void send(ZTHomeDetailVC& detail)
+    {
+        detail.chatToolBar()->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        settle();
+    }
+    std::shared_ptr<ZTHomeDetailCellFrame> floorRow(ZTHomeDetailVC& detail, std::size_t row)
+    {
+        return std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(detail.cellsFrameArray()[row]);
+    }
+};
+
+TEST_F(ReplyTest, TheBarIsHostedAtTheBottomAndPutAwayByTouches)
+{
+    auto detail = openTopic();
+    auto bar = detail->chatToolBar();
+    const ui::Rect bounds = detail->view()->bounds();
+    EXPECT_EQ(bar->frame(), ui::Rect(0, bounds.height() - 49, bounds.width(), 49));
+    EXPECT_TRUE(bar->isHidden());
+
+    type(*detail, "x");
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_TRUE(bar->inputTextView()->isFirstResponder());
+    ASSERT_TRUE(detail->editmasksview());
+    EXPECT_EQ(detail->editmasksview()->superview(), detail->view());
+    EXPECT_EQ(detail->editmasksview()->frame().height(),
+              bounds.height() - ui::Keyboard::kHeight - 44 - 50 - bar->frame().height());
+
+    detail->detailView()->touchesBegan({}, {});
+    EXPECT_TRUE(bar->isHidden());
+    EXPECT_FALSE(bar->inputTextView()->isFirstResponder());
+    EXPECT_EQ(detail->editmasksview()->superview(), nullptr);
+    EXPECT_EQ(bar->inputTextView()->text(), "x") << "putting away keeps the text";
+}
+
+TEST_F(ReplyTest, WhatIsSentOrRefused)
+{
+    auto detail = openTopic();
+    ASSERT_GE(detail->cellsFrameArray().size(), 3u);
+    const int targetRow = static_cast<int>(detail->cellsFrameArray().size()) - 1;
+    auto target = floorRow(*detail, std::size_t(targetRow));
+    ASSERT_TRUE(target && target->postEntity() && target->postEntity()->publisher);
+    const std::string mention = "@" + target->postEntity()->publisher->nick.value_or("");
+    const int targetFloor = target->postEntity()->floor;
+    ASSERT_GT(targetFloor, 1);
+    struct Case {
+        const char* name;
+        bool toFloor;
+        std::string text;
+        bool sent;
+    };
+    const Case cases[] = {
+        {"mention only", true, mention + " ", false},
+        {"mention and a word", true, mention + " 好", true},
+        {"blanks only", false, " \n  \n", false},
+        {"a word to the topic", false, "  好 ", true},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = replies().size();
+        type(*detail, c.text);
+        if (c.toFloor)
+            detail->detailView()->setCurrentIndexPath(ui::IndexPath{0, targetRow});
+        send(*detail);
+        if (!c.sent) {
+            EXPECT_EQ(replies().size(), before) << c.name;
+            EXPECT_TRUE(toasted("内容不能为空")) << c.name;
+            continue;
+        }
+        ASSERT_EQ(replies().size(), before + 1) << c.name;
+        const auto request = replies().back();
+        EXPECT_EQ(request.param("content"), c.text) << c.name;
+        EXPECT_EQ(request.param("replied_floor"),
+                  c.toFloor ? std::optional<std::string>(std::to_string(targetFloor)) : std::nullopt)
+            << c.name;
+        EXPECT_FALSE(request.param("image_ids")) << c.name;
+        EXPECT_FALSE(detail->detailView()->currentIndexPath()) << c.name;
+        EXPECT_TRUE(detail->chatToolBar()->isHidden()) << c.name;
+    }
+}
+
+TEST_F(ReplyTest, APhotoReplyUploadsFirstAndTheNewFloorIsAppendedAndCounted)
+{
+    auto detail = openTopic();
+    // Newest first: the new floor still goes at the end.
+    auto topic = detail->topicEntity();
+    const int posts = topic->stat ? topic->stat->post_count : 0;
+    const int floors = topic->floors;
+    const std::size_t rows = detail->cellsFrameArray().size();
+    const std::size_t photos = detail->photos().size();
+
+    type(*detail, "");
+    detail->chatToolBar()->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(1));
+    send(*detail);
+
+    ASSERT_EQ(uploads().size(), 1u);
+    const auto upload = uploads()[0];
+    EXPECT_EQ(upload.param("place"), "3");
+    EXPECT_EQ(upload.param("bucket"), "vorederi");
+    EXPECT_EQ(upload.param("is_watermark"), "1");
+    std::vector<std::string> files;
+    for (const auto& part : upload.parts)
+        if (!part.fileName.empty())
+            files.push_back(part.name + "/" + part.fileName);
+    EXPECT_EQ(files, std::vector<std::string>{"image0/image0.jpg"});
+    ASSERT_EQ(replies().size(), 1u);
+    const auto ids = replies()[0].param("image_ids");
+    ASSERT_TRUE(ids);
+    EXPECT_EQ(ids->back(), ',');
+    EXPECT_EQ(std::count(ids->begin(), ids->end(), ','), 1);
+    EXPECT_EQ(replies()[0].param("content").value_or(""), "");
+
+    ASSERT_EQ(detail->cellsFrameArray().size(), rows + 1);
+    auto added = floorRow(*detail, rows);
+    ASSERT_TRUE(added && added->postEntity());
+    EXPECT_EQ(added->postEntity()->topic, topic);
+    ASSERT_TRUE(added->postEntity()->publisher);
+    EXPECT_EQ(added->postEntity()->publisher->id, gBindedUser.memberId());
+    EXPECT_EQ(detail->addNumber(), 1);
+    EXPECT_EQ(topic->stat->post_count, posts + 1);
+    EXPECT_EQ(topic->floors, floors + 1);
+    EXPECT_EQ(detail->detailDock()->postBtn()->currentTitle(), std::to_string(posts + 1));
+    EXPECT_EQ(detail->photos().size(), photos + 1) << "the new floor's picture opens in the viewer";
+    EXPECT_EQ(detail->chatToolBar()->moreView()->selectedIndexs(), 0);
+}
+
+TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
+{
+    auto detail = openTopic();
+    const std::size_t rows = detail->cellsFrameArray().size();
+    auto bar = detail->chatToolBar();
+    struct Case {
+        const char* name;
+        const char* path;
+        sandbox::Json answer;
+        bool photo;
+    };
+    sandbox::Json oneFileShort = sandbox::communityEnvelope(0, "", 0);
+    oneFileShort["files"] = sandbox::Json::array();
+    // Each answer stays for the cases after it; a failed upload never reaches the reply.
+    const Case cases[] = {
+        {"reply refused", "post/reply", sandbox::communityEnvelope(403, "禁言中", 0), false},
+        {"upload refused", "storage/upload", sandbox::communityEnvelope(415, "图片格式不支持", 0), true},
+        {"upload short of files", "storage/upload", oneFileShort, true},
+    };
+    for (const Case& c : cases) {
+        const sandbox::Json answer = c.answer;
+        server->route(Service::Community, "POST", c.path, [answer](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+            return sandbox::Reply::json(answer);
+        });
+        bar->clearInput();
+        type(*detail, "再试一次");
+        if (c.photo)
+            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(2));
+        const std::size_t sent = replies().size();
+        send(*detail);
+        if (c.photo) {
+            EXPECT_EQ(replies().size(), sent) << c.name;
+            EXPECT_TRUE(toasted("发送失败,请重试")) << c.name;
+        }
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows) << c.name;
+        EXPECT_EQ(bar->inputTextView()->text(), "再试一次") << c.name;
+        EXPECT_EQ(bar->moreView()->selectedIndexs(), c.photo ? 2 : 0) << c.name;
+    }
+}
+
+TEST_F(ReplyTest, APullUpAfterTwoRepliesRemovesBothLocalRowsFirst)
+{
+    auto detail = openTopic();
+    const std::size_t rows = detail->cellsFrameArray().size();
+    for (const char* text : {"一", "二"}) {
+        type(*detail, text);
+        send(*detail);
+    }
+    ASSERT_EQ(detail->cellsFrameArray().size(), rows + 2);
+    const auto lastFromServer = floorRow(*detail, rows - 1)->postEntity()->create_time;
+    const std::size_t asked = pages().size();
+    detail->footerRereshing();
+    EXPECT_EQ(detail->addNumber(), 0);
+    EXPECT_EQ(detail->cellsFrameArray().size(), rows);
+    settle();
+    ASSERT_EQ(pages().size(), asked + 1);
+    EXPECT_EQ(pages().back().param("last_sort"), lastFromServer);
+}
+
+} // namespace
