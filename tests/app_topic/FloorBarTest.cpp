@@ -6,7 +6,7 @@
 #include "app/community/detail/ZTFloorControl.h"
 #include "app/community/detail/ZTHomeDetailCell.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
-#include "app/community/detail/ZTReplyBar.h"
+#include "app/community/detail/MessageToolBar.h"
 #include "app/service/entity/ZTPostEntity.h"
 #include "app/shell/kit/RWMasksView.h"
 #include "tests/app_topic/TopicTestSupport.h"
@@ -124,8 +124,6 @@ TEST_F(FloorBarTest, FavouringAtAFloorTellsTheFloorAndTheTopic)
         std::string(ZTHomeDetailVC::kFavorFloorNotification),
         [&](const fnd::Notification& note) { told = std::any_cast<fnd::Json>(note.userInfo); });
     auto cell = cellAt(*detail, 3);
-    auto bar = std::make_shared<RecordingBar>();
-    cell->setChatToolBar(bar);
     cell->floorMoreClick();
     auto control = cell->floorControl();
     control->buttons()[0]->sendActions(ui::ControlEvent::TouchUpInside);
@@ -148,7 +146,9 @@ TEST_F(FloorBarTest, FavouringAtAFloorTellsTheFloorAndTheTopic)
     // "回复" opens the reply bar with the floor's writer and closes the bar.
     control->buttons()[1]->sendActions(ui::ControlEvent::TouchUpInside);
     advance(1);
-    EXPECT_EQ(bar->opened, std::vector<std::string>{"@" + *cell->cellFrame()->postEntity()->publisher->nick + " "});
+    auto bar = detail->chatToolBar();
+    EXPECT_FALSE(bar->isHidden());
+    EXPECT_EQ(bar->inputTextView()->text(), "@" + *cell->cellFrame()->postEntity()->publisher->nick + " ");
     EXPECT_FALSE(control->superview());
 
     // "打赏" offers three tips and sends nothing.
