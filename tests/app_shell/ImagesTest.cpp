@@ -125,7 +125,9 @@ TEST_F(ImagesTest, ResizeImagedStretchesFromTheCentre)
     ASSERT_TRUE(image);
     EXPECT_TRUE(image.isResizable());
     EXPECT_EQ(image.resizingMode(), ui::ImageResizingMode::Stretch);
-    EXPECT_EQ(image.capInsets(), ui::EdgeInsets(2.5, 5, 2.5, 5));
+    // The middle pixel is left to stretch.
+    const double pixel = 1 / image.scale();
+    EXPECT_EQ(image.capInsets(), ui::EdgeInsets((5 - pixel) / 2, (10 - pixel) / 2, (5 - pixel) / 2, (10 - pixel) / 2));
     EXPECT_FALSE(UIImageQen::resizeImaged(""));
 
     ui::Image framed = UIImageResize::resizeImageWithInsetEdge(image, {1, 2, 3, 4});

@@ -4,6 +4,8 @@
 
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+
 namespace UIImageQen {
 
 ui::Image scaledToSize(const ui::Image& image, ui::Size size)
@@ -17,9 +19,12 @@ ui::Image resizeImaged(std::string_view name)
     ui::Image image = ZTCommonMethod::imageNamed(name);
     if (!image)
         return {};
+    // Caps leave the middle pixel to stretch; caps meeting exactly would
+    // leave nothing to fill the middle with.
     const ui::Size size = image.size();
-    const double v = size.height / 2;
-    const double h = size.width / 2;
+    const double pixel = 1 / (image.scale() > 0 ? image.scale() : 1);
+    const double v = std::max(0.0, (size.height - pixel) / 2);
+    const double h = std::max(0.0, (size.width - pixel) / 2);
     return image.resizable({v, h, v, h}, ui::ImageResizingMode::Stretch);
 }
 
