@@ -4,7 +4,11 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/JsonDom.h"
 
+#include <charconv>
+#include <iterator>
+#include <type_traits>
 #include <unordered_map>
+#include <vector>
 
 namespace fnd {
 
@@ -23,6 +27,56 @@ simdjson::dom::parser& reader()
         ready = parser.allocate(simdjson::dom::MINIMAL_DOCUMENT_CAPACITY, kJsonMaxDepth) == simdjson::SUCCESS;
     }
     return parser;
+}
+
+// Documents' buffers, kept for the thread's next replies: a reply's buffers
+// are several times its text, and taking them fresh for each (and giving
+// them back) costs about as much as reading it.
+class SpareDocuments {
+public:
+    ~SpareDocuments() { gone_ = true; }
+
+    // Buffers fit for a text of `length` bytes, or none: a small reply that is
+    // kept a while should not hold a large one's buffers.
+    std::unique_ptr<JsonDocument::Dom> take(std::size_t length)
+    {
+        if (gone_)
+            return nullptr;
+        for (auto it = spare_.rbegin(); it != spare_.rend(); ++it) {
+            const std::size_t capacity = (*it)->document.capacity();
+            if (capacity >= length && capacity <= 4 * length + kSmall) {
+                auto dom = std::move(*it);
+                spare_.erase(std::next(it).base());
+                return dom;
+            }
+        }
+        return nullptr;
+    }
+
+    void give(std::unique_ptr<JsonDocument::Dom> dom)
+    {
+        if (gone_ || dom->document.capacity() > kLargest)
+            return;
+        if (spare_.size() == kKept)
+            spare_.erase(spare_.begin());
+        spare_.push_back(std::move(dom));
+    }
+
+private:
+    static constexpr std::size_t kKept = 4;
+    static constexpr std::size_t kSmall = 16 << 10;
+    static constexpr std::size_t kLargest = 1 << 20;
+    std::vector<std::unique_ptr<JsonDocument::Dom>> spare_;
+    // Documents destroyed after the thread's spares keep their buffers to themselves.
+    static thread_local bool gone_;
+};
+
+thread_local bool SpareDocuments::gone_ = false;
+
+SpareDocuments& spareDocuments()
+{
+    thread_local SpareDocuments spares;
+    return spares;
 }
 
 std::unique_ptr<JsonDocument> failed(Error* error, std::string message)
@@ -58,11 +112,15 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
-JsonDocument::JsonDocument() : dom_(std::make_unique<Dom>()) {}
+JsonDocument::JsonDocument(std::unique_ptr<Dom> dom) : dom_(dom ? std::move(dom) : std::make_unique<Dom>()) {}
 
 JsonDocument::JsonDocument(Json tree) : tree_(std::make_unique<Json>(std::move(tree))) {}
 
-JsonDocument::~JsonDocument() = default;
+JsonDocument::~JsonDocument()
+{
+    if (dom_)
+        spareDocuments().give(std::move(dom_));
+}
 
 std::unique_ptr<JsonDocument> JsonDocument::parse(std::string_view text, Error* error)
 {
@@ -82,7 +140,7 @@ std::unique_ptr<JsonDocument> JsonDocument::parse(std::string& text, Error* erro
         text.reserve(text.size() + simdjson::SIMDJSON_PADDING);
         view = std::string_view(text).substr(offset);
     }
-    std::unique_ptr<JsonDocument> document(new JsonDocument());
+    std::unique_ptr<JsonDocument> document(new JsonDocument(spareDocuments().take(view.size())));
     auto& parser = reader();
     simdjson::dom::element root;
     const auto code = parser
@@ -176,6 +234,107 @@ Json treeOf(simdjson::dom::element value)
         break;
     }
     return Json();
+}
+
+namespace {
+
+void appendString(std::string& out, std::string_view text)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20) {
+            out.append("\\u00");
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 0xF]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+template <typename Number>
+void appendNumber(std::string& out, Number number)
+{
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    out.append(text);
+    // "1.0" stays a fraction when read back.
+    if constexpr (std::is_floating_point_v<Number>)
+        if (text.find_first_of(".e") == std::string_view::npos)
+            out.append(".0");
+}
+
+void appendText(std::string& out, simdjson::dom::element value)
+{
+    using simdjson::dom::element_type;
+    switch (value.type()) {
+    case element_type::ARRAY: {
+        out.push_back('[');
+        simdjson::dom::array array;
+        if (value.get(array) == simdjson::SUCCESS) {
+            bool first = true;
+            for (simdjson::dom::element element : array) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                appendText(out, element);
+            }
+        }
+        out.push_back(']');
+        return;
+    }
+    case element_type::OBJECT: {
+        out.push_back('{');
+        simdjson::dom::object object;
+        if (value.get(object) == simdjson::SUCCESS) {
+            bool first = true;
+            for (simdjson::dom::key_value_pair member : object) {
+                if (!first)
+                    out.push_back(',');
+                first = false;
+                appendString(out, member.key);
+                out.push_back(':');
+                appendText(out, member.value);
+            }
+        }
+        out.push_back('}');
+        return;
+    }
+    case element_type::INT64:
+        appendNumber(out, value.get_int64().value_unsafe());
+        return;
+    case element_type::UINT64:
+        appendNumber(out, value.get_uint64().value_unsafe());
+        return;
+    case element_type::DOUBLE:
+        appendNumber(out, value.get_double().value_unsafe());
+        return;
+    case element_type::STRING:
+        appendString(out, value.get_string().value_unsafe());
+        return;
+    case element_type::BOOL:
+        out.append(value.get_bool().value_unsafe() ? "true" : "false");
+        return;
+    case element_type::NULL_VALUE:
+        break;
+    }
+    out.append("null");
+}
+
+} // namespace
+
+std::string compactText(simdjson::dom::element value)
+{
+    std::string out;
+    appendText(out, value);
+    return out;
 }
 
 } // namespace internal

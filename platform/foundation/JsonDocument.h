@@ -45,7 +45,8 @@ public:
     const Dom* dom() const { return dom_.get(); }
 
 private:
-    JsonDocument();
+    // Reads into the given buffers, or new ones.
+    explicit JsonDocument(std::unique_ptr<Dom> dom);
     std::unique_ptr<Dom> dom_;
     mutable std::unique_ptr<Json> tree_;
 };

@@ -24,5 +24,10 @@ namespace internal {
 // keeps its first place and its last value.
 Json treeOf(simdjson::dom::element value);
 
+// The value as compact JSON text that the tree reader reads back to
+// treeOf(value): numbers keep their kind (a fraction always has a point or
+// an exponent) and their exact value.
+std::string compactText(simdjson::dom::element value);
+
 } // namespace internal
 } // namespace fnd

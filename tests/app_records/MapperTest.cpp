@@ -270,6 +270,36 @@ TEST(Mapper, ParsedDocumentMemberMapsAsTheTreesMember)
     }
 }
 
+// Lists and dictionaries of a reply are kept unread until asked for; they
+// read back to the tree's values, kinds of number included, copies too.
+TEST(Mapper, KeptValuesOfADocumentReadAsTheTrees)
+{
+    const char* text = R"({"ids": ["a\u0001\"\\é", -0.0, 1e300, 2.5e-8, 18446744073709551615, -1, 3, true, null,
+        {"k": [], "k": {"z": 1}}], "extra": {}, "audio": "x"})";
+    std::string body = text;
+    std::shared_ptr<const fnd::JsonDocument> document;
+    ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+    auto record = entity::make<Sample>(*document);
+    const Json tree = Json::parse(text);
+    ASSERT_TRUE(record);
+    const Sample copy = *record;
+    EXPECT_TRUE(record->ids.has());
+    EXPECT_EQ(record->ids.size(), 10u);
+    EXPECT_TRUE(record->extra.has());
+    EXPECT_EQ(record->extra.size(), 0u);
+    for (const Sample* r : {static_cast<const Sample*>(record.get()), &copy}) {
+        ASSERT_TRUE(r->ids.get());
+        EXPECT_EQ(r->ids.value().dump(), tree["ids"].dump());
+        for (std::size_t i = 0; i < tree["ids"].size(); ++i)
+            EXPECT_EQ(r->ids.value()[i].type(), tree["ids"][i].type()) << i;
+        EXPECT_EQ(r->extra.value(), Json::object());
+        EXPECT_EQ(r->audio.value(), "x");
+    }
+    record->ids.reset();
+    EXPECT_FALSE(record->ids.has());
+    EXPECT_EQ(record->ids.get(), nullptr);
+}
+
 TEST(Mapper, GivingBackLeavesOutWhatHasNoValue)
 {
     Sample record;

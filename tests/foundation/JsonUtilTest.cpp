@@ -110,6 +110,35 @@ TEST(JsonRead, ReadsValuesAsTheTreeReaderDoes)
     }
 }
 
+// The reader reuses the buffers of documents let go; a document still held
+// keeps its own, whatever is read after it.
+TEST(JsonRead, DocumentsReadOneAfterAnotherKeepTheirValues)
+{
+    std::string large = "[";
+    for (int i = 0; i < 5000; ++i)
+        large += std::to_string(i) + ",";
+    large += "\"end\"]";
+    const auto read = [](std::string text) {
+        std::shared_ptr<const fnd::JsonDocument> document;
+        fnd::parseJsonDocument(text, document);
+        return document;
+    };
+    auto held = read(large);
+    ASSERT_TRUE(held);
+    for (int round = 0; round < 3; ++round) {
+        auto small = read(R"({"a":[1,2]})");
+        ASSERT_TRUE(small);
+        EXPECT_EQ(small->tree().dump(), R"({"a":[1,2]})");
+        EXPECT_FALSE(read(R"({"a":)"));
+        auto again = read(large);
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->tree().size(), 5001u);
+        EXPECT_EQ(again->tree().back(), "end");
+    }
+    EXPECT_EQ(held->tree().size(), 5001u);
+    EXPECT_EQ(held->tree()[4999], 4999);
+}
+
 TEST(JsonWrite, PrettyLayoutOfANestedSample)
 {
     fnd::Json v = fnd::Json::object();

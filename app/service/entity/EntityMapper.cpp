@@ -6,6 +6,7 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/NumberReading.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -25,7 +26,7 @@ JsonHolder::JsonHolder() = default;
 JsonHolder::JsonHolder(const fnd::Json& value) : value_(std::make_unique<fnd::Json>(value)) {}
 
 JsonHolder::JsonHolder(const JsonHolder& other)
-    : value_(other.value_ ? std::make_unique<fnd::Json>(*other.value_) : nullptr)
+    : value_(other.value_ ? std::make_unique<fnd::Json>(*other.value_) : nullptr), text_(other.text_)
 {
 }
 
@@ -33,8 +34,10 @@ JsonHolder::JsonHolder(JsonHolder&& other) noexcept = default;
 
 JsonHolder& JsonHolder::operator=(const JsonHolder& other)
 {
-    if (this != &other)
+    if (this != &other) {
         value_ = other.value_ ? std::make_unique<fnd::Json>(*other.value_) : nullptr;
+        text_ = other.text_;
+    }
     return *this;
 }
 
@@ -42,21 +45,50 @@ JsonHolder& JsonHolder::operator=(JsonHolder&& other) noexcept = default;
 
 JsonHolder::~JsonHolder() = default;
 
+const fnd::Json* JsonHolder::get() const
+{
+    if (!text_.empty()) {
+        // The text was written from a value read already, so it reads back
+        // to the same value; anything else would be no value.
+        fnd::Json value = fnd::Json::parse(text_, nullptr, false);
+        value_ = value.is_discarded() ? nullptr : std::make_unique<fnd::Json>(std::move(value));
+        text_.clear();
+        text_.shrink_to_fit();
+    }
+    return value_.get();
+}
+
 const fnd::Json& JsonHolder::value() const
 {
     static const fnd::Json null;
-    return value_ ? *value_ : null;
+    const fnd::Json* value = get();
+    return value ? *value : null;
 }
 
-void JsonHolder::set(const fnd::Json& value) { value_ = std::make_unique<fnd::Json>(value); }
+void JsonHolder::set(const fnd::Json& value)
+{
+    value_ = std::make_unique<fnd::Json>(value);
+    text_.clear();
+}
 
-void JsonHolder::reset() { value_.reset(); }
+void JsonHolder::setText(std::string text)
+{
+    value_.reset();
+    text_ = std::move(text);
+}
+
+void JsonHolder::reset()
+{
+    value_.reset();
+    text_.clear();
+}
 
 std::size_t JsonHolder::size() const
 {
-    if (!value_ || !(value_->is_array() || value_->is_object()))
+    const fnd::Json* value = get();
+    if (!value || !(value->is_array() || value->is_object()))
         return 0;
-    return value_->size();
+    return value->size();
 }
 
 std::vector<std::string> JsonList::texts() const
@@ -75,14 +107,55 @@ std::vector<std::string> JsonList::texts() const
 
 namespace {
 
+// Keys are short names: their length and their first and last bytes tell
+// them apart well enough, and reading them is much cheaper than every byte.
 std::size_t hashKey(std::string_view key)
 {
-    std::size_t hash = 14695981039346656037ull;
-    for (unsigned char c : key) {
-        hash ^= c;
-        hash *= 1099511628211ull;
+    const char* bytes = key.data();
+    const std::size_t length = key.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    if (length >= 8) {
+        std::memcpy(&head, bytes, 8);
+        std::memcpy(&tail, bytes + length - 8, 8);
+    } else if (length >= 4) {
+        std::uint32_t first = 0, last = 0;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + length - 4, 4);
+        head = first;
+        tail = last;
+    } else if (length > 0) {
+        head = static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[length / 2]) << 8 |
+               static_cast<unsigned char>(bytes[length - 1]) << 16;
     }
-    return hash;
+    const std::uint64_t hash = (head * 0x9E3779B97F4A7C15ull) ^ std::rotl((tail + length) * 0xC2B2AE3D27D4EB4Full, 31);
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+}
+
+// Whether the first and last sizeof(Word) bytes of two texts of `length`
+// bytes (at least that many) are equal.
+template <typename Word>
+bool sameEnds(const char* x, const char* y, std::size_t length)
+{
+    Word x0{}, x1{}, y0{}, y1{};
+    std::memcpy(&x0, x, sizeof(Word));
+    std::memcpy(&y0, y, sizeof(Word));
+    std::memcpy(&x1, x + length - sizeof(Word), sizeof(Word));
+    std::memcpy(&y1, y + length - sizeof(Word), sizeof(Word));
+    return ((x0 ^ y0) | (x1 ^ y1)) == 0;
+}
+
+// Whether two keys are equal, without a call for the short keys of records.
+bool sameKey(std::string_view a, std::string_view b)
+{
+    const std::size_t length = a.size();
+    if (length != b.size())
+        return false;
+    if (length >= 8 && length <= 16)
+        return sameEnds<std::uint64_t>(a.data(), b.data(), length);
+    if (length >= 4 && length < 8)
+        return sameEnds<std::uint32_t>(a.data(), b.data(), length);
+    return a == b;
 }
 
 } // namespace
@@ -118,7 +191,7 @@ const Field* FieldTable::find(std::string_view key) const
         if (slot == 0)
             return nullptr;
         const Field& field = fields_[slot - 1];
-        if (field.key == key)
+        if (sameKey(field.key, key))
             return &field;
     }
 }
@@ -180,9 +253,9 @@ double realIn(Element value) { return value.get_double().value_unsafe(); }
 std::string_view textIn(Element value) { return value.get_string().value_unsafe(); }
 
 template <typename Value>
-std::optional<std::string> textRead(const Value& value)
+std::optional<std::string> textRead(const Value& value, Kind kind)
 {
-    switch (kindOf(value)) {
+    switch (kind) {
     case Kind::Text: return std::string(textIn(value));
     case Kind::Signed: return fnd::decimalText(signedIn(value));
     case Kind::Unsigned: return fnd::decimalText(unsignedIn(value));
@@ -218,9 +291,9 @@ Int clampWide(Wide number)
 // Integers keep their exact value; fractions are cut toward zero; texts are
 // read from their start; flags are 0 or 1.
 template <typename Value>
-std::optional<std::int64_t> int64Of(const Value& value)
+std::optional<std::int64_t> int64Of(const Value& value, Kind kind)
 {
-    switch (kindOf(value)) {
+    switch (kind) {
     case Kind::Signed:
         return signedIn(value);
     case Kind::Unsigned: {
@@ -241,9 +314,9 @@ std::optional<std::int64_t> int64Of(const Value& value)
 }
 
 template <typename Value>
-std::optional<double> numberOf(const Value& value)
+std::optional<double> numberOf(const Value& value, Kind kind)
 {
-    switch (kindOf(value)) {
+    switch (kind) {
     case Kind::Signed: return static_cast<double>(signedIn(value));
     case Kind::Unsigned: return static_cast<double>(unsignedIn(value));
     case Kind::Real: return realIn(value);
@@ -254,39 +327,39 @@ std::optional<double> numberOf(const Value& value)
 }
 
 template <typename Value>
-std::optional<std::int32_t> int32Read(const Value& value)
+std::optional<std::int32_t> int32Read(const Value& value, Kind kind)
 {
-    if (kindOf(value) == Kind::Text)
+    if (kind == Kind::Text)
         return fnd::intValue(textIn(value));
-    if (auto wide = int64Of(value))
+    if (auto wide = int64Of(value, kind))
         return clampWide<std::int32_t>(*wide);
     return std::nullopt;
 }
 
 template <typename Value>
-std::optional<std::uint64_t> uint64Read(const Value& value)
+std::optional<std::uint64_t> uint64Read(const Value& value, Kind kind)
 {
-    if (kindOf(value) == Kind::Unsigned)
+    if (kind == Kind::Unsigned)
         return unsignedIn(value);
-    if (auto number = int64Of(value))
+    if (auto number = int64Of(value, kind))
         return *number < 0 ? 0 : static_cast<std::uint64_t>(*number);
     return std::nullopt;
 }
 
 template <typename Value>
-std::optional<float> floatRead(const Value& value)
+std::optional<float> floatRead(const Value& value, Kind kind)
 {
-    if (kindOf(value) == Kind::Text)
+    if (kind == Kind::Text)
         return fnd::floatValue(textIn(value));
-    if (auto number = numberOf(value))
+    if (auto number = numberOf(value, kind))
         return static_cast<float>(*number);
     return std::nullopt;
 }
 
 template <typename Value>
-std::optional<bool> flagRead(const Value& value)
+std::optional<bool> flagRead(const Value& value, Kind kind)
 {
-    switch (kindOf(value)) {
+    switch (kind) {
     case Kind::Flag: return flagIn(value);
     case Kind::Signed: return signedIn(value) != 0;
     case Kind::Unsigned: return unsignedIn(value) != 0;
@@ -298,13 +371,13 @@ std::optional<bool> flagRead(const Value& value)
 
 } // namespace
 
-std::optional<std::string> textOf(const fnd::Json& value) { return textRead(value); }
+std::optional<std::string> textOf(const fnd::Json& value) { return textRead(value, kindOf(value)); }
 
-std::int32_t int32Of(const fnd::Json& value) { return int32Read(value).value_or(0); }
+std::int32_t int32Of(const fnd::Json& value) { return int32Read(value, kindOf(value)).value_or(0); }
 
-double doubleOf(const fnd::Json& value) { return numberOf(value).value_or(0.0); }
+double doubleOf(const fnd::Json& value) { return numberOf(value, kindOf(value)).value_or(0.0); }
 
-bool flagOf(const fnd::Json& value) { return flagRead(value).value_or(false); }
+bool flagOf(const fnd::Json& value) { return flagRead(value, kindOf(value)).value_or(false); }
 
 // ---- The mapper -------------------------------------------------------------
 
@@ -324,7 +397,15 @@ const T& at(const void* slot)
 
 // A kept copy of a value for a holder.
 void keep(JsonHolder& holder, const fnd::Json& value) { holder.set(value); }
-void keep(JsonHolder& holder, Element value) { holder.set(fnd::internal::treeOf(value)); }
+void keep(JsonHolder& holder, Element value) { holder.setText(fnd::internal::compactText(value)); }
+
+// The number of elements of a list.
+std::size_t sizeOf(const fnd::Json& list) { return list.size(); }
+std::size_t sizeOf(Element list)
+{
+    simdjson::dom::array elements;
+    return list.get(elements) == simdjson::SUCCESS ? elements.size() : 0;
+}
 
 template <typename Visit>
 void forEachElement(const fnd::Json& list, Visit&& visit)
@@ -372,7 +453,7 @@ class KeyOrder {
 public:
     const Field* find(const FieldTable& table, std::size_t index, std::string_view key)
     {
-        if (index < keys_.size() && keys_[index].first == key)
+        if (index < keys_.size() && sameKey(keys_[index].first, key))
             return keys_[index].second;
         const Field* field = table.find(key);
         if (index < keys_.size())
@@ -419,27 +500,29 @@ void readField(Model& record, const Field& field, const Value& value)
     void* slot = field.slot(record);
     switch (field.kind) {
     case FieldKind::Text:
-        if (auto text = textRead(value))
+        if (kind == Kind::Text)
+            at<std::optional<std::string>>(slot) = textIn(value);
+        else if (auto text = textRead(value, kind))
             at<std::optional<std::string>>(slot) = std::move(*text);
         break;
     case FieldKind::Int32:
-        if (auto number = int32Read(value))
+        if (auto number = int32Read(value, kind))
             at<std::int32_t>(slot) = *number;
         break;
     case FieldKind::UInt64:
-        if (auto number = uint64Read(value))
+        if (auto number = uint64Read(value, kind))
             at<std::uint64_t>(slot) = *number;
         break;
     case FieldKind::Float:
-        if (auto number = floatRead(value))
+        if (auto number = floatRead(value, kind))
             at<float>(slot) = *number;
         break;
     case FieldKind::Double:
-        if (auto number = numberOf(value))
+        if (auto number = numberOf(value, kind))
             at<double>(slot) = *number;
         break;
     case FieldKind::Flag:
-        if (auto flag = flagRead(value))
+        if (auto flag = flagRead(value, kind))
             at<bool>(slot) = *flag;
         break;
     case FieldKind::List:
@@ -461,6 +544,8 @@ void readField(Model& record, const Field& field, const Value& value)
         if (kind != Kind::List)
             break;
         field.nested->clear(slot);
+        // A guess only: a list may hold other values than objects.
+        field.nested->reserve(slot, std::min<std::size_t>(sizeOf(value), 256));
         KeyOrder order;
         forEachElement(value, [&](const Value& element) {
             const Kind elementKind = kindOf(element);

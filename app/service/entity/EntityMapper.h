@@ -35,7 +35,9 @@ namespace entity {
 class Model;
 
 // A JSON value kept as it arrived: an untyped list, a dictionary, or a value
-// of any kind. Copies are deep.
+// of any kind. Copies are deep. A value read from a reply is kept as its
+// compact text and read into a tree on first use, which most never need; like
+// the records holding them, holders are read on one thread at a time.
 class JsonHolder {
 public:
     JsonHolder();
@@ -46,19 +48,22 @@ public:
     JsonHolder& operator=(JsonHolder&& other) noexcept;
     ~JsonHolder();
 
-    bool has() const { return value_ != nullptr; }
+    bool has() const { return value_ != nullptr || !text_.empty(); }
     explicit operator bool() const { return has(); }
     // None when absent.
-    const fnd::Json* get() const { return value_.get(); }
+    const fnd::Json* get() const;
     // JSON null when absent.
     const fnd::Json& value() const;
     void set(const fnd::Json& value);
+    // The value as compact JSON text (as fnd::Json writes it), read when first asked for.
+    void setText(std::string text);
     void reset();
     // Elements of a list or members of a dictionary; 0 when absent.
     std::size_t size() const;
 
 private:
-    std::unique_ptr<fnd::Json> value_;
+    mutable std::unique_ptr<fnd::Json> value_;
+    mutable std::string text_; // the value not read yet; empty once it is
 };
 
 class JsonList : public JsonHolder {
@@ -90,6 +95,7 @@ struct NestedOps {
     std::size_t (*count)(const void* slot);
     const Model* (*element)(const void* slot, std::size_t index);
     void (*clear)(void* slot);
+    void (*reserve)(void* slot, std::size_t count);
     void (*append)(void* slot, std::shared_ptr<Model> record);
 };
 
@@ -216,11 +222,12 @@ struct NestedFor {
         return (*static_cast<const Many*>(slot))[index].get();
     }
     static void clear(void* slot) { static_cast<Many*>(slot)->clear(); }
+    static void reserve(void* slot, std::size_t count) { static_cast<Many*>(slot)->reserve(count); }
     static void append(void* slot, std::shared_ptr<Model> record)
     {
         static_cast<Many*>(slot)->push_back(std::static_pointer_cast<R>(std::move(record)));
     }
-    static constexpr NestedOps ops{&make, &record, &setRecord, &count, &element, &clear, &append};
+    static constexpr NestedOps ops{&make, &record, &setRecord, &count, &element, &clear, &reserve, &append};
 };
 
 template <auto Member>
