@@ -15,13 +15,10 @@ std::string ZTV2TopicCellFrame::shownText(std::string_view content)
 {
     std::string text;
     text.reserve(content.size());
-    for (std::size_t i = 0; i < content.size(); ++i) {
-        if (content[i] == '\r' && i + 1 < content.size() && content[i + 1] == '\n') {
-            ++i;
-            continue;
-        }
-        text.push_back(content[i]);
-    }
+    std::size_t from = 0;
+    for (std::size_t at; (at = content.find("\r\n", from)) != std::string_view::npos; from = at + 2)
+        text.append(content.substr(from, at - from));
+    text.append(content.substr(from));
     return text;
 }
 
@@ -32,17 +29,20 @@ void ZTV2TopicCellFrame::setTopicEntity(std::shared_ptr<ZTTopicEntity> topic)
     const ZTTopicEntity& t = topicEntity_ ? *topicEntity_ : none;
     const float card = cardWidth();
 
-    const ui::Font titleFont = ui::Font::boldSystemFont(kTitleFontSize);
+    // Looked up once: rows are laid out a page at a time.
+    static const ui::Font titleFont = ui::Font::boldSystemFont(kTitleFontSize);
+    static const ui::Font detailFont = ui::Font::systemFont(kDetailFontSize);
+    static const ui::Font footerFont = ui::Font::systemFont(kFooterFontSize);
     titleFrame = {9, 12, card - 18.0f, static_cast<float>(titleFont.lineHeight())};
 
-    const ui::Font detailFont = ui::Font::systemFont(kDetailFontSize);
     const float maxHeight = kDetailLines * static_cast<float>(detailFont.lineHeight());
-    const ui::Size textSize = NSStringSize::sizeWithFont(shownText(t.content.value_or("")), detailFont,
-                                                         card - 18.0f, maxHeight, ui::LineBreakMode::WordWrap);
+    const std::string_view content = t.content ? std::string_view(*t.content) : std::string_view();
+    const ui::Size textSize = NSStringSize::sizeWithFont(shownText(content), detailFont, card - 18.0f, maxHeight,
+                                                         ui::LineBreakMode::WordWrap);
     detailFrame = {9, static_cast<float>(titleFrame.maxY()) + 12.0f, textSize.width, textSize.height};
 
     const float stripHeight = ZTV2TopicImageListFrame::contentHeight(t);
-    const float footerHeight = static_cast<float>(ui::Font::systemFont(kFooterFontSize).lineHeight());
+    const float footerHeight = static_cast<float>(footerFont.lineHeight());
     if (stripHeight > 0) {
         if (!imageListFrame)
             imageListFrame = std::make_shared<ZTV2TopicImageListFrame>();

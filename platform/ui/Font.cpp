@@ -63,7 +63,13 @@ const FontData* intern(std::string name, double size, bool bold)
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::PreferAntialias);
     d->font = f;
-    d->metrics = QFontMetricsF(f, measureDevice());
+    d->layoutFont = QFont(f, measureDevice());
+    const QFontMetricsF metrics(f, measureDevice());
+    d->ascent = metrics.ascent();
+    d->descent = metrics.descent();
+    d->leading = metrics.leading();
+    d->capHeight = metrics.capHeight();
+    d->xHeight = metrics.xHeight();
     auto* raw = d.get();
     t.emplace(std::move(key), std::move(d));
     return raw;
@@ -88,12 +94,12 @@ const std::string& Font::fontName() const { return d_->name; }
 const std::string& Font::familyName() const { return d_->family; }
 Font Font::withSize(double pointSize) const { return Font(detail::intern(d_->name, pointSize, d_->bold)); }
 
-double Font::lineHeight() const { return d_->metrics.ascent() + d_->metrics.descent() + std::max(0.0, d_->metrics.leading()); }
-double Font::ascender() const { return d_->metrics.ascent(); }
-double Font::descender() const { return -d_->metrics.descent(); }
-double Font::leading() const { return std::max(0.0, d_->metrics.leading()); }
-double Font::capHeight() const { return d_->metrics.capHeight(); }
-double Font::xHeight() const { return d_->metrics.xHeight(); }
+double Font::lineHeight() const { return d_->ascent + d_->descent + std::max(0.0, d_->leading); }
+double Font::ascender() const { return d_->ascent; }
+double Font::descender() const { return -d_->descent; }
+double Font::leading() const { return std::max(0.0, d_->leading); }
+double Font::capHeight() const { return d_->capHeight; }
+double Font::xHeight() const { return d_->xHeight; }
 
 double Font::widthOf(std::string_view text) const
 {

@@ -291,7 +291,7 @@ struct Layouter {
             TextAttributes first = text.attributesAt(static_cast<std::size_t>(para.start));
             ParagraphStyle ps = first.paragraph.value_or(ParagraphStyle{});
             Font baseFont = first.font.value_or(defaultFont);
-            auto layout = std::make_unique<QTextLayout>(para.text, qfont(baseFont), measureDevice());
+            auto layout = std::make_unique<QTextLayout>(para.text, baseFont.data().layoutFont, measureDevice());
             QTextOption opt;
             opt.setWrapMode(options.wrap == TextWrap::None   ? QTextOption::NoWrap
                             : options.wrap == TextWrap::Char ? QTextOption::WrapAnywhere

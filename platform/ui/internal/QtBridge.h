@@ -33,7 +33,11 @@ struct FontData {
     double pointSize = 0;
     bool bold = false;
     QFont font; // point size == pixel size on the measuring device (72 dpi)
-    QFontMetricsF metrics{QFont()};
+    // The font resolved for the measuring device once, so that every text
+    // layout in it shares one resolved font instead of resolving its own.
+    QFont layoutFont;
+    // Its metrics in points, read once.
+    double ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0;
 };
 
 struct ImageData {
