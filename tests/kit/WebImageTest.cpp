@@ -188,54 +188,35 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
                  [png](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
                      return sandbox::Reply::text(png, "image/png");
                  });
-    kit::setImageFetcher({});
-    auto view = ui::ImageView::make();
-    std::optional<fnd::Error> error;
-    bool done = false;
-    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "pic.png", placeholder,
-                         kit::ImageOptions::None,
-                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
-                             error = e;
-                             done = true;
-                         });
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    EXPECT_FALSE(error);
-    // 3 x 3 points at the screen scale of 2, shown at scale 1.
-    EXPECT_EQ(view->image().size(), (ui::Size{6, 6}));
-
-    done = false;
-    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "missing.png", placeholder,
-                         kit::ImageOptions::None,
-                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
-                             error = e;
-                             done = true;
-                         });
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(view->image(), placeholder);
-    server.stop();
-}
-
-TEST_F(WebImageTest, AnImagePastTheReplyLimitFailsWithoutBeingKept)
-{
-    sandbox::Sandbox server;
-    ASSERT_TRUE(server.start());
     server.route(sandbox::Service::Community, "GET", "huge.png", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
         return sandbox::Reply::text(std::string(net::kMaxReplyBytes + 1, '\0'), "image/png");
     });
     kit::setImageFetcher({});
     auto view = ui::ImageView::make();
-    std::optional<fnd::Error> error;
-    bool done = false;
-    kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + "huge.png", placeholder,
-                         kit::ImageOptions::None,
-                         [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
-                             error = e;
-                             done = true;
-                         });
-    ASSERT_TRUE(waitFor([&] { return done; }));
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->code, -1103);
+    auto load = [&](const std::string& name) {
+        std::optional<fnd::Error> error;
+        bool done = false;
+        kit::setImageWithURL(*view, server.baseURL(sandbox::Service::Community) + name, placeholder,
+                             kit::ImageOptions::None,
+                             [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                                 error = e;
+                                 done = true;
+                             });
+        EXPECT_TRUE(waitFor([&] { return done; })) << name;
+        return error;
+    };
+
+    EXPECT_FALSE(load("pic.png"));
+    // 3 x 3 points at the screen scale of 2, shown at scale 1.
+    EXPECT_EQ(view->image().size(), (ui::Size{6, 6}));
+
+    EXPECT_TRUE(load("missing.png"));
+    EXPECT_EQ(view->image(), placeholder);
+
+    // An image is held whole in memory: one past the reply limit is dropped as it arrives.
+    auto tooLarge = load("huge.png");
+    ASSERT_TRUE(tooLarge);
+    EXPECT_EQ(tooLarge->code, -1103);
     EXPECT_EQ(view->image(), placeholder);
     server.stop();
 }
