@@ -3,6 +3,7 @@
 #include "platform/kit/KeyboardManager.h"
 #include "platform/kit/PaymentClient.h"
 #include "platform/kit/ShareComposer.h"
+#include "platform/kit/StoreProductViewController.h"
 #include "platform/kit/SystemSound.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
@@ -19,6 +20,7 @@ void resetKitForTesting()
     WebView::setPageLoaderForTesting(nullptr);
     PaymentClient::resetForTesting();
     SystemSound::resetForTesting();
+    StoreProductViewController::resetForTesting();
 }
 
 } // namespace kit

@@ -6,7 +6,7 @@ namespace kit {
 // failed addresses), the keyboard manager, the screen classes' shared
 // state (ui::resetScreensForTesting), the share composer's records, the
 // web view's page loader, the payment client (its payments and service
-// notices) and the system sounds played.
+// notices), the system sounds played and the store sheet's records.
 void resetKitForTesting();
 
 } // namespace kit
