@@ -102,6 +102,7 @@ protected:
             fp.scale(scale, scale);
             detail::paintScreen(fp);
             screens_.paint(fp, ui::Screen::main().bounds());
+            detail::paintOpenedBanner(fp, ui::Screen::main().bounds());
         }
         QPainter p(this);
         p.setRenderHint(QPainter::SmoothPixmapTransform);

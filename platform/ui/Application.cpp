@@ -11,10 +11,13 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Settings.h"
+#include "platform/foundation/Strings.h"
 
 #include <QtCore/QUrl>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace ui {
@@ -27,6 +30,8 @@ Application& Application::shared()
 
 bool Application::launch(const LaunchOptions& options)
 {
+    if (auto schemes = fnd::Settings::value(kInstalledSchemesSetting))
+        setInstalledSchemes(parseSchemeList(*schemes));
     bool ok = true;
     if (auto d = delegate_)
         ok = d->didFinishLaunching(*this, options);
@@ -105,7 +110,37 @@ bool Application::openURL(const std::string& url)
     }
     openedURLs_.push_back(url);
     fnd::logInfo("opened URL: " + fnd::redactURL(url));
+    if (const std::string scheme = schemeOf(url); scheme != "http" && scheme != "https") {
+        bannerURL_ = url;
+        bannerStart_ = fnd::RunLoop::main().now();
+    }
     return true;
+}
+
+std::vector<std::string> Application::parseSchemeList(std::string_view text)
+{
+    std::vector<std::string> schemes;
+    for (const std::string& part : fnd::split(text, ",")) {
+        std::string scheme = fnd::asciiLowercase(fnd::trimWhitespaceAndNewlines(part));
+        // RFC 3986: a letter, then letters, digits, "+", "-" or ".".
+        const bool valid = !scheme.empty() && std::isalpha(static_cast<unsigned char>(scheme[0])) &&
+                           std::all_of(scheme.begin(), scheme.end(), [](char c) {
+                               return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+                           });
+        if (valid && std::find(schemes.begin(), schemes.end(), scheme) == schemes.end())
+            schemes.push_back(std::move(scheme));
+    }
+    return schemes;
+}
+
+std::optional<std::string> Application::openedBanner() const
+{
+    if (bannerStart_ < 0)
+        return std::nullopt;
+    const double shown = fnd::RunLoop::main().now() - bannerStart_;
+    if (shown < 0 || shown >= kOpenedBannerDuration)
+        return std::nullopt;
+    return "已打开 " + bannerURL_;
 }
 
 void Application::setStatusBarStyle(StatusBarStyle style, bool) { statusBarStyle_ = style; }
@@ -234,6 +269,8 @@ void Application::reset()
     state_ = ApplicationState::Inactive;
     openedURLs_.clear();
     installedSchemes_.clear();
+    bannerURL_.clear();
+    bannerStart_ = -1;
     statusBarStyle_ = StatusBarStyle::Default;
     statusBarHidden_ = false;
     networkActivityVisible_ = false;

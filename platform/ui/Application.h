@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,11 +56,22 @@ public:
     std::shared_ptr<Window> lastWindow() const;
 
     // Other applications' URLs: opening is recorded, never performed. A URL
-    // opens when it has a valid scheme that is http(s) or an installed one.
+    // opens when it has a valid scheme that is http(s) or an installed one
+    // (compared case-blind). launch() takes the installed schemes from the
+    // setting kInstalledSchemesSetting when it has a value.
+    static constexpr std::string_view kInstalledSchemesSetting = "installed_schemes";
     bool canOpenURL(const std::string& url) const;
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return openedURLs_; }
     void setInstalledSchemes(std::vector<std::string> schemes) { installedSchemes_ = std::move(schemes); }
+    const std::vector<std::string>& installedSchemes() const { return installedSchemes_; }
+    // "a, B ,c" -> {"a", "b", "c"}: trimmed, lower-cased; empty entries and
+    // texts that are no scheme are left out.
+    static std::vector<std::string> parseSchemeList(std::string_view text);
+    // The simulator shows an opened address that is no web page for a moment
+    // over the status bar ("已打开 <address>"); none when nothing shows.
+    static constexpr double kOpenedBannerDuration = 1.5;
+    std::optional<std::string> openedBanner() const;
 
     StatusBarStyle statusBarStyle() const { return statusBarStyle_; }
     void setStatusBarStyle(StatusBarStyle style, bool animated = false);
@@ -98,6 +110,8 @@ private:
     std::weak_ptr<Window> keyWindow_;
     std::vector<std::string> openedURLs_;
     std::vector<std::string> installedSchemes_;
+    std::string bannerURL_;
+    double bannerStart_ = -1;
     StatusBarStyle statusBarStyle_ = StatusBarStyle::Default;
     bool statusBarHidden_ = false;
     bool networkActivityVisible_ = false;

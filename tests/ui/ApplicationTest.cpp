@@ -1,5 +1,6 @@
 #include "tests/ui/UiTestSupport.h"
 
+#include "platform/foundation/Settings.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
@@ -77,6 +78,45 @@ TEST_F(ApplicationState, DelegateHooksAndOtherApplicationsURLs)
     EXPECT_EQ(app.statusBarStyle(), StatusBarStyle::LightContent);
     app.setNetworkActivityIndicatorVisible(true);
     EXPECT_TRUE(app.isNetworkActivityIndicatorVisible());
+}
+
+TEST_F(ApplicationState, InstalledSchemesFromTheSettingAndTheOpenedBanner)
+{
+    struct Case {
+        const char* text;
+        std::vector<std::string> schemes;
+    };
+    const Case cases[] = {
+        {"yungexing", {"yungexing"}},
+        {" YunGeXing , qingshiji,,  ", {"yungexing", "qingshiji"}},
+        {"a+b.c-d, 9lives, bad scheme, x:y, , A+B.C-D", {"a+b.c-d"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Application::parseSchemeList(c.text), c.schemes) << c.text;
+
+    auto& app = Application::shared();
+    fnd::Settings::set(Application::kInstalledSchemesSetting, " YunGeXing ,qingshiji");
+    app.launch();
+    EXPECT_EQ(app.installedSchemes(), (std::vector<std::string>{"yungexing", "qingshiji"}));
+    EXPECT_TRUE(app.canOpenURL("yungexing://"));
+    EXPECT_TRUE(app.canOpenURL("YUNGEXING://start"));
+    for (const char* other : {"xingluochanghe://", "yungexing2://", "yungexin://", "mqq://"}) {
+        EXPECT_FALSE(app.canOpenURL(other)) << other;
+        EXPECT_FALSE(app.openURL(other)) << other;
+    }
+    EXPECT_FALSE(app.openedBanner());
+
+    // An opened game shows for a moment; a web address shows nothing.
+    EXPECT_TRUE(app.openURL("yungexing://"));
+    EXPECT_EQ(app.openedBanner(), "已打开 yungexing://");
+    advance(Application::kOpenedBannerDuration - 0.1);
+    EXPECT_TRUE(app.openedBanner());
+    advance(0.1);
+    EXPECT_FALSE(app.openedBanner());
+    EXPECT_TRUE(app.openURL("https://example.org/"));
+    EXPECT_FALSE(app.openedBanner());
+    EXPECT_EQ(app.openedURLs(), (std::vector<std::string>{"yungexing://", "https://example.org/"}));
 }
 
 TEST_F(ApplicationState, SmallControls)

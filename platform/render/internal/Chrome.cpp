@@ -79,6 +79,23 @@ void paintStatusBar(QPainter& p, const Rect& screen)
     p.restore();
 }
 
+void paintOpenedBanner(QPainter& p, const Rect& screen)
+{
+    auto banner = ui::Application::shared().openedBanner();
+    if (!banner)
+        return;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30, 235));
+    p.drawRect(QRectF(screen.x(), 0, screen.width(), 20));
+    const ui::Font font = ui::Font::systemFont(12);
+    QFontMetricsF fm(::ui::detail::qfont(font), ::ui::detail::measureDevice());
+    const QString text = fm.elidedText(QString::fromStdString(*banner), Qt::ElideMiddle, screen.width() - 16);
+    drawTextAt(p, text, font, Qt::white, QRectF(screen.x() + 8, 0, screen.width() - 16, 20), Qt::AlignHCenter);
+    p.restore();
+}
+
 KeyboardMode& keyboardMode()
 {
     static KeyboardMode mode;

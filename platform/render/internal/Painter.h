@@ -43,6 +43,9 @@ void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
 // Chrome drawn by the system above the application's windows.
 void paintStatusBar(QPainter& painter, const ui::Rect& screen);
 void paintKeyboard(QPainter& painter, const ui::Rect& frame);
+// The banner of an address handed to another application, over the status
+// bar while ui::Application::openedBanner() has one (the simulator only).
+void paintOpenedBanner(QPainter& painter, const ui::Rect& screen);
 
 // The simulated keyboard's keys, for painting and for taps on it.
 struct KeyboardKey {
