@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, "offline"});
         return std::shared_ptr<kit::ImageFetchToken>();
     });
-    kit::WebView::setPageLoaderForTesting([](const std::string&) { return std::optional<std::string>(); });
+    kit::WebView::setPageLoaderForTesting(
+        [](const kit::URLRequest&, const kit::WebView::PageAnswer& answer) { answer(std::nullopt); });
     auto view = kit::WebView::make({0, 0, 320, 480});
     view->loadHTMLString(std::string(fuzz::text(data, size)), "http://fuzz.invalid/dir/");
     auto& loop = fnd::RunLoop::main();

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/net/HTTPSessionManager.h"
@@ -11,6 +12,7 @@
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
+#include <QtCore/QUrl>
 
 #include <cmath>
 #include <set>
@@ -116,24 +118,53 @@ const std::string& WebView::request() const { return request_; }
 
 double WebView::documentHeight() const { return page_ && page_->document ? page_->document->height() : 0; }
 
-void WebView::loadRequest(const std::string& url)
+void WebView::loadRequest(const std::string& url) { loadRequest(URLRequest{url, {}}); }
+
+void WebView::loadRequest(const URLRequest& request)
 {
-    html_.reset();
-    start(url, std::nullopt, WebNavigationType::Other);
+    start(HistoryItem{request.url, request.headers, std::nullopt}, WebNavigationType::Other, -1);
 }
 
 void WebView::loadHTMLString(const std::string& html, const std::string& baseURL)
 {
-    html_ = html;
-    start(detail::resolveWebAddress({}, baseURL), html, WebNavigationType::Other);
+    start(HistoryItem{detail::resolveWebAddress({}, baseURL), {}, html}, WebNavigationType::Other, -1);
 }
 
 void WebView::reload()
 {
-    if (html_)
-        start(request_, html_, WebNavigationType::Reload);
-    else if (!request_.empty())
-        start(request_, std::nullopt, WebNavigationType::Reload);
+    if (current_ >= 0)
+        start(history_[static_cast<std::size_t>(current_)], WebNavigationType::Reload, current_);
+    else if (pending_.html || !pending_.url.empty())
+        start(pending_, WebNavigationType::Reload, pendingTarget_);
+}
+
+bool WebView::canGoBack() const { return current_ > 0; }
+bool WebView::canGoForward() const { return current_ >= 0 && current_ + 1 < static_cast<int>(history_.size()); }
+
+void WebView::goBack()
+{
+    if (canGoBack())
+        start(history_[static_cast<std::size_t>(current_ - 1)], WebNavigationType::BackForward, current_ - 1);
+}
+
+void WebView::goForward()
+{
+    if (canGoForward())
+        start(history_[static_cast<std::size_t>(current_ + 1)], WebNavigationType::BackForward, current_ + 1);
+}
+
+void WebView::commitHistory()
+{
+    HistoryItem item = pending_;
+    item.url = request_; // where redirects led
+    if (pendingTarget_ >= 0 && pendingTarget_ < static_cast<int>(history_.size())) {
+        current_ = pendingTarget_;
+        history_[static_cast<std::size_t>(current_)] = std::move(item);
+        return;
+    }
+    history_.resize(static_cast<std::size_t>(current_ + 1));
+    history_.push_back(std::move(item));
+    current_ = static_cast<int>(history_.size()) - 1;
 }
 
 void WebView::stopLoading()
@@ -152,10 +183,10 @@ void WebView::stopLoading()
     }
 }
 
-void WebView::start(const std::string& url, std::optional<std::string> html, WebNavigationType type)
+void WebView::start(HistoryItem item, WebNavigationType type, int target)
 {
     auto weak = std::weak_ptr<WebView>(sharedAs<WebView>());
-    if (!html && detail::resolveWebAddress({}, url).empty()) {
+    if (!item.html && detail::resolveWebAddress({}, item.url).empty()) {
         // Refused before anything is sent; what is shown stays.
         fnd::logInfo("web view refused an address that is not http or https");
         fnd::RunLoop::main().post([weak] {
@@ -167,15 +198,19 @@ void WebView::start(const std::string& url, std::optional<std::string> html, Web
         });
         return;
     }
-    if (!html) {
-        if (auto d = delegate(); d && !d->shouldStartLoad(*this, url, type))
+    if (!item.html) {
+        if (auto d = delegate(); d && !d->shouldStartLoad(*this, item.url, type))
             return;
     }
     stopLoading();
     const unsigned generation = ++generation_;
     loading_ = true;
-    request_ = html ? url : detail::resolveWebAddress({}, url);
-    fnd::RunLoop::main().post([weak, generation, html = std::move(html)]() mutable {
+    if (!item.html)
+        item.url = detail::resolveWebAddress({}, item.url);
+    request_ = item.url;
+    pending_ = std::move(item);
+    pendingTarget_ = target;
+    fnd::RunLoop::main().post([weak, generation]() mutable {
         auto self = weak.lock();
         if (!self || self->generation_ != generation)
             return;
@@ -183,34 +218,96 @@ void WebView::start(const std::string& url, std::optional<std::string> html, Web
             d->didStartLoad(*self);
         if (self->generation_ != generation)
             return; // the delegate started another load
-        if (html) {
-            self->fetched(generation, std::move(*html), "text/html; charset=utf-8");
+        if (self->pending_.html) {
+            self->fetched(generation, *self->pending_.html, "text/html; charset=utf-8");
             return;
         }
-        if (auto& loader = pageLoader()) {
-            if (auto bytes = loader(self->request_))
+        self->fetch(generation, self->pending_.url, self->pending_.headers, 0);
+    });
+}
+
+namespace {
+
+// Scheme, host and port: where a request's header fields may go.
+std::string originOf(const std::string& url)
+{
+    const QUrl u(QString::fromStdString(url));
+    return (u.scheme().toLower() + "://" + u.host().toLower() + ":" +
+            QString::number(u.port(u.scheme().toLower() == "https" ? 443 : 80)))
+        .toStdString();
+}
+
+} // namespace
+
+void WebView::fetch(unsigned generation, std::string url, std::vector<std::pair<std::string, std::string>> headers,
+                    int redirects)
+{
+    request_ = url;
+    auto weak = std::weak_ptr<WebView>(sharedAs<WebView>());
+    if (auto& loader = pageLoader()) {
+        loader(URLRequest{url, std::move(headers)}, [weak, generation](std::optional<std::string> bytes) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation)
+                return;
+            if (bytes)
                 self->fetched(generation, std::move(*bytes), "text/html");
             else
                 self->failed(generation, fnd::Error{std::string(net::kResponseErrorDomain),
                                                     net::kErrorBadServerResponse, "Request failed: not found (404)"});
+        });
+        return;
+    }
+    auto manager = net::HTTPSessionManager::create();
+    manager->setAcceptableContentTypes({"text/html"});
+    manager->setAcceptsEveryStatus(true);
+    net::Request request = manager->requestSerializer().requestWithMethod("GET", url, nullptr);
+    for (const auto& [name, value] : headers)
+        request.headers.set(name, value);
+    // Redirects come back here, so header fields never follow one to another host.
+    request.followRedirects = false;
+    // The shown page stays until the new one arrives; only the task is kept.
+    if (!page_)
+        page_ = std::make_unique<Page>();
+    page_->task = manager->bytesTask(
+        std::move(request),
+        [weak, generation, redirects](std::string body, std::string contentType) {
+            auto self = weak.lock();
+            if (!self || self->generation_ != generation || !self->page_ || !self->page_->task)
+                return;
+            const auto& task = *self->page_->task;
+            self->received(generation, task.statusCode(), task.responseHeader("Location"), std::move(body),
+                           std::move(contentType), redirects);
+        },
+        [weak, generation](const fnd::Error& error) {
+            if (auto view = weak.lock())
+                view->failed(generation, error);
+        });
+}
+
+void WebView::received(unsigned generation, int status, std::optional<std::string> location, std::string bytes,
+                       std::string contentType, int redirects)
+{
+    if (status >= 300 && status < 400 && location) {
+        const std::string next = detail::resolveWebAddress(request_, *location);
+        const bool downgrade = fnd::asciiLowercase(request_.substr(0, 6)) == "https:" &&
+                               fnd::asciiLowercase(next.substr(0, 6)) != "https:";
+        if (next.empty() || downgrade || redirects >= kMaxRedirects) {
+            failed(generation, webError(next.empty() ? kWebViewErrorUnsupportedURL : kWebViewErrorRedirect,
+                                        "the page redirects where it cannot be followed"));
             return;
         }
-        auto manager = net::HTTPSessionManager::create();
-        manager->setAcceptableContentTypes({"text/html"});
-        // The shown page stays until the new one arrives; only the task is kept.
-        if (!self->page_)
-            self->page_ = std::make_unique<Page>();
-        self->page_->task = manager->bytesTask(
-            manager->requestSerializer().requestWithMethod("GET", self->request_, nullptr),
-            [weak, generation](std::string body, std::string contentType) {
-                if (auto view = weak.lock())
-                    view->fetched(generation, std::move(body), std::move(contentType));
-            },
-            [weak, generation](const fnd::Error& error) {
-                if (auto view = weak.lock())
-                    view->failed(generation, error);
-            });
-    });
+        auto headers = pending_.headers;
+        if (originOf(next) != originOf(request_))
+            headers.clear();
+        fetch(generation, next, std::move(headers), redirects + 1);
+        return;
+    }
+    if ((status < 200 || status > 299) && bytes.empty()) {
+        failed(generation, fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse,
+                                      "Request failed: status " + std::to_string(status)});
+        return;
+    }
+    fetched(generation, std::move(bytes), std::move(contentType));
 }
 
 void WebView::fetched(unsigned generation, std::string bytes, std::string contentType)
@@ -238,6 +335,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
     };
     page->document = std::make_unique<detail::HtmlPage>(html, request_, std::move(hooks));
     page_ = std::move(page);
+    commitHistory();
     static_cast<Canvas&>(*canvas_).page = page_->document.get();
     scrollView_->setContentOffset({0, 0});
     relayout();
@@ -348,8 +446,7 @@ void WebView::followLink(const std::string& url)
         fnd::logInfo("web view did not follow a link that is not http or https");
         return;
     }
-    html_.reset();
-    start(url, std::nullopt, WebNavigationType::LinkClicked);
+    start(HistoryItem{url, {}, std::nullopt}, WebNavigationType::LinkClicked, -1);
 }
 
 std::string WebView::stringByEvaluatingJavaScript(std::string_view script)

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ui {
 class ScrollView;
@@ -17,7 +19,15 @@ namespace kit {
 
 class WebView;
 
-enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, FormResubmitted, Other };
+enum class WebNavigationType { LinkClicked, BackForward, Reload, Other };
+
+// A top-level page request. Its header fields go with that request only:
+// never with the page's pictures or links, nor to another host it redirects
+// to (the origin must stay: scheme, host and port). They are never logged.
+struct URLRequest {
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;
+};
 
 inline constexpr std::string_view kWebViewErrorDomain = "PlumgroveWebViewErrorDomain";
 // Not an absolute http or https address: refused, nothing is sent.
@@ -25,6 +35,8 @@ inline constexpr long kWebViewErrorUnsupportedURL = 101;
 // The reply arrived but holds no page that can be shown (nested deeper than
 // WebView::kMaxNesting).
 inline constexpr long kWebViewErrorNoPage = 102;
+// More than WebView::kMaxRedirects redirects, or one from https down to http.
+inline constexpr long kWebViewErrorRedirect = 103;
 
 class WebViewDelegate {
 public:
@@ -35,14 +47,22 @@ public:
     // Once per load, when the page and its pictures are in (a picture still
     // missing after kPictureWait seconds counts as missing).
     virtual void didFinishLoad(WebView&) {}
+    // Once per load that ends without a page: a transport error, a refused
+    // address, or a reply that is no readable page (an HTTP error status
+    // with an HTML body is a page). A stopped load reports neither.
     virtual void didFailLoad(WebView&, const fnd::Error&) {}
 };
 
-// A web page in a view: fetched over HTTP (2xx, text/html, in the charset the
-// reply or the page names, else UTF-8), laid out and painted by an HTML and
-// CSS engine at the view's width in the system font, inside a scroll view
-// whose content is the laid-out page. Only absolute http and https addresses
-// are fetched, pictures included. No script of the page ever runs.
+// A web page in a view: fetched over HTTP (text/html, in the charset the
+// reply or the page names, else UTF-8; an error status's HTML is shown as
+// the page), laid out and painted by an HTML and CSS engine at the view's
+// width in the system font, inside a scroll view whose content is the
+// laid-out page. Only absolute http and https addresses are fetched,
+// pictures included, and redirects followed. No script of the page ever runs.
+//
+// History: every top-level page shown (a load from code, text, a followed
+// link) becomes an entry; a new page drops the entries ahead of the current
+// one. Going back or forward loads the entry again, with its header fields.
 class WebView : public ui::View {
 public:
     WebView();
@@ -53,17 +73,26 @@ public:
 
     static constexpr double kPictureWait = 10;
     static constexpr int kMaxNesting = 1000;
+    static constexpr int kMaxRedirects = 20;
 
     void loadRequest(const std::string& url);
+    void loadRequest(const URLRequest& request);
     // `baseURL` resolves the page's relative links and pictures; without one
     // only absolute http and https addresses are followed.
     void loadHTMLString(const std::string& html, const std::string& baseURL = {});
     // Loads the current address again (or the same text).
     void reload();
+    // Ends the running load without a finish or a failure; its pictures are
+    // cancelled. What shows stays.
     void stopLoading();
     bool isLoading() const;
     // The address of the page shown or loading (empty for text without a base).
     const std::string& request() const;
+
+    bool canGoBack() const;
+    bool canGoForward() const;
+    void goBack();
+    void goForward();
 
     std::shared_ptr<ui::ScrollView> scrollView() const;
 
@@ -81,29 +110,47 @@ public:
 
     void layoutSubviews() override;
 
-    // Tests: answers addresses with page bytes (none: the page is missing)
-    // instead of the network. Null goes back to HTTP.
-    using PageLoader = std::function<std::optional<std::string>(const std::string& url)>;
+    // Tests: answers top-level requests instead of the network, at once or
+    // later, with page bytes (none: the page is missing). Null goes back to
+    // HTTP.
+    using PageAnswer = std::function<void(std::optional<std::string> page)>;
+    using PageLoader = std::function<void(const URLRequest& request, PageAnswer answer)>;
     static void setPageLoaderForTesting(PageLoader loader);
 
     struct Page;
+    // One page of the history: its address (after redirects), its header
+    // fields, or the text it was made from.
+    struct HistoryItem {
+        std::string url;
+        std::vector<std::pair<std::string, std::string>> headers;
+        std::optional<std::string> html;
+    };
 
 private:
     void setUp();
-    void start(const std::string& url, std::optional<std::string> html, WebNavigationType type);
+    // `target`: the history entry the page becomes once shown (-1: a new one).
+    void start(HistoryItem item, WebNavigationType type, int target);
+    void fetch(unsigned generation, std::string url, std::vector<std::pair<std::string, std::string>> headers,
+               int redirects);
+    void received(unsigned generation, int status, std::optional<std::string> location, std::string bytes,
+                  std::string contentType, int redirects);
     void fetched(unsigned generation, std::string bytes, std::string contentType);
     void failed(unsigned generation, const fnd::Error& error);
     void pictureArrived(unsigned generation);
     void finish(unsigned generation);
     void relayout();
     void followLink(const std::string& url);
+    void commitHistory();
 
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::View> canvas_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<Page> page_;
     std::string request_;
-    std::optional<std::string> html_; // the text of a loadHTMLString, for reload
+    std::vector<HistoryItem> history_;
+    int current_ = -1;
+    HistoryItem pending_; // the load running now
+    int pendingTarget_ = -1;
     unsigned generation_ = 0;
     bool loading_ = false;
     double laidOutWidth_ = -1;

@@ -109,7 +109,7 @@ std::optional<std::string> inflateBody(const std::string& body, bool gzip, bool&
 }
 
 Outcome judgeReply(int status, const HeaderList& headers, std::string body,
-                   const std::vector<std::string>& acceptableTypes, bool parseJSON)
+                   const std::vector<std::string>& acceptableTypes, bool parseJSON, bool everyStatus)
 {
     Outcome outcome;
     // The transport hands the body over as it came.
@@ -142,7 +142,7 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
     if (!body.empty() && std::find(acceptableTypes.begin(), acceptableTypes.end(), mime) == acceptableTypes.end())
         outcome.error = fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
                                    "Request failed: unacceptable content-type: " + mime};
-    if (status < 200 || status > 299)
+    if ((status < 200 || status > 299) && !everyStatus)
         outcome.error = fnd::Error{std::string(kResponseErrorDomain), kErrorBadServerResponse,
                                    "Request failed: " + statusPhrase(status) + " (" + std::to_string(status) + ")"};
     if (outcome.error)
@@ -176,6 +176,7 @@ std::vector<std::shared_ptr<DataTask>>& runningTasks()
 struct DataTask::Impl {
     std::shared_ptr<HTTPSessionManager> manager;
     std::vector<std::string> acceptableTypes;
+    bool acceptsEveryStatus = false;
     Success success;
     BytesSuccess bytesSuccess; // set for a bytes task, which parses nothing
     Failure failure;
@@ -241,7 +242,7 @@ struct DataTask::Impl {
         } else {
             task->statusCode_ = exchange.status;
             outcome = judgeReply(task->statusCode_, task->responseHeaders_, std::move(exchange.body),
-                                 impl.acceptableTypes, !impl.bytesSuccess);
+                                 impl.acceptableTypes, !impl.bytesSuccess, impl.acceptsEveryStatus);
         }
         if (outcome.error)
             fnd::logDebug("request failed: " + fnd::redactURL(task->request_.url) + ": " + outcome.error->message);
@@ -342,6 +343,7 @@ std::shared_ptr<DataTask> HTTPSessionManager::start(Request request, Success suc
     auto& impl = *task->impl_;
     impl.manager = shared_from_this();
     impl.acceptableTypes = acceptableContentTypes_;
+    impl.acceptsEveryStatus = acceptsEveryStatus_;
     impl.success = std::move(success);
     impl.bytesSuccess = std::move(bytesSuccess);
     impl.failure = std::move(failure);

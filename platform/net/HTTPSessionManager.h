@@ -150,6 +150,10 @@ public:
 
     void setOwner(std::weak_ptr<const void> owner);
 
+    // On: a status outside 200-299 is no failure; the caller reads the
+    // task's statusCode() (web pages, whose error pages are pages).
+    void setAcceptsEveryStatus(bool accepts) { acceptsEveryStatus_ = accepts; }
+
     // Sends the request as it stands.
     std::shared_ptr<DataTask> dataTask(Request request, Success success, Failure failure);
     // The same acceptance of the reply, but the body is handed over as bytes
@@ -178,6 +182,7 @@ private:
     friend struct DataTask::Impl;
     std::shared_ptr<RequestSerializer> serializer_;
     std::vector<std::string> acceptableContentTypes_;
+    bool acceptsEveryStatus_ = false;
     std::optional<std::weak_ptr<const void>> owner_;
     std::vector<std::weak_ptr<DataTask>> running_;
 };

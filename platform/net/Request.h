@@ -39,6 +39,9 @@ struct Request {
     HeaderList headers;
     // Seconds on the main run loop's clock before the request is given up.
     double timeoutInterval = 60.0;
+    // Off: a redirect is the reply (its status and Location), for callers
+    // that decide themselves where their headers may go.
+    bool followRedirects = true;
     // Raw bytes.
     std::string body;
 

@@ -1,6 +1,6 @@
 // Routes for exercising the transport itself: a trivial answer, an echo of
-// what arrived, a reply that is held back, broken or oversized replies and
-// chosen statuses.
+// what arrived, a reply that is held back, broken or oversized replies,
+// chosen statuses (as a web page with "page") and a redirect.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
@@ -134,7 +134,17 @@ void installFor(Sandbox& sandbox, Service service)
             status = std::atoi(code->c_str());
         if (status < 100 || status > 599)
             status = 500;
+        if (req.param("page"))
+            return Reply::html("<html><head><title>" + std::to_string(status) + "</title></head><body><p>页面不存在</p>"
+                               "</body></html>",
+                               status);
         return envelope(service, nullptr, status);
+    });
+    // A redirect to the address given in "to" (tests of who follows it where).
+    add("redirect", [](const RecordedRequest& req, Sandbox&) {
+        Reply r = Reply::html("", 302);
+        r.headers.emplace_back("Location", req.param("to").value_or("/"));
+        return r;
     });
     add("cookie", [service](const RecordedRequest& req, Sandbox&) {
         Reply r = envelope(service, Json{{"cookie", req.header("Cookie").value_or("")}});

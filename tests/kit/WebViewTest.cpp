@@ -3,6 +3,7 @@
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
 
+#include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
 #include "platform/render/Renderer.h"
@@ -10,6 +11,7 @@
 #include "platform/ui/testing/ScrollDriver.h"
 
 #include <map>
+#include <set>
 
 namespace {
 
@@ -35,19 +37,26 @@ public:
     void didFailLoad(kit::WebView&, const fnd::Error& error) override { failures.push_back(error); }
 };
 
-// Pages by address, and pictures that arrive when the test says so.
+// Pages by address (held ones answer when the test says so), and pictures
+// that arrive when the test says so.
 struct FakeWeb {
     std::map<std::string, std::string> pages;
     std::vector<std::string> pageRequests;
+    std::set<std::string> held;
+    std::map<std::string, kit::WebView::PageAnswer> heldAnswers;
     std::map<std::string, kit::ImageFetchDone> pictures;
     std::vector<std::string> pictureRequests;
 
     void install()
     {
-        kit::WebView::setPageLoaderForTesting([this](const std::string& url) -> std::optional<std::string> {
-            pageRequests.push_back(url);
-            auto it = pages.find(url);
-            return it == pages.end() ? std::nullopt : std::optional<std::string>(it->second);
+        kit::WebView::setPageLoaderForTesting([this](const kit::URLRequest& request, kit::WebView::PageAnswer answer) {
+            pageRequests.push_back(request.url);
+            if (held.count(request.url)) {
+                heldAnswers[request.url] = std::move(answer);
+                return;
+            }
+            auto it = pages.find(request.url);
+            answer(it == pages.end() ? std::nullopt : std::optional<std::string>(it->second));
         });
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             pictureRequests.push_back(url);
@@ -282,6 +291,98 @@ TEST_F(WebViewTest, ThePageScrollsUnlessScrollingIsOff)
     EXPECT_EQ(scroll->contentOffset().y, 0);
 }
 
+TEST_F(WebViewTest, HistoryStepsBackAndForwardAndANewPageDropsWhatLayAhead)
+{
+    for (const char* name : {"a", "b", "c", "d"})
+        web.pages[std::string("http://pages/") + name] = paragraphs(1);
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_FALSE(view->canGoForward());
+    view->goBack(); // nothing to go back to
+    pump();
+    EXPECT_TRUE(recorder->asked.empty());
+
+    for (const char* name : {"a", "b", "c"}) {
+        view->loadRequest(std::string("http://pages/") + name);
+        pump();
+    }
+    EXPECT_TRUE(view->canGoBack());
+    EXPECT_FALSE(view->canGoForward());
+    recorder->asked.clear();
+    view->goBack();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/b");
+    view->goBack();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/a");
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_TRUE(view->canGoForward());
+    ASSERT_EQ(recorder->asked.size(), 2u);
+    EXPECT_EQ(recorder->asked[1].second, kit::WebNavigationType::BackForward);
+    EXPECT_EQ(recorder->finishes, 5);
+
+    view->goForward();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/b");
+    EXPECT_TRUE(view->canGoForward());
+    view->reload();
+    pump();
+    EXPECT_EQ(recorder->asked.back().second, kit::WebNavigationType::Reload);
+    EXPECT_EQ(view->request(), "http://pages/b");
+    EXPECT_TRUE(view->canGoForward()); // a reload keeps what lies ahead
+
+    // A new page drops "c"; back from it reaches "b", then "a".
+    view->loadRequest("http://pages/d");
+    pump();
+    EXPECT_FALSE(view->canGoForward());
+    view->goBack();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/b");
+    view->goForward();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/d");
+
+    // A failed or refused load leaves the history as it was.
+    const auto failuresBefore = recorder->failures.size();
+    view->loadRequest("http://pages/missing");
+    pump();
+    view->loadRequest("ftp://files/a");
+    pump();
+    EXPECT_EQ(recorder->failures.size(), failuresBefore + 2);
+    EXPECT_FALSE(view->canGoForward());
+    view->goBack();
+    pump();
+    EXPECT_EQ(view->request(), "http://pages/b");
+}
+
+TEST_F(WebViewTest, StoppingALoadEndsItWithoutFinishOrFailure)
+{
+    web.pages["http://pages/slow"] = paragraphs(2);
+    web.held.insert("http://pages/slow");
+    view->loadRequest("http://pages/slow");
+    pump();
+    EXPECT_EQ(recorder->starts, 1);
+    ASSERT_TRUE(web.heldAnswers.count("http://pages/slow"));
+    EXPECT_TRUE(view->isLoading());
+    view->stopLoading();
+    EXPECT_FALSE(view->isLoading());
+    web.heldAnswers["http://pages/slow"](web.pages["http://pages/slow"]); // too late
+    pump();
+    EXPECT_EQ(recorder->finishes, 0);
+    EXPECT_TRUE(recorder->failures.empty());
+    EXPECT_EQ(view->documentHeight(), 0);
+    EXPECT_FALSE(view->canGoBack());
+
+    // Stopped while its pictures load: they are given up and nothing follows.
+    view->loadHTMLString("<html><body><p>图</p><img src=\"http://pics/a.png\"></body></html>");
+    pump();
+    ASSERT_EQ(web.pictures.size(), 1u);
+    view->stopLoading();
+    web.deliverPicture("http://pics/a.png", {200, 150});
+    advance(kit::WebView::kPictureWait + 1);
+    EXPECT_EQ(recorder->finishes, 0);
+    EXPECT_TRUE(recorder->failures.empty());
+}
+
 // Over HTTP from the sandbox, with its picture, painted.
 class WebViewSandboxTest : public pgtest::WithKeyWindow<pgtest::SandboxTest> {};
 
@@ -308,6 +409,94 @@ TEST_F(WebViewSandboxTest, ASandboxPageLoadsWithItsPictureAndPaints)
     view->loadRequest(base + "topic/info?id=1");
     ASSERT_TRUE(waitFor([&] { return !recorder->failures.empty(); }));
     EXPECT_EQ(recorder->failures[0].code, -1016);
+}
+
+TEST_F(WebViewSandboxTest, HeaderFieldsGoWithTheirPageOnlyAndTheHistoryStepsBack)
+{
+    auto recorder = std::make_shared<Recorder>();
+    auto view = kit::WebView::make({0, 20, 375, 647});
+    view->setDelegate(recorder);
+    window->addSubview(view);
+    const std::string base = server->baseURL(sandbox::Service::Community);
+    auto loaded = [&](int finishes) {
+        return waitFor([&] { return recorder->finishes >= finishes || !recorder->failures.empty(); }) &&
+               recorder->failures.empty();
+    };
+
+    view->loadRequest(kit::URLRequest{base + "pages/guide_1.html", {{"Authorization", "Bearer t0ken-1"}}});
+    ASSERT_TRUE(loaded(1));
+    // Two links followed (each page's link is its first 40 points).
+    for (int i = 0; i < 2; ++i) {
+        view->tapAt({60, 32});
+        ASSERT_TRUE(loaded(2 + i));
+    }
+    EXPECT_EQ(view->request(), base + "pages/guide_3.html");
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "web-view-after-two-links.png"));
+
+    auto authorization = [&](const std::string& path) {
+        std::vector<std::string> seen;
+        for (const auto& r : server->requests(sandbox::Service::Community, path))
+            seen.push_back(r.header("Authorization").value_or("-"));
+        return seen;
+    };
+    EXPECT_EQ(authorization("pages/guide_1.html"), std::vector<std::string>{"Bearer t0ken-1"});
+    EXPECT_EQ(authorization("images/topic_02.jpg"), std::vector<std::string>{"-"});
+    EXPECT_EQ(authorization("pages/guide_2.html"), std::vector<std::string>{"-"});
+    EXPECT_EQ(authorization("pages/guide_3.html"), std::vector<std::string>{"-"});
+
+    // Back twice reaches the first page, asked for again as it was.
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(view->canGoBack());
+        view->goBack();
+        ASSERT_TRUE(loaded(4 + i));
+    }
+    EXPECT_EQ(view->request(), base + "pages/guide_1.html");
+    EXPECT_FALSE(view->canGoBack());
+    EXPECT_EQ(authorization("pages/guide_1.html"), (std::vector<std::string>{"Bearer t0ken-1", "Bearer t0ken-1"}));
+}
+
+TEST_F(WebViewSandboxTest, RedirectsKeepHeaderFieldsOnTheirOriginAndErrorPagesShow)
+{
+    auto recorder = std::make_shared<Recorder>();
+    auto view = kit::WebView::make({0, 20, 375, 647});
+    view->setDelegate(recorder);
+    window->addSubview(view);
+    const std::string base = server->baseURL(sandbox::Service::Community);
+    std::string otherHost = base;
+    otherHost.replace(otherHost.find("127.0.0.1"), 9, "localhost");
+    auto settled = [&](std::size_t loads) {
+        return waitFor([&] { return recorder->finishes + recorder->failures.size() >= loads; });
+    };
+
+    struct Case {
+        std::string to;
+        const char* path;
+        const char* header;
+    };
+    const Case cases[] = {{base + "pages/guide_1.html", "pages/guide_1.html", "Bearer t0ken-2"},
+                          {otherHost + "pages/guide_2.html", "pages/guide_2.html", "-"}};
+    std::size_t loads = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        view->loadRequest(kit::URLRequest{base + "test/redirect?to=" + fnd::percentEncodeComponent(c.to),
+                                          {{"Authorization", "Bearer t0ken-2"}}});
+        ASSERT_TRUE(settled(++loads));
+        ASSERT_TRUE(recorder->failures.empty()) << recorder->failures[0].message;
+        EXPECT_EQ(view->request(), c.to); // relative links resolve against where it led
+        const auto requests = server->requests(sandbox::Service::Community, c.path);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].header("Authorization").value_or("-"), c.header);
+    }
+
+    // An error status with a page is a page; without one it fails.
+    view->loadRequest(base + "test/status?code=404&page=1");
+    ASSERT_TRUE(settled(++loads));
+    EXPECT_TRUE(recorder->failures.empty());
+    EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "404");
+    view->loadRequest(base + "test/status?code=404");
+    ASSERT_TRUE(settled(++loads));
+    ASSERT_EQ(recorder->failures.size(), 1u);
+    EXPECT_EQ(recorder->failures[0].code, -1016); // JSON is no page
 }
 
 } // namespace
