@@ -168,6 +168,32 @@ TEST_F(PickersTest, TheDefaultCropIsTheCentredAspectFillOfTheFrame)
     EXPECT_EQ(outcomes->cropCancels, 1);
 }
 
+TEST_F(PickersTest, AWideCropFrameIsCentredAndFilledAtItsOwnSize)
+{
+    // A screen-wide 375 x 210 frame over a 300 x 300 picture: the picture fills
+    // the width (375 points high), the frame holds its middle rows.
+    auto picture = pgtest::twoColourPicture(300, 300, kRed, kBlue);
+    auto cropper = kit::ImageCropViewController::make(picture, kit::ImageCropMode::Custom, {375, 210});
+    cropper->setDelegate(outcomes);
+    host->presentViewController(cropper, false);
+    pump();
+    EXPECT_EQ(cropper->cropRect(), (ui::Rect{0, 228.5, 375, 210}));
+    EXPECT_EQ(cropper->imageRect(), (ui::Rect{0, 146, 375, 375}));
+    cropper->setOffset({40, 200});
+    EXPECT_EQ(cropper->offset(), (ui::Point{0, 82.5})); // only up and down, never off the frame
+
+    cropper->setOffset({0, 0});
+    cropper->crop();
+    ASSERT_EQ(outcomes->crops.size(), 1u);
+    const auto& crop = outcomes->crops[0];
+    EXPECT_EQ(crop.size(), (ui::Size{375, 210}));
+    EXPECT_EQ(crop.scale(), 2);
+    EXPECT_EQ(crop.pixelSize(), (ui::Size{750, 420}));
+    EXPECT_TRUE(pgtest::near(crop.pixel(10, 210), kRed));
+    EXPECT_TRUE(pgtest::near(crop.pixel(740, 210), kBlue));
+    snapshot("cropper-wide.png");
+}
+
 TEST_F(PickersTest, ADragMovesThePictureUnderTheFrame)
 {
     auto cropper = kit::ImageCropViewController::make(pgtest::twoColourPicture(400, 200, kRed, kBlue),
