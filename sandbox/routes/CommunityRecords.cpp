@@ -37,6 +37,8 @@ std::string mimeOfFile(std::string_view file)
         return "image/gif";
     if (file.ends_with(".html"))
         return "text/html; charset=utf-8";
+    if (file.ends_with(".mp4"))
+        return "video/mp4";
     return "image/jpeg";
 }
 
@@ -467,5 +469,7 @@ void serveFolder(Sandbox& sb, const std::string& folderName)
 void serveSampleImages(Sandbox& sb) { serveFolder(sb, "images"); }
 
 void serveSamplePages(Sandbox& sb) { serveFolder(sb, "pages"); }
+
+void serveSampleMedia(Sandbox& sb) { serveFolder(sb, "media"); }
 
 } // namespace sandbox::community

@@ -66,5 +66,7 @@ Json postRecord(Sandbox& sb, const Json& post);
 void serveSampleImages(Sandbox& sb);
 // The same for data/pages (web pages whose pictures are "../images/<name>").
 void serveSamplePages(Sandbox& sb);
+// The sample trailer under media/ (media/trailer.mp4).
+void serveSampleMedia(Sandbox& sb);
 
 } // namespace sandbox::community

@@ -576,6 +576,7 @@ void installCommunityRoutes(Sandbox& sandbox)
     post("feedback/submit", feedback);
     community::serveSampleImages(sandbox);
     community::serveSamplePages(sandbox);
+    community::serveSampleMedia(sandbox);
 }
 
 } // namespace sandbox
