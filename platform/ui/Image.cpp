@@ -325,6 +325,14 @@ Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
     return decode(data, scale, {}, svg);
 }
 
+Image Image::fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale)
+{
+    if (!pixels || width <= 0 || height <= 0 || bytesPerLine < width * 4)
+        return {};
+    QImage view(pixels, width, height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
+    return detail::imageFromQImage(view.copy(), scale > 0 ? scale : 1);
+}
+
 Image Image::animatedGIF(const std::vector<std::uint8_t>& bytes, double scale)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

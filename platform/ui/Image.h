@@ -39,6 +39,10 @@ public:
     // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when undecodable.
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1);
     static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);
+    // A copy of 32-bit pixels in the machine's byte order as 0xAARRGGBB words,
+    // premultiplied, `bytesPerLine` apart (decoded video frames). Null when
+    // the sizes make no picture.
+    static Image fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale = 1);
     static Image animated(std::vector<Image> frames, double duration);
     // A solid image (1 x 1 points by default) at the screen's scale.
     static Image withColor(const Color& color, Size size = {1, 1});
