@@ -301,8 +301,12 @@ Json navigationReply(Sandbox& sb, const Json& n)
              {"name", textOf(n, "name")},
              {"create_time", textOf(n, "create_time")},
              {"update_time", textOf(n, "create_time")}};
-    if (const Json* g = goods(sb, textOf(n, "banner_good_id")))
+    if (const Json* g = goods(sb, textOf(n, "banner_good_id"))) {
         out["banner_good"] = goodsReply(sb, *g);
+        // The banner shows the category's own wide poster of its goods.
+        if (Json poster = imageReply(sb, textOf(n, "banner_poster")); !poster.is_null())
+            out["banner_good"]["small_poster"] = std::move(poster);
+    }
     return out;
 }
 

@@ -196,6 +196,46 @@ def earphone_case():
     return c
 
 
+def category_poster(background, light, shapes):
+    """A category's banner poster, 720 x 160 pixels: its colour with soft
+    circles at the left and its goods drawn at the right."""
+    c = Canvas(720, 160)
+    c.fill(lambda x, y: True, background)
+    c.fill(ellipse(96, 30, 84, 84), light)
+    c.fill(ellipse(250, 168, 110, 60), light)
+    c.fill(segment(40, 132, 330, 132, 3), light)
+    c.fill(ellipse(660, 80, 180, 180), light)
+    for shape, colour in shapes:
+        c.fill(shape, colour)
+    return c
+
+
+POSTERS = {
+    # A phone on its quick-charge cable.
+    "banner_n1.png": ((52, 96, 168, 255), (88, 128, 196, 255), [
+        (rounded_rect(446, 20, 76, 124, 12), (34, 36, 44, 255)),
+        (rounded_rect(453, 32, 62, 98, 4), (170, 214, 250, 255)),
+        (segment(522, 126, 600, 126, 7), (245, 245, 245, 255)),
+        (segment(600, 126, 640, 70, 7), (245, 245, 245, 255)),
+        (rounded_rect(626, 38, 28, 36, 5), (245, 245, 245, 255)),
+    ]),
+    # A tea bowl on its saucer, steaming.
+    "banner_n2.png": ((96, 140, 84, 255), (128, 170, 112, 255), [
+        (ellipse(540, 140, 100, 12), (236, 226, 204, 255)),
+        (lambda px, py: py >= 96 and ellipse(540, 96, 64, 44)(px, py), (250, 246, 236, 255)),
+        (ellipse(540, 96, 64, 10), (172, 196, 110, 255)),
+        (segment(522, 70, 530, 30, 4), (236, 242, 232, 255)),
+        (segment(556, 70, 548, 26, 4), (236, 242, 232, 255)),
+    ]),
+    # A pillow with its seam.
+    "banner_n3.png": ((200, 132, 92, 255), (220, 164, 128, 255), [
+        (ellipse(560, 140, 130, 10), (170, 108, 74, 255)),
+        (rounded_rect(440, 34, 240, 96, 44), (252, 248, 242, 255)),
+        (ring_rect(452, 46, 216, 72, 34, 2), (226, 214, 200, 255)),
+    ]),
+}
+
+
 TAB_GREY = (146, 146, 146, 255)
 TAB_BLUE = (0, 183, 241, 255)
 
@@ -209,3 +249,5 @@ if __name__ == "__main__":
     earphone_front().png(os.path.join(STORE, "earphone_front.png"))
     earphone_side().png(os.path.join(STORE, "earphone_side.png"))
     earphone_case().png(os.path.join(STORE, "earphone_case.png"))
+    for name, (background, light, shapes) in POSTERS.items():
+        category_poster(background, light, shapes).png(os.path.join(STORE, name))

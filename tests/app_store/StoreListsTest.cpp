@@ -76,7 +76,7 @@ TEST_F(StoreListsTest, StoreHomeMapsCategorySectionsBannersAndTheFlashSale)
     EXPECT_EQ(first->navigation->name, "数码潮品");
     EXPECT_EQ(first->navigation->postion, 1);
     EXPECT_EQ(first->navigation_id, "n1");
-    EXPECT_EQ(first->total, 12);
+    EXPECT_EQ(first->total, 21);
     EXPECT_EQ(first->goods.size(), 4u);
     ASSERT_NE(first->navigation->banner_good, nullptr);
     EXPECT_EQ(first->navigation->banner_good->id, "g1001");
@@ -105,7 +105,7 @@ TEST_F(StoreListsTest, GoodsListsSortPageAndCarryTheCategoryChooser)
     wait(list);
     ASSERT_NE(list->record, nullptr);
     const auto& page = *list->record;
-    EXPECT_EQ(page.total, 12);
+    EXPECT_EQ(page.total, 21);
     ASSERT_EQ(page.goods.size(), 10u);
     for (std::size_t i = 1; i < page.goods.size(); ++i)
         EXPECT_LE(entity::toFen(page.goods[i - 1]->price), entity::toFen(page.goods[i]->price));
@@ -116,14 +116,14 @@ TEST_F(StoreListsTest, GoodsListsSortPageAndCarryTheCategoryChooser)
     EXPECT_EQ(page.categories[1]->name, "耳机音箱");
     EXPECT_EQ(page.categories[1]->navigation_id, "n1");
 
-    // The next page holds the rest; a sub-category narrows the list and,
+    // The last page holds the rest; a sub-category narrows the list and,
     // without the flag, brings no chooser.
     auto rest = got<ZTGoodsMoreEntity>();
-    Client::requestForGetGoodsListWithNavigationId("n1", true, std::nullopt, 10, 10, std::string(Client::kSortPriceAsc),
+    Client::requestForGetGoodsListWithNavigationId("n1", true, std::nullopt, 20, 10, std::string(Client::kSortPriceAsc),
                                                    onRecord(rest), onError(rest));
     wait(rest);
     ASSERT_NE(rest->record, nullptr);
-    ASSERT_EQ(rest->record->goods.size(), 2u);
+    ASSERT_EQ(rest->record->goods.size(), 1u);
     EXPECT_LE(entity::toFen(page.goods.back()->price), entity::toFen(rest->record->goods.front()->price));
 
     auto sub = got<ZTGoodsMoreEntity>();
@@ -156,7 +156,7 @@ TEST_F(StoreListsTest, GuessYouLikeListsTheBestSellersFirst)
     Client::requestForGetGoodsListUserLikeWithSkip(0, 10, onRecord(like), onError(like));
     wait(like);
     ASSERT_NE(like->record, nullptr);
-    EXPECT_EQ(like->record->total, 26);
+    EXPECT_EQ(like->record->total, 35);
     ASSERT_EQ(like->record->goods.size(), 10u);
     for (std::size_t i = 1; i < like->record->goods.size(); ++i)
         EXPECT_GE(like->record->goods[i - 1]->month_sales, like->record->goods[i]->month_sales);
