@@ -1,18 +1,10 @@
 #include "app/store/StoreScreens.h"
 
 #include "app/service/entity/ZTInnerGoodsEntity.h"
-#include "app/service/entity/ZTStoreCategoryEntity.h"
 #include "app/shell/CodeScreens.h"
+#include "app/store/lists/ZTGoodsListVC.h"
 
 #include "platform/ui/NavigationController.h"
-
-ZTGoodsListVC::ZTGoodsListVC() : PlaceholderScreen(std::string(kClassName)) {}
-
-void ZTGoodsListVC::setCategory(std::shared_ptr<ZTStoreCategoryEntity> category)
-{
-    category_ = std::move(category);
-    setDetail(category_ ? category_->id.value_or("") + " " + category_->name.value_or("") : std::string());
-}
 
 void ZTGoodsPagePlaceholder::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
 {

@@ -9,19 +9,6 @@
 #include <string_view>
 
 struct ZTInnerGoodsEntity;
-struct ZTStoreCategoryEntity;
-
-// The goods of one store category.
-class ZTGoodsListVC : public PlaceholderScreen {
-public:
-    static constexpr std::string_view kClassName = "ZTGoodsListVC";
-    ZTGoodsListVC();
-    void setCategory(std::shared_ptr<ZTStoreCategoryEntity> category);
-    const std::shared_ptr<ZTStoreCategoryEntity>& category() const { return category_; }
-
-private:
-    std::shared_ptr<ZTStoreCategoryEntity> category_;
-};
 
 // A goods page: of the own store, or of an outside shop.
 class ZTGoodsPagePlaceholder : public PlaceholderScreen {
@@ -60,6 +47,6 @@ std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoods
 // Pushes the page, animated, on the navigation stack of `parent`; nothing
 // without a page, a parent or its stack.
 void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::shared_ptr<ui::ViewController> page);
-// Registers the screens above with the screen registry.
+// Registers the store's screens with the screen registry.
 void registerScreens();
 } // namespace StoreScreens

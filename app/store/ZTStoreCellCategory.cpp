@@ -2,7 +2,7 @@
 
 #include "app/service/entity/ZTStoreCategoryEntity.h"
 #include "app/shell/kit/ZTCommonMethod.h"
-#include "app/store/StoreScreens.h"
+#include "app/store/lists/ZTGoodsListVC.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileIO.h"

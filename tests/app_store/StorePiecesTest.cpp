@@ -18,6 +18,7 @@
 #include "app/store/ZTShakeResult.h"
 #include "app/store/ZTSquareTopDock.h"
 #include "app/store/ZTStoreCellCategory.h"
+#include "app/store/lists/ZTGoodsListVC.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -290,7 +291,7 @@ TEST_F(StorePiecesTest, TheCategoryGridIsBuiltOnceInRowsOfThree)
     auto opened = std::dynamic_pointer_cast<ZTGoodsListVC>(nav->topViewController());
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->category(), sandboxCategories[1]);
-    EXPECT_EQ(opened->detail(), "n2 " + sandboxCategories[1]->name.value_or(""));
+    EXPECT_EQ(opened->navigationId(), "n2");
 }
 
 TEST_F(StorePiecesTest, TheSectionHeadInItsTwoStylesWithACountDown)
