@@ -4,6 +4,7 @@
 #include "app/account/ZTAccountViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
+#include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/community/CommunityScreens.h"
@@ -66,6 +67,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();
     registerSureOrderScreen();
+    registerCloudbuyDetailScreen();
     registerCouponScreens();
     registerAccountCenterScreen();
 }

@@ -275,7 +275,7 @@ Json goodsBrief(Sandbox& sb, const Json& g)
                 {"price", yuan(intOf(g, "price_fen"))},
                 {"platform", intOf(g, "platform")},
                 {"small_poster", image},
-                {"images", Json::array({image})}};
+                {"images", image.is_null() ? Json::array() : Json::array({image})}};
 }
 
 Json categoryReply(Sandbox& sb, const Json& c)
@@ -404,11 +404,14 @@ Json activityReply(Sandbox& sb, const Json& a)
     Json buyers = Json::array();
     for (const auto& b : list(a, "buyers")) {
         const Json* g = goods(sb, textOf(b, "good_id"));
-        buyers.push_back(Json{{"style_name", textOf(b, "style_name")},
-                              {"nick", textOf(b, "nick")},
-                              {"good_name", g ? textOf(*g, "name") : std::string()},
-                              {"create_time", timeText(start + intOf(b, "minutes_after_start") * 60 * 1000)},
-                              {"num", intOf(b, "num")}});
+        Json buyer{{"style_name", textOf(b, "style_name")},
+                   {"nick", textOf(b, "nick")},
+                   {"good_name", g ? textOf(*g, "name") : std::string()},
+                   {"num", intOf(b, "num")}};
+        // A buyer line may come without its time.
+        if (!flagOf(b, "no_time"))
+            buyer["create_time"] = timeText(start + intOf(b, "minutes_after_start") * 60 * 1000);
+        buyers.push_back(std::move(buyer));
     }
     // 0 before the sale, 1 during it, 2 after it.
     const int status = now < start ? 0 : now < end ? 1 : 2;
@@ -583,6 +586,30 @@ Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, bool mine)
 
 // ---- Handlers: store home and goods lists ----
 
+// The goods a navigation recommends on the store home, each with its caption.
+Json recommendsOf(Sandbox& sb, const Json& navigation)
+{
+    Json out = Json::array();
+    int position = 0;
+    for (const auto& r : list(navigation, "recommends"))
+        if (const Json* g = goods(sb, textOf(r, "good_id")))
+            out.push_back(Json{{"id", "gr_" + textOf(*g, "id")},
+                               {"type", "good_recommend"},
+                               {"object_type", "good"},
+                               {"object_id", textOf(*g, "id")},
+                               {"position", ++position},
+                               {"create_time", "2026-12-01 09:00:00.000"},
+                               {"show_words", textOf(r, "show_words")},
+                               {"object", goodsReply(sb, *g)}});
+    return out;
+}
+
+// The group whose topics are the experience reports.
+Json reportGroup()
+{
+    return Json{{"id", "grp_store"}, {"title", "体验报告"}, {"intro", "买过的帕友说真话。"}, {"status", 1}};
+}
+
 Reply storeHome(const RecordedRequest&, Sandbox& sb)
 {
     const Json& d = data(sb);
@@ -612,7 +639,11 @@ Reply storeHome(const RecordedRequest&, Sandbox& sb)
                                    {"object_id", textOf(*t, "id")},
                                    {"position", ++position},
                                    {"show_words", textOf(*t, "title")},
-                                   {"object", topicReply(sb, *t)}});
+                                   {"object", [&] {
+                                        Json object = topicReply(sb, *t);
+                                        object["group"] = reportGroup();
+                                        return object;
+                                    }()}});
     std::vector<const Json*> navigations;
     for (const auto& n : list(d, "navigations"))
         navigations.push_back(&n);
@@ -628,7 +659,7 @@ Reply storeHome(const RecordedRequest&, Sandbox& sb)
                                 {"navigation", navigationReply(sb, *n)},
                                 {"goods", shown},
                                 {"navigation_id", textOf(*n, "id")},
-                                {"good_recommends", Json::array()}});
+                                {"good_recommends", recommendsOf(sb, *n)}});
     }
     Json payload{{"ad_recommends", banners}, {"good_topic_recommends", reports}, {"navigation_details", sections}};
     if (const Json* a = activityData(sb, "current"))

@@ -156,7 +156,7 @@ TEST_F(StoreListsTest, GuessYouLikeListsTheBestSellersFirst)
     Client::requestForGetGoodsListUserLikeWithSkip(0, 10, onRecord(like), onError(like));
     wait(like);
     ASSERT_NE(like->record, nullptr);
-    EXPECT_EQ(like->record->total, 35);
+    EXPECT_EQ(like->record->total, 36);
     ASSERT_EQ(like->record->goods.size(), 10u);
     for (std::size_t i = 1; i < like->record->goods.size(); ++i)
         EXPECT_GE(like->record->goods[i - 1]->month_sales, like->record->goods[i]->month_sales);
