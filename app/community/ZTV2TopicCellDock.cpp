@@ -10,7 +10,6 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 
-#include <limits>
 #include <string>
 
 namespace {
@@ -20,8 +19,7 @@ ui::Font dockFont() { return ui::Font::systemFont(ZTV2TopicCellDock::kFontSize);
 // One line in the dock's font, as wide as it needs.
 ui::Size lineSize(const std::string& text)
 {
-    return NSStringQen::stringSizeWithFont(text, dockFont(), std::numeric_limits<float>::max(), dockFont().lineHeight(),
-                                           ui::LineBreakMode::WordWrap);
+    return NSStringQen::lineSizeWithFont(text, dockFont());
 }
 
 } // namespace

@@ -137,9 +137,12 @@ void CollectionViewFlowLayout::prepare(CollectionView& cv)
         std::vector<std::pair<int, Size>> line;
         double used = 0;
         bool firstLine = true;
-        auto flush = [&] {
+        // The last line of several is packed from the leading edge at the
+        // minimum spacing; every other line shares out its free space.
+        auto flush = [&](bool lastLine) {
             if (line.empty())
                 return;
+            const bool packed = lastLine && !firstLine;
             if (!firstLine)
                 along += lineSpacing;
             firstLine = false;
@@ -148,8 +151,10 @@ void CollectionViewFlowLayout::prepare(CollectionView& cv)
                 sum += vertical ? size.width : size.height;
                 lineAlong = std::max(lineAlong, vertical ? size.height : size.width);
             }
-            double gap = line.size() > 1 ? (available - sum) / static_cast<double>(line.size() - 1) : 0;
-            double pos = line.size() == 1 ? acrossStart + (available - sum) / 2 : acrossStart;
+            double gap = packed               ? itemSpacing
+                         : line.size() > 1 ? (available - sum) / static_cast<double>(line.size() - 1)
+                                           : 0;
+            double pos = line.size() == 1 && !packed ? acrossStart + (available - sum) / 2 : acrossStart;
             for (auto& [index, size] : line) {
                 double a = vertical ? size.height : size.width;
                 double c = vertical ? size.width : size.height;
@@ -164,11 +169,11 @@ void CollectionViewFlowLayout::prepare(CollectionView& cv)
             Size size = d ? d->sizeForItem(cv, {s, item}).value_or(itemSize) : itemSize;
             double c = vertical ? size.width : size.height;
             if (!line.empty() && used + itemSpacing + c > available + kFitSlack)
-                flush();
+                flush(false);
             used += (line.empty() ? 0 : itemSpacing) + c;
             line.emplace_back(item, size);
         }
-        flush();
+        flush(true);
         along += vertical ? inset.bottom : inset.right;
         double footerAlong = vertical ? footer.height : footer.width;
         if (footerAlong > 0)

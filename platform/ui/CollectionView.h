@@ -124,7 +124,9 @@ enum class ScrollDirection { Vertical, Horizontal };
 // as many items as fit with the minimum spacing between them; the free space
 // of a line is shared out between its items (a line of one item centres it);
 // items are centred across the line. Per section: header, top inset, lines
-// separated by the minimum line spacing, bottom inset, footer.
+// separated by the minimum line spacing, bottom inset, footer. The last line
+// of a section of several lines is packed from the leading edge at the
+// minimum spacing, so an odd last tile of a grid stays in its column.
 class CollectionViewFlowLayout : public CollectionViewLayout {
 public:
     Size itemSize{50, 50};

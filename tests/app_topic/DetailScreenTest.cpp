@@ -1,6 +1,6 @@
 // The topic detail screen against the sandbox: its page requests, how the
 // answers fill the rows, pictures, deletions and the floor's own controls.
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
 #include "app/community/detail/ZTFloorFavorBtn.h"

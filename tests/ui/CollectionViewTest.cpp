@@ -66,6 +66,9 @@ TEST_F(CollectionViewTest, FlowLayoutFillsLinesAndSharesTheFreeSpace)
     EXPECT_DOUBLE_EQ(frameOf(1).x() - frameOf(0).maxX(), (355 - 300) / 4.0);
     EXPECT_DOUBLE_EQ(frameOf(5).y(), 30 + 12 + 40 + 8);
     EXPECT_DOUBLE_EQ(frameOf(10).y(), 30 + 12 + 2 * 48);
+    // The last line of several is packed from the left at the minimum spacing.
+    EXPECT_DOUBLE_EQ(frameOf(10).x(), 10);
+    EXPECT_DOUBLE_EQ(frameOf(11).x(), 10 + 60 + layout->minimumInteritemSpacing);
     // A line of one item centres it.
     EXPECT_DOUBLE_EQ(frameOf(0, 1).midX(), 375.0 / 2);
     double section0 = 30 + 12 + 3 * 40 + 2 * 8 + 12;

@@ -1,6 +1,6 @@
 #include "app/community/detail/ZTHomeDetailCell.h"
 
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTFloorControl.h"

@@ -1,6 +1,6 @@
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
 #include "app/service/client/ZTCommunityClient.h"
 #include "app/service/entity/ZTTopicEntity.h"

@@ -5,6 +5,8 @@
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Strings.h"
 
+#include <limits>
+
 namespace NSStringQen {
 
 namespace {
@@ -55,6 +57,12 @@ ui::Size stringSizeWithFont(std::string_view text, const ui::Font& font, double 
                             ui::LineBreakMode mode)
 {
     return ui::measureText(text, font, {width, height}, mode);
+}
+
+ui::Size lineSizeWithFont(std::string_view text, const ui::Font& font)
+{
+    return stringSizeWithFont(text, font, std::numeric_limits<float>::max(), font.lineHeight(),
+                              ui::LineBreakMode::WordWrap);
 }
 
 std::size_t lengthOfBytesUsingUTF8(std::string_view text)

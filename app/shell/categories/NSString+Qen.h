@@ -42,6 +42,9 @@ std::optional<std::string> showMouthAndDay(std::string_view text);
 ui::Size stringSizeWithFont(std::string_view text, const ui::Font& font, double width, double height,
                             ui::LineBreakMode mode);
 
+// The text on one line, as wide as it needs and one line of the font high.
+ui::Size lineSizeWithFont(std::string_view text, const ui::Font& font);
+
 // The composer's length rule: each UTF-16 unit of code 127 or less counts 1,
 // any other 2.
 std::size_t lengthOfBytesUsingUTF8(std::string_view text);

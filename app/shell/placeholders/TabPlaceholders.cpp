@@ -44,8 +44,5 @@ void ZTNoticeViewController::messageVCReloadData() { ++reloadCount_; }
 
 void registerTabPlaceholders()
 {
-    Storyboards::registerScene(Storyboards::kHome, TabPlaceholders::kColumn, [] {
-        return std::make_shared<PlaceholderTabScreen>(std::string(TabPlaceholders::kColumn));
-    });
     Storyboards::registerScene<ZTNoticeViewController>(Storyboards::kHome, TabPlaceholders::kNotice);
 }
