@@ -104,7 +104,7 @@ TEST_F(FeedTest, AsksWithTheBannerFlagAndASkipOnlyForTheNextPage)
     ASSERT_EQ(asked().size(), 2u);
     EXPECT_EQ(asked().back().queryValue("skip"), "10");
     EXPECT_FALSE(asked().back().queryValue("limit"));
-    EXPECT_EQ(feed->showContents().size(), 15u);
+    EXPECT_EQ(feed->showContents().size(), 20u);
 
     feed->refreshMethod();
     settle();
@@ -252,7 +252,7 @@ TEST_F(FeedTest, SnapshotOfTheFeedWithTheSampleData)
     advance(kit::RefreshComponent::kFastAnimationDuration);
     settle();
     ScrollDriver::rest(*feed->contentTable());
-    EXPECT_EQ(feed->showContents().size(), 15u);
+    EXPECT_EQ(feed->showContents().size(), 20u);
     image = render::renderScreen(2);
     keep(image, "hot_topics_more.png");
     ASSERT_TRUE(image);

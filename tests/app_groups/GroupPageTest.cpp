@@ -232,6 +232,25 @@ TEST_F(GroupPageTest, OpenedWithAnIdTheTitleWaitsForTheGroup)
     EXPECT_FALSE(EventDriver::findByText("加载中..."));
 }
 
+TEST_F(GroupPageTest, APageLeftWhileLoadingTakesItsLoadingMessageAway)
+{
+    server->route(Service::Community, "GET", "group/info", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        auto reply = community({{"group", {{"id", "301"}, {"title", "茶友会"}}}});
+        reply.hold = true;
+        return reply;
+    });
+    open("301", true, false);
+    ASSERT_TRUE(waitFor([&] { return !asked("group/info").empty(); }));
+    EXPECT_TRUE(EventDriver::findByText("加载中..."));
+    nav->popViewController(false);
+    advance(1);
+    EXPECT_FALSE(EventDriver::findByText("加载中...")) << "it goes with the page";
+    page.reset();
+    server->releaseHeldReplies();
+    answerAll();
+    EXPECT_FALSE(EventDriver::findByText("加载中..."));
+}
+
 TEST_F(GroupPageTest, AnAnswerWithoutTheGroupShowsNoList)
 {
     struct Case {

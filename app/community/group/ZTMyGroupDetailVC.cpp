@@ -66,9 +66,25 @@ void ZTMyGroupDetailVC::viewWillAppear(bool animated)
     ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default, true);
 }
 
+void ZTMyGroupDetailVC::viewWillDisappear(bool animated)
+{
+    BaseViewController::viewWillDisappear(animated);
+    // The loading message belongs to this page: it goes when the page does.
+    hideLoading();
+}
+
+void ZTMyGroupDetailVC::hideLoading()
+{
+    if (!loading_)
+        return;
+    loading_ = false;
+    Tools::hideHudMessage();
+}
+
 void ZTMyGroupDetailVC::loadGroup()
 {
     Tools::showRequestHud();
+    loading_ = true;
     std::weak_ptr<ZTMyGroupDetailVC> weak = sharedAs<ZTMyGroupDetailVC>();
     ZTCommunityClient::requestForGetGroupInfo(
         groupID(),
@@ -81,17 +97,16 @@ void ZTMyGroupDetailVC::loadGroup()
                 return;
             }
             // Without a group there is no header row to build a list on.
-            Tools::hideHudMessage();
+            self->hideLoading();
             self->endRefreshing();
             if (!self->tableView_)
                 self->showMissingGroup();
         },
         [weak](const fnd::Error&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            Tools::hideHudMessage();
-            self->endRefreshing();
+            if (auto self = weak.lock()) {
+                self->hideLoading();
+                self->endRefreshing();
+            }
         });
 }
 
@@ -127,7 +142,7 @@ void ZTMyGroupDetailVC::showGroup(const std::shared_ptr<ZTBaseGroupEntity>& grou
         if (auto self = weak.lock())
             self->rowTapped(indexPath);
     });
-    Tools::hideHudMessage();
+    hideLoading();
 }
 
 void ZTMyGroupDetailVC::showMissingGroup()

@@ -51,6 +51,7 @@ public:
 
     void createUI() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     void loadGroup();
     void refreshTopics();
@@ -60,6 +61,7 @@ public:
 private:
     void showGroup(const std::shared_ptr<ZTBaseGroupEntity>& group);
     void showMissingGroup();
+    void hideLoading();
     void endRefreshing();
     void rowTapped(const ui::IndexPath& indexPath);
     void observeTopics();
@@ -74,6 +76,8 @@ private:
     std::shared_ptr<ui::Label> missingLabel_;
     // Raised by every new list and every refresh; older pages are dropped.
     std::uint64_t generation_ = 0;
+    // The loading message of the group's info is up.
+    bool loading_ = false;
     fnd::Observer addObserver_;
     fnd::Observer removeObserver_;
     fnd::Observer resetObserver_;
