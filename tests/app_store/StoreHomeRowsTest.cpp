@@ -3,7 +3,7 @@
 // "猜你喜欢" footer, with records made here or the sandbox's store home.
 #include "app/cloudbuy/ZTCloudbuyDetailCell.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/service/entity/ZTActivityEntity.h"
 #include "app/service/entity/ZTGoodsRecomEntity.h"

@@ -1,6 +1,6 @@
 #include "app/store/home/ZTStoreCellPavixRecom.h"
 
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/service/entity/ZTAdEntity.h"
 #include "app/shell/categories/UILabel+ZTAddition.h"
