@@ -11,6 +11,7 @@
 #include "app/messages/MessageScreens.h"
 #include "app/messages/ZTAccountCenterViewController.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
 #include "app/service/ZTConfig.h"
@@ -68,6 +69,7 @@ void AppDelegate::registerScreens()
     registerTabPlaceholders();
     registerSureOrderScreen();
     registerCloudbuyDetailScreen();
+    registerShoppingCartScreen();
     registerCouponScreens();
     registerAccountCenterScreen();
 }
