@@ -24,6 +24,7 @@
 #include "app/shell/placeholders/TabPlaceholders.h"
 #include "app/shell/kit/Tools.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/home/ZTStoreViewController.h"
 
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileIO.h"
@@ -62,8 +63,8 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass<ZTAccountInfoViewController>("ZTAccountInfoViewController");
     registerCommunityScreens();
     registerMessageScreens();
-    registerScreenPlaceholders();
     StoreScreens::registerScreens();
+    registerStoreHomeScreen();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();

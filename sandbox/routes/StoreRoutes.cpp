@@ -618,7 +618,9 @@ Reply storeHome(const RecordedRequest&, Sandbox& sb)
         Json object = Json::object();
         if (const Json* g = goods(sb, textOf(b, "object_id"))) {
             object = goodsReply(sb, *g);
-            object["poster"] = imageReply(sb, textOf(*g, "image"));
+            // The banner's own wide picture, else the goods' picture.
+            const std::string poster = textOf(b, "poster");
+            object["poster"] = imageReply(sb, poster.empty() ? textOf(*g, "image") : poster);
         }
         banners.push_back(Json{{"id", textOf(b, "id")},
                                {"type", "mall_banner"},

@@ -236,6 +236,52 @@ POSTERS = {
 }
 
 
+def home_banner(background, light, shapes):
+    """A banner of the store home's carousel, 720 x 380 pixels: its colour
+    with soft circles and its goods drawn large at the right."""
+    c = Canvas(720, 380)
+    c.fill(lambda x, y: True, background)
+    c.fill(ellipse(120, 60, 170, 170), light)
+    c.fill(ellipse(300, 400, 220, 120), light)
+    c.fill(segment(60, 300, 330, 300, 6), light)
+    c.fill(segment(60, 250, 260, 250, 6), light)
+    for shape, colour in shapes:
+        c.fill(shape, colour)
+    return c
+
+
+HOME_BANNERS = {
+    # The true wireless earphones beside their case.
+    "home_banner_b1.png": ((44, 62, 80, 255), (64, 86, 108, 255), [
+        (rounded_rect(430, 150, 200, 130, 60), (250, 250, 250, 255)),
+        (segment(440, 215, 620, 215, 3), (210, 214, 220, 255)),
+        (ellipse(470, 110, 34, 34), (250, 250, 250, 255)),
+        (segment(470, 130, 470, 210, 14), (250, 250, 250, 255)),
+        (ellipse(600, 110, 34, 34), (250, 250, 250, 255)),
+        (segment(600, 130, 600, 210, 14), (250, 250, 250, 255)),
+        (ellipse(470, 110, 14, 14), (120, 130, 140, 255)),
+        (ellipse(600, 110, 14, 14), (120, 130, 140, 255)),
+    ]),
+    # A tea bowl with its leaves.
+    "home_banner_b2.png": ((96, 140, 84, 255), (128, 170, 112, 255), [
+        (ellipse(530, 320, 170, 22), (236, 226, 204, 255)),
+        (lambda px, py: py >= 200 and ellipse(530, 200, 130, 110)(px, py), (250, 246, 236, 255)),
+        (ellipse(530, 200, 130, 24), (172, 196, 110, 255)),
+        (ellipse(650, 100, 40, 16), (170, 206, 120, 255)),
+        (ellipse(600, 70, 30, 12), (150, 190, 100, 255)),
+        (segment(490, 160, 505, 80, 6), (236, 242, 232, 255)),
+        (segment(560, 160, 548, 70, 6), (236, 242, 232, 255)),
+    ]),
+    # Two screen films over a phone, from an outside shop.
+    "home_banner_b3.png": ((210, 96, 60, 255), (228, 128, 92, 255), [
+        (rounded_rect(470, 40, 150, 300, 22), (34, 36, 44, 255)),
+        (rounded_rect(484, 64, 122, 250, 6), (170, 214, 250, 255)),
+        (rounded_rect(430, 90, 130, 250, 10), (255, 255, 255, 120)),
+        (rounded_rect(560, 120, 130, 230, 10), (255, 255, 255, 90)),
+    ]),
+}
+
+
 TAB_GREY = (146, 146, 146, 255)
 TAB_BLUE = (0, 183, 241, 255)
 
@@ -251,3 +297,5 @@ if __name__ == "__main__":
     earphone_case().png(os.path.join(STORE, "earphone_case.png"))
     for name, (background, light, shapes) in POSTERS.items():
         category_poster(background, light, shapes).png(os.path.join(STORE, name))
+    for name, (background, light, shapes) in HOME_BANNERS.items():
+        home_banner(background, light, shapes).png(os.path.join(STORE, name))

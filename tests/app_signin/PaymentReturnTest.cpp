@@ -3,6 +3,7 @@
 #include "app/orders/RWPayFunction.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
+#include "app/store/home/ZTStoreViewController.h"
 #include "app/shell/kit/Tools.h"
 #include "platform/foundation/JsonFull.h"
 #include "tests/app_signin/SignInTestSupport.h"
@@ -167,10 +168,9 @@ TEST_F(PaymentReturnTest, ARefusedChargeIsAnsweredOnceAsAFailure)
 
 TEST_F(PaymentReturnTest, PaySuccessOpensTheOrdersListFromTheStoreHome)
 {
-    registerScreenPlaceholders();
     auto store = CodeScreens::make(ScreenPlaceholders::kStoreHome);
     stack()->pushViewController(store, false);
-    EXPECT_TRUE(std::dynamic_pointer_cast<PlaceholderStoreHome>(store));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZTStoreViewController>(store));
     ASSERT_TRUE(openURL(kit::PaymentClient::returnURL("MorvexHarbor", Outcome::Failed)));
     EXPECT_EQ(stackNames(),
               (std::vector<std::string>{"RootViewController", "ZTStoreViewController", "ZTPurchasedGoodsVC"}));
