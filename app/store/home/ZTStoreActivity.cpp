@@ -20,6 +20,7 @@ void ZTStoreActivity::createViews()
 {
     activityView_ = ui::ImageView::make();
     activityView_->setUserInteractionEnabled(true);
+    activityView_->setIdentifier("storeActivityBanner");
     activityView_->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>(
         [weak = std::weak_ptr<ZTStoreActivity>(sharedAs<ZTStoreActivity>())](ui::GestureRecognizer&) {
             if (auto self = weak.lock())

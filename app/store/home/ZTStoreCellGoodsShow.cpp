@@ -25,6 +25,7 @@ ZTStoreCellGoodsShow::ZTStoreCellGoodsShow()
     const double bannerHeight = W * 150 / 360;
     categoryView_ = ui::ImageView::make({0, 0, W, bannerHeight});
     categoryView_->setUserInteractionEnabled(true);
+    categoryView_->setIdentifier("storeCategoryBanner");
     addSubview(categoryView_);
     for (int i = 0; i < kTiles; ++i) {
         tiles_[i] = GoodsListView::initWithStyle(0);
