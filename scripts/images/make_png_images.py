@@ -196,18 +196,24 @@ def earphone_case():
     return c
 
 
-def category_poster(background, light, shapes):
-    """A category's banner poster, 720 x 160 pixels: its colour with soft
-    circles at the left and its goods drawn at the right."""
-    c = Canvas(720, 160)
+def soft_poster(width, height, background, light, soft, shapes):
+    """A poster of one colour with soft shapes in a lighter one and its goods
+    drawn over them."""
+    c = Canvas(width, height)
     c.fill(lambda x, y: True, background)
-    c.fill(ellipse(96, 30, 84, 84), light)
-    c.fill(ellipse(250, 168, 110, 60), light)
-    c.fill(segment(40, 132, 330, 132, 3), light)
-    c.fill(ellipse(660, 80, 180, 180), light)
+    for shape in soft:
+        c.fill(shape, light)
     for shape, colour in shapes:
         c.fill(shape, colour)
     return c
+
+
+def category_poster(background, light, shapes):
+    """A category's banner poster, 720 x 160 pixels: its colour with soft
+    circles at the left and its goods drawn at the right."""
+    soft = [ellipse(96, 30, 84, 84), ellipse(250, 168, 110, 60), segment(40, 132, 330, 132, 3),
+            ellipse(660, 80, 180, 180)]
+    return soft_poster(720, 160, background, light, soft, shapes)
 
 
 POSTERS = {
@@ -239,15 +245,9 @@ POSTERS = {
 def home_banner(background, light, shapes):
     """A banner of the store home's carousel, 720 x 380 pixels: its colour
     with soft circles and its goods drawn large at the right."""
-    c = Canvas(720, 380)
-    c.fill(lambda x, y: True, background)
-    c.fill(ellipse(120, 60, 170, 170), light)
-    c.fill(ellipse(300, 400, 220, 120), light)
-    c.fill(segment(60, 300, 330, 300, 6), light)
-    c.fill(segment(60, 250, 260, 250, 6), light)
-    for shape, colour in shapes:
-        c.fill(shape, colour)
-    return c
+    soft = [ellipse(120, 60, 170, 170), ellipse(300, 400, 220, 120), segment(60, 300, 330, 300, 6),
+            segment(60, 250, 260, 250, 6)]
+    return soft_poster(720, 380, background, light, soft, shapes)
 
 
 HOME_BANNERS = {

@@ -132,15 +132,13 @@ std::shared_ptr<ZTActivityEntity> activity(double startsIn, double endsIn, std::
     return a;
 }
 
-class StoreHomeRowsTest : public StoreTest {
+class StoreHomeRowsTest : public StoreStackTest {
 protected:
     void SetUp() override
     {
-        StoreTest::SetUp();
+        StoreStackTest::SetUp();
         screen = std::make_shared<BaseViewController>();
-        nav = ui::NavigationController::withRoot(screen);
-        window->setRootViewController(nav);
-        pump();
+        host(screen);
     }
     // Puts the view on the screen, so that taps reach it.
     template <class V>
@@ -148,11 +146,6 @@ protected:
     {
         screen->view()->addSubview(view);
         return view;
-    }
-    std::shared_ptr<ui::ViewController> top()
-    {
-        settle();
-        return nav->topViewController();
     }
     // The goods handed to the goods page on top; none when no goods page opened.
     std::shared_ptr<ZTInnerGoodsEntity> openedGoods(std::string_view page)
@@ -166,11 +159,6 @@ protected:
         return goods;
     }
     bool nothingOpened() { return top() == screen; }
-    void back()
-    {
-        nav->popToRootViewController(false);
-        settle();
-    }
     std::shared_ptr<ZTStoreHomeEntity> sandboxHome()
     {
         auto home = got<ZTStoreHomeEntity>();
@@ -189,7 +177,6 @@ protected:
     }
 
     std::shared_ptr<BaseViewController> screen;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // ---- Section cell ----

@@ -60,25 +60,13 @@ std::shared_ptr<ZTStoreHomeEntity> reply(bool activity, bool reports, std::size_
     return home;
 }
 
-class StoreHomeTest : public StoreTest {
+class StoreHomeTest : public StoreStackTest {
 protected:
     void SetUp() override
     {
-        StoreTest::SetUp();
+        StoreStackTest::SetUp();
         home = std::make_shared<ZTStoreViewController>();
-        nav = ui::NavigationController::withRoot(home);
-        window->setRootViewController(nav);
-        settle();
-    }
-    std::shared_ptr<ui::ViewController> top()
-    {
-        settle();
-        return nav->topViewController();
-    }
-    void back()
-    {
-        nav->popToRootViewController(false);
-        settle();
+        host(home);
     }
     // One row as the table shows it: its kind, its category number and its height.
     struct Shown {
@@ -112,7 +100,6 @@ protected:
     }
 
     std::shared_ptr<ZTStoreViewController> home;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(StoreHomeTest, TheScreenIsBuiltInTheOrderOfItsLoading)

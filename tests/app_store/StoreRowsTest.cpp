@@ -81,29 +81,15 @@ std::shared_ptr<ZTInnerGoodsEntity> goods(std::int32_t platform, std::string nam
 }
 
 // The screen whose stack receives the pages the rows open.
-class StoreRowsTest : public StoreTest {
+class StoreRowsTest : public StoreStackTest {
 protected:
     void host()
     {
         screen = std::make_shared<BaseViewController>();
-        nav = ui::NavigationController::withRoot(screen);
-        window->setRootViewController(nav);
-        pump();
-    }
-    // The page on top of the stack once the push has ended.
-    std::shared_ptr<ui::ViewController> top()
-    {
-        settle();
-        return nav->topViewController();
-    }
-    void back()
-    {
-        nav->popToRootViewController(false);
-        settle();
+        StoreStackTest::host(screen);
     }
 
     std::shared_ptr<BaseViewController> screen;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // ---- Experience-report rows ----

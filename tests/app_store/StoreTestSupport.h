@@ -9,6 +9,7 @@
 #include "platform/kit/WebImage.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/app_service/ServiceTestSupport.h"
 #include "tests/support/RecordOutcome.h"
 
@@ -169,6 +170,30 @@ protected:
     {
         answer(sandbox::Service::Community, method, path, std::move(reply));
     }
+};
+
+// A screen at the root of the window's stack, for pieces that push pages.
+class StoreStackTest : public StoreTest {
+protected:
+    void host(std::shared_ptr<ui::ViewController> root)
+    {
+        nav = ui::NavigationController::withRoot(std::move(root));
+        window->setRootViewController(nav);
+        settle();
+    }
+    // The page on top of the stack once the push has ended.
+    std::shared_ptr<ui::ViewController> top()
+    {
+        settle();
+        return nav->topViewController();
+    }
+    void back()
+    {
+        nav->popToRootViewController(false);
+        settle();
+    }
+
+    std::shared_ptr<ui::NavigationController> nav;
 };
 
 // A refusal as the failure callback receives it.

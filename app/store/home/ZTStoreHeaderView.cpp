@@ -20,6 +20,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::string_view kFavouritesScreen = "ZTCollectedGoodsVC";
@@ -166,19 +168,11 @@ void ZTStoreHeaderView::showListWithType(ui::Button& button)
 
 int ZTStoreHeaderView::checkPushType(std::string_view type)
 {
-    if (type == "group")
-        return 4;
-    if (type == "star")
-        return 0;
-    if (type == "user")
-        return 2;
-    if (type == "topic")
-        return 1;
-    if (type == "work")
-        return 3;
-    if (type == "photo")
-        return 5;
-    if (type == "good")
-        return 7;
+    static constexpr std::pair<std::string_view, int> kKinds[] = {
+        {"group", 4}, {"star", 0}, {"user", 2}, {"topic", 1}, {"work", 3}, {"photo", 5}, {"good", 7},
+    };
+    for (const auto& [name, kind] : kKinds)
+        if (type == name)
+            return kind;
     return 8;
 }
