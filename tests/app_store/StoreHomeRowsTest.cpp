@@ -601,11 +601,12 @@ TEST_F(StoreHomeRowsTest, MoreOpensTheGroupOfTheSettingOrOfTheFirstReport)
     EXPECT_EQ(page->group()->id, "g-t7");
     back();
 
-    defaults.setString(ZTStoreCellPavixRecom::kReportGroupKey, "306");
+    defaults.setString(ZTStoreCellPavixRecom::kReportGroupKey, "301");
     ASSERT_TRUE(EventDriver::tap(view->morebutton()));
-    page = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(top());
-    ASSERT_TRUE(page && page->group());
-    EXPECT_EQ(page->group()->id, "306");
+    page = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->group_id(), "301");
+    EXPECT_FALSE(page->group());
     back();
     defaults.removeObject(ZTStoreCellPavixRecom::kReportGroupKey);
 }

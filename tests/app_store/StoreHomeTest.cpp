@@ -1,7 +1,7 @@
 // The store home: its sections and rows from the store-home reply, the
 // "猜你喜欢" pages as the sandbox receives them, the header's banners and
 // entrances, the cart, the orders list on "paySuccess" and the search stack.
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/service/entity/ZTActivityEntity.h"
@@ -331,9 +331,9 @@ TEST_F(StoreHomeTest, TheEntranceRowWhichNothingLaysOut)
 
     defaults.setString("GoodsReportGroupID", "301");
     header->showListWithType(*buttons[2]);
-    auto group = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(top());
-    ASSERT_TRUE(group && group->group());
-    EXPECT_EQ(group->group()->id, "301");
+    auto group = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(nav->topViewController());
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->group_id(), "301");
     back();
     defaults.removeObject("GoodsReportGroupID");
 

@@ -79,17 +79,17 @@ void ZTStoreCellPavixRecom::showTopicOf(const ZTTopicReportItem& item)
 
 void ZTStoreCellPavixRecom::showMoreReports(ui::Button&)
 {
-    std::shared_ptr<ZTBaseGroupEntity> group;
-    if (const auto groupId = fnd::UserDefaults::standard().string(kReportGroupKey)) {
-        group = std::make_shared<ZTBaseGroupEntity>();
-        group->id = *groupId;
-    } else if (auto list = recommonds_.lock(); list && !list->empty() && list->front() && list->front()->object) {
-        group = list->front()->object->group;
-    }
-    // Neither a group of the setting nor a report: there is no group to show.
-    if (!group)
-        return;
     auto page = std::make_shared<ZTMyGroupDetailVC>();
-    page->setGroup(std::move(group));
+    if (const auto groupId = fnd::UserDefaults::standard().string(kReportGroupKey)) {
+        page->setGroup_id(*groupId);
+    } else {
+        auto list = recommonds_.lock();
+        auto group = list && !list->empty() && list->front() && list->front()->object ? list->front()->object->group
+                                                                                        : nullptr;
+        // Neither a group of the setting nor a report: there is no group to show.
+        if (!group)
+            return;
+        page->setGroup(std::move(group));
+    }
     StoreScreens::pushOnStackOf(parentVC_.lock(), page);
 }

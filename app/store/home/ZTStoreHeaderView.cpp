@@ -1,6 +1,6 @@
 #include "app/store/home/ZTStoreHeaderView.h"
 
-#include "app/community/ZTMyGroupDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/service/entity/ZTAdEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
@@ -152,9 +152,7 @@ void ZTStoreHeaderView::showListWithType(ui::Button& button)
             return;
         }
         auto page = std::make_shared<ZTMyGroupDetailVC>();
-        auto group = std::make_shared<ZTBaseGroupEntity>();
-        group->id = *groupId;
-        page->setGroup(std::move(group));
+        page->setGroup_id(*groupId);
         push(page);
         break;
     }
