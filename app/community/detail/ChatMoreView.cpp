@@ -13,7 +13,6 @@
 #include "platform/ui/ViewController.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -26,7 +25,7 @@ std::shared_ptr<ui::Button> pickButton(std::string_view name, double x)
     button->setImage(glyph, ui::ControlState::Normal);
     button->setImage(glyph, ui::ControlState::Highlighted);
     const ui::Rect bounds = button->frame();
-    button->setFrame({x, ChatMoreView::kTileTop, bounds.width(), bounds.height()});
+    button->setFrame({x, ChosenPhotos::kTileTop, bounds.width(), bounds.height()});
     return button;
 }
 
@@ -35,15 +34,15 @@ std::shared_ptr<ui::Button> pickButton(std::string_view name, double x)
 ChatMoreView::ChatMoreView(const ui::Rect& frame, const std::shared_ptr<ui::ViewController>& vc)
     : ui::View(frame), parentVC_(vc)
 {
-    photoBtn_ = pickButton("zt_choose_pic_photo", kMargin);
+    photoBtn_ = pickButton("zt_choose_pic_photo", ChosenPhotos::kMargin);
     photoBtn_->setIdentifier("replyPanelAlbum");
     photoBtn_->addTarget(this, &ChatMoreView::photoAction, ui::ControlEvent::TouchUpInside);
     addSubview(photoBtn_);
-    cameraBtn_ = pickButton("zt_choose_pic_camera", photoBtn_->frame().maxX() + kMargin);
+    cameraBtn_ = pickButton("zt_choose_pic_camera", photoBtn_->frame().maxX() + ChosenPhotos::kMargin);
     cameraBtn_->setIdentifier("replyPanelCamera");
     cameraBtn_->addTarget(this, &ChatMoreView::cameraAction, ui::ControlEvent::TouchUpInside);
     addSubview(cameraBtn_);
-    rewardBtn_ = pickButton("zt_choose_reward", cameraBtn_->frame().maxX() + kMargin);
+    rewardBtn_ = pickButton("zt_choose_reward", cameraBtn_->frame().maxX() + ChosenPhotos::kMargin);
     rewardBtn_->setHidden(true);
     addSubview(rewardBtn_);
 }
@@ -77,13 +76,13 @@ void ChatMoreView::makeStripIfNeeded()
     addSubview(imagesSV_);
     addButton_ = UIButtonQen::buttonItemWithNormalImage(ui::Image::named("btn_add_new"), ui::Image::named("btn_add_new_s"),
                                                         this, &ChatMoreView::addAction);
-    addButton_->setFrame({kMargin, kTileTop, kTileSide, kTileSide});
+    addButton_->setFrame({ChosenPhotos::kMargin, ChosenPhotos::kTileTop, ChosenPhotos::kTileSide, ChosenPhotos::kTileSide});
     addButton_->setIdentifier("replyPanelAdd");
     imagesSV_->addSubview(addButton_);
     if (!tipLabel_) {
         tipLabel_ = ui::Label::make({0, kStripHeight, W, kTipHeight});
         tipLabel_->setFont(ui::Font::systemFont(14));
-        tipLabel_->setTextColor(RWColor::colorWithHex(kTipColor, 1));
+        tipLabel_->setTextColor(RWColor::colorWithHex(ChosenPhotos::kTipColor, 1));
         tipLabel_->setTextAlignment(ui::TextAlignment::Center);
         addSubview(tipLabel_);
     }
@@ -96,30 +95,19 @@ void ChatMoreView::layoutSubviews()
     const int count = selectedIndexs();
     photoBtn_->setHidden(count > 0);
     cameraBtn_->setHidden(count > 0);
-    for (std::size_t i = 0; i < tiles_.size(); ++i) {
-        tiles_[i]->setTag(static_cast<int>(i));
-        tiles_[i]->setFrame({kMargin + kTileStep * static_cast<double>(i), kTileTop, kTileSide, kTileSide});
-    }
-    const int limit = std::min(maxcount_, kMaxCount);
-    const double filled = kTileStep * count;
-    if (count < limit) {
-        imagesSV_->setContentSize({filled + kTileStep + kMargin, kStripHeight});
-        addButton_->setFrame({filled + kMargin, kTileTop, kTileSide, kTileSide});
-        addButton_->setHidden(false);
-    } else {
-        imagesSV_->setContentSize({filled + kMargin, kStripHeight});
-        addButton_->setHidden(true);
-    }
+    photos_.layoutTiles();
+    imagesSV_->setContentSize({photos_.contentWidth(limit()), kStripHeight});
+    addButton_->setHidden(count >= limit());
+    if (count < limit())
+        addButton_->setFrame({ChosenPhotos::kTileStep * count + ChosenPhotos::kMargin, ChosenPhotos::kTileTop,
+                              ChosenPhotos::kTileSide, ChosenPhotos::kTileSide});
     tipLabel_->setHidden(maxcount_ == 1);
-    char tip[96];
-    std::snprintf(tip, sizeof tip, "已选择%d张，还可选择%d张", count, maxcount_ - count);
-    tipLabel_->setText(tip);
+    tipLabel_->setText(photos_.tipText(maxcount_));
 }
 
 void ChatMoreView::clearData()
 {
-    imageArray_.clear();
-    tiles_.clear();
+    photos_.clear();
     if (imagesSV_)
         imagesSV_->removeFromSuperview();
     imagesSV_ = nullptr;
@@ -129,29 +117,21 @@ void ChatMoreView::clearData()
 
 void ChatMoreView::clearWithIndex(int index)
 {
-    if (index < 0 || index >= selectedIndexs())
+    if (!photos_.remove(index))
         return;
-    imageArray_.erase(imageArray_.begin() + index);
-    // The tile's own button is running this: keep the tile until it returns.
-    auto tile = tiles_[static_cast<std::size_t>(index)];
-    tiles_.erase(tiles_.begin() + index);
-    tile->removeFromSuperview();
-    for (std::size_t i = 0; i < tiles_.size(); ++i)
-        tiles_[i]->setTag(static_cast<int>(i));
     setNeedsLayout();
-    if (imageArray_.empty())
+    if (photos_.count() == 0)
         clearData();
 }
 
 void ChatMoreView::captchaImageSuccess(const ui::Image& image, int index)
 {
-    if (index >= 0 && index < selectedIndexs() && image)
-        imageArray_[static_cast<std::size_t>(index)] = image;
+    photos_.replace(index, image);
 }
 
 // ---- choosing
 
-void ChatMoreView::photoAction() { openAlbum(std::min(maxcount_, kMaxCount)); }
+void ChatMoreView::photoAction() { openAlbum(limit()); }
 
 void ChatMoreView::addAction()
 {
@@ -164,7 +144,7 @@ void ChatMoreView::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int b
 {
     const auto title = sheet.buttonTitleAtIndex(buttonIndex);
     if (title == kAlbumTitle)
-        openAlbum(std::min(maxcount_, kMaxCount) - selectedIndexs());
+        openAlbum(limit() - selectedIndexs());
     else if (title == kCameraTitle)
         cameraAction();
 }
@@ -172,7 +152,7 @@ void ChatMoreView::actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, int b
 void ChatMoreView::cameraAction()
 {
     if (!ui::ImagePickerController::isSourceTypeAvailable(ui::ImagePickerSourceType::Camera)) {
-        Tools::showToastWithMessage(kNoCameraText);
+        Tools::showToastWithMessage(ChosenPhotos::kNoCameraText);
         return;
     }
     auto parent = parentVC();
@@ -194,33 +174,11 @@ void ChatMoreView::openAlbum(int maximum)
     parent->presentViewController(picker, true);
 }
 
-ui::Image ChatMoreView::keptPhoto(const ui::Image& picked)
-{
-    const ui::Image kept = ui::Image::fromData(picked.jpegData(kJpegQuality), picked.scale());
-    return kept ? kept : picked;
-}
-
-void ChatMoreView::appendPhoto(const ui::Image& picked)
-{
-    if (!picked || selectedIndexs() >= std::min(maxcount_, kMaxCount))
-        return;
-    const ui::Image kept = keptPhoto(picked);
-    auto tile = PhotoView::initWithFrame({0, kTileTop, kTileSide, kTileSide});
-    tile->setImage(kept);
-    tile->setDelegate(std::static_pointer_cast<PhotoViewDelegate>(sharedAs<ChatMoreView>()));
-    tile->setParentVC(parentVC());
-    tile->setTag(selectedIndexs());
-    tile->setIdentifier("replyPanelTile");
-    imagesSV_->addSubview(tile);
-    imageArray_.push_back(kept);
-    tiles_.push_back(std::move(tile));
-}
-
 void ChatMoreView::didFinishPickingMediaWithInfo(ui::ImagePickerController& picker, const ui::MediaInfo& info)
 {
     makeStripIfNeeded();
     imagesSV_->setHidden(false);
-    appendPhoto(info.image(ui::kImagePickerOriginalImage));
+    photos_.append(info.image(ui::kImagePickerOriginalImage), *imagesSV_, delegateOfTiles(), parentVC(), limit());
     setNeedsLayout();
     picker.dismissViewController(true);
 }
@@ -229,16 +187,17 @@ void ChatMoreView::albumPickerDidFinish(kit::AlbumPicker&, const std::vector<ui:
 {
     makeStripIfNeeded();
     imagesSV_->setHidden(false);
-    for (const auto& info : infos) {
-        const auto type = info.text(ui::kImagePickerMediaType);
-        if (!type || *type == ui::kMediaTypeImage)
-            appendPhoto(info.image(ui::kImagePickerOriginalImage));
-    }
+    photos_.appendAll(infos, *imagesSV_, delegateOfTiles(), parentVC(), limit());
     setNeedsLayout();
     dismissPicker();
 }
 
 void ChatMoreView::albumPickerDidCancel(kit::AlbumPicker&) { dismissPicker(); }
+
+std::weak_ptr<PhotoViewDelegate> ChatMoreView::delegateOfTiles()
+{
+    return std::static_pointer_cast<PhotoViewDelegate>(sharedAs<ChatMoreView>());
+}
 
 void ChatMoreView::dismissPicker()
 {

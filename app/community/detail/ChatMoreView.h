@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/community/detail/ChosenPhotos.h"
 #include "app/shell/views/PhotoView.h"
 
 #include "platform/kit/AlbumPicker.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/View.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -28,29 +30,20 @@ public:
 
 // The reply bar's photo panel: album and camera buttons while nothing is
 // chosen, then a strip of up to six photo tiles (delete, "打码") with an add
-// tile and a line telling how many more may be chosen. Every photo is kept as
-// its JPEG re-encode at 0.7, the form it is sent in.
+// tile and a line telling how many more may be chosen.
 class ChatMoreView : public ui::View,
                      public PhotoViewDelegate,
                      public ui::ActionSheetDelegate,
                      public ui::ImagePickerControllerDelegate,
                      public kit::AlbumPickerDelegate {
 public:
-    static constexpr int kMaxCount = 6;
-    static constexpr double kMargin = 12;
-    static constexpr double kTileSide = 90;
-    static constexpr double kTileTop = 17;
-    static constexpr double kTileStep = kTileSide + kMargin;
+    static constexpr int kMaxCount = ChosenPhotos::kMaxCount;
     static constexpr double kStripHeight = 124;
     static constexpr double kTipHeight = 40;
-    static constexpr double kJpegQuality = 0.7;
-    static constexpr std::string_view kTipFormat = "已选择%d张，还可选择%d张";
-    static constexpr std::string_view kTipColor = "a0a0a0";
     static constexpr std::string_view kSheetTitle = "添加照片";
     static constexpr std::string_view kAlbumTitle = "从相册选择";
     static constexpr std::string_view kCameraTitle = "拍照";
     static constexpr std::string_view kCancelTitle = "取消";
-    static constexpr std::string_view kNoCameraText = "不支持相机.";
 
     ChatMoreView(const ui::Rect& frame, const std::shared_ptr<ui::ViewController>& vc);
     static std::shared_ptr<ChatMoreView> initWithFrame(const ui::Rect& frame,
@@ -58,8 +51,8 @@ public:
     const char* className() const override { return "ChatMoreView"; }
 
     // The chosen photos themselves, in the order chosen.
-    const std::vector<ui::Image>& imageArray() const { return imageArray_; }
-    int selectedIndexs() const { return static_cast<int>(imageArray_.size()); }
+    const std::vector<ui::Image>& imageArray() const { return photos_.images(); }
+    int selectedIndexs() const { return photos_.count(); }
     int maxcount() const { return maxcount_; }
     std::shared_ptr<ui::ViewController> parentVC() const { return parentVC_.lock(); }
     void setParentVC(const std::shared_ptr<ui::ViewController>& parent) { parentVC_ = parent; }
@@ -83,25 +76,22 @@ public:
     void albumPickerDidFinish(kit::AlbumPicker& picker, const std::vector<ui::MediaInfo>& infos) override;
     void albumPickerDidCancel(kit::AlbumPicker& picker) override;
 
-    // The form a picked photo is kept and sent in.
-    static ui::Image keptPhoto(const ui::Image& picked);
-
     const std::shared_ptr<ui::Button>& photoBtn() const { return photoBtn_; }
     const std::shared_ptr<ui::Button>& cameraBtn() const { return cameraBtn_; }
     const std::shared_ptr<ui::Button>& rewardBtn() const { return rewardBtn_; }
     const std::shared_ptr<ui::ScrollView>& imagesSV() const { return imagesSV_; }
     const std::shared_ptr<ui::Button>& addButton() const { return addButton_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
-    const std::vector<std::shared_ptr<PhotoView>>& tiles() const { return tiles_; }
+    const std::vector<std::shared_ptr<PhotoView>>& tiles() const { return photos_.tiles(); }
 
 private:
     // The strip (and the tip line, once), made hidden when missing.
     void makeStripIfNeeded();
-    void appendPhoto(const ui::Image& picked);
     void dismissPicker();
+    std::weak_ptr<PhotoViewDelegate> delegateOfTiles();
+    int limit() const { return std::min(maxcount_, kMaxCount); }
 
-    std::vector<ui::Image> imageArray_;
-    std::vector<std::shared_ptr<PhotoView>> tiles_;
+    ChosenPhotos photos_{"replyPanelTile"};
     int maxcount_ = kMaxCount;
     std::weak_ptr<ui::ViewController> parentVC_;
     std::weak_ptr<ChatMoreDelegate> delegate_;

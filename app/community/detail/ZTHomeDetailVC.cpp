@@ -1,6 +1,7 @@
 #include "app/community/detail/ZTHomeDetailVC.h"
 
 #include "app/account/BindedUser.h"
+#include "app/community/detail/PostPhotos.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
@@ -15,7 +16,6 @@
 #include "app/service/entity/ZTTopicEntity.h"
 #include "app/service/entity/ZTTopicInfoEntity.h"
 #include "app/service/entity/ZTTopicStatEntity.h"
-#include "app/service/entity/ZTUpLoadEntity.h"
 #include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/kit/Tools.h"
 
@@ -277,26 +277,11 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
         }
         sendReply(text, std::nullopt, repliedFloor);
     } else {
-        Tools::showHudWithMessage(std::string(kSendingText));
         std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
-        const std::size_t count = images.size();
-        auto failed = [] { Tools::showToastWithMessage(kSendFailedText); };
-        ZTCommunityClient::requestForUploadImages(
-            images, std::string(kUploadPlace), std::string(kUploadBucket), false, true,
-            [weak, text, repliedFloor, count, failed](std::shared_ptr<ZTUpLoadEntity> answer) {
-                // Without one id a photo the reply would go out short of a picture.
-                if (!answer || answer->code != 0 || answer->files.size() != count)
-                    return failed();
-                std::string ids;
-                for (const auto& file : answer->files) {
-                    if (!file || !file->id || file->id->empty())
-                        return failed();
-                    ids += *file->id + ",";
-                }
-                if (auto self = weak.lock())
-                    self->sendReply(text, ids, repliedFloor);
-            },
-            [failed](const fnd::Error&) { failed(); });
+        PostPhotos::upload(images, [weak, text, repliedFloor](std::string ids) {
+            if (auto self = weak.lock())
+                self->sendReply(text, ids, repliedFloor);
+        });
     }
     if (table)
         table->setCurrentIndexPath(std::nullopt);

@@ -51,10 +51,6 @@ public:
     static constexpr std::string_view kFavorFloorNotification = "com.pavix.homeDetailFavorAppNotification";
     static constexpr double kDockHeight = 49;
     static constexpr std::string_view kEmptyReplyText = "内容不能为空";
-    static constexpr std::string_view kSendingText = "发帖中...";
-    static constexpr std::string_view kSendFailedText = "发送失败,请重试";
-    static constexpr std::string_view kUploadPlace = "3";
-    static constexpr std::string_view kUploadBucket = "vorederi";
 
     ZTHomeDetailVC();
     ~ZTHomeDetailVC() override;
