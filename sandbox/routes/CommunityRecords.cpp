@@ -370,7 +370,7 @@ Json topicRecord(Sandbox& sb, const Json& topic)
     Json group = groupRecord(sb, topic.value("group_id", ""));
     if (group.is_object())
         group.erase("creator");
-    return Json{{"content", topic.value("content", "")},
+    Json record{{"content", topic.value("content", "")},
                 {"create_time", topic.value("create_time", "")},
                 {"creator_id", topic.value("creator_id", "")},
                 {"floors", topic.value("floor_seq", 0L)},
@@ -393,6 +393,10 @@ Json topicRecord(Sandbox& sb, const Json& topic)
                 {"is_liked", contains(memberState(sb, "liked_topics"), id)},
                 {"favor_floor", favored ? favors[id].get<long>() : 0L},
                 {"is_top", topic.value("is_top", false)}};
+    // A report written outside any group has none.
+    if (group.is_null())
+        record.erase("group");
+    return record;
 }
 
 Json postRecord(Sandbox& sb, const Json& post)

@@ -167,7 +167,8 @@ Reply createTopic(const RecordedRequest& req, Sandbox& sb)
         return refuse(400, "title too short, at least 4 characters");
     if (length > kTitleMax)
         return refuse(400, "title too long, at most 30 characters");
-    if (content.empty())
+    const Json images = imageIds(sb, req);
+    if (content.empty() && images.empty())
         return refuse(400, "content is required");
 
     const std::string time = now();
@@ -176,7 +177,7 @@ Reply createTopic(const RecordedRequest& req, Sandbox& sb)
                       {"creator_id", me(sb)},
                       {"title", title},
                       {"content", content},
-                      {"image_ids", imageIds(sb, req)},
+                      {"image_ids", images},
                       {"create_time", time},
                       {"latest_post_time", time},
                       {"status", 0},

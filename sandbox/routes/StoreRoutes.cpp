@@ -7,6 +7,7 @@
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/CommunityRecords.h"
 #include "sandbox/routes/StoreState.h"
 
 #include <algorithm>
@@ -809,7 +810,22 @@ Reply goodsTopics(const RecordedRequest& req, Sandbox& sb)
     for (const auto& t : list(data(sb), "topics"))
         if (textOf(t, "good_id") == goodsId && flagOf(t, "is_cloud") == cloud)
             topics.push_back(&t);
-    return listByTime(req, topics, "topics", [&](const Json& t) { return topicReply(sb, t); });
+    // Reports members wrote in the community about these goods.
+    std::set<const Json*> written;
+    if (!cloud)
+        for (const auto& t : community::world(sb)["topics"])
+            if (textOf(t, "good_id") == goodsId && !t.value("deleted", false)) {
+                topics.push_back(&t);
+                written.insert(&t);
+            }
+    return listByTime(req, topics, "topics", [&](const Json& t) {
+        if (!written.contains(&t))
+            return topicReply(sb, t);
+        Json record = community::topicRecord(sb, t);
+        if (const Json* g = goods(sb, goodsId))
+            record["good"] = goodsBrief(sb, *g);
+        return record;
+    });
 }
 
 // ---- Handlers: favourites ----
