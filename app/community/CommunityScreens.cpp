@@ -1,7 +1,8 @@
 #include "app/community/CommunityScreens.h"
 
 #include "app/community/ZTColumnViewController.h"
-#include "app/community/ZTCreateTopicVC.h"
+#include "app/community/compose/ZTCreateTopicVC.h"
+#include "app/community/compose/ZTGroupChooseVC.h"
 #include "app/community/ZTV2TopicViewController.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/community/group/ZTMyGroupDetailVC.h"
@@ -14,6 +15,7 @@ void registerCommunityScreens()
     CodeScreens::registerClass<ZTHomeDetailVC>(ZTHomeDetailVC::kClassName);
     CodeScreens::registerClass<ZTMyGroupDetailVC>(ZTMyGroupDetailVC::kClassName);
     CodeScreens::registerClass<ZTCreateTopicVC>(ZTCreateTopicVC::kClassName);
+    CodeScreens::registerClass<ZTGroupChooseVC>(ZTGroupChooseVC::kClassName);
     Storyboards::registerScene<ZTColumnViewController>(Storyboards::kHome,
                                                        ZTColumnViewController::kStoryboardIdentifier);
 }

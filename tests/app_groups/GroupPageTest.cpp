@@ -1,12 +1,13 @@
 // The group page against the sandbox: loading the group and its topics, the
 // rows and their heights, paging, row taps, the compose button and the
 // notifications the page follows.
-#include "app/community/ZTCreateTopicVC.h"
+#include "app/community/compose/ZTCreateTopicVC.h"
 #include "app/community/ZTV2TopicCell.h"
 #include "app/community/ZTV2TopicCellFrame.h"
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/community/detail/ZTLikeBtn.h"
+#include "app/community/detail/ZTPostBtn.h"
 #include "app/community/group/ZTGroupViewController.h"
 #include "app/community/group/ZTMyGroupDetailHeader.h"
 #include "app/community/group/ZTMyGroupDetailTop.h"
@@ -18,6 +19,7 @@
 #include "tests/app_groups/GroupsTestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Button.h"
@@ -347,7 +349,31 @@ TEST_F(GroupPageTest, RowsOpenTheirTopicAndTheBarTheComposer)
     auto composer = std::dynamic_pointer_cast<ZTCreateTopicVC>(nav->topViewController());
     ASSERT_TRUE(composer);
     EXPECT_EQ(composer->groupID(), "301");
-    EXPECT_TRUE(EventDriver::findByText("ZTCreateTopicVC: 301"));
+    EXPECT_FALSE(composer->groupRow()) << "written in this group";
+}
+
+TEST_F(GroupPageTest, ATopicWrittenFromThePageComesFirstAndCounts)
+{
+    fnd::UserDefaults::standard().setBool(ZTPostBtn::kDutyReadKey, true);
+    open("301");
+    const int before = count();
+    page->rightBtnClick();
+    advance(1);
+    auto composer = std::dynamic_pointer_cast<ZTCreateTopicVC>(nav->topViewController());
+    ASSERT_TRUE(composer);
+    composer->titleField()->setText("春日茶席小记");
+    composer->contentView()->setText("明前龙井配青瓷盖碗。");
+    composer->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    answerAll();
+    ASSERT_EQ(nav->topViewController(), page);
+    ASSERT_TRUE(composer->groupID());
+    const std::size_t firstTopicRow = 1 + table()->topicsData.size();
+    ASSERT_EQ(table()->rowKind(firstTopicRow), ZTMyGroupDetailView::RowKind::Topic);
+    auto written = table()->topicAt(firstTopicRow);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->title, "春日茶席小记");
+    EXPECT_EQ(table()->topicRowOf(written->id.value_or("")), firstTopicRow);
+    EXPECT_EQ(count(), before + 1);
 }
 
 TEST_F(GroupPageTest, TheEmptyGroupScreensAreBaseScreens)

@@ -1,6 +1,6 @@
 #include "app/community/group/ZTMyGroupDetailVC.h"
 
-#include "app/community/ZTCreateTopicVC.h"
+#include "app/community/compose/ZTCreateTopicVC.h"
 #include "app/community/ZTV2TopicCellFrame.h"
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
