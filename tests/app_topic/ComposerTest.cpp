@@ -290,15 +290,7 @@ TEST_F(ComposerTest, UploadAndCreateAsTheServerReceivesThem)
     send(*composer);
 
     ASSERT_EQ(uploads().size(), 1u);
-    const auto upload = uploads()[0];
-    EXPECT_EQ(upload.param("place"), "3");
-    EXPECT_EQ(upload.param("bucket"), "vorederi");
-    EXPECT_EQ(upload.param("is_watermark"), "1");
-    std::vector<std::string> files;
-    for (const auto& part : upload.parts)
-        if (!part.fileName.empty())
-            files.push_back(part.name + "/" + part.fileName);
-    EXPECT_EQ(files, (std::vector<std::string>{"image0/image0.jpg", "image1/image1.jpg"}));
+    topictest::expectPhotoUpload(uploads()[0], 2);
     ASSERT_EQ(creates().size(), 1u);
     const auto topic = creates()[0];
     EXPECT_EQ(topic.param("image_ids"), "11,12,");
@@ -514,12 +506,8 @@ TEST_F(ComposerTest, TheDutyStatementComesFirstUntilAccepted)
 {
     fnd::UserDefaults::standard().setBool(ZTPostBtn::kDutyReadKey, false);
     auto declined = openInGroup();
-    auto alert = ui::AlertView::topAlert();
+    auto alert = topictest::dutyStatement();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), "责任声明");
-    EXPECT_FALSE(alert->message().value_or("").empty());
-    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
-    EXPECT_EQ(alert->buttonTitleAtIndex(1), "同意");
     alert->pressButtonAtIndex(0);
     pump();
     EXPECT_FALSE(onTop(declined));

@@ -139,12 +139,8 @@ TEST_F(DockTest, TheDutyStatementComesUntilAcceptedThenTheBarOpensForTheTopic)
     table->setCurrentIndexPath(ui::IndexPath(0, 3)); // a floor chosen earlier
 
     button->sendActions(ui::ControlEvent::TouchDown);
-    auto alert = ui::AlertView::topAlert();
+    auto alert = topictest::dutyStatement();
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->title(), "责任声明");
-    EXPECT_FALSE(alert->message().value_or("").empty());
-    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
-    EXPECT_EQ(alert->buttonTitleAtIndex(1), "同意");
     alert->pressButtonAtIndex(0);
     pump();
     EXPECT_TRUE(bar->opened.empty());

@@ -398,15 +398,7 @@ TEST_F(ReplyTest, APhotoReplyUploadsFirstAndTheNewFloorIsAppendedAndCounted)
     send(*detail);
 
     ASSERT_EQ(uploads().size(), 1u);
-    const auto upload = uploads()[0];
-    EXPECT_EQ(upload.param("place"), "3");
-    EXPECT_EQ(upload.param("bucket"), "vorederi");
-    EXPECT_EQ(upload.param("is_watermark"), "1");
-    std::vector<std::string> files;
-    for (const auto& part : upload.parts)
-        if (!part.fileName.empty())
-            files.push_back(part.name + "/" + part.fileName);
-    EXPECT_EQ(files, std::vector<std::string>{"image0/image0.jpg"});
+    topictest::expectPhotoUpload(uploads()[0], 1);
     ASSERT_EQ(replies().size(), 1u);
     const auto ids = replies()[0].param("image_ids");
     ASSERT_TRUE(ids);

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace topictest {
 
@@ -27,6 +28,36 @@ inline void keep(const ui::Image& image, const std::string& name)
 {
     if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
         render::writePNG(image, std::filesystem::path(dir) / name);
+}
+
+// The photo upload of a post as the sandbox received it: place "3", bucket
+// "vorederi", watermarked, one part a photo named by its position.
+inline void expectPhotoUpload(const sandbox::RecordedRequest& upload, std::size_t photos)
+{
+    EXPECT_EQ(upload.param("place"), "3");
+    EXPECT_EQ(upload.param("bucket"), "vorederi");
+    EXPECT_EQ(upload.param("is_watermark"), "1");
+    std::vector<std::string> files, expected;
+    for (const auto& part : upload.parts)
+        if (!part.fileName.empty())
+            files.push_back(part.name + "/" + part.fileName);
+    for (std::size_t i = 0; i < photos; ++i)
+        expected.push_back("image" + std::to_string(i) + "/image" + std::to_string(i) + ".jpg");
+    EXPECT_EQ(files, expected);
+}
+
+// The duty statement's alert, shown now ("责任声明", its text, "取消" and "同意").
+inline std::shared_ptr<ui::AlertView> dutyStatement()
+{
+    auto alert = ui::AlertView::topAlert();
+    EXPECT_TRUE(alert);
+    if (!alert)
+        return alert;
+    EXPECT_EQ(alert->title(), "责任声明");
+    EXPECT_FALSE(alert->message().value_or("").empty());
+    EXPECT_EQ(alert->buttonTitleAtIndex(0), "取消");
+    EXPECT_EQ(alert->buttonTitleAtIndex(1), "同意");
+    return alert;
 }
 
 class TopicTest : public pgtest::ClientWindowTest {
