@@ -493,29 +493,36 @@ TEST_F(GoodsListTest, TheBannerOpensTheGoodsPageOfItsPlatform)
     ASSERT_TRUE(header->navigation()->banner_good->small_poster);
     EXPECT_EQ(header->navigation()->banner_good->small_poster->get_pixel_size(), (ui::Size{720, 160}));
 
-    const auto ownStore = [](const std::shared_ptr<ui::ViewController>& vc) { return !!std::dynamic_pointer_cast<ZTStoreGoodsInfoVC>(vc); };
-    const auto outside = [](const std::shared_ptr<ui::ViewController>& vc) { return !!std::dynamic_pointer_cast<ZTGoodsInfoVC>(vc); };
+    using Page = std::shared_ptr<ui::ViewController>;
+    using GoodsOf = std::function<std::shared_ptr<ZTInnerGoodsEntity>(const Page&)>;
+    // The goods a page of that kind was handed; none for another kind of screen.
+    const GoodsOf ownStore = [](const Page& vc) {
+        auto page = std::dynamic_pointer_cast<ZTStoreGoodsInfoVC>(vc);
+        return page ? page->goodsEntity() : nullptr;
+    };
+    const GoodsOf outside = [](const Page& vc) {
+        auto page = std::dynamic_pointer_cast<ZTGoodsInfoVC>(vc);
+        return page ? page->goodsEntity() : nullptr;
+    };
     const struct {
         std::optional<int> platform;
-        const char* opens;
-        std::function<bool(const std::shared_ptr<ui::ViewController>&)> isPage;
-    } cases[] = {{2, "ZTStoreGoodsInfoVC", ownStore}, {1, "ZTGoodsInfoVC", outside}, {3, nullptr, {}}, {std::nullopt, nullptr, {}}};
+        GoodsOf opened;
+    } cases[] = {{2, ownStore}, {1, outside}, {3, {}}, {std::nullopt, {}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.opens ? c.opens : "nothing");
+        SCOPED_TRACE(c.platform.value_or(0));
         Json navigation{{"id", "n1"}, {"name", "数码潮品"}};
         if (c.platform)
             navigation["banner_good"] = Json{{"id", "gb"}, {"platform", *c.platform}};
         header->setNavigation(ZTStoreCategoryEntity::fromDictionary(navigation));
         ASSERT_TRUE(EventDriver::tap(header->banner()));
         advance(1);
-        if (!c.opens) {
+        if (!c.opened) {
             EXPECT_EQ(nav->topViewController(), list);
             continue;
         }
-        EXPECT_TRUE(c.isPage(nav->topViewController()));
-        auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(nav->topViewController());
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->goodsEntity()->id, "gb");
+        auto goods = c.opened(nav->topViewController());
+        ASSERT_TRUE(goods);
+        EXPECT_EQ(goods->id, "gb");
         nav->popViewController(false);
         pump();
     }
