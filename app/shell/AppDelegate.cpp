@@ -14,6 +14,7 @@
 #include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
+#include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
@@ -69,6 +70,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();
     registerSureOrderScreen();
+    registerWebViewScreen();
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();
     registerCouponScreens();

@@ -2,6 +2,7 @@
 
 #include "app/service/entity/ZTInnerGoodsEntity.h"
 #include "app/shell/CodeScreens.h"
+#include "app/store/activity/ZTActivityDetailVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
 
 #include "platform/ui/NavigationController.h"
@@ -41,6 +42,7 @@ void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::share
 
 void registerScreens()
 {
+    CodeScreens::registerClass<ZTActivityDetailVC>(ZTActivityDetailVC::kClassName);
     CodeScreens::registerClass<ZTGoodsListVC>(ZTGoodsListVC::kClassName);
     CodeScreens::registerClass<ZTStoreGoodsInfoVC>(ZTStoreGoodsInfoVC::kClassName);
     CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);

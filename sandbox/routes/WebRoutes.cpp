@@ -58,6 +58,16 @@ Reply registerPage(const RecordedRequest& req, bool test)
     return Reply::html(page(test, "注册", body));
 }
 
+// How the flash sales work, for the flash-sale page's guide.
+Reply flashSaleGuide(bool test)
+{
+    return Reply::html(page(test, "秒杀秘籍",
+                            "<p>每天一场秒杀，开场前可在“下期预告”看到下一场的商品与开始时间。</p>"
+                            "<p>开场后点“本期抢购”的活动图进入商品页，选好款式与数量即可下单，限时限量，售完即止。</p>"
+                            "<p>下单后请在十五分钟内付款，超时未付的订单自动取消，名额让给其他会员。</p>"
+                            "<p>“上期回顾”列出上一场抢到商品的会员、款式、数量与成交时间。</p>"));
+}
+
 } // namespace
 
 // The invitation's QR picture of "text": 6 pixels a module, a quiet zone of
@@ -105,6 +115,8 @@ void installWebRoutes(Sandbox& sandbox)
                       [test](const RecordedRequest& req, Sandbox& sb) { return topicPage(req, sb, test); });
         sandbox.route(service, "GET", "register",
                       [test](const RecordedRequest& req, Sandbox&) { return registerPage(req, test); });
+        sandbox.route(service, "GET", "mall/secbuy_book.html",
+                      [test](const RecordedRequest&, Sandbox&) { return flashSaleGuide(test); });
     }
 }
 

@@ -248,6 +248,8 @@ TEST_F(SandboxTest, WebPagesNameWhatTheyShowOnBothSites)
         {"/web-test/good/g1001", 200, {"竹溪定制 快充数据线 1.2米", "测试站"}},
         {"/web/topic/5001", 200, {"今年的明前龙井到了", "5001"}},
         {"/web-test/topic/5001", 200, {"今年的明前龙井到了", "测试站"}},
+        {"/web/mall/secbuy_book.html", 200, {"秒杀秘籍", "下期预告"}},
+        {"/web-test/mall/secbuy_book.html", 200, {"秒杀秘籍", "测试站"}},
         {"/web/register?invite_code=%3Cb%3E", 200, {"注册", "invite_code：&lt;b&gt;"}},
         {"/web/good/nothing", 404, {"商品不存在"}},
         {"/web/topic/0", 404, {"话题不存在"}},
