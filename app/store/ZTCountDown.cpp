@@ -10,6 +10,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr double kFontSize = 14;
@@ -85,6 +88,13 @@ ZTCountDown::Countdown ZTCountDown::countdownStatusWithStartTime(std::string_vie
     if (now < endAt)
         return {kRunning, endAt - now};
     return {kEnded, 0};
+}
+
+void ZTCountDown::showActivityTimes(std::string_view start, std::string_view end)
+{
+    const auto state = countdownStatusWithStartTime(start, end);
+    setStatus(state.status);
+    setTimeout(static_cast<int>(std::min(state.timeinterval, double(std::numeric_limits<int>::max()))));
 }
 
 void ZTCountDown::setStatus(int status)

@@ -47,6 +47,10 @@ public:
     // read gives an ended activity.
     static Countdown countdownStatusWithStartTime(std::string_view start, std::string_view end);
 
+    // What owners do with an activity's times: the state, then setStatus and
+    // setTimeout with its whole seconds (past what an int holds: the most).
+    void showActivityTimes(std::string_view start, std::string_view end);
+
     void setStatus(int status);
     int status() const { return status_; }
     // Shows the remaining time; under a day it ticks.

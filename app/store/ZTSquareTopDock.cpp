@@ -70,9 +70,7 @@ void ZTSquareTopDock::createCountdown(std::string_view start, std::string_view e
         addSubview(countdown_);
     }
     countdown_->setHidden(false);
-    const auto state = ZTCountDown::countdownStatusWithStartTime(start, end);
-    countdown_->setStatus(state.status);
-    countdown_->setTimeout(static_cast<int>(state.timeinterval));
+    countdown_->showActivityTimes(start, end);
 }
 
 void ZTSquareTopDock::setActivityStyle() { applyStyle(true); }

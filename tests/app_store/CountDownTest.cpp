@@ -8,6 +8,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace {
@@ -156,6 +157,23 @@ TEST_F(CountDownTest, TheStateOfAnActivityFromItsUTCTimesInAnyZone)
         EXPECT_EQ(state.status, c.status);
         EXPECT_NEAR(state.timeinterval, c.seconds, 1e-6);
     }
+}
+
+TEST_F(CountDownTest, AnActivitysTimesShowItsStateAndAStartCenturiesAheadReadsAsTheMostDays)
+{
+    fnd::Settings::set("time_zone", "UTC");
+    clock().set(1772951400); // 2026-03-08 06:30 UTC
+    view->showActivityTimes("2026-03-08 06:00:00.000", "2026-03-08 07:00:00.000");
+    pump();
+    EXPECT_EQ(view->status(), ZTCountDown::kRunning);
+    EXPECT_EQ(digits(), "00 29 59");
+    // Past what an int of seconds holds: the most it can show, not a wrapped count.
+    view->showActivityTimes("2999-01-01 00:00:00.000", "2999-01-02 00:00:00.000");
+    pump();
+    EXPECT_EQ(view->status(), ZTCountDown::kBeforeStart);
+    EXPECT_EQ(view->timeout(), std::numeric_limits<int>::max());
+    EXPECT_EQ(digits(), "- " + std::to_string(std::numeric_limits<int>::max() / ZTCountDown::kDay) + " 天");
+    EXPECT_FALSE(view->isTicking());
 }
 
 TEST_F(CountDownTest, ATickingCountDownRenders)

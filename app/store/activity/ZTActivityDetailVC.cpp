@@ -10,6 +10,7 @@
 #include "app/store/ZTCountDown.h"
 #include "app/store/home/StoreHomeMetrics.h"
 #include "app/store/home/ZTLuckyListCell.h"
+#include "app/store/home/ZTStoreCell.h"
 #include "app/store/home/ZTStoreActivity.h"
 
 #include "platform/foundation/Strings.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/ScrollView.h"
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
@@ -137,10 +137,7 @@ void ZTActivityDetailVC::addActivityBlock(int index, const std::shared_ptr<ZTAct
 
     auto countdown = ZTCountDown::make();
     countdown->setFrame(kCountdownFrame);
-    const auto state = ZTCountDown::countdownStatusWithStartTime(activity->start_time.value_or(""),
-                                                                 activity->end_time.value_or(""));
-    countdown->setStatus(state.status);
-    countdown->setTimeout(static_cast<int>(std::min(state.timeinterval, double(std::numeric_limits<int>::max()))));
+    countdown->showActivityTimes(activity->start_time.value_or(""), activity->end_time.value_or(""));
     page->addSubview(countdown);
     countdowns_[static_cast<std::size_t>(index)] = countdown;
 
@@ -207,7 +204,7 @@ void ZTActivityDetailVC::createLeftView()
         addNoticeLabel(kLastPage, fnd::replaceAll(kMoreFormat, "%@", RWActionSheet::editionName()));
         return;
     }
-    addActivityBlock(kLastPage, last, kLookTip);
+    addActivityBlock(kLastPage, last, ZTStoreCell::kOtherTip);
     strips_[kLastPage]->setIsCanTap(false);
     addBuyers(kLastPage, *last, view()->bounds().height() - 64 - kTableY - 8, kLastTableTag);
 }
@@ -221,10 +218,7 @@ void ZTActivityDetailVC::createMidView()
         addNoticeLabel(kCurrentPage, std::string(kNoRound));
         return;
     }
-    const bool running = ZTCountDown::countdownStatusWithStartTime(current->start_time.value_or(""),
-                                                                   current->end_time.value_or(""))
-                             .status == ZTCountDown::kRunning;
-    addActivityBlock(kCurrentPage, current, running ? kBuyTip : kLookTip);
+    addActivityBlock(kCurrentPage, current, ZTStoreCell::tipFor(current.get()));
     addBuyers(kCurrentPage, *current, view()->bounds().height() - kTableY - S() * 55 / 375, kCurrentTableTag);
 }
 
@@ -236,7 +230,7 @@ void ZTActivityDetailVC::createRightView()
         addNoticeLabel(kNextPage, std::string(kNoRound));
         return;
     }
-    addActivityBlock(kNextPage, next, kLookTip);
+    addActivityBlock(kNextPage, next, ZTStoreCell::kOtherTip);
 }
 
 void ZTActivityDetailVC::createTopView()

@@ -39,8 +39,6 @@ public:
     static constexpr std::string_view kSlogan = "限时限量 疯狂抢购";
     static constexpr std::string_view kMoreFormat = "更多活动，尽在%@!";
     static constexpr std::string_view kNoRound = "更多活动敬请期待！";
-    static constexpr std::string_view kBuyTip = "马上抢";
-    static constexpr std::string_view kLookTip = "去看看";
     static constexpr std::string_view kGuideTitle = "秒杀秘籍";
     static constexpr std::string_view kGuidePath = "mall/secbuy_book.html";
     static constexpr std::string_view kLastCell = "lastCell";

@@ -11,9 +11,6 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 
-#include <algorithm>
-#include <limits>
-
 ZTStoreActivity::ZTStoreActivity(const ui::Rect& frame) : ui::View(frame) { setBackgroundColor(ui::Color::clear()); }
 
 void ZTStoreActivity::createViews()
@@ -50,11 +47,8 @@ void ZTStoreActivity::setActivity(const std::shared_ptr<ZTActivityEntity>& activ
     lineView_->setFrame({0, size.height - 0.5, W, 0.5});
     countdown_->setFrame({W - H * 12 / 640 - kCountdownWidth, size.height - 12 - ZTCountDown::kHeight, kCountdownWidth,
                           ZTCountDown::kHeight});
-    const auto state = ZTCountDown::countdownStatusWithStartTime(activity ? activity->start_time.value_or("") : "",
-                                                                 activity ? activity->end_time.value_or("") : "");
-    countdown_->setStatus(state.status);
-    // Seconds past what the count-down holds read as the most it can show.
-    countdown_->setTimeout(static_cast<int>(std::min(state.timeinterval, double(std::numeric_limits<int>::max()))));
+    countdown_->showActivityTimes(activity ? activity->start_time.value_or("") : "",
+                                  activity ? activity->end_time.value_or("") : "");
 }
 
 void ZTStoreActivity::showGoodsDetail()
