@@ -1,3 +1,4 @@
+#include "app/service/entity/EntityDocument.h"
 #include "app/service/entity/ZTActivityDetailEntity.h"
 #include "app/service/entity/ZTCollectedGoodsEntity.h"
 #include "app/service/entity/ZTGoodsCommentsEntity.h"
@@ -6,6 +7,7 @@
 #include "app/service/entity/ZTRecomGroupsEntity.h"
 #include "app/service/entity/ZTStoreHomeEntity.h"
 
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/JsonFull.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +87,36 @@ TEST(StoreRecords, FavourRepliesAndLists)
     EXPECT_EQ(favourites->favors.size(), 2u);
     auto topics = ZTGoodsTopicsEntity::fromDictionary(Json::parse(R"({"topics": [{"id": "t1", "good": {"id": "g"}}]})"));
     EXPECT_EQ(topics->topics[0]->good->id, "g");
+}
+
+// A report written outside any group may come with "group": null: in a list,
+// by either reader, it stays in its place with no group, as an absent one.
+TEST(StoreRecords, AReportWithANullGroupStaysInTheList)
+{
+    const char* texts[] = {
+        R"({"code": 0, "topics": [{"id": "t1", "group": {"id": "g1"}, "title": "a"},
+            {"id": "t2", "group": null, "title": "b"}, {"id": "t3", "title": "c"}]})",
+        R"({"code": 0, "topics": [{"id": "t1", "group": null, "title": "a"},
+            {"id": "t2", "title": "b", "group": {"id": "g2"}}, {"title": "c", "id": "t3", "group": null}]})",
+    };
+    for (const char* text : texts) {
+        std::string body = text;
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        for (const auto& made : {entity::make<ZTGoodsTopicsEntity>(*document),
+                                 ZTGoodsTopicsEntity::fromDictionary(Json::parse(text))}) {
+            SCOPED_TRACE(text);
+            ASSERT_TRUE(made);
+            ASSERT_EQ(made->topics.size(), 3u);
+            const Json read = made->toDictionary()["topics"];
+            for (std::size_t i = 0; i < 3; ++i) {
+                const Json sent = Json::parse(text)["topics"][i];
+                EXPECT_EQ(read[i]["id"], sent["id"]);
+                EXPECT_EQ(read[i]["title"], sent["title"]);
+                EXPECT_EQ(read[i].contains("group"), sent.value("group", Json()).is_object());
+            }
+        }
+    }
 }
 
 TEST(StoreRecords, RecommendedGroups)
