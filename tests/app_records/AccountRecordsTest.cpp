@@ -1,8 +1,12 @@
+#include "app/service/entity/EntityContext.h"
 #include "app/service/entity/ZTAccountEntity.h"
 
 #include "platform/foundation/JsonFull.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
 
 using fnd::Json;
 
@@ -64,6 +68,36 @@ TEST(AccountRecords, LevelProgress)
     };
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(ZTAccountEntity::fromDictionary(Json::parse(c.json))->getProgress(), c.progress) << c.json;
+}
+
+TEST(AccountRecords, IsCurrentAccount)
+{
+    struct Case {
+        const char* member;
+        std::optional<std::string> signedIn;
+        bool own;
+    };
+    const Case cases[] = {
+        {R"({"id": "20001"})", "20001", true},
+        {R"({"id": 20001})", "20001", true},
+        {R"({"id": "20002"})", "20001", false},
+        {R"({"id": "20001"})", std::nullopt, false},
+        {R"({})", "20001", false},
+        {R"({"id": null})", "20001", false},
+        {R"({})", std::nullopt, false},
+        {R"({"id": ""})", "", false},
+        {R"({"id": "20001"})", "", false},
+        {R"({"id": "20001 "})", "20001", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " / " + c.signedIn.value_or("(nobody)"));
+        auto member = ZTAccountEntity::fromDictionary(Json::parse(c.member));
+        EXPECT_EQ(member->isCurrentAccount(c.signedIn), c.own);
+        entity::setBoundMemberIdSource([&] { return c.signedIn; });
+        EXPECT_EQ(member->isCurrentAccount(), c.own);
+    }
+    entity::setBoundMemberIdSource(nullptr);
+    EXPECT_FALSE(ZTAccountEntity::fromDictionary(Json::parse(R"({"id": "20001"})"))->isCurrentAccount());
 }
 
 TEST(AccountRecords, LevelColours)

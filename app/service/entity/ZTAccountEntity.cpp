@@ -1,5 +1,7 @@
 #include "app/service/entity/ZTAccountEntity.h"
 
+#include "app/service/entity/EntityContext.h"
+
 #include "platform/foundation/JsonFull.h"
 
 const entity::FieldTable& ZTAccountEntity::fields()
@@ -48,4 +50,11 @@ float ZTAccountEntity::getProgress() const
     if (!(progress > 0.0f))
         return 0.0f;
     return progress < 1.0f ? progress : 1.0f;
+}
+
+bool ZTAccountEntity::isCurrentAccount() const { return isCurrentAccount(entity::boundMemberId()); }
+
+bool ZTAccountEntity::isCurrentAccount(const std::optional<std::string>& memberId) const
+{
+    return id && memberId && !id->empty() && *id == *memberId;
 }

@@ -37,4 +37,8 @@ struct ZTAccountEntity : public ZTBaseEntity {
 
     // How far the points are into the level, 0 to 1.
     float getProgress() const;
+    // Whether this is the signed-in member's own record: both ids present,
+    // not empty and the same text.
+    bool isCurrentAccount() const;
+    bool isCurrentAccount(const std::optional<std::string>& memberId) const;
 };
