@@ -126,6 +126,9 @@ Json& world(Sandbox& sb)
     w["reports"] = Json::array();
     w["feedback"] = Json::array();
     w["seq"] = 9000;
+    // Member records read the account area: made first, so that making it
+    // later does not move the world under references callers hold.
+    accounts::area(sb);
     state["community"] = std::move(w);
     return state["community"];
 }
@@ -306,12 +309,18 @@ Json imageRecords(Sandbox& sb, const Json& ids)
 
 Json memberRecord(Sandbox& sb, std::string_view id)
 {
-    const Json* entry = findIn(sample(sb, "members"), id);
-    // Members who joined through the account area (the tour's new member) too.
-    if (!entry && !id.empty())
-        entry = accounts::communityRecord(sb, std::string(id));
-    if (!entry)
+    // One member per id: the account area's record (which "user/edit"
+    // changes) over the sample's, so every record written shows the edits;
+    // members who joined through the account area (the tour's new member) too.
+    const Json* sampled = findIn(sample(sb, "members"), id);
+    const Json* live = id.empty() ? nullptr : accounts::communityRecord(sb, std::string(id));
+    if (!sampled && !live)
         return nullptr;
+    Json merged = sampled ? *sampled : Json::object();
+    if (live && live->is_object())
+        for (const auto& [key, value] : live->items())
+            merged[key] = value;
+    const Json* entry = &merged;
     Json record = Json::object();
     for (const char* key : {"id", "username", "nick", "gender"})
         if (entry->contains(key))
