@@ -236,18 +236,12 @@ void ZTAccountInfoViewController::didSelectRow(ui::TableView&, const ui::IndexPa
 
 void ZTAccountInfoViewController::showCropper(const ui::Image& picked)
 {
-    auto nav = navigationController();
-    if (!nav || !picked)
-        return;
-    auto cropper = kit::ImageCropViewController::make(picked, kit::ImageCropMode::Circle, {kAvatarSide, kAvatarSide});
-    cropper->setDelegate(sharedAs<ZTAccountInfoViewController>());
-    nav->pushViewController(cropper, true);
+    ZTAvatarChange::pushCircleCropper(*this, picked, kAvatarSide, sharedAs<ZTAccountInfoViewController>());
 }
 
 void ZTAccountInfoViewController::didCancelCrop(kit::ImageCropViewController& cropper)
 {
-    if (auto nav = cropper.navigationController())
-        nav->popViewController(true);
+    ZTAvatarChange::popCropper(cropper);
 }
 
 void ZTAccountInfoViewController::didCropImage(kit::ImageCropViewController& cropper, const ui::Image& image)
@@ -255,8 +249,7 @@ void ZTAccountInfoViewController::didCropImage(kit::ImageCropViewController& cro
     middleImage_ = UIImageQen::scaledToSize(image, {kAvatarSide, kAvatarSide});
     uploadAvatar(middleImage_);
     tableView()->reloadRows({{0, 0}}, ui::TableViewRowAnimation::None);
-    if (auto nav = cropper.navigationController())
-        nav->popViewController(true);
+    ZTAvatarChange::popCropper(cropper);
 }
 
 void ZTAccountInfoViewController::uploadAvatar(const ui::Image& avatar)
@@ -264,15 +257,8 @@ void ZTAccountInfoViewController::uploadAvatar(const ui::Image& avatar)
     std::weak_ptr<ZTAccountInfoViewController> weak = sharedAs<ZTAccountInfoViewController>();
     ZTAvatarChange::send(avatar, std::string(kUploadPlace), std::string(kUploadBucket),
                          [weak](std::shared_ptr<ZTImageEntity> file, net::JsonValue reply) {
-                             Tools::hideHudMessage();
-                             Tools::showToastWithMessage(kAvatarChangedText);
-                             const fnd::Json id = file->id ? fnd::Json(*file->id) : fnd::Json();
-                             const fnd::Json uploaded = file->toDictionary();
-                             adoptEdit(reply.get(), "avatar_id", &id);
-                             adoptEdit(reply.get(), "avatar", &uploaded);
+                             ZTAvatarChange::adoptAccepted(*file, reply.get());
                              if (auto self = weak.lock())
                                  self->setData(gBindedUser.entity());
-                             fnd::NotificationCenter::defaultCenter().post(
-                                 ZTNewLoginViewController::kLoginStatusChangedNotification);
                          });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/account/ZTAvatarChange.h"
 #include "app/shell/BaseTableViewController.h"
 
 #include "platform/foundation/Json.h"
@@ -24,9 +25,9 @@ public:
     static constexpr std::string_view kRefreshAccountNotification = "com.pavix.refreshAccountNotification";
     static constexpr std::string_view kTitle = "我的资料";
     static constexpr std::string_view kCellIdentifier = "cell";
-    static constexpr std::string_view kAvatarChangedText = "头像更换成功";
-    static constexpr std::string_view kUploadPlace = "3";
-    static constexpr std::string_view kUploadBucket = "vorederi";
+    static constexpr std::string_view kAvatarChangedText = ZTAvatarChange::kChangedText;
+    static constexpr std::string_view kUploadPlace = ZTAvatarChange::kUploadPlace;
+    static constexpr std::string_view kUploadBucket = ZTAvatarChange::kUploadBucket;
     static constexpr double kAvatarSide = 90;
     // Row numbers deciding the taps.
     enum Row { kAvatarRow = 0, kNickRow = 1, kGenderRow = 2, kIntroRow = 3 };

@@ -351,16 +351,7 @@ protected:
     // Row 0, "从相册选取", the album's first picture: the round cropper is pushed.
     std::shared_ptr<kit::ImageCropViewController> pickFromAlbum()
     {
-        page->tableView()->tapRow({0, 0});
-        auto sheet = ui::ActionSheet::topSheet();
-        if (!sheet || !sheet->pressButtonWithTitle("从相册选取"))
-            return nullptr;
-        advance(1);
-        auto picker = ui::ImagePickerController::front();
-        if (!picker || !picker->pickImageAtIndex(0))
-            return nullptr;
-        advance(1);
-        return topAs<kit::ImageCropViewController>();
+        return UserCenterTest::pickFromAlbum([this] { page->tableView()->tapRow({0, 0}); });
     }
 };
 

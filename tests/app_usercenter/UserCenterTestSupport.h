@@ -7,6 +7,9 @@
 #include "app/account/ZTUserCenterViewController.h"
 #include "app/shell/ZTSiedslipViewController.h"
 #include "platform/foundation/JsonFull.h"
+#include "platform/kit/ImageCropViewController.h"
+#include "platform/ui/ActionSheet.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/TableView.h"
 #include "sandbox/Routes.h"
 #include "tests/app_signin/SignInTestSupport.h"
@@ -62,6 +65,23 @@ protected:
         if (screen)
             screen->view()->layoutIfNeeded();
         return screen;
+    }
+
+    // The camera sheet `showSheet` brings up, "从相册选取", the album's first
+    // picture: the cropper it pushes (none when a step fails).
+    std::shared_ptr<kit::ImageCropViewController> pickFromAlbum(const std::function<void()>& showSheet)
+    {
+        showSheet();
+        pump();
+        auto sheet = ui::ActionSheet::topSheet();
+        if (!sheet || !sheet->pressButtonWithTitle("从相册选取"))
+            return nullptr;
+        advance(1);
+        auto picker = ui::ImagePickerController::front();
+        if (!picker || !picker->pickImageAtIndex(0))
+            return nullptr;
+        advance(1);
+        return topAs<kit::ImageCropViewController>();
     }
 
     template <class T>
