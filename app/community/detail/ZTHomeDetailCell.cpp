@@ -211,8 +211,9 @@ void ZTHomeDetailCell::setCellFrame(std::shared_ptr<ZTHomeDetailCellFrame> cellF
     levelLabel_->setBackgroundColor(grade.levelColor());
     floorLabel_->setText(p.getFloor());
 
-    // Names for automation: "floorLike2" is floor 2's like button.
+    // Names for automation: "floorLike2" is floor 2's like button, "floorAvatar2" its avatar.
     favorButton_->setIdentifier("floorLike" + std::to_string(p.floor));
+    avatarView_->setIdentifier("floorAvatar" + std::to_string(p.floor));
     favorButton_->setPostEntity(post);
     favorButton_->setTopic_id(f.topic_id.value_or(""));
     groupButton_->setTitle(group ? ZTHomeDetailCellFrame::groupText(*group) : std::string(), ui::ControlState::Normal);
