@@ -298,10 +298,13 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect)
         double y = sec.rowsTop;
         for (int r = 0; r < sec.rows; ++r) {
             double h = sec.rowHeights[static_cast<std::size_t>(r)];
-            if (y < rect.maxY() && y + h > rect.minY() && h > 0)
+            // A row of no height is in the rectangle when its place is, edges
+            // included: it is still configured, and may then report a height.
+            const bool in = h > 0 ? y < rect.maxY() && y + h > rect.minY() : y >= rect.minY() && y <= rect.maxY();
+            if (in)
                 out.push_back({static_cast<int>(i), r});
             y += h;
-            if (y >= rect.maxY())
+            if (y > rect.maxY())
                 break;
         }
     }
@@ -311,6 +314,8 @@ std::vector<IndexPath> TableView::indexPathsForRowsInRect(const Rect& rect)
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p)
 {
     auto found = indexPathsForRowsInRect({p.x, p.y, 1, 1e-6});
+    // A row of no height is never under a point.
+    std::erase_if(found, [this](const IndexPath& ip) { return rectForRow(ip).height() <= 0; });
     if (found.empty() || p.x < 0 || p.x > bounds().width())
         return std::nullopt;
     return found.front();

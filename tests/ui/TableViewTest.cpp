@@ -146,6 +146,23 @@ TEST_F(TableViewTest, BeginEndUpdatesAskHeightsAgainWithoutConfiguringCells)
     EXPECT_EQ(table->configureCount(), configured + 3) << "only the rows that came back into view";
 }
 
+// A row of no height in view, its bottom edge included, is configured (it
+// may report a height once it has its content) but is never under a finger.
+TEST_F(TableViewTest, RowsOfNoHeightInViewAreConfiguredButNeverTapped)
+{
+    model->rows = {numbered(13)};
+    model->heights[{0, 3}] = 0;
+    model->heights[{0, 11}] = 0;
+    table->reloadData();
+    table->layoutIfNeeded();
+    EXPECT_TRUE(table->cellForRow({0, 3}));
+    EXPECT_DOUBLE_EQ(table->rectForRow({0, 11}).y(), 440);
+    EXPECT_TRUE(table->cellForRow({0, 11})) << "at the bottom edge";
+    EXPECT_FALSE(table->cellForRow({0, 12}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 132}), (IndexPath{0, 4}));
+    EXPECT_EQ(table->indexPathForRowAtPoint({10, 131}), (IndexPath{0, 2}));
+}
+
 TEST_F(TableViewTest, InsertDeleteAndReloadKeepTheCellsOfOtherRows)
 {
     table->layoutIfNeeded();
