@@ -8,6 +8,7 @@
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/routes/CommunityRecords.h"
+#include "sandbox/routes/Params.h"
 #include "sandbox/routes/StoreState.h"
 
 #include <algorithm>
@@ -155,6 +156,12 @@ Json imageReply(Sandbox& sb, const std::string& file)
                                              {"url", url}}})},
                 {"url", url},
                 {"pixel_size", Json::array({size[0], size[1]})}};
+}
+
+// Where the sandbox serves a goods' detail page.
+std::string detailPageURL(Sandbox& sb, const std::string& goodsId)
+{
+    return sb.baseURL(Service::Community) + "static/store/detail/" + goodsId + ".html";
 }
 
 // ---- Members ----
@@ -1225,6 +1232,57 @@ Reply cloudAward(const RecordedRequest& req, Sandbox& sb)
     return ok(Json::object(), 0, "领取成功");
 }
 
+// The goods of a page address's file name ("g1001.html").
+const Json* goodsOfPage(Sandbox& sb, const RecordedRequest& req)
+{
+    const std::string file = std::filesystem::path(req.path).filename().string();
+    const std::string suffix = ".html";
+    if (file.size() <= suffix.size() || !file.ends_with(suffix))
+        return nullptr;
+    return goods(sb, file.substr(0, file.size() - suffix.size()));
+}
+
+const char* const kPageHead = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><style>"
+                              "body { margin: 0; padding: 12px; color: #333333; font-size: 14px; }"
+                              "h3 { margin: 0 0 8px 0; font-size: 17px; }"
+                              "img { width: 100%; }"
+                              ".price { color: #ff5800; font-size: 18px; }"
+                              "</style></head><body>";
+
+// The catalogue's detail text with the goods' picture under it.
+Reply detailPage(const RecordedRequest& req, Sandbox& sb)
+{
+    const Json* g = goodsOfPage(sb, req);
+    const std::string html = g ? textOf(*g, "details_html") : std::string();
+    if (html.empty())
+        return Reply::html("<!DOCTYPE html><html><body><p>页面不存在</p></body></html>", 404);
+    std::string body = html;
+    const auto open = body.find("<body>");
+    const auto close = body.rfind("</body>");
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        body = body.substr(open + 6, close - open - 6);
+    std::string page = kPageHead + body;
+    if (const std::string image = textOf(*g, "image"); !image.empty())
+        page += "<img src=\"../" + escapeHTML(image) + "\" alt=\"实拍\">";
+    return Reply::html(page + "</body></html>");
+}
+
+// The stand-in shop's page of an outside-shop goods.
+Reply shopPage(const RecordedRequest& req, Sandbox& sb)
+{
+    const Json* g = goodsOfPage(sb, req);
+    if (!g || !g->contains("details_url"))
+        return Reply::html("<!DOCTYPE html><html><body><p>商品不存在</p></body></html>", 404);
+    char price[32];
+    std::snprintf(price, sizeof price, "￥%.2f", yuan(intOf(*g, "price_fen")));
+    std::string page = kPageHead + std::string("<p>合作店铺 · ") + escapeHTML(textOf(*g, "merchant")) + "</p><h3>" +
+                       escapeHTML(textOf(*g, "name")) + "</h3><p class=\"price\">" + price + "</p>";
+    if (const std::string image = textOf(*g, "image"); !image.empty())
+        page += "<img src=\"../../store/" + escapeHTML(image) + "\" alt=\"商品图\">";
+    page += "<p>" + escapeHTML(textOf(*g, "intro")) + "</p><p>本页由合作店铺提供，下单请在店铺内完成。</p>";
+    return Reply::html(page + "</body></html>");
+}
+
 void installImages(Sandbox& sb)
 {
     std::error_code ec;
@@ -1338,8 +1396,9 @@ Json goodsReply(Sandbox& sb, const Json& g)
              {"hscode", textOf(g, "hscode")},
              {"name", textOf(g, "name")},
              {"category_id", textOf(g, "category_id")}};
+    // An outside shop's page on the stand-in shop the sandbox serves.
     if (g.contains("details_url"))
-        out["details_url"] = textOf(g, "details_url");
+        out["details_url"] = sb.baseURL(Service::Community) + textOf(g, "details_url");
     // The goods' pictures when it lists them, else its one picture.
     Json images = Json::array();
     Json imageIds = Json::array();
@@ -1400,8 +1459,10 @@ Json goodsReply(Sandbox& sb, const Json& g)
     out["secbuy_num"] = intOf(g, "secbuy_num");
     out["is_secbuy"] = flagOf(g, "is_secbuy");
     out["platform"] = intOf(g, "platform");
+    // The address of the detail page made from the catalogue's HTML; an
+    // empty one stays empty.
     if (g.contains("details_html"))
-        out["details_html"] = textOf(g, "details_html");
+        out["details_html"] = textOf(g, "details_html").empty() ? std::string() : detailPageURL(sb, id);
     if (g.contains("audio"))
         out["audio"] = g["audio"];
     return out;
@@ -1442,6 +1503,8 @@ void installStoreRoutes(Sandbox& sandbox)
     post("mall/cloud_award", cloudAward);
 
     installImages(sandbox);
+    get("static/store/detail/*", detailPage);
+    get("static/shop/item/*", shopPage);
 }
 
 } // namespace sandbox

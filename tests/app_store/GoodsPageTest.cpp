@@ -338,7 +338,9 @@ TEST_F(GoodsPageTest, ReportSectionListsTheGoodsTopics)
     Client::requestForGetGoodsTopicWithGoodsID("g1001", 10, 0, std::nullopt, onRecord(topics), onError(topics));
     wait(topics);
     ASSERT_NE(topics->record, nullptr);
-    ASSERT_EQ(topics->record->topics.size(), 2u);
+    // The first page of the twelve.
+    ASSERT_EQ(topics->record->topics.size(), 10u);
+    EXPECT_EQ(topics->record->total, 12);
     EXPECT_EQ(topics->record->topics[0]->title, "三款数据线横向对比");
     ASSERT_NE(topics->record->topics[0]->good, nullptr);
     EXPECT_EQ(topics->record->topics[0]->good->id, "g1001");
