@@ -3,6 +3,10 @@
 #include "app/service/entity/ZTInnerGoodsEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/store/activity/ZTActivityDetailVC.h"
+#include "app/store/goods/ZTGoodsCommentListVC.h"
+#include "app/store/goods/ZTGoodsTopicListVC.h"
+#include "app/store/goods/ZTGoodsWebShowVC.h"
+#include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
 
 #include "platform/ui/NavigationController.h"
@@ -13,9 +17,7 @@ void ZTGoodsPagePlaceholder::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> 
     setDetail(goods_ ? goods_->id.value_or("") + " " + goods_->name.value_or("") : std::string());
 }
 
-ZTStoreGoodsInfoVC::ZTStoreGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
 ZTGoodsInfoVC::ZTGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
-ZTGoodsWebShowVC::ZTGoodsWebShowVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
 
 namespace StoreScreens {
 
@@ -23,14 +25,17 @@ std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoods
 {
     if (!goods)
         return nullptr;
-    std::shared_ptr<ZTGoodsPagePlaceholder> page;
-    if (goods->platform == 2)
-        page = std::make_shared<ZTStoreGoodsInfoVC>();
-    else if (goods->platform == 1)
-        page = std::make_shared<ZTGoodsInfoVC>();
-    if (page)
+    if (goods->platform == 2) {
+        auto page = std::make_shared<ZTStoreGoodsInfoVC>();
         page->setGoodsEntity(goods);
-    return page;
+        return page;
+    }
+    if (goods->platform == 1) {
+        auto page = std::make_shared<ZTGoodsInfoVC>();
+        page->setGoodsEntity(goods);
+        return page;
+    }
+    return nullptr;
 }
 
 void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::shared_ptr<ui::ViewController> page)
@@ -44,7 +49,9 @@ void registerScreens()
 {
     CodeScreens::registerClass<ZTActivityDetailVC>(ZTActivityDetailVC::kClassName);
     CodeScreens::registerClass<ZTGoodsListVC>(ZTGoodsListVC::kClassName);
-    CodeScreens::registerClass<ZTStoreGoodsInfoVC>(ZTStoreGoodsInfoVC::kClassName);
+    registerStoreGoodsInfoScreen();
+    CodeScreens::registerClass<ZTGoodsTopicListVC>(ZTGoodsTopicListVC::kClassName);
+    CodeScreens::registerClass<ZTGoodsCommentListVC>(ZTGoodsCommentListVC::kClassName);
     CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);
     CodeScreens::registerClass<ZTGoodsWebShowVC>(ZTGoodsWebShowVC::kClassName);
 }

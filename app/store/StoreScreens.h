@@ -1,7 +1,8 @@
 #pragma once
 
 // Store screens that views of the store open before the screens are built:
-// each keeps what its opener hands it and shows it under its name.
+// each keeps what its opener hands it and shows it under its name. The
+// goods pages by platform and the registry entries of the built screens.
 
 #include "app/shell/Storyboards.h"
 
@@ -10,7 +11,7 @@
 
 struct ZTInnerGoodsEntity;
 
-// A goods page: of the own store, or of an outside shop.
+// The goods page of an outside shop.
 class ZTGoodsPagePlaceholder : public PlaceholderScreen {
 public:
     using PlaceholderScreen::PlaceholderScreen;
@@ -21,23 +22,10 @@ private:
     std::shared_ptr<ZTInnerGoodsEntity> goods_;
 };
 
-class ZTStoreGoodsInfoVC : public ZTGoodsPagePlaceholder {
-public:
-    static constexpr std::string_view kClassName = "ZTStoreGoodsInfoVC";
-    ZTStoreGoodsInfoVC();
-};
-
 class ZTGoodsInfoVC : public ZTGoodsPagePlaceholder {
 public:
     static constexpr std::string_view kClassName = "ZTGoodsInfoVC";
     ZTGoodsInfoVC();
-};
-
-// The outside shop's web page of a goods.
-class ZTGoodsWebShowVC : public ZTGoodsPagePlaceholder {
-public:
-    static constexpr std::string_view kClassName = "ZTGoodsWebShowVC";
-    ZTGoodsWebShowVC();
 };
 
 namespace StoreScreens {

@@ -68,10 +68,7 @@ protected:
     {
         pictures();
         window->layoutIfNeeded();
-        auto image = render::renderScreen(2);
-        ASSERT_TRUE(image);
-        keep(image, name);
-        ASSERT_TRUE(render::writePNG(image, home() / name));
+        ASSERT_TRUE(snapshotScreen(home(), name));
     }
 
     std::shared_ptr<ChooserHost> host;

@@ -55,6 +55,17 @@ inline void keep(const ui::Image& image, const std::string& name)
         render::writePNG(image, std::filesystem::path(dir) / name);
 }
 
+// The screen at scale 2 as a PNG in `dir`, and kept as above; false when it
+// cannot be drawn or written.
+inline bool snapshotScreen(const std::filesystem::path& dir, const std::string& name)
+{
+    auto image = render::renderScreen(2);
+    if (!image)
+        return false;
+    keep(image, name);
+    return render::writePNG(image, dir / name);
+}
+
 // The own-store goods page's calls on the chooser, the sheet and the bar,
 // in the page's order, counting each action it receives.
 class ChooserHost : public BaseViewController {

@@ -288,10 +288,10 @@ TEST_F(StoreHomeTest, BannersOpenTheirGoodsByPlatform)
         header->selectViewMethod(c.index);
         auto page = top();
         if (c.page) {
-            auto goods = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(page);
-            ASSERT_TRUE(goods);
-            EXPECT_EQ(goods->screenName(), c.page);
-            EXPECT_EQ(goods->goodsEntity()->id, (*banners)[static_cast<std::size_t>(c.index)]->object->id);
+            auto goods = storetest::goodsPageOf(page);
+            ASSERT_TRUE(goods && goods->goods);
+            EXPECT_EQ(goods->name, c.page);
+            EXPECT_EQ(goods->goods->id, (*banners)[static_cast<std::size_t>(c.index)]->object->id);
         } else {
             EXPECT_EQ(page, home);
         }

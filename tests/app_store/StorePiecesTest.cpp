@@ -231,10 +231,10 @@ TEST_F(StorePiecesTest, TheShakeCardShowsItsGoodsAndOpensThePageOfItsPlatform)
             continue;
         }
         ASSERT_EQ(nav->viewControllers().size(), 2u);
-        auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(nav->topViewController());
+        auto page = storetest::goodsPageOf(nav->topViewController());
         ASSERT_TRUE(page);
-        EXPECT_EQ(page->screenName(), c.opened);
-        EXPECT_EQ(page->goodsEntity(), other) << "the latest result opens";
+        EXPECT_EQ(page->name, c.opened);
+        EXPECT_EQ(page->goods, other) << "the latest result opens";
         nav->popViewController(false);
     }
 

@@ -275,11 +275,11 @@ TEST_F(StoreRowsTest, ATileShowsItsGoodsAndOpensThePageOfItsPlatform)
         EXPECT_EQ(tile->monthSaleLabel()->textAlignment(), ui::TextAlignment::Right);
 
         ASSERT_TRUE(EventDriver::tap(tile));
-        const auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(top());
+        const auto page = storetest::goodsPageOf(top());
         if (c.page) {
             ASSERT_TRUE(page);
-            EXPECT_STREQ(page->screenName().c_str(), c.page);
-            EXPECT_EQ(page->goodsEntity(), item->goodsEntity);
+            EXPECT_EQ(page->name, c.page);
+            EXPECT_EQ(page->goods, item->goodsEntity);
         } else {
             EXPECT_FALSE(page);
         }
@@ -465,10 +465,10 @@ TEST_F(StoreRowsTest, GoToBuyOpensTheOwnStorePageOrTheWebPage)
         row->setCellFrame(layout);
         screen->view()->addSubview(row);
         ASSERT_TRUE(EventDriver::tap(row->wentToBuy()));
-        auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(top());
+        auto page = storetest::goodsPageOf(top());
         ASSERT_TRUE(page);
-        EXPECT_STREQ(page->screenName().c_str(), c.page);
-        EXPECT_EQ(page->goodsEntity(), layout->goodsEntity);
+        EXPECT_EQ(page->name, c.page);
+        EXPECT_EQ(page->goods, layout->goodsEntity);
         back();
         row->removeFromSuperview();
     }

@@ -5,6 +5,9 @@
 
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTStoreClient.h"
+#include "app/store/StoreScreens.h"
+#include "app/store/goods/ZTGoodsWebShowVC.h"
+#include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/WebImage.h"
 #include "platform/net/HTTPSessionManager.h"
@@ -195,6 +198,22 @@ protected:
 
     std::shared_ptr<ui::NavigationController> nav;
 };
+
+// A goods page as its opener left it: which page and the goods it was handed.
+struct GoodsPage {
+    std::string name;
+    std::shared_ptr<ZTInnerGoodsEntity> goods;
+};
+inline std::optional<GoodsPage> goodsPageOf(const std::shared_ptr<ui::ViewController>& screen)
+{
+    if (auto page = std::dynamic_pointer_cast<ZTStoreGoodsInfoVC>(screen))
+        return GoodsPage{page->className(), page->goodsEntity()};
+    if (auto page = std::dynamic_pointer_cast<ZTGoodsWebShowVC>(screen))
+        return GoodsPage{page->className(), page->goodsEntity()};
+    if (auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(screen))
+        return GoodsPage{page->screenName(), page->goodsEntity()};
+    return std::nullopt;
+}
 
 // A refusal as the failure callback receives it.
 inline void expectRefusal(const std::optional<fnd::Error>& error, long code, const std::string& message)

@@ -5,13 +5,19 @@
 
 namespace RefreshControls {
 
-void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,
-           const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
+void placeHeader(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header, double fontSize)
 {
     const ui::Font font = ui::Font::systemFont(fontSize);
     header->stateLabel()->setFont(font);
     header->lastUpdatedTimeLabel()->setFont(font);
     kit::setRefreshHeader(list, header);
+}
+
+void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,
+           const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
+{
+    placeHeader(list, header, fontSize);
+    const ui::Font font = ui::Font::systemFont(fontSize);
     footer->stateLabel()->setFont(font);
     kit::setRefreshFooter(list, footer);
 }

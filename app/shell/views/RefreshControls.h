@@ -11,6 +11,18 @@
 
 namespace RefreshControls {
 
+// Gives the pull-down its font and puts it on the list.
+void placeHeader(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header, double fontSize);
+
+// The pull-down alone; the target is held weakly.
+template <class T>
+void addHeader(ui::ScrollView& list, const std::shared_ptr<T>& target, void (T::*refresh)(), double fontSize)
+{
+    auto header = std::make_shared<kit::RefreshHeader>();
+    header->setRefreshingTarget(target, refresh);
+    placeHeader(list, header, fontSize);
+}
+
 // Gives the controls their font and puts them on the list.
 void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,
            const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize);

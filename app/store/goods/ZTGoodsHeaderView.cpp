@@ -11,6 +11,7 @@
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/shell/views/RWPageControl.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/ZTGoodsDockView.h"
 #include "app/store/ZTGoodsItemFrame.h"
 #include "app/store/goods/StyleView.h"

@@ -5,6 +5,7 @@
 #include "app/shell/categories/UIColor+RWColor.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/ZTGoodsPicture.h"
 #include "app/store/ZTCollectedCellFrame.h"
 #include "app/store/ZTGoodsItemFrame.h"
@@ -110,11 +111,11 @@ void ZTCollectedCell::showWebPage()
     const auto& goods = cellFrame ? cellFrame->goodsEntity : nullptr;
     if (!goods)
         return;
-    std::shared_ptr<ZTGoodsPagePlaceholder> page;
-    if (goods->platform == 2)
-        page = std::make_shared<ZTStoreGoodsInfoVC>();
-    else
-        page = std::make_shared<ZTGoodsWebShowVC>();
+    if (goods->platform == 2) {
+        StoreScreens::pushOnStackOf(parentVC_.lock(), StoreScreens::goodsPage(goods));
+        return;
+    }
+    auto page = std::make_shared<ZTGoodsWebShowVC>();
     page->setGoodsEntity(goods);
     StoreScreens::pushOnStackOf(parentVC_.lock(), page);
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The own-store goods page's detail row: the goods' HTML detail page at its
+// full height, in a web view that never scrolls by itself. When a page has
+// loaded the row takes the page's height and tells its completion, so the
+// page can measure its rows again.
+
+#include "platform/kit/WebView.h"
+#include "platform/ui/TableViewCell.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+class ZTGoodsDetailCell : public ui::TableViewCell, public kit::WebViewDelegate {
+public:
+    static constexpr std::string_view kReuseIdentifier = "goodsDetailCell";
+    static constexpr std::string_view kHeightScript = "document.body.offsetHeight";
+    // A page never makes the row taller than this.
+    static constexpr double kMaxHeight = 20000;
+
+    explicit ZTGoodsDetailCell(std::string reuseIdentifier = std::string(kReuseIdentifier));
+    const char* className() const override { return "ZTGoodsDetailCell"; }
+
+    // Loads the detail at once: an http or https address as a page, any other
+    // address is refused by the web view, anything else is the page's HTML.
+    void setRequestURL(const std::string& detail);
+    // Called with the row's new height after each page has loaded.
+    void setCompleteBlock(std::function<void(float)> completeBlock) { completeBlock_ = std::move(completeBlock); }
+
+    // The height script's answer as a row height: 0 for no number or a
+    // negative one, at most kMaxHeight.
+    static double heightFromScript(std::string_view answer);
+    // True when the text reads as an address (a scheme and ":") rather than HTML.
+    static bool isAddress(std::string_view text);
+
+    const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
+
+    void didFinishLoad(kit::WebView& webView) override;
+
+private:
+    std::shared_ptr<kit::WebView> webView_;
+    std::function<void(float)> completeBlock_;
+};
