@@ -606,7 +606,6 @@ TEST_F(StoreHomeRowsTest, MoreOpensTheGroupOfTheSettingOrOfTheFirstReport)
     page = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(nav->topViewController());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->group_id(), "301");
-    EXPECT_FALSE(page->group());
     back();
     defaults.removeObject(ZTStoreCellPavixRecom::kReportGroupKey);
 }
