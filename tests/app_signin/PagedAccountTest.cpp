@@ -172,6 +172,13 @@ TEST_F(PagedAccountTest, AMemberWithANicknameClosesTheContainer)
 TEST_F(PagedAccountTest, TheCodeRequestTestsOnlyTheFirstDigitAndLength)
 {
     open();
+    // Held, so that a quick answer cannot end the count before it is looked at.
+    server->route(Service::Account, "POST", std::string(ZTAccountClient::kRegisterSMSPath),
+                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                      auto reply = sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("200", "发送成功", {}));
+                      reply.hold = true;
+                      return reply;
+                  });
     sign()->accountTxtField()->setText("1234567890a");
     sign()->buttonCaptcha()->sendActions(ui::ControlEvent::TouchUpInside);
     pump();
@@ -181,6 +188,7 @@ TEST_F(PagedAccountTest, TheCodeRequestTestsOnlyTheFirstDigitAndLength)
     EXPECT_EQ(sign()->buttonCaptcha()->layer().cornerRadius, 15);
     EXPECT_EQ(sign()->buttonCaptcha()->layer().borderWidth, 1);
     ASSERT_TRUE(waitFor([&] { return smsRequests() == 1; }));
+    server->releaseHeldReplies();
 
     // Registration uses the mobile-number test.
     sign()->passwordTxtField()->setText("Plum2016");
