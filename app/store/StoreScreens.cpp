@@ -8,6 +8,7 @@
 #include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
+#include "app/store/search/ZTStoreSearchVC.h"
 
 #include "platform/ui/NavigationController.h"
 
@@ -54,6 +55,7 @@ void registerScreens()
     CodeScreens::registerClass<ZTGoodsCommentListVC>(ZTGoodsCommentListVC::kClassName);
     CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);
     CodeScreens::registerClass<ZTGoodsWebShowVC>(ZTGoodsWebShowVC::kClassName);
+    CodeScreens::registerClass<ZTStoreSearchVC>(ZTStoreSearchVC::kClassName);
 }
 
 } // namespace StoreScreens

@@ -60,3 +60,23 @@ void ZTGoodsCategoryCellFrame::setLeftItemFrame(std::shared_ptr<ZTGoodsItemFrame
     left_ = std::move(frame);
     cellHeight = left_ ? static_cast<float>(left_->itemSize.height) : 0;
 }
+
+std::vector<std::shared_ptr<ZTGoodsCategoryCellFrame>>
+ZTGoodsCategoryCellFrame::rowsOf(const std::vector<std::shared_ptr<ZTInnerGoodsEntity>>& goods)
+{
+    std::vector<std::shared_ptr<ZTGoodsCategoryCellFrame>> rows;
+    rows.reserve((goods.size() + 1) / 2);
+    for (std::size_t i = 0; i < goods.size(); i += 2) {
+        auto row = std::make_shared<ZTGoodsCategoryCellFrame>();
+        auto left = std::make_shared<ZTGoodsItemFrame>();
+        left->setGoodsEntity(goods[i]);
+        row->setLeftItemFrame(left);
+        if (i + 1 < goods.size()) {
+            auto right = std::make_shared<ZTGoodsItemFrame>();
+            right->setGoodsEntity(goods[i + 1]);
+            row->setRightItemFrame(right);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct ZTInnerGoodsEntity;
 
@@ -35,6 +36,10 @@ public:
 // One row of tiles: the left tile gives the row its height; the right one may be absent.
 class ZTGoodsCategoryCellFrame {
 public:
+    // The goods two a row, in order; an odd count ends in a single tile.
+    static std::vector<std::shared_ptr<ZTGoodsCategoryCellFrame>>
+    rowsOf(const std::vector<std::shared_ptr<ZTInnerGoodsEntity>>& goods);
+
     std::shared_ptr<ZTInnerGoodsEntity> goodsEntity;
     float cellHeight = 0;
 

@@ -94,8 +94,10 @@ Reply search(const RecordedRequest& req, Sandbox& sb)
             return a.priceFen < b.priceFen;
         if (sort == "price_desc")
             return a.priceFen > b.priceFen;
-        if (sort == "sales_desc")
+        if (sort == "sales_desc" || sort == "month_sales_desc")
             return a.sales > b.sales;
+        if (sort == "month_sales_asc")
+            return a.sales < b.sales;
         return a.score > b.score;
     });
 

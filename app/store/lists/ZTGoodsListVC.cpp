@@ -159,18 +159,8 @@ void ZTGoodsListVC::applyPage(std::int32_t skip, const std::shared_ptr<ZTGoodsMo
 void ZTGoodsListVC::appendRows(const std::vector<std::shared_ptr<ZTInnerGoodsEntity>>& goods)
 {
     // Pairing starts afresh with every answer: an odd answer ends in a single tile.
-    for (std::size_t i = 0; i < goods.size(); i += 2) {
-        auto row = std::make_shared<ZTGoodsCategoryCellFrame>();
-        auto left = std::make_shared<ZTGoodsItemFrame>();
-        left->setGoodsEntity(goods[i]);
-        row->setLeftItemFrame(left);
-        if (i + 1 < goods.size()) {
-            auto right = std::make_shared<ZTGoodsItemFrame>();
-            right->setGoodsEntity(goods[i + 1]);
-            row->setRightItemFrame(right);
-        }
-        frames_.push_back(row);
-    }
+    const auto rows = ZTGoodsCategoryCellFrame::rowsOf(goods);
+    frames_.insert(frames_.end(), rows.begin(), rows.end());
 }
 
 void ZTGoodsListVC::endRefreshing(bool header, bool footer)
