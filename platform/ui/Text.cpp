@@ -1,4 +1,6 @@
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/LineStack.h"
+#include "platform/ui/internal/PlainTextLayout.h"
 #include "platform/ui/internal/QtBridge.h"
 #include "platform/ui/internal/TextMerge.h"
 
@@ -278,13 +280,8 @@ struct Layouter {
     {
         QString all = qstring(text.string());
         auto paragraphs = splitParagraphs(all);
-        const double maxW = options.maxSize.width;
-        const double maxH = options.maxSize.height;
-        const double lineWidthLimit = options.wrap == TextWrap::None ? 1e7 : std::min(maxW, 1e7);
-        const double eps = 1e-4;
-        double y = 0;
-        double width = 0;
-        int count = 0;
+        const double lineWidthLimit = lineWidthLimitOf(options);
+        LineStack stack(options);
         bool stop = false;
         for (std::size_t pi = 0; pi < paragraphs.size() && !stop; ++pi) {
             const auto& para = paragraphs[pi];
@@ -338,35 +335,22 @@ struct Layouter {
                 double indent = lineInPara == 0 ? ps.firstLineHeadIndent : ps.headIndent;
                 line.setLineWidth(std::max(0.0, lineWidthLimit - indent));
                 line.setLeadingIncluded(true);
-                double spacing = count > 0 ? ps.lineSpacing : 0;
                 // QTextLine::height() rounds up; lines stack at their exact height.
                 double h = line.ascent() + line.descent() + std::max(0.0, line.leading());
-                bool limitByLines = options.maxLines > 0 && count >= options.maxLines;
-                bool limitByHeight = count > 0 && y + spacing + h > maxH + eps;
-                if (limitByLines || limitByHeight) {
-                    result.truncated = true;
+                double natural = line.naturalTextWidth() + indent;
+                auto top = stack.place(h, ps.lineSpacing, natural);
+                if (!top) {
                     stop = true;
                     break;
                 }
-                y += spacing;
-                line.setPosition(QPointF(indent, y));
-                double natural = line.naturalTextWidth() + indent;
-                lines.push_back({static_cast<int>(layouts.size()), lineInPara, QPointF(indent, y), natural, false});
-                width = std::max(width, natural);
-                y += h;
-                ++count;
+                line.setPosition(QPointF(indent, *top));
+                lines.push_back({static_cast<int>(layouts.size()), lineInPara, QPointF(indent, *top), natural, false});
                 ++lineInPara;
             }
             layout->endLayout();
             layouts.push_back(std::move(layout));
         }
-        if (text.empty()) {
-            result.size = {0, 0};
-            result.lineCount = 0;
-            return;
-        }
-        result.size = {std::min(width, maxW), y};
-        result.lineCount = count;
+        result = stack.result(text.empty());
     }
 };
 
@@ -491,8 +475,9 @@ TextLayoutResult layoutText(std::string_view text, const Font& font, const TextL
     auto& cache = measureCache();
     if (auto it = cache.find(key); it != cache.end())
         return it->second;
-    AttributedString s{std::string(text)};
-    TextLayoutResult r = layoutText(s, font, options);
+    // Most texts take the kept advances; the rest are shaped by Qt.
+    auto plain = detail::layoutPlainText(text, font, options);
+    TextLayoutResult r = plain ? *plain : layoutText(AttributedString{std::string(text)}, font, options);
     if (cache.size() > 8192)
         cache.clear();
     cache.emplace(std::move(key), r);

@@ -2,9 +2,11 @@
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/internal/PlainTextLayout.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <cmath>
+#include <random>
 
 using namespace ui;
 
@@ -153,6 +155,116 @@ TEST_F(TextMeasuring, MeasuredTextIsLaidOutAsItIsPainted)
                     EXPECT_EQ(measured.lineCount, painted.lineCount);
                     EXPECT_EQ(measured.size, painted.size);
                 }
+}
+
+// Plain text measured from kept advances must come out exactly as Qt lays it
+// out, wherever that road is taken; texts it cannot follow go to Qt.
+class KeptAdvances : public TextMeasuring {
+protected:
+    // Compares where kept advances answer; says whether they did.
+    static bool answersAsQt(const std::string& text, const Font& font, const TextLayoutOptions& options)
+    {
+        auto kept = detail::layoutPlainText(text, font, options);
+        if (!kept)
+            return false;
+        TextLayoutResult qt = layoutText(AttributedString(text), font, options);
+        EXPECT_EQ(kept->size, qt.size) << text << " at " << options.maxSize.width;
+        EXPECT_EQ(kept->lineCount, qt.lineCount) << text << " at " << options.maxSize.width;
+        EXPECT_EQ(kept->truncated, qt.truncated) << text << " at " << options.maxSize.width;
+        return true;
+    }
+    static TextLayoutOptions options(double width, TextWrap wrap, double height = kUnboundedSize, int maxLines = 0)
+    {
+        TextLayoutOptions o;
+        o.maxSize = {width, height};
+        o.wrap = wrap;
+        o.maxLines = maxLines;
+        return o;
+    }
+    static std::vector<Font> fonts()
+    {
+        return {Font::systemFont(10), Font::systemFont(14), Font::boldSystemFont(17), Font::systemFont(13.5)};
+    }
+};
+
+TEST_F(KeptAdvances, BreakLinesAsQtAcrossTextsAndWidths)
+{
+    struct Case {
+        const char* text;
+        bool kept; // whether the kept advances answer at 14 points
+    };
+    const Case cases[] = {
+        {"托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。", true},
+        {"路线：龙井村—十里琅珰—云栖竹径—九溪烟树，全程约12公里，累计爬升500米。", true},
+        {"“引号”和‘单引号’、《书名》【括号】「角括号」……等等，·间隔号～", true},
+        {"　　首行缩进的段落，后面跟着　全角空格和 半角空格   以及结尾的空格   ", true},
+        {"1234567890123456789012345678901234567890 2024-05-01 12:30 50% $100 #3 (7) [8] {9}", true},
+        {"第一段\n第二段\r\n\n第四段\r第五段\u2028第六段\u2029", true},
+        {"12345678901234567890一二三四五六七八九十12345678901234567890", true},
+        {"——破折号连用", false},
+        {"plumgrove members' platform, a community forum joined with a shop", false},
+        {"周末约了朋友（7座SUV）", false},
+        {"喝茶🍵", false},
+        {"e\u0301", false},
+        {"", true},
+    };
+    const double widths[] = {1, 14, 15.5, 30.3, 60, 99.99, 100.015625, 200, 333, kUnboundedSize};
+    for (const Font& font : fonts())
+        for (const auto& c : cases)
+            for (double width : widths)
+                for (TextWrap wrap : {TextWrap::Word, TextWrap::Char, TextWrap::None}) {
+                    const bool kept = answersAsQt(c.text, font, options(width, wrap));
+                    // (Spaces wider than the line, which Qt cuts, go to Qt.)
+                    if (font == Font::systemFont(14) && width > 30) {
+                        EXPECT_EQ(kept, c.kept) << c.text;
+                    }
+                    // Cut by height and by a line count.
+                    answersAsQt(c.text, font, options(width, wrap, 2.5 * font.lineHeight()));
+                    answersAsQt(c.text, font, options(width, wrap, kUnboundedSize, 2));
+                }
+}
+
+// Every pair of the characters that take kept advances (with ideographs), alone
+// and after an ideograph, measures as Qt shapes it: no kerning is missed.
+TEST_F(KeptAdvances, PairsMeasureAsShaped)
+{
+    std::vector<std::string> chars;
+    auto add = [&](char32_t from, char32_t to) {
+        for (char32_t c = from; c <= to; ++c)
+            chars.push_back(toUtf8(std::u16string(1, static_cast<char16_t>(c))));
+    };
+    add(0x20, 0x7e);
+    add(0x3000, 0x303f);
+    add(0xff01, 0xff5e);
+    for (char32_t c : {0xb7, 0x2014, 0x2018, 0x2019, 0x201c, 0x201d, 0x2026, 0x4e00, 0x8336, 0x9f98, 0x3400})
+        add(c, c);
+    for (const Font& font : {Font::systemFont(14), Font::boldSystemFont(17)}) {
+        int kept = 0;
+        for (const auto& a : chars)
+            for (const auto& b : chars)
+                for (const char* before : {"", "茶"})
+                    kept += answersAsQt(before + a + b, font, options(kUnboundedSize, TextWrap::None));
+        EXPECT_GT(kept, 20000) << font.pointSize();
+    }
+}
+
+// Random texts of those characters and spaces, at random widths.
+TEST_F(KeptAdvances, RandomTextsBreakAsQt)
+{
+    const std::u16string alphabet = u"茶的一是了我不在人有这中大为上个，。、：；！？（）“”《》…—·　  0123456789,.:;!?()%+-/@#";
+    std::mt19937 random(7);
+    int kept = 0;
+    for (const Font& font : fonts())
+        for (int i = 0; i < 150; ++i) {
+            std::u16string text;
+            const int length = 1 + static_cast<int>(random() % 60);
+            for (int k = 0; k < length; ++k)
+                text.push_back(alphabet[random() % alphabet.size()]);
+            const double width = 5 + static_cast<double>(random() % 40000) / 100;
+            for (TextWrap wrap : {TextWrap::Word, TextWrap::Char})
+                kept += answersAsQt(toUtf8(text), font, options(width, wrap));
+        }
+    EXPECT_GT(kept, 600);
 }
 
 TEST_F(TextMeasuring, Utf16Helpers)
