@@ -183,7 +183,8 @@ protected:
     }
     static std::vector<Font> fonts()
     {
-        return {Font::systemFont(10), Font::systemFont(14), Font::boldSystemFont(17), Font::systemFont(13.5)};
+        return {Font::systemFont(10),   Font::systemFont(14),     Font::boldSystemFont(17),
+                Font::systemFont(13.5), Font::boldSystemFont(14), Font::boldSystemFont(10)};
     }
 };
 
@@ -196,7 +197,7 @@ TEST_F(KeptAdvances, BreakLinesAsQtAcrossTextsAndWidths)
     const Case cases[] = {
         {"托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。", true},
         {"路线：龙井村—十里琅珰—云栖竹径—九溪烟树，全程约12公里，累计爬升500米。", true},
-        {"“引号”和‘单引号’、《书名》【括号】「角括号」……等等，·间隔号～", true},
+        {"“引号”和‘单引号’、《书名》【括号】「角括号」……省略号，·间隔号～", true},
         {"　　首行缩进的段落，后面跟着　全角空格和 半角空格   以及结尾的空格   ", true},
         {"1234567890123456789012345678901234567890 2024-05-01 12:30 50% $100 #3 (7) [8] {9}", true},
         {"第一段\n第二段\r\n\n第四段\r第五段\u2028第六段\u2029", true},
@@ -214,8 +215,7 @@ TEST_F(KeptAdvances, BreakLinesAsQtAcrossTextsAndWidths)
             for (double width : widths)
                 for (TextWrap wrap : {TextWrap::Word, TextWrap::Char, TextWrap::None}) {
                     const bool kept = answersAsQt(c.text, font, options(width, wrap));
-                    // (Spaces wider than the line, which Qt cuts, go to Qt.)
-                    if (font == Font::systemFont(14) && width > 30) {
+                    if (font == Font::systemFont(14)) {
                         EXPECT_EQ(kept, c.kept) << c.text;
                     }
                     // Cut by height and by a line count.
@@ -248,10 +248,11 @@ TEST_F(KeptAdvances, PairsMeasureAsShaped)
     }
 }
 
-// Random texts of those characters and spaces, at random widths.
+// Random texts of those characters and spaces at random widths, in sizes where
+// many glyphs' ink reaches past their advance.
 TEST_F(KeptAdvances, RandomTextsBreakAsQt)
 {
-    const std::u16string alphabet = u"茶的一是了我不在人有这中大为上个，。、：；！？（）“”《》…—·　  0123456789,.:;!?()%+-/@#";
+    const std::u16string alphabet = u"    　　略号括角引书名宁暗勿亮三找景柳枝游船断桥都可以茶的一是了我不在人有这中大为上个，。、：；！？（）“”《》…—·　  0123456789,.:;!?()%+-/@#";
     std::mt19937 random(7);
     int kept = 0;
     for (const Font& font : fonts())
@@ -260,11 +261,11 @@ TEST_F(KeptAdvances, RandomTextsBreakAsQt)
             const int length = 1 + static_cast<int>(random() % 60);
             for (int k = 0; k < length; ++k)
                 text.push_back(alphabet[random() % alphabet.size()]);
-            const double width = 5 + static_cast<double>(random() % 40000) / 100;
+            const double width = 1 + static_cast<double>(random() % 40000) / 100;
             for (TextWrap wrap : {TextWrap::Word, TextWrap::Char})
                 kept += answersAsQt(toUtf8(text), font, options(width, wrap));
         }
-    EXPECT_GT(kept, 600);
+    EXPECT_GT(kept, 1500);
 }
 
 TEST_F(TextMeasuring, Utf16Helpers)

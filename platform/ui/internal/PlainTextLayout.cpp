@@ -75,49 +75,59 @@ Fixed qtWidth(const QFont& font, const QString& text)
     return static_cast<Fixed>(std::lround(line.naturalTextWidth() * 64));
 }
 
-// Advances of one font by character, measured by Qt the first time each is seen.
+// What Qt's line breaking needs of a character in one font, in fixed point.
+struct Glyph {
+    Fixed advance = 0; // 0: not measured yet; below 0: the character needs the full layout
+    Fixed ink = 0;     // how far its ink reaches past the advance (a negative right bearing, as positive)
+    bool taken() const { return advance > 0; }
+};
+
+// Glyphs of one font by character, measured by Qt the first time each is seen.
 class KeptAdvances {
 public:
-    static constexpr Fixed kNone = -1; // the character needs the full layout
-
     explicit KeptAdvances(const FontData& font)
         : font_(font.layoutFont), raw_(QRawFont::fromFont(font.layoutFont)), metrics_(font.layoutFont, measureDevice()),
-          ideographicSpace_(qtWidth(font_, QString(QChar(kIdeographicSpace))))
+          ideographicSpace_(qtWidth(font_, QString(QChar(kIdeographicSpace)))),
+          minimumRightBearing_(std::min(0, static_cast<Fixed>(metrics_.minRightBearing() * 64)))
     {
     }
 
-    Fixed advance(char16_t c)
+    const Glyph& glyph(char16_t c)
     {
         auto& page = pages_[c >> 8];
-        if (!page) {
-            page = std::make_unique<std::array<Fixed, 256>>();
-            page->fill(0);
-        }
-        Fixed& kept = (*page)[c & 0xff];
-        if (kept == 0)
+        if (!page)
+            page = std::make_unique<std::array<Glyph, 256>>();
+        Glyph& kept = (*page)[c & 0xff];
+        if (kept.advance == 0)
             kept = measure(c);
         return kept;
     }
 
+    // The font's most negative right bearing: Qt looks at a glyph's own only
+    // when a line comes within it of its width.
+    Fixed minimumRightBearing() const { return minimumRightBearing_; }
+
 private:
-    Fixed measure(char16_t c) const
+    Glyph measure(char16_t c) const
     {
         const QChar ch(c);
-        if (!mayTakeKeptAdvance(c) || !raw_.supportsCharacter(ch) || metrics_.rightBearing(ch) < 0)
-            return kNone;
+        if (!mayTakeKeptAdvance(c) || !raw_.supportsCharacter(ch))
+            return {-1, 0};
         // Followed by a space, the character's own advance; alone, Qt adds
-        // any ink past the advance at the end of the line.
+        // its ink past the advance at the end of the line.
         const Fixed advance = qtWidth(font_, QString(ch) + QChar(kIdeographicSpace)) - ideographicSpace_;
-        if (advance <= 0 || qtWidth(font_, QString(ch)) != advance)
-            return kNone;
-        return advance;
+        const Fixed ink = -std::min(0, static_cast<Fixed>(metrics_.rightBearing(ch) * 64));
+        if (advance <= 0 || qtWidth(font_, QString(ch)) != advance + ink)
+            return {-1, 0};
+        return {advance, ink};
     }
 
     QFont font_;
     QRawFont raw_;
     QFontMetricsF metrics_;
     Fixed ideographicSpace_;
-    std::array<std::unique_ptr<std::array<Fixed, 256>>, 256> pages_;
+    Fixed minimumRightBearing_;
+    std::array<std::unique_ptr<std::array<Glyph, 256>>, 256> pages_;
 };
 
 KeptAdvances& keptAdvances(const FontData& font)
@@ -129,10 +139,10 @@ KeptAdvances& keptAdvances(const FontData& font)
     return *table;
 }
 
-// UTF-8 to UTF-16 with the kept advance of every code unit (0 for paragraph
+// UTF-8 to UTF-16 with the kept glyph of every code unit (none for paragraph
 // ends); false where a character needs the full layout (or the text is not
 // valid UTF-8, which Qt would show with replacement characters).
-bool decode(std::string_view utf8, KeptAdvances& advances, std::u16string& text, std::vector<Fixed>& widths)
+bool decode(std::string_view utf8, KeptAdvances& advances, std::u16string& text, std::vector<Glyph>& glyphs)
 {
     char16_t previous = 0;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -163,14 +173,14 @@ bool decode(std::string_view utf8, KeptAdvances& advances, std::u16string& text,
             return false;
         i += n;
         const auto unit = static_cast<char16_t>(c);
-        Fixed width = 0;
+        Glyph glyph;
         if (!isParagraphEnd(c)) {
-            width = advances.advance(unit);
-            if (width == KeptAdvances::kNone || isKerned(previous, unit))
+            glyph = advances.glyph(unit);
+            if (!glyph.taken() || isKerned(previous, unit))
                 return false;
         }
         text.push_back(unit);
-        widths.push_back(width);
+        glyphs.push_back(glyph);
         previous = unit;
     }
     return true;
@@ -178,12 +188,13 @@ bool decode(std::string_view utf8, KeptAdvances& advances, std::u16string& text,
 
 enum class Wrap { None, Anywhere, WordOrAnywhere };
 
-// One paragraph broken into lines as QTextLine::layout_helper does for text
-// whose glyphs have no negative right bearing (so none is ever added).
+// One paragraph broken into lines as QTextLine::layout_helper breaks it,
+// including when it looks at the ink past the last glyph's advance.
 class ParagraphBreaker {
 public:
-    ParagraphBreaker(std::u16string_view text, const Fixed* widths, const std::vector<bool>& breakBefore)
-        : text_(text), widths_(widths), breakBefore_(breakBefore)
+    ParagraphBreaker(std::u16string_view text, const Glyph* glyphs, const std::vector<bool>& breakBefore,
+                     Fixed minimumRightBearing)
+        : text_(text), glyphs_(glyphs), breakBefore_(breakBefore), minimumRightBearing_(minimumRightBearing)
     {
     }
 
@@ -192,16 +203,22 @@ public:
         std::size_t next; // where the next line starts
     };
 
-    // The line from `from`; nothing where Qt's handling is not followed here.
-    std::optional<Line> line(std::size_t from, Fixed limit, Wrap wrap) const
+    // The line from `from`.
+    Line line(std::size_t from, Fixed limit, Wrap wrap) const
     {
+        constexpr Fixed kNotLooked = -1;
         const bool manual = wrap == Wrap::None;
         const bool anywhere = wrap == Wrap::Anywhere;
         Fixed lineWidth = 0, wordWidth = 0, spaceWidth = 0;
         std::size_t lineLength = 0, wordLength = 0, spaceLength = 0;
+        Fixed ink = kNotLooked; // of the glyph last looked at
+        std::size_t beforeWord = 0; // the glyph before the word being added, plus one
+        bool endsInSpace = true; // as Qt starts a line
+        auto inkOf = [&](std::size_t end) { return end > 0 ? glyphs_[end - 1].ink : 0; };
+        auto newWidth = [&] { return lineWidth + wordWidth + spaceWidth + (ink == kNotLooked ? 0 : ink); };
         // Takes the pending word and spaces into the line unless they overflow it.
         auto full = [&] {
-            if (lineLength > 0 && !manual && lineWidth + wordWidth + spaceWidth > limit)
+            if (lineLength > 0 && !manual && newWidth() > limit)
                 return true;
             lineWidth += wordWidth + spaceWidth;
             lineLength += wordLength + spaceLength;
@@ -213,23 +230,37 @@ public:
         std::size_t at = from;
         while (at < text_.size() && !overflowed) {
             if (isSpace(text_[at])) {
+                // Ink does not reach past spaces: Qt forgets the bearing it looked at.
+                endsInSpace = true;
+                ink = kNotLooked;
                 for (; at < text_.size() && isSpace(text_[at]); ++at) {
-                    spaceWidth += widths_[at];
+                    spaceWidth += glyphs_[at].advance;
                     ++spaceLength;
                 }
-                if (!manual && spaceWidth > limit)
-                    return std::nullopt; // Qt cuts such spaces at the line's width
+                // Spaces wider than the line end it.
+                overflowed = !manual && spaceWidth > limit;
                 continue;
             }
+            endsInSpace = false;
+            beforeWord = at;
             do {
-                wordWidth += widths_[at];
+                wordWidth += glyphs_[at].advance;
                 ++wordLength;
                 ++at;
             } while (at < text_.size() && !isSpace(text_[at]) && !breakBefore_[at] && !anywhere);
+            const Fixed inkBefore = ink;
+            if (newWidth() - minimumRightBearing_ > limit)
+                ink = inkOf(at);
             overflowed = full();
+            if (overflowed)
+                ink = inkBefore != kNotLooked ? inkBefore : inkOf(beforeWord);
         }
         if (!overflowed)
             full();
+        if (ink == kNotLooked && !endsInSpace)
+            ink = inkOf(at);
+        if (ink != kNotLooked)
+            lineWidth += ink;
         if (lineLength == 0) {
             lineWidth += wordWidth;
             lineLength += wordLength;
@@ -242,8 +273,9 @@ public:
 
 private:
     std::u16string_view text_;
-    const Fixed* widths_;
+    const Glyph* glyphs_;
     const std::vector<bool>& breakBefore_;
+    Fixed minimumRightBearing_;
 };
 
 } // namespace
@@ -253,10 +285,10 @@ std::optional<TextLayoutResult> layoutPlainText(std::string_view utf8, const Fon
 {
     auto& advances = keptAdvances(font.data());
     std::u16string text;
-    std::vector<Fixed> widths;
+    std::vector<Glyph> glyphs;
     text.reserve(utf8.size());
-    widths.reserve(utf8.size());
-    if (!decode(utf8, advances, text, widths))
+    glyphs.reserve(utf8.size());
+    if (!decode(utf8, advances, text, glyphs))
         return std::nullopt;
 
     const Wrap wrap = options.wrap == TextWrap::None   ? Wrap::None
@@ -283,15 +315,13 @@ std::optional<TextLayoutResult> layoutPlainText(std::string_view utf8, const Fon
             for (qsizetype at = finder.toNextBoundary(); at > 0; at = finder.toNextBoundary())
                 breakBefore[static_cast<std::size_t>(at)] = true;
         }
-        const ParagraphBreaker breaker(paragraph, widths.data() + start, breakBefore);
+        const ParagraphBreaker breaker(paragraph, glyphs.data() + start, breakBefore, advances.minimumRightBearing());
         std::size_t from = 0;
         do {
-            auto line = breaker.line(from, limit, wrap);
-            if (!line)
-                return std::nullopt;
-            if (!stack.place(lineHeight, 0, line->width / 64.0))
+            const auto line = breaker.line(from, limit, wrap);
+            if (!stack.place(lineHeight, 0, line.width / 64.0))
                 return stack.result(false);
-            from = line->next;
+            from = line.next;
         } while (from < paragraph.size());
         if (end < text.size() && text[end] == u'\r' && end + 1 < text.size() && text[end + 1] == u'\n')
             ++end;
