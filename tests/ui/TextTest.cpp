@@ -203,8 +203,9 @@ TEST_F(KeptAdvances, BreakLinesAsQtAcrossTextsAndWidths)
         {"第一段\n第二段\r\n\n第四段\r第五段\u2028第六段\u2029", true},
         {"12345678901234567890一二三四五六七八九十12345678901234567890", true},
         {"——破折号连用", false},
-        {"plumgrove members' platform, a community forum joined with a shop", false},
-        {"周末约了朋友（7座SUV）", false},
+        {"plumgrove members' platform, a community forum joined with a shop", true},
+        {"周末约了朋友（7座SUV），用的是iPhone 15 Pro Max。“Yes,” he said: 'AV.' Type-safe…", true},
+        {"office flyer", false}, // ligatures
         {"喝茶🍵", false},
         {"e\u0301", false},
         {"", true},
@@ -252,7 +253,7 @@ TEST_F(KeptAdvances, PairsMeasureAsShaped)
 // many glyphs' ink reaches past their advance.
 TEST_F(KeptAdvances, RandomTextsBreakAsQt)
 {
-    const std::u16string alphabet = u"    　　略号括角引书名宁暗勿亮三找景柳枝游船断桥都可以茶的一是了我不在人有这中大为上个，。、：；！？（）“”《》…—·　  0123456789,.:;!?()%+-/@#";
+    const std::u16string alphabet = u"AVTWYafiflyxkgPhonesSU.,;:'\"*-    　　略号括角引书名宁暗勿亮三找景柳枝游船断桥都可以茶的一是了我不在人有这中大为上个，。、：；！？（）“”《》…—·　  0123456789,.:;!?()%+-/@#";
     std::mt19937 random(7);
     int kept = 0;
     for (const Font& font : fonts())
