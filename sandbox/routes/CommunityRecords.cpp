@@ -245,6 +245,16 @@ Json* findPostAt(Sandbox& sb, std::string_view topicId, long floor)
 
 const Json* findGroup(Sandbox& sb, std::string_view id) { return findIn(sample(sb, "groups"), id); }
 
+std::vector<const Json*> reportsAbout(Sandbox& sb, std::string_view goodsId, bool cloud)
+{
+    std::vector<const Json*> reports;
+    for (const auto& topic : world(sb)["topics"])
+        if (!goodsId.empty() && topic.value("good_id", "") == goodsId && topic.value("is_cloud", false) == cloud &&
+            !topic.value("deleted", false))
+            reports.push_back(&topic);
+    return reports;
+}
+
 bool hasImage(Sandbox& sb, std::string_view id)
 {
     return findIn(sample(sb, "images"), id) || world(sb)["uploads"].contains(std::string(id));
@@ -405,6 +415,12 @@ Json topicRecord(Sandbox& sb, const Json& topic)
     // A report written outside any group has none.
     if (group.is_null())
         record.erase("group");
+    if (topic.contains("good_id")) {
+        const std::string goodsId = topic.value("good_id", "");
+        record["good_id"] = goodsId;
+        if (const Json* goods = store::goods(sb, goodsId))
+            record["good"] = store::goodsBrief(sb, *goods);
+    }
     return record;
 }
 
@@ -457,16 +473,18 @@ Json postRecord(Sandbox& sb, const Json& post)
 
 namespace {
 
-// Every file of data/<folder> under "<folder>/<name>".
+// Every file of data/<folder> under "<folder>/<name>", those of its
+// subfolders under "<folder>/<subfolder>/<name>" (the store's pictures that
+// reports show).
 void serveFolder(Sandbox& sb, const std::string& folderName)
 {
     std::error_code ec;
     const auto folder = sb.dataDir() / folderName;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
         if (!entry.is_regular_file())
             continue;
         const auto path = entry.path();
-        const std::string name = path.filename().string();
+        const std::string name = path.lexically_relative(folder).generic_string();
         sb.route(Service::Community, "GET", folderName + "/" + name, [path, name](const RecordedRequest&, Sandbox&) {
             std::ifstream in(path, std::ios::binary);
             if (!in)

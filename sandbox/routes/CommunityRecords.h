@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace sandbox::community {
 
@@ -53,8 +54,11 @@ Json* findPost(Sandbox& sb, std::string_view id);
 Json* findPostAt(Sandbox& sb, std::string_view topicId, long floor);
 const Json* findGroup(Sandbox& sb, std::string_view id);
 bool hasImage(Sandbox& sb, std::string_view id);
+// The experience reports of a goods: its topics ("good_id"), or with `cloud`
+// the winners' show-order topics of a cloud-buy ("is_cloud"), in world order.
+std::vector<const Json*> reportsAbout(Sandbox& sb, std::string_view goodsId, bool cloud);
 
-// Records. Unknown ids give null.
+// Records. Unknown ids give null. A report's record carries its goods.
 Json imageRecord(Sandbox& sb, std::string_view id);
 Json imageRecords(Sandbox& sb, const Json& ids);
 Json memberRecord(Sandbox& sb, std::string_view id);

@@ -1,8 +1,9 @@
 // The store on the community service: store home, categories and goods
 // lists, goods pages with comments and experience reports, favourites, flash
 // sales, shake, the cart, coupons and cloud-buys, over the catalogue of
-// data/store.json. The cart, favourites, comments, coupons and cloud-buy
-// claims live for the sandbox's life. Refused changes answer a non-zero
+// data/store.json; the experience reports are the community's topics that
+// name a goods. The cart, favourites, comments, coupons and cloud-buy claims
+// live for the sandbox's life. Refused changes answer a non-zero
 // "code" with a message and change nothing.
 
 #include "sandbox/Routes.h"
@@ -192,6 +193,9 @@ const Json* findIn(const Json& array, const char* key, std::string_view value)
 
 Json& makeState(Sandbox& sb)
 {
+    // The community's world first: store replies read its reports, and a key
+    // the state gained while a handler holds the store's would move it.
+    community::world(sb);
     const Json& d = data(sb);
     const std::int64_t now = nowMillis();
     Json s = Json::object();
@@ -274,18 +278,6 @@ std::int64_t stockOf(Sandbox& sb, std::string_view goodsId, std::int64_t styleIn
     return (*counts)[static_cast<std::size_t>(styleIndex)].get<std::int64_t>();
 }
 
-// The light form used inside other records (topics, buyer rows).
-Json goodsBrief(Sandbox& sb, const Json& g)
-{
-    Json image = imageReply(sb, textOf(g, "image"));
-    return Json{{"id", textOf(g, "id")},
-                {"name", textOf(g, "name")},
-                {"price", yuan(intOf(g, "price_fen"))},
-                {"platform", intOf(g, "platform")},
-                {"small_poster", image},
-                {"images", image.is_null() ? Json::array() : Json::array({image})}};
-}
-
 Json categoryReply(Sandbox& sb, const Json& c)
 {
     Json image = imageReply(sb, textOf(c, "image"));
@@ -324,47 +316,6 @@ std::vector<const Json*> goodsOfNavigation(Sandbox& sb, std::string_view navigat
     for (const auto& g : list(data(sb), "goods"))
         if (navigationOf(sb, g) == navigationId)
             out.push_back(&g);
-    return out;
-}
-
-// ---- Topics ----
-
-Json topicReply(Sandbox& sb, const Json& t)
-{
-    // The topic's pictures when it lists them (an empty list: none), else its one picture.
-    Json images = Json::array();
-    Json imageIds = Json::array();
-    if (t.contains("images")) {
-        for (const auto& file : list(t, "images")) {
-            Json picture = imageReply(sb, file.is_string() ? file.get<std::string>() : std::string());
-            if (picture.is_null())
-                continue;
-            imageIds.push_back(picture["id"]);
-            images.push_back(std::move(picture));
-        }
-    } else if (Json image = imageReply(sb, textOf(t, "image")); !image.is_null()) {
-        imageIds.push_back(image["id"]);
-        images.push_back(std::move(image));
-    }
-    Json out{{"content", textOf(t, "content")},
-             {"create_time", textOf(t, "create_time")},
-             {"creator_id", textOf(t, "creator_id")},
-             {"floors", intOf(t, "floors")},
-             {"group_id", "grp_store"},
-             {"id", textOf(t, "id")},
-             {"image_ids", imageIds},
-             {"latest_post_time", textOf(t, "create_time")},
-             {"status", 1},
-             {"title", textOf(t, "title")},
-             {"images", images},
-             {"stat", Json{{"comment_count", intOf(t, "floors")},
-                           {"like_count", intOf(t, "like_count")},
-                           {"post_count", intOf(t, "floors")},
-                           {"view_count", intOf(t, "view_count")}}},
-             {"creator", memberReply(sb, textOf(t, "creator_id"))},
-             {"is_liked", false}};
-    if (const Json* g = goods(sb, textOf(t, "good_id")))
-        out["good"] = goodsBrief(sb, *g);
     return out;
 }
 
@@ -612,12 +563,6 @@ Json recommendsOf(Sandbox& sb, const Json& navigation)
     return out;
 }
 
-// The group whose topics are the experience reports.
-Json reportGroup()
-{
-    return Json{{"id", "grp_store"}, {"title", "体验报告"}, {"intro", "买过的帕友说真话。"}, {"status", 1}};
-}
-
 Reply storeHome(const RecordedRequest&, Sandbox& sb)
 {
     const Json& d = data(sb);
@@ -641,19 +586,16 @@ Reply storeHome(const RecordedRequest&, Sandbox& sb)
     }
     Json reports = Json::array();
     int position = 0;
+    // The recommended reports are community topics, as their detail reads them.
     for (const auto& id : list(d, "topic_recommends"))
-        if (const Json* t = findIn(list(d, "topics"), "id", id.get<std::string>()))
-            reports.push_back(Json{{"id", "rt_" + textOf(*t, "id")},
+        if (const Json* t = id.is_string() ? community::findTopic(sb, id.get<std::string>()) : nullptr)
+            reports.push_back(Json{{"id", "rt_" + t->value("id", "")},
                                    {"type", "good_topic"},
                                    {"object_type", "topic"},
-                                   {"object_id", textOf(*t, "id")},
+                                   {"object_id", t->value("id", "")},
                                    {"position", ++position},
-                                   {"show_words", textOf(*t, "title")},
-                                   {"object", [&] {
-                                        Json object = topicReply(sb, *t);
-                                        object["group"] = reportGroup();
-                                        return object;
-                                    }()}});
+                                   {"show_words", t->value("title", "")},
+                                   {"object", community::topicRecord(sb, *t)}});
     std::vector<const Json*> navigations;
     for (const auto& n : list(d, "navigations"))
         navigations.push_back(&n);
@@ -812,27 +754,9 @@ Reply goodsTopics(const RecordedRequest& req, Sandbox& sb)
     const std::string goodsId = textParam(req, "good_id");
     if (goodsId.empty())
         return refused(400, "参数错误");
-    const bool cloud = flagParam(req, "is_cloud");
-    std::vector<const Json*> topics;
-    for (const auto& t : list(data(sb), "topics"))
-        if (textOf(t, "good_id") == goodsId && flagOf(t, "is_cloud") == cloud)
-            topics.push_back(&t);
-    // Reports members wrote in the community about these goods.
-    std::set<const Json*> written;
-    if (!cloud)
-        for (const auto& t : community::world(sb)["topics"])
-            if (textOf(t, "good_id") == goodsId && !t.value("deleted", false)) {
-                topics.push_back(&t);
-                written.insert(&t);
-            }
-    return listByTime(req, topics, "topics", [&](const Json& t) {
-        if (!written.contains(&t))
-            return topicReply(sb, t);
-        Json record = community::topicRecord(sb, t);
-        if (const Json* g = goods(sb, goodsId))
-            record["good"] = goodsBrief(sb, *g);
-        return record;
-    });
+    // The reports are the community's topics about the goods, those members write included.
+    return listByTime(req, community::reportsAbout(sb, goodsId, flagParam(req, "is_cloud")), "topics",
+                      [&](const Json& t) { return community::topicRecord(sb, t); });
 }
 
 // ---- Handlers: favourites ----
@@ -1157,11 +1081,8 @@ Reply cloudInfo(const RecordedRequest& req, Sandbox& sb)
     if (const std::int64_t previous = intOf(*issue, "cloud_num") - 1; previous > 0)
         if (Json* last = issueOf(*cloud, previous))
             payload["last_cloud"] = issueReply(sb, *cloud, *last, false);
-    std::int64_t topics = 0;
-    for (const auto& t : list(data(sb), "topics"))
-        if (textOf(t, "good_id") == textOf(*cloud, "id") && flagOf(t, "is_cloud"))
-            ++topics;
-    payload["cloud_topic_count"] = topics;
+    payload["cloud_topic_count"] =
+        static_cast<std::int64_t>(community::reportsAbout(sb, textOf(*cloud, "id"), true).size());
     payload["user_cloud_count"] = static_cast<std::int64_t>(list(*issue, "records").size());
     return ok(payload);
 }
@@ -1357,6 +1278,17 @@ const Json* goods(Sandbox& sb, std::string_view goodsId)
     return findIn(list(data(sb), "goods"), "id", goodsId);
 }
 
+Json goodsBrief(Sandbox& sb, const Json& g)
+{
+    Json image = imageReply(sb, textOf(g, "image"));
+    return Json{{"id", textOf(g, "id")},
+                {"name", textOf(g, "name")},
+                {"price", yuan(intOf(g, "price_fen"))},
+                {"platform", intOf(g, "platform")},
+                {"small_poster", image},
+                {"images", image.is_null() ? Json::array() : Json::array({image})}};
+}
+
 const Json* style(const Json& g, std::int64_t styleIndex)
 {
     for (const auto& st : list(g, "styles"))
@@ -1386,10 +1318,7 @@ Json goodsReply(Sandbox& sb, const Json& g)
             scoreSum += intOf(*c, "score");
             scoredByMe = scoredByMe || textOf(*c, "publisher_id") == me;
         }
-    std::int64_t topics = 0;
-    for (const auto& t : list(data(sb), "topics"))
-        if (textOf(t, "good_id") == id)
-            ++topics;
+    const auto topics = static_cast<std::int64_t>(community::reportsAbout(sb, id, false).size());
     const bool favored = isFavored(sb, id);
 
     Json out{{"id", id},

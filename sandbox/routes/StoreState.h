@@ -4,7 +4,8 @@
 // the cart's goods, cloud-buy purchases book shares). Handlers only: they run
 // one at a time and own the state while they run.
 //
-// state()["store"], made from data/store.json on first use:
+// state()["store"], made from data/store.json on first use (after the
+// community's world, whose topics are the store's experience reports):
 //   "cart"     [{"good_id", "style_index", "num"}], newest line first
 //   "favors"   [{"id", "good_id", "user_id", "create_time"}], newest first
 //   "stock"    {goods id: [stock of style 0, style 1, ...]}
@@ -33,6 +34,9 @@ const Json* style(const Json& goods, std::int64_t styleIndex);
 // The goods as replies carry them (ZTInnerGoodsEntity): prices in yuan,
 // pictures, styles with their current stock, the member's flags, counters.
 Json goodsReply(Sandbox& sandbox, const Json& goods);
+// The light form a report carries of its goods: id, name, price, platform
+// and the one picture.
+Json goodsBrief(Sandbox& sandbox, const Json& goods);
 
 // A style's price in fen; none for an unknown style.
 std::optional<std::int64_t> priceFen(const Json& goods, std::int64_t styleIndex);

@@ -1,6 +1,7 @@
 // Goods pages, comments, experience reports, favourites, flash sales, shake
 // and coupons: requests as the sandbox receives them, replies as records, and
 // refused changes that leave everything as it was.
+#include "app/service/client/ZTCommunityClient.h"
 #include "app/service/entity/ZTAccountEntity.h"
 #include "app/service/entity/ZTActivityDetailEntity.h"
 #include "app/service/entity/ZTActivityEntity.h"
@@ -19,6 +20,7 @@
 #include "app/service/entity/ZTLuckyUserEntity.h"
 #include "app/service/entity/ZTShoppingCartEntity.h"
 #include "app/service/entity/ZTTopicEntity.h"
+#include "app/service/entity/ZTTopicInfoEntity.h"
 #include "app/service/entity/Money.h"
 #include "tests/app_store/StoreTestSupport.h"
 
@@ -345,6 +347,66 @@ TEST_F(GoodsPageTest, ReportSectionListsTheGoodsTopics)
     ASSERT_NE(topics->record->topics[0]->good, nullptr);
     EXPECT_EQ(topics->record->topics[0]->good->id, "g1001");
     ASSERT_NE(topics->record->topics[0]->creator, nullptr);
+}
+
+TEST_F(GoodsPageTest, ReportsAreTheCommunitysTopicsAboutTheGoods)
+{
+    const auto reports = [&](const std::string& goodsId) {
+        auto topics = got<ZTGoodsTopicsEntity>();
+        Client::requestForGetGoodsTopicWithGoodsID(goodsId, 10, 0, std::nullopt, onRecord(topics), onError(topics));
+        [&] { wait(topics); }();
+        EXPECT_NE(topics->record, nullptr);
+        std::vector<std::shared_ptr<ZTTopicEntity>> list;
+        if (topics->record)
+            list = topics->record->topics;
+        return list;
+    };
+    const auto titles = [](const std::vector<std::shared_ptr<ZTTopicEntity>>& list) {
+        std::vector<std::string> out;
+        for (const auto& t : list)
+            out.push_back(t->title.value_or(""));
+        return out;
+    };
+    const auto counted = [&] {
+        auto g = goodsInfo("g1005");
+        return g && g->stat ? g->stat->topic_count : -1;
+    };
+    auto earphones = reports("g1005");
+    EXPECT_EQ(titles(earphones), (std::vector<std::string>{"通勤降噪实测", "竹韵耳机两周深度体验", "竹韵耳机开箱"}));
+    EXPECT_EQ(counted(), 3);
+    ASSERT_EQ(earphones.size(), 3u);
+    const auto& report = earphones[1];
+    ASSERT_TRUE(report->good && report->group);
+    EXPECT_EQ(report->good->id, "g1005");
+    EXPECT_EQ(report->group->title, "体验报告");
+    EXPECT_EQ(report->images.size(), 5u);
+    EXPECT_GT(report->floors, 1);
+
+    // The community reads the same topic, with its goods and floors.
+    auto info = got<ZTTopicInfoEntity>();
+    ZTCommunityClient::requestForGetTopicInfo(report->id, onRecord(info), onError(info));
+    wait(info);
+    ASSERT_TRUE(info->record && info->record->topic && info->record->topic->good);
+    EXPECT_EQ(info->record->topic->title, report->title);
+    EXPECT_EQ(info->record->topic->good->id, "g1005");
+    EXPECT_EQ(info->record->topic->floors, report->floors);
+
+    // A report written in the community is the goods' newest; deleted, it is gone.
+    auto written = got<ZTTopicEntity>();
+    ZTCommunityClient::requestForCreateTopic(std::nullopt, std::nullopt, Text("g1005"), std::nullopt, "跑步也不掉的耳机",
+                                             "戴着跑了十公里，一次都没掉。", std::nullopt, onRecord(written),
+                                             onError(written));
+    wait(written);
+    ASSERT_TRUE(written->record);
+    const auto withWritten = reports("g1005");
+    ASSERT_EQ(withWritten.size(), 4u);
+    EXPECT_EQ(withWritten.front()->id, written->record->id);
+    EXPECT_EQ(counted(), 4);
+    auto deleted = got<Nothing>();
+    ZTCommunityClient::requestForDeleteTopic(written->record->id.value_or(""), onDone(deleted), onError(deleted));
+    wait(deleted);
+    EXPECT_EQ(titles(reports("g1005")), titles(earphones));
+    EXPECT_EQ(counted(), 3);
 }
 
 TEST_F(GoodsPageTest, FavourUnfavourAndARefusedFavourThatChangesNothing)

@@ -4,9 +4,12 @@
 #include "app/cloudbuy/ZTCloudbuyDetailCell.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/community/group/ZTMyGroupDetailVC.h"
+#include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
+#include "app/community/group/ZTMyGroupDetailView.h"
 #include "app/service/entity/ZTActivityEntity.h"
 #include "app/service/entity/ZTGoodsRecomEntity.h"
+#include "app/service/entity/ZTPostEntity.h"
 #include "app/service/entity/ZTSquareCloudbuyEntity.h"
 #include "app/service/entity/ZTStoreCategoryDetailEntity.h"
 #include "app/service/entity/ZTStoreHomeEntity.h"
@@ -715,11 +718,35 @@ TEST_F(StoreHomeRowsTest, TheSandboxsStoreHomeLaidOutAsRows)
     EXPECT_TRUE(rows[3]->goodsShowView()->rightTopView()->isHidden()) << "one recommendation";
     EXPECT_TRUE(isPicture(rows[4]->goodsShowView()->categoryView()->image(), "zt_store_category_banner_03"));
 
-    // "更多" opens the report group of the first report.
+    // "更多" opens the report group of the first report, a community group listing the report.
     ASSERT_TRUE(EventDriver::tap(rows[1]->pavixRecomView()->morebutton()));
     auto group = std::dynamic_pointer_cast<ZTMyGroupDetailVC>(top());
     ASSERT_TRUE(group && group->group());
     EXPECT_EQ(group->group()->title, "体验报告");
+    const std::string reportId = item->topicEntity()->id.value_or("");
+    // (The pages load on the run loop's clock.)
+    const auto until = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 5 && !done(); ++i) {
+            advance(1);
+            settle();
+        }
+        return done();
+    };
+    ASSERT_TRUE(until([&] { return group->tableView() && group->tableView()->topicRowOf(reportId); }));
+    EXPECT_FALSE(group->missingLabel());
+    back();
+
+    // A report opens in the detail, which finds the topic and shows its floors, the body with the goods.
+    ASSERT_TRUE(EventDriver::tap(item));
+    auto detail = std::dynamic_pointer_cast<ZTHomeDetailVC>(top());
+    ASSERT_TRUE(detail);
+    ASSERT_TRUE(until([&] { return detail->cellsFrameArray().size() > 2; }));
+    EXPECT_EQ(top(), detail) << "the topic exists, so the detail stays";
+    auto body = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(detail->cellsFrameArray()[1]);
+    ASSERT_TRUE(body && body->postEntity());
+    EXPECT_EQ(body->postEntity()->floor, 1);
+    ASSERT_TRUE(body->goodsEntity && item->topicEntity()->good);
+    EXPECT_EQ(body->goodsEntity->id, item->topicEntity()->good->id);
     back();
 
     // The footer of the first page of guess-you-like goods.

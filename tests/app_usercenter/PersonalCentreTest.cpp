@@ -167,7 +167,7 @@ TEST_F(PersonalCentreTest, OwnAndOtherCentres)
 
 TEST_F(PersonalCentreTest, PagesOfTheMembersTopics)
 {
-    // The sample member has twelve topics: ten, then two, then none.
+    // The sample member has thirteen topics (a cloud-buy show-order report among them): ten, then three, then none.
     auto centre = openCentre(gBindedUser.entity());
     ASSERT_EQ(pages().size(), 1u);
     const auto first = pages().front();
@@ -187,14 +187,14 @@ TEST_F(PersonalCentreTest, PagesOfTheMembersTopics)
     settle();
     ASSERT_EQ(pages().size(), 2u);
     EXPECT_EQ(pages().back().param("last_sort"), lastSort);
-    EXPECT_EQ(centre->cellsFrameArray().size(), 12u);
+    EXPECT_EQ(centre->cellsFrameArray().size(), 13u);
     EXPECT_EQ(footerState(*centre), kit::RefreshState::Idle);
 
     // An empty page changes nothing and ends the footer.
     kit::refreshFooter(*table)->beginRefreshing();
     settle();
     EXPECT_EQ(pages().size(), 3u);
-    EXPECT_EQ(centre->cellsFrameArray().size(), 12u);
+    EXPECT_EQ(centre->cellsFrameArray().size(), 13u);
     EXPECT_EQ(footerState(*centre), kit::RefreshState::Idle);
 
     // Pulling the cover down replaces the rows with a fresh first page.
