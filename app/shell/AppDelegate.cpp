@@ -11,7 +11,9 @@
 #include "app/messages/MessageScreens.h"
 #include "app/messages/ZTAccountCenterViewController.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/orders/address/ZTAddressListVC.h"
 #include "app/orders/cart/ZTShoppingCartVC.h"
+#include "app/orders/confirm/ZTDeliverVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
 #include "app/partner/ZTWebViewVC.h"
@@ -70,6 +72,8 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerTabPlaceholders();
     registerSureOrderScreen();
+    registerAddressListScreen();
+    registerDeliverScreen();
     registerWebViewScreen();
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();
