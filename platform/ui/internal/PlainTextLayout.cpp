@@ -113,6 +113,9 @@ public:
 
     const Glyph& glyph(char16_t c)
     {
+        // Pages only for what may be taken: text of any other script keeps no table.
+        if (!mayTakeKeptAdvance(c))
+            return kNotTaken;
         auto& page = pages_[c >> 8];
         if (!page)
             page = std::make_unique<std::array<Glyph, 256>>();
@@ -123,7 +126,9 @@ public:
     }
 
     // What the font kerns between two characters in a Latin run, or nothing
-    // where it joins them into one glyph.
+    // where it joins them into one glyph. Only Latin letters and the common
+    // characters that take kept advances meet here, so the table stays within
+    // a few hundred squared pairs whatever a text holds.
     std::optional<Fixed> latinKerning(char16_t a, char16_t b)
     {
         const auto key = static_cast<std::uint32_t>(a) << 16 | b;
@@ -141,7 +146,7 @@ private:
     Glyph measure(char16_t c) const
     {
         const QChar ch(c);
-        if (!mayTakeKeptAdvance(c) || !raw_.supportsCharacter(ch))
+        if (!raw_.supportsCharacter(ch))
             return kNotTaken;
         Script script;
         switch (ch.script()) {
