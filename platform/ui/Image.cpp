@@ -327,7 +327,7 @@ Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
 
 Image Image::fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale)
 {
-    if (!pixels || width <= 0 || height <= 0 || bytesPerLine < width * 4)
+    if (!pixels || width <= 0 || height <= 0 || bytesPerLine / 4 < width)
         return {};
     QImage view(pixels, width, height, bytesPerLine, QImage::Format_ARGB32_Premultiplied);
     return detail::imageFromQImage(view.copy(), scale > 0 ? scale : 1);
