@@ -1,7 +1,6 @@
 #include "app/cloudbuy/ZTCloudbuyDetailCell.h"
 
 #include "app/service/entity/ZTCloudbuyEntity.h"
-#include "app/shell/categories/UIImageView+Qen.h"
 #include "app/store/ZTGoodsPicture.h"
 
 #include "platform/ui/ImageView.h"
@@ -23,8 +22,5 @@ void ZTCloudbuyDetailCell::setCloudbuyEntity(std::shared_ptr<ZTCloudbuyEntity> c
 {
     cloudbuy_ = std::move(cloudbuy);
     imageView_->setFrame(bounds());
-    std::optional<std::string> url;
-    if (cloudbuy_ && cloudbuy_->image)
-        url = cloudbuy_->image->getImageURLFitSize(bounds().size);
-    UIImageViewQen::setImageWithURL(*imageView_, url, ZTGoodsPicture::kPlaceholder);
+    ZTGoodsPicture::show(*imageView_, cloudbuy_ ? cloudbuy_->image : nullptr);
 }

@@ -8,10 +8,13 @@ namespace ZTGoodsPicture {
 
 void showFirst(ui::ImageView& view, const std::shared_ptr<ZTInnerGoodsEntity>& goods)
 {
-    std::optional<std::string> url;
-    if (goods && !goods->images.empty() && goods->images.front())
-        url = goods->images.front()->getImageURLFitSize(view.frame().size);
-    UIImageViewQen::setImageWithURL(view, url, kPlaceholder);
+    show(view, goods && !goods->images.empty() ? goods->images.front() : nullptr);
+}
+
+void show(ui::ImageView& view, const std::shared_ptr<ZTImageEntity>& picture, std::string_view placeholder)
+{
+    UIImageViewQen::setImageWithURL(view, picture ? picture->getImageURLFitSize(view.frame().size) : std::nullopt,
+                                    placeholder);
 }
 
 } // namespace ZTGoodsPicture

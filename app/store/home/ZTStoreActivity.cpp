@@ -1,7 +1,6 @@
 #include "app/store/home/ZTStoreActivity.h"
 
 #include "app/service/entity/ZTActivityEntity.h"
-#include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/ZTCountDown.h"
@@ -38,10 +37,7 @@ void ZTStoreActivity::setActivity(const std::shared_ptr<ZTActivityEntity>& activ
         createViews();
     const auto size = bounds().size;
     activityView_->setFrame(bounds());
-    std::optional<std::string> url;
-    if (activity && activity->banner)
-        url = activity->banner->getImageURLFitSize(size);
-    UIImageViewQen::setImageWithURL(*activityView_, url, ZTGoodsPicture::kPlaceholder);
+    ZTGoodsPicture::show(*activityView_, activity ? activity->banner : nullptr);
 
     const double W = StoreHomeMetrics::W(), H = StoreHomeMetrics::H();
     lineView_->setFrame({0, size.height - 0.5, W, 0.5});

@@ -5,11 +5,11 @@
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/ZTQRCodeVC.h"
-#include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/shell/views/RWPageControl.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/ZTGoodsPicture.h"
 #include "app/store/home/StoreHomeMetrics.h"
 #include "app/store/home/ZTRecommendedRecords.h"
 #include "app/store/home/ZTStoreCellPavixRecom.h"
@@ -82,14 +82,14 @@ std::shared_ptr<ui::View> ZTStoreHeaderView::viewAtCurrentIndex(int index)
     const double W = StoreHomeMetrics::W();
     auto page = ui::ImageView::make({0, 0, W, W * 190 / 360});
     page->setBackgroundColor(ui::Color::clear());
-    std::optional<std::string> url;
+    std::shared_ptr<ZTImageEntity> poster;
     auto banners = bannerObjects_.lock();
     if (banners && index >= 0 && index < static_cast<int>(banners->size())) {
         const auto& banner = (*banners)[static_cast<std::size_t>(index)];
-        if (banner && banner->object && banner->object->poster)
-            url = banner->object->poster->getImageURLFitSize(page->frame().size);
+        if (banner && banner->object)
+            poster = banner->object->poster;
     }
-    UIImageViewQen::setImageWithURL(*page, url, kBannerPlaceholder);
+    ZTGoodsPicture::show(*page, poster, kBannerPlaceholder);
     return page;
 }
 

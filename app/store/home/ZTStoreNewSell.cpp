@@ -1,7 +1,6 @@
 #include "app/store/home/ZTStoreNewSell.h"
 
 #include "app/service/entity/ZTAdContentEntity.h"
-#include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/ZTGoodsItemFrame.h"
@@ -36,8 +35,5 @@ void ZTStoreNewSell::setGoods(const std::shared_ptr<ZTAdContentEntity>& goods)
     goods_ = goods;
     layoutSubviews();
     priceLabel_->setText(ZTGoodsItemFrame::priceText(goods ? goods->price : 0));
-    std::optional<std::string> url;
-    if (goods && !goods->images.empty() && goods->images.front())
-        url = goods->images.front()->getImageURLFitSize(imageview_->frame().size);
-    UIImageViewQen::setImageWithURL(*imageview_, url, ZTGoodsPicture::kPlaceholder);
+    ZTGoodsPicture::show(*imageview_, goods && !goods->images.empty() ? goods->images.front() : nullptr);
 }
