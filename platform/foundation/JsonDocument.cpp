@@ -4,9 +4,7 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/JsonDom.h"
 
-#include <charconv>
 #include <iterator>
-#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -236,106 +234,7 @@ Json treeOf(simdjson::dom::element value)
     return Json();
 }
 
-namespace {
-
-void appendString(std::string& out, std::string_view text)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 0xF]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
-
-template <typename Number>
-void appendNumber(std::string& out, Number number)
-{
-    char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const std::string_view text(digits, static_cast<std::size_t>(end - digits));
-    out.append(text);
-    // "1.0" stays a fraction when read back.
-    if constexpr (std::is_floating_point_v<Number>)
-        if (text.find_first_of(".e") == std::string_view::npos)
-            out.append(".0");
-}
-
-void appendText(std::string& out, simdjson::dom::element value)
-{
-    using simdjson::dom::element_type;
-    switch (value.type()) {
-    case element_type::ARRAY: {
-        out.push_back('[');
-        simdjson::dom::array array;
-        if (value.get(array) == simdjson::SUCCESS) {
-            bool first = true;
-            for (simdjson::dom::element element : array) {
-                if (!first)
-                    out.push_back(',');
-                first = false;
-                appendText(out, element);
-            }
-        }
-        out.push_back(']');
-        return;
-    }
-    case element_type::OBJECT: {
-        out.push_back('{');
-        simdjson::dom::object object;
-        if (value.get(object) == simdjson::SUCCESS) {
-            bool first = true;
-            for (simdjson::dom::key_value_pair member : object) {
-                if (!first)
-                    out.push_back(',');
-                first = false;
-                appendString(out, member.key);
-                out.push_back(':');
-                appendText(out, member.value);
-            }
-        }
-        out.push_back('}');
-        return;
-    }
-    case element_type::INT64:
-        appendNumber(out, value.get_int64().value_unsafe());
-        return;
-    case element_type::UINT64:
-        appendNumber(out, value.get_uint64().value_unsafe());
-        return;
-    case element_type::DOUBLE:
-        appendNumber(out, value.get_double().value_unsafe());
-        return;
-    case element_type::STRING:
-        appendString(out, value.get_string().value_unsafe());
-        return;
-    case element_type::BOOL:
-        out.append(value.get_bool().value_unsafe() ? "true" : "false");
-        return;
-    case element_type::NULL_VALUE:
-        break;
-    }
-    out.append("null");
-}
-
-} // namespace
-
-std::string compactText(simdjson::dom::element value)
-{
-    std::string out;
-    appendText(out, value);
-    return out;
-}
+std::string compactText(simdjson::dom::element value) { return simdjson::minify(value); }
 
 } // namespace internal
 } // namespace fnd
