@@ -30,10 +30,7 @@ void ZTStoreFooterView::setRecomGoods(std::weak_ptr<const Goods> goods)
 
 void ZTStoreFooterView::showRecomGoods()
 {
-    while (!subviews().empty()) {
-        const auto last = subviews().back();
-        last->removeFromSuperview();
-    }
+    removeAllSubviews();
 
     const double W = StoreHomeMetrics::W(), H = StoreHomeMetrics::H(), S = StoreHomeMetrics::S();
     const double C = S * 50 / 375;
