@@ -35,9 +35,9 @@ std::string ZTLuckyListCell::timeText(const std::optional<std::string>& createTi
     const auto date = createTime ? NSStringQen::dateYMDHMSFromString(*createTime) : std::nullopt;
     if (!date)
         return {};
-    std::string text = NSDateQen::toStringYMDHMSZZZ(NSDateQen::getNowDateFromatAnDate(*date));
-    if (fnd::utf16Length(text) > 19)
-        text = fnd::substringToUtf16(text, 19);
+    // The cut is clamped: a shorter text stays whole.
+    const std::string full = NSDateQen::toStringYMDHMSZZZ(NSDateQen::getNowDateFromatAnDate(*date));
+    std::string text = fnd::substringToUtf16(full, 19);
     std::replace(text.begin(), text.end(), ' ', '\n');
     return text;
 }
