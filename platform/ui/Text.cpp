@@ -451,11 +451,21 @@ struct CacheKeyHash {
     }
 };
 
-std::unordered_map<CacheKey, TextLayoutResult, CacheKeyHash>& measureCache()
+// Measured texts, bounded by count and by the bytes of their texts: a
+// reply's texts may be long.
+struct MeasureCache {
+    std::unordered_map<CacheKey, TextLayoutResult, CacheKeyHash> results;
+    std::size_t textBytes = 0;
+};
+
+MeasureCache& measureCache()
 {
-    static auto* cache = new std::unordered_map<CacheKey, TextLayoutResult, CacheKeyHash>();
+    static auto* cache = new MeasureCache();
     return *cache;
 }
+
+constexpr std::size_t kMeasureCacheEntries = 8192;
+constexpr std::size_t kMeasureCacheTextBytes = 8 << 20;
 
 } // namespace
 
@@ -473,14 +483,17 @@ TextLayoutResult layoutText(std::string_view text, const Font& font, const TextL
     CacheKey key{std::string(text), &font.data(), options.maxSize.width, options.maxSize.height,
                  static_cast<int>(options.wrap), options.maxLines};
     auto& cache = measureCache();
-    if (auto it = cache.find(key); it != cache.end())
+    if (auto it = cache.results.find(key); it != cache.results.end())
         return it->second;
     // Most texts take the kept advances; the rest are shaped by Qt.
     auto plain = detail::layoutPlainText(text, font, options);
     TextLayoutResult r = plain ? *plain : layoutText(AttributedString{std::string(text)}, font, options);
-    if (cache.size() > 8192)
-        cache.clear();
-    cache.emplace(std::move(key), r);
+    if (cache.results.size() > kMeasureCacheEntries || cache.textBytes + text.size() > kMeasureCacheTextBytes) {
+        cache.results.clear();
+        cache.textBytes = 0;
+    }
+    cache.textBytes += text.size();
+    cache.results.emplace(std::move(key), r);
     return r;
 }
 
