@@ -15,6 +15,7 @@
 #include "app/store/home/ZTStoreCell.h"
 #include "app/store/home/ZTStoreFooterView.h"
 #include "app/store/home/ZTStoreHeaderView.h"
+#include "app/store/search/ZTStoreSearchVC.h"
 
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Application.h"
@@ -200,7 +201,7 @@ void ZTStoreViewController::paySuccess()
 
 void ZTStoreViewController::showSearchView()
 {
-    searchController_ = ui::NavigationController::withRoot<NavigationController>(CodeScreens::make(kSearchScreen));
+    searchController_ = ui::NavigationController::withRoot<NavigationController>(CodeScreens::make(ZTStoreSearchVC::kClassName));
     searchController_->setDelegate(std::static_pointer_cast<ui::NavigationControllerDelegate>(
         sharedAs<ZTStoreViewController>()));
     searchController_->view()->setFrame(ui::Screen::main().bounds());

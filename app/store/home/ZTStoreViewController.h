@@ -36,7 +36,6 @@ public:
     static constexpr std::string_view kClassName = "ZTStoreViewController";
     static constexpr std::string_view kTitle = "vivu";
     static constexpr std::string_view kCartImage = "store";
-    static constexpr std::string_view kSearchScreen = "ZTStoreSearchVC";
     static constexpr std::string_view kBackImage = "navigation_back";
     static constexpr std::string_view kBackHighlightedImage = "navigation_back_highlighted";
     static constexpr double kRefreshFontSize = 11;
