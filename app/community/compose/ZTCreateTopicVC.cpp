@@ -1,6 +1,5 @@
 #include "app/community/compose/ZTCreateTopicVC.h"
 
-#include "app/account/ZTNewSignViewController.h"
 #include "app/community/compose/ZTGroupChooseVC.h"
 #include "app/community/detail/PostPhotos.h"
 #include "app/community/detail/ZTPostBtn.h"
@@ -18,7 +17,6 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -299,21 +297,12 @@ void ZTCreateTopicVC::chooseGroup()
 
 void ZTCreateTopicVC::createDutyStatement()
 {
-    auto alert = ui::AlertView::make(std::string(ZTNewSignViewController::kStatementAlertTitle),
-                                     ZTNewSignViewController::statementText(), {},
-                                     std::string(ZTNewSignViewController::kStatementCancel),
-                                     {std::string(ZTNewSignViewController::kStatementAgree)});
     std::weak_ptr<ZTCreateTopicVC> weak = sharedAs<ZTCreateTopicVC>();
-    alert->setClickHandler([weak](ui::AlertView&, int buttonIndex) {
-        if (buttonIndex == 1) {
-            fnd::UserDefaults::standard().setBool(ZTPostBtn::kDutyReadKey, true);
-            return;
-        }
+    ZTPostBtn::showDutyStatement(nullptr, [weak] {
         if (auto self = weak.lock())
             if (auto nav = self->navigationController())
                 nav->popViewController(true);
     });
-    alert->show();
 }
 
 // ---- editing

@@ -58,17 +58,27 @@ void ZTPostBtn::openReplyBar()
 
 void ZTPostBtn::createDutyStatement()
 {
+    std::weak_ptr<ZTPostBtn> weak = sharedAs<ZTPostBtn>();
+    showDutyStatement([weak] {
+        if (auto self = weak.lock())
+            self->openReplyBar();
+    });
+}
+
+void ZTPostBtn::showDutyStatement(std::function<void()> agreed, std::function<void()> declined)
+{
     auto alert = ui::AlertView::make(std::string(ZTNewSignViewController::kStatementAlertTitle),
                                      ZTNewSignViewController::statementText(), {},
                                      std::string(ZTNewSignViewController::kStatementCancel),
                                      {std::string(ZTNewSignViewController::kStatementAgree)});
-    std::weak_ptr<ZTPostBtn> weak = sharedAs<ZTPostBtn>();
-    alert->setClickHandler([weak](ui::AlertView&, int buttonIndex) {
-        if (buttonIndex != 1)
-            return;
-        if (auto self = weak.lock())
-            self->openReplyBar();
-        fnd::UserDefaults::standard().setBool(kDutyReadKey, true);
+    alert->setClickHandler([agreed = std::move(agreed), declined = std::move(declined)](ui::AlertView&, int index) {
+        if (index == 1) {
+            fnd::UserDefaults::standard().setBool(kDutyReadKey, true);
+            if (agreed)
+                agreed();
+        } else if (declined) {
+            declined();
+        }
     });
     alert->show();
 }

@@ -2,6 +2,7 @@
 
 #include "app/shell/views/NoHighlightButton.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -34,6 +35,9 @@ public:
 
     void postClick();
     void createDutyStatement();
+    // The duty statement of every post: "同意" stores "dutyRead" and runs
+    // `agreed`, "取消" runs `declined`.
+    static void showDutyStatement(std::function<void()> agreed, std::function<void()> declined = nullptr);
 
 private:
     // The reply goes to the topic, not to a floor chosen earlier.
