@@ -25,10 +25,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/TextField.h"
 
 #include <any>
-#include <limits>
 
 namespace {
 
@@ -62,12 +62,6 @@ std::shared_ptr<ui::Button> footerButton(std::string_view name, double x)
     button->setImage(ZTCommonMethod::imageNamed(name), ui::ControlState::Normal);
     button->setImage(ZTCommonMethod::imageNamed(std::string(name) + "_s"), ui::ControlState::Highlighted);
     return button;
-}
-
-double singleLineHeight(std::string_view text, const ui::Font& font)
-{
-    constexpr double kUnbounded = std::numeric_limits<double>::max();
-    return NSStringQen::stringSizeWithFont(text, font, kUnbounded, kUnbounded, ui::LineBreakMode::WordWrap).height;
 }
 
 bool blank(const std::string& text) { return fnd::trimWhitespaceAndNewlines(text).empty(); }
@@ -142,7 +136,8 @@ void ZTCreateTopicVC::createUI()
     contentView_->setDelegate(std::static_pointer_cast<ui::TextViewDelegate>(self));
     contentView_->setIdentifier("composerContent");
     scrollView_->addSubview(contentView_);
-    placeholderLabel_ = ui::Label::make({kPlaceholderX, kPlaceholderY, w, singleLineHeight(kContentPlaceholder, font)});
+    const double placeholderHeight = ui::measureText(kContentPlaceholder, font).height;
+    placeholderLabel_ = ui::Label::make({kPlaceholderX, kPlaceholderY, w, placeholderHeight});
     placeholderLabel_->setText(std::string(kContentPlaceholder));
     placeholderLabel_->setFont(font);
     placeholderLabel_->setTextColor(ui::Color::rgb(210, 210, 215));
