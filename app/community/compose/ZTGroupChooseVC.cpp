@@ -92,26 +92,23 @@ void ZTGroupChooseVC::viewWillAppear(bool animated)
     keyboardObservers_.push_back(center.addObserver(std::string(ui::Keyboard::kWillHideNotification),
                                                     [weak](const fnd::Notification&) {
                                                         if (auto self = weak.lock())
-                                                            self->keyboardHidden();
+                                                            self->fitResultTable(0);
                                                     }));
 }
 
 void ZTGroupChooseVC::keyboardChanged(const fnd::Notification& note)
 {
-    const auto* info = std::any_cast<ui::KeyboardInfo>(&note.userInfo);
-    if (!info || !resultTable_)
-        return;
-    const ui::Rect bounds = view()->bounds();
-    resultTable_->setFrame({bounds.x(), bounds.y() + kSearchHeight, bounds.width(),
-                            bounds.height() - kSearchHeight - std::floor(info->frameEnd.height())});
+    if (const auto* info = std::any_cast<ui::KeyboardInfo>(&note.userInfo))
+        fitResultTable(std::floor(info->frameEnd.height()));
 }
 
-void ZTGroupChooseVC::keyboardHidden()
+void ZTGroupChooseVC::fitResultTable(double keyboardHeight)
 {
     if (!resultTable_)
         return;
     const ui::Rect bounds = view()->bounds();
-    resultTable_->setFrame({bounds.x(), bounds.y() + kSearchHeight, bounds.width(), bounds.height() - kSearchHeight});
+    resultTable_->setFrame({bounds.x(), bounds.y() + kSearchHeight, bounds.width(),
+                            bounds.height() - kSearchHeight - keyboardHeight});
 }
 
 // ---- loading

@@ -81,7 +81,8 @@ private:
     // The section's list: the hot groups first when there are any.
     const std::vector<std::shared_ptr<ZTBaseGroupEntity>>& groupsOf(int section) const;
     void keyboardChanged(const fnd::Notification& note);
-    void keyboardHidden();
+    // The result table above a keyboard of that height (0: none).
+    void fitResultTable(double keyboardHeight);
 
     std::vector<std::shared_ptr<ZTBaseGroupEntity>> hotGroups_;
     std::vector<std::shared_ptr<ZTBaseGroupEntity>> myGroups_;
