@@ -23,12 +23,6 @@ namespace {
 
 constexpr double kBarButtonSize = 40;
 
-std::shared_ptr<ui::View> firstWindow()
-{
-    const auto& windows = ui::Application::shared().windows();
-    return windows.empty() ? nullptr : windows.front();
-}
-
 } // namespace
 
 void ZTHomeDetailVC::createNavigationBarItemRight()
@@ -183,7 +177,7 @@ void ZTHomeDetailVC::lookLandlordPosts(ui::Button& sender)
 
 void ZTHomeDetailVC::showFloorChoose()
 {
-    auto window = firstWindow();
+    auto window = ui::Application::shared().firstWindow();
     if (!window || !topicEntity_)
         return;
     // Made once: its total stays the one of that moment.
@@ -203,7 +197,7 @@ void ZTHomeDetailVC::showFloorChoose()
 void ZTHomeDetailVC::cancelChooseFloor()
 {
     if (alertview_)
-        alertview_->hidden(firstWindow());
+        alertview_->hidden(ui::Application::shared().firstWindow());
 }
 
 void ZTHomeDetailVC::sureChooseFloor()
