@@ -358,6 +358,8 @@ TEST_F(ReplyTest, WhatIsSentOrRefused)
         {"mention only", true, mention + " ", false},
         {"mention and a word", true, mention + " 好", true},
         {"blanks only", false, " \n  \n", false},
+        {"full-width blanks only", false, "\u3000 \u3000", false},
+        {"mention and full-width blanks", true, mention + "\u3000", false},
         {"a word to the topic", false, "  好 ", true},
     };
     for (const Case& c : cases) {

@@ -20,6 +20,7 @@
 #include "app/shell/kit/Tools.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/Strings.h"
 #include "platform/kit/KeyboardManager.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Application.h"
@@ -48,25 +49,6 @@ std::optional<std::int64_t> wholeNumber(const fnd::Json& value)
     if (value.is_string())
         return std::strtoll(value.get_ref<const std::string&>().c_str(), nullptr, 10);
     return std::nullopt;
-}
-
-// Trimmed of white space and line breaks at both ends.
-std::string_view trimmed(std::string_view text)
-{
-    constexpr std::string_view blanks = " \t\n\r\v\f";
-    const auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-std::string withoutEvery(std::string text, const std::string& part)
-{
-    if (part.empty())
-        return text;
-    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at))
-        text.erase(at, part.size());
-    return text;
 }
 
 } // namespace
@@ -268,11 +250,12 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
             chatToolBar_->clearInput();
     };
     if (images.empty()) {
-        if (trimmed(text).empty())
+        if (fnd::trimWhitespaceAndNewlines(text).empty())
             return refuse();
         if (target) {
             const std::string mention = "@" + (post && post->publisher ? post->publisher->nick.value_or("") : "");
-            if (text.find(mention) != std::string::npos && trimmed(withoutEvery(text, mention)).empty())
+            if (text.find(mention) != std::string::npos &&
+                fnd::trimWhitespaceAndNewlines(fnd::replaceAll(text, mention, "")).empty())
                 return refuse();
         }
         sendReply(text, std::nullopt, repliedFloor);
