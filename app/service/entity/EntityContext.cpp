@@ -19,4 +19,9 @@ std::optional<std::string> boundMemberId()
     return source ? source() : std::nullopt;
 }
 
+bool sameMember(const std::optional<std::string>& a, const std::optional<std::string>& b)
+{
+    return a && b && !a->empty() && *a == *b;
+}
+
 } // namespace entity

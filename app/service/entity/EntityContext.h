@@ -14,4 +14,8 @@ using BoundMemberIdSource = std::function<std::optional<std::string>()>;
 void setBoundMemberIdSource(BoundMemberIdSource source);
 std::optional<std::string> boundMemberId();
 
+// Whether two member ids name the same member: both present, not empty and
+// the same text (an empty id names nobody).
+bool sameMember(const std::optional<std::string>& a, const std::optional<std::string>& b);
+
 } // namespace entity

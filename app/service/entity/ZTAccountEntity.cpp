@@ -56,5 +56,5 @@ bool ZTAccountEntity::isCurrentAccount() const { return isCurrentAccount(entity:
 
 bool ZTAccountEntity::isCurrentAccount(const std::optional<std::string>& memberId) const
 {
-    return id && memberId && !id->empty() && *id == *memberId;
+    return entity::sameMember(id, memberId);
 }

@@ -1,5 +1,7 @@
 #include "app/service/entity/ZTPostEntity.h"
 
+#include "app/service/entity/EntityContext.h"
+
 const entity::FieldTable& ZTPostEntity::fields()
 {
     static const entity::FieldTable table(&ZTBaseEntity::fields(), {
@@ -27,7 +29,7 @@ const entity::FieldTable& ZTPostEntity::fields()
 
 bool ZTPostEntity::isPostwithPublisherId(const std::optional<std::string>& publisherId) const
 {
-    return publisher_id && publisherId && !publisher_id->empty() && *publisher_id == *publisherId;
+    return entity::sameMember(publisher_id, publisherId);
 }
 
 std::string ZTPostEntity::getFloor() const { return std::to_string(floor) + "楼"; }

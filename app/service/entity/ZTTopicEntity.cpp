@@ -33,6 +33,5 @@ bool ZTTopicEntity::isMeCreateTopic() const { return isMeCreateTopic(entity::bou
 
 bool ZTTopicEntity::isMeCreateTopic(const std::optional<std::string>& memberId) const
 {
-    // An empty id names nobody, so it never makes a topic the member's own.
-    return creator_id && memberId && !creator_id->empty() && *creator_id == *memberId;
+    return entity::sameMember(creator_id, memberId);
 }
