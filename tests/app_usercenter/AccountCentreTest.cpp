@@ -306,7 +306,6 @@ protected:
         EXPECT_EQ(cropper()->cropMode(), kit::ImageCropMode::Custom);
         EXPECT_EQ(cropper()->view()->backgroundColor(), ui::Color::white());
     }
-    std::size_t edits() const { return server->requests(Service::Community, "user/edit").size(); }
 };
 
 TEST_F(AvatarTest, ACroppedPictureBecomesTheAvatar)

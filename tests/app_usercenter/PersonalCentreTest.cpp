@@ -69,11 +69,6 @@ protected:
         signIn(kMember, kMemberPassword);
     }
 
-    void settle()
-    {
-        waitFor([] { return net::runningTaskCount() == 0; });
-        pump();
-    }
     std::shared_ptr<ZTAccountCenterViewController> openCentre(std::shared_ptr<ZTAccountEntity> account)
     {
         auto centre = std::make_shared<ZTAccountCenterViewController>();
@@ -114,7 +109,6 @@ protected:
     {
         return kit::refreshFooter(*centre.tableView())->state();
     }
-    std::size_t edits() const { return server->requests(Service::Community, "user/edit").size(); }
 };
 
 TEST_F(PersonalCentreTest, OwnAndOtherCentres)
@@ -287,15 +281,7 @@ TEST_F(CentreAvatarTest, ACropIsUploadedAndBecomesTheAvatarEverywhere)
 
     waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
     pump();
-    auto upload = server->lastRequest(Service::Community, "storage/upload");
-    ASSERT_TRUE(upload);
-    EXPECT_EQ(upload->param("place"), "3");
-    EXPECT_EQ(upload->param("bucket"), "vorederi");
-    EXPECT_EQ(upload->param("is_watermark"), "0");
-    auto edit = server->lastRequest(Service::Community, "user/edit");
-    ASSERT_TRUE(edit);
-    EXPECT_EQ(edit->formItems.size(), 1u);
-    const auto avatarId = edit->param("avatar_id");
+    const auto avatarId = uploadedAvatarId();
     ASSERT_TRUE(avatarId);
     EXPECT_NE(avatarId, before);
 
@@ -316,43 +302,20 @@ TEST_F(CentreAvatarTest, ACropIsUploadedAndBecomesTheAvatarEverywhere)
 
 TEST_F(CentreAvatarTest, ARefusalShowsOnlyTheServersTextAndChangesNothing)
 {
-    const auto before = gBindedUser.text("avatar_id");
     waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; });
     pump();
     const auto shown = centre->headerView()->image();
-    answer(Service::Community, "POST", "user/edit",
-           sandbox::Reply::json(sandbox::communityEnvelope(3, "头像审核未通过", 0)));
-    NotificationLog log({"LoginStatusChanged"});
-    auto cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->crop();
-    waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
-    pump();
-    EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"头像审核未通过"}));
-    EXPECT_EQ(gBindedUser.text("avatar_id"), before);
+    cropWithTheEditRefused([this] { return pickFromAlbum(); });
     pump();
     EXPECT_EQ(centre->headerView()->image(), shown);
-    EXPECT_TRUE(log.entries.empty());
 }
 
 TEST_F(CentreAvatarTest, AnUploadWithoutFilesSaysItFailedAndSendsNoChange)
 {
     answer(Service::Community, "POST", "storage/upload",
            sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, Json{{"files", Json::array()}})));
-    auto cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->crop();
-    settle();
-    EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"上传失败"}));
-    EXPECT_EQ(edits(), 0u);
-    advance(2);
-
-    // A cancel pops the cropper and sends nothing.
-    cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->cancel();
-    advance(1);
-    EXPECT_EQ(topName(), "ZTAccountCenterViewController");
+    cropFailsThenCancelPops([this] { return pickFromAlbum(); }, "ZTAccountCenterViewController");
+    // The cancel sent nothing.
     EXPECT_EQ(server->requests(Service::Community, "storage/upload").size(), 1u);
 }
 

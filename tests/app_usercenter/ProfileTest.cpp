@@ -49,12 +49,6 @@ protected:
         auto c = cell(page, 1, row);
         return c && c->middleLabel() ? c->middleLabel()->text() : "<none>";
     }
-    void settle()
-    {
-        waitFor([] { return net::runningTaskCount() == 0; });
-        pump();
-    }
-    std::size_t edits() const { return server->requests(Service::Community, "user/edit").size(); }
 };
 
 TEST_F(ProfileTest, RowsFillFromTheMemberAndFromTheNotificationsRecord)
@@ -373,22 +367,14 @@ TEST_F(AvatarRoadTest, ACropShowsAtOnceUploadsAndBecomesTheMembersAvatar)
 
     waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
     pump();
-    auto upload = server->lastRequest(Service::Community, "storage/upload");
-    ASSERT_TRUE(upload);
-    EXPECT_EQ(upload->param("place"), "3");
-    EXPECT_EQ(upload->param("bucket"), "vorederi");
-    EXPECT_EQ(upload->param("is_watermark"), "0");
+    const auto avatarId = uploadedAvatarId();
+    ASSERT_TRUE(avatarId);
     std::vector<std::uint8_t> png;
+    const auto upload = server->lastRequest(Service::Community, "storage/upload");
     for (const auto& part : upload->parts)
         if (!part.fileName.empty())
             png.assign(part.content.begin(), part.content.end());
     EXPECT_EQ(ui::Image::fromData(png).pixelSize(), (ui::Size{180, 180}));
-
-    auto edit = server->lastRequest(Service::Community, "user/edit");
-    ASSERT_TRUE(edit);
-    const auto avatarId = edit->param("avatar_id");
-    ASSERT_TRUE(avatarId);
-    EXPECT_EQ(edit->formItems.size(), 1u);
     EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"头像更换成功"}));
     ASSERT_TRUE(gBindedUser.entity()->avatar);
     EXPECT_EQ(gBindedUser.entity()->avatar->id, *avatarId);
@@ -399,38 +385,15 @@ TEST_F(AvatarRoadTest, ACropShowsAtOnceUploadsAndBecomesTheMembersAvatar)
 
 TEST_F(AvatarRoadTest, ARefusedEditShowsTheServersTextAndChangesNothing)
 {
-    const auto before = gBindedUser.text("avatar_id");
-    answer(Service::Community, "POST", "user/edit",
-           sandbox::Reply::json(sandbox::communityEnvelope(3, "头像审核未通过", 0)));
-    NotificationLog log({"LoginStatusChanged"});
-    auto cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->crop();
-    waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
-    pump();
-    EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"头像审核未通过"}));
-    EXPECT_EQ(gBindedUser.text("avatar_id"), before);
-    EXPECT_TRUE(log.entries.empty());
+    cropWithTheEditRefused([this] { return pickFromAlbum(); });
 }
 
 TEST_F(AvatarRoadTest, AFailedUploadSaysSoAndACancelPops)
 {
     const auto before = gBindedUser.text("avatar_id");
     answer(Service::Community, "POST", "storage/upload", sandbox::Reply::text("down", "text/plain", 502));
-    auto cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->crop();
-    settle();
-    EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"上传失败"}));
-    EXPECT_EQ(edits(), 0u);
+    cropFailsThenCancelPops([this] { return pickFromAlbum(); }, "ZTAccountInfoViewController");
     EXPECT_EQ(gBindedUser.text("avatar_id"), before);
-    advance(2);
-
-    cropper = pickFromAlbum();
-    ASSERT_TRUE(cropper);
-    cropper->cancel();
-    advance(1);
-    EXPECT_EQ(topName(), "ZTAccountInfoViewController");
 }
 
 } // namespace

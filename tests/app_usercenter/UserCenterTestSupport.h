@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace usercentertest {
@@ -82,6 +83,72 @@ protected:
             return nullptr;
         advance(1);
         return topAs<kit::ImageCropViewController>();
+    }
+
+    // A cropper brought up as a member brings it.
+    using CropperPick = std::function<std::shared_ptr<kit::ImageCropViewController>()>;
+
+    // The upload of an avatar (place "3", bucket "vorederi", no watermark) and
+    // the member edit that followed with the avatar's id alone: that id.
+    std::optional<std::string> uploadedAvatarId() const
+    {
+        auto upload = server->lastRequest(sandbox::Service::Community, "storage/upload");
+        auto edit = server->lastRequest(sandbox::Service::Community, "user/edit");
+        if (!upload || !edit) {
+            ADD_FAILURE() << "no upload or no edit";
+            return std::nullopt;
+        }
+        EXPECT_EQ(upload->param("place"), "3");
+        EXPECT_EQ(upload->param("bucket"), "vorederi");
+        EXPECT_EQ(upload->param("is_watermark"), "0");
+        EXPECT_EQ(edit->formItems.size(), 1u);
+        return edit->param("avatar_id");
+    }
+
+    // The edit refused: the crop shows only the server's text, the member
+    // keeps the avatar and nothing posts "LoginStatusChanged".
+    void cropWithTheEditRefused(const CropperPick& pick)
+    {
+        const auto before = gBindedUser.text("avatar_id");
+        answer(sandbox::Service::Community, "POST", "user/edit",
+               sandbox::Reply::json(sandbox::communityEnvelope(3, "头像审核未通过", 0)));
+        NotificationLog log({"LoginStatusChanged"});
+        auto cropper = pick();
+        ASSERT_TRUE(cropper);
+        cropper->crop();
+        waitFor([&] { return edits() == 1 && net::runningTaskCount() == 0; });
+        pump();
+        EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"头像审核未通过"}));
+        EXPECT_EQ(gBindedUser.text("avatar_id"), before);
+        EXPECT_TRUE(log.entries.empty());
+    }
+
+    // A crop whose upload fails or names no file shows "上传失败" and sends
+    // no edit; a cancel then pops the cropper back to `screen`.
+    void cropFailsThenCancelPops(const CropperPick& pick, const std::string& screen)
+    {
+        auto cropper = pick();
+        ASSERT_TRUE(cropper);
+        cropper->crop();
+        settle();
+        EXPECT_EQ(hudTexts(keyWindow()), (std::vector<std::string>{"上传失败"}));
+        EXPECT_EQ(edits(), 0u);
+        advance(2);
+
+        cropper = pick();
+        ASSERT_TRUE(cropper);
+        cropper->cancel();
+        advance(1);
+        EXPECT_EQ(topName(), screen);
+    }
+
+    // Member edits the community has received.
+    std::size_t edits() const { return server->requests(sandbox::Service::Community, "user/edit").size(); }
+    // Every request answered, then a turn of the loop.
+    void settle()
+    {
+        waitFor([] { return net::runningTaskCount() == 0; });
+        pump();
     }
 
     template <class T>
