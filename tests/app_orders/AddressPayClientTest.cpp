@@ -102,8 +102,8 @@ TEST_F(AddressClientTest, EachOperationSendsItsParametersAndNoOthers)
 
 TEST_F(AddressClientTest, RepliesAreMappedAndChangesShowInTheList)
 {
-    EXPECT_EQ(ids(), (std::vector<std::string>{"a301*", "a303", "a302"}));
-    EXPECT_EQ(addresses()->total, 3);
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a301*", "a303", "a304", "a302"}));
+    EXPECT_EQ(addresses()->total, 4);
 
     Got<std::shared_ptr<ZTAddressEntity>> created;
     A::requestForCreateAddressWithconsignee("陈思远", "13700002222", "440305", "科技园南区 12 号", created.onSuccess(),
@@ -134,13 +134,13 @@ TEST_F(AddressClientTest, RepliesAreMappedAndChangesShowInTheList)
     A::requestForDeleteAddressWithAddressID(newId, deleted.onSuccess(), deleted.onFailure());
     wait(deleted);
     EXPECT_TRUE(deleted.value);
-    EXPECT_EQ(ids().size(), 3u);
+    EXPECT_EQ(ids().size(), 4u);
     EXPECT_EQ(ids()[0].back(), '*'); // another address took the default
 }
 
 TEST_F(AddressClientTest, WithoutAnyAddressTheDefaultIsNone)
 {
-    for (const char* id : {"a301", "a302", "a303"}) {
+    for (const char* id : {"a301", "a302", "a303", "a304"}) {
         Got<bool> deleted;
         A::requestForDeleteAddressWithAddressID(id, deleted.onSuccess(), deleted.onFailure());
         wait(deleted);

@@ -5,7 +5,10 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
 
-ZTGoodsStyleShowView::ZTGoodsStyleShowView() : ui::View(ui::Screen::main().bounds())
+ZTGoodsStyleShowView::ZTGoodsStyleShowView() : ZTGoodsStyleShowView(false) {}
+
+ZTGoodsStyleShowView::ZTGoodsStyleShowView(bool fadesMask)
+    : ui::View(ui::Screen::main().bounds()), fadesMask_(fadesMask)
 {
     baseView_ = ui::View::make();
     baseView_->setBackgroundColor(ui::Color::white());
@@ -30,13 +33,19 @@ void ZTGoodsStyleShowView::show()
     baseView_->setFrame(restingFrame_.offsetBy(0, restingFrame_.height()));
     masksview_ = RWMasksView::masksview();
     masksview_->masksviewWithContentView(baseView_);
-    masksview_->setMasksBackgroundColor(ui::Color::white(0, kMaskAlpha));
+    const ui::Color dimmed = ui::Color::white(0, kMaskAlpha);
+    masksview_->setMasksBackgroundColor(fadesMask_ ? ui::Color::clear() : dimmed);
 
     std::weak_ptr<ZTGoodsStyleShowView> weak = sharedAs<ZTGoodsStyleShowView>();
     std::weak_ptr<RWMasksView> mask = masksview_;
     const ui::Rect resting = restingFrame_;
     ui::View::animate(
-        kSlideSeconds, [this, resting] { baseView_->setFrame(resting); },
+        kSlideSeconds,
+        [this, resting, dimmed] {
+            baseView_->setFrame(resting);
+            if (fadesMask_)
+                masksview_->setMasksBackgroundColor(dimmed);
+        },
         [weak, mask](bool) {
             auto self = weak.lock();
             auto handle = mask.lock();
@@ -54,7 +63,12 @@ void ZTGoodsStyleShowView::hidden()
     // the sheet goes first; a later showing has a mask of its own.
     auto mask = masksview_;
     ui::View::animate(
-        kSlideSeconds, [this, frame] { baseView_->setFrame(frame.offsetBy(0, frame.height())); },
+        kSlideSeconds,
+        [this, frame, mask] {
+            baseView_->setFrame(frame.offsetBy(0, frame.height()));
+            if (fadesMask_ && mask)
+                mask->setMasksBackgroundColor(ui::Color::clear());
+        },
         [mask](bool) {
             if (mask)
                 mask->removemasksview();

@@ -3,7 +3,9 @@
 // The sheet that carries a content view (the style chooser) at the bottom
 // edge of the screen over a dimming mask: it slides up on show, down on
 // hidden, and closes on a tap above it. The holder itself never goes on
-// screen, only its `baseView`.
+// screen, only its `baseView`. The mask is dimmed before the sheet moves, or,
+// for a sheet made to fade it, darkens while the sheet slides up and clears
+// while it slides down.
 
 #include "platform/ui/View.h"
 
@@ -22,6 +24,7 @@ public:
 
     // init: the main screen's bounds and a white `baseView`.
     ZTGoodsStyleShowView();
+    explicit ZTGoodsStyleShowView(bool fadesMask);
     static std::shared_ptr<ZTGoodsStyleShowView> make();
     const char* className() const override { return "ZTGoodsStyleShowView"; }
 
@@ -42,6 +45,7 @@ public:
     const std::shared_ptr<RWMasksView>& masksview() const { return masksview_; }
 
 private:
+    bool fadesMask_ = false;
     std::shared_ptr<ui::View> baseView_;
     std::shared_ptr<ui::View> contentView_;
     std::shared_ptr<RWMasksView> masksview_;
