@@ -6,14 +6,11 @@
 
 #include "app/orders/address/ZTRegions.h"
 #include "app/service/entity/ZTAddressEntity.h"
-#include "app/shell/BaseViewController.h"
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
-#include "tests/support/ClientSandboxTest.h"
+#include "tests/support/ScreenStackTest.h"
 
 #include <any>
 #include <memory>
@@ -57,27 +54,8 @@ inline std::string titleOf(const BaseViewController& screen)
     return title ? title->text() : std::string();
 }
 
-class AddressScreenTest : public pgtest::ClientWindowTest {
+class AddressScreenTest : public pgtest::ScreenStackTest {
 protected:
-    // Pushes the screen over a plain root, after `prepare` set it up.
-    template <class Screen, class Prepare>
-    std::shared_ptr<Screen> push(Prepare&& prepare)
-    {
-        nav = ui::NavigationController::withRoot(std::make_shared<BaseViewController>());
-        window->setRootViewController(nav);
-        pump();
-        auto screen = std::make_shared<Screen>();
-        prepare(*screen);
-        nav->pushViewController(screen, false);
-        settle();
-        return screen;
-    }
-
-    std::vector<sandbox::RecordedRequest> asked(std::string_view path) const
-    {
-        return server->requests(Service::Community, path);
-    }
-
     // The sandbox's address record of the id (null when it has none).
     Json stored(const std::string& id)
     {
@@ -108,16 +86,6 @@ protected:
         return a;
     }
 
-    // Texts of the heads-up messages on the view (the window by default), in order.
-    std::vector<std::string> shownTexts(std::shared_ptr<ui::View> view = nullptr) const
-    {
-        std::vector<std::string> texts;
-        for (const auto& hud : kit::ProgressHUD::allHUDsForView(view ? view : window))
-            if (hud->isShowing())
-                texts.push_back(hud->labelText());
-        return texts;
-    }
-
     // The codes of the resource's first entry of each level.
     static std::vector<Json> firstCodes()
     {
@@ -129,8 +97,6 @@ protected:
         }
         return codes;
     }
-
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 } // namespace addresstest
