@@ -1166,8 +1166,13 @@ Reply deleteAddress(const RecordedRequest& req, Sandbox& sb)
             continue;
         const bool wasDefault = list[i].value("is_default", false);
         list.erase(i);
-        if (wasDefault && !list.empty())
-            list[0]["is_default"] = true;
+        // The default goes to the address listed next: the newest one left.
+        if (wasDefault && !list.empty()) {
+            auto newest = std::max_element(list.begin(), list.end(), [](const Json& a, const Json& b) {
+                return a.value("create_time", std::string()) < b.value("create_time", std::string());
+            });
+            (*newest)["is_default"] = true;
+        }
         return accepted(Json::object(), "删除成功");
     }
     return refused(kNoAddress);

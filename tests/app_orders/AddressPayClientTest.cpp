@@ -134,8 +134,8 @@ TEST_F(AddressClientTest, RepliesAreMappedAndChangesShowInTheList)
     A::requestForDeleteAddressWithAddressID(newId, deleted.onSuccess(), deleted.onFailure());
     wait(deleted);
     EXPECT_TRUE(deleted.value);
-    EXPECT_EQ(ids().size(), 4u);
-    EXPECT_EQ(ids()[0].back(), '*'); // another address took the default
+    // The default goes to the address listed next, the newest one.
+    EXPECT_EQ(ids(), (std::vector<std::string>{"a303*", "a304", "a302", "a301"}));
 }
 
 TEST_F(AddressClientTest, WithoutAnyAddressTheDefaultIsNone)
