@@ -18,13 +18,16 @@ TEST(CloudbuyRecords, SharesBoughtAndBooked)
         std::int32_t max, bookRemain, remain;
         std::int32_t bought;
         bool fullyBooked;
+        float progress;
     };
     const Case cases[] = {
-        {100, 30, 30, 70, false},
-        {100, 0, 5, 100, true},
-        {100, 100, 100, 0, false},
-        {0, 0, 0, 0, true},
-        {10, 12, 12, 0, false}, // more free than exist: never a negative count
+        {100, 30, 30, 70, false, 0.7f},
+        {100, 0, 5, 100, true, 1.0f},
+        {100, 100, 100, 0, false, 0.0f},
+        {0, 0, 0, 0, true, 0.0f},         // no shares: an empty bar, nothing divided by zero
+        {-5, 0, 0, 0, true, 0.0f},
+        {10, 12, 12, 0, false, 0.0f},     // more free than exist: never a negative count
+        {10, -3, 0, 13, true, 1.0f},      // fewer than none free: never past full
     };
     for (const auto& c : cases) {
         ZTCloudbuyEntity issue;
@@ -33,6 +36,7 @@ TEST(CloudbuyRecords, SharesBoughtAndBooked)
         issue.remain_copies = c.remain;
         EXPECT_EQ(issue.boughtCopies(), c.bought) << c.max << " " << c.bookRemain;
         EXPECT_EQ(issue.isFullyBooked(), c.fullyBooked) << c.max << " " << c.bookRemain;
+        EXPECT_FLOAT_EQ(issue.boughtProgress(), c.progress) << c.max << " " << c.bookRemain;
     }
 }
 

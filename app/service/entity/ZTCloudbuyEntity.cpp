@@ -1,5 +1,7 @@
 #include "app/service/entity/ZTCloudbuyEntity.h"
 
+#include <algorithm>
+
 const entity::FieldTable& ZTCloudbuyEntity::fields()
 {
     static const entity::FieldTable table(&ZTBaseEntity::fields(), {
@@ -32,6 +34,13 @@ std::int32_t ZTCloudbuyEntity::boughtCopies() const
 {
     const std::int64_t bought = std::int64_t{max_copies} - book_remain_copies;
     return bought < 0 ? 0 : static_cast<std::int32_t>(bought > INT32_MAX ? INT32_MAX : bought);
+}
+
+float ZTCloudbuyEntity::boughtProgress() const
+{
+    if (max_copies <= 0)
+        return 0;
+    return std::clamp(static_cast<float>(boughtCopies()) / static_cast<float>(max_copies), 0.0f, 1.0f);
 }
 
 bool ZTCloudbuyEntity::isFullyBooked() const { return book_remain_copies <= 0; }

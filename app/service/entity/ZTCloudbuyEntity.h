@@ -32,6 +32,9 @@ struct ZTCloudbuyEntity : public ZTBaseEntity {
 
     // Shares bought ("已购"): all shares less those still free.
     std::int32_t boughtCopies() const;
+    // What every share bar shows: bought / all shares, 0 for an issue without
+    // shares, within 0...1.
+    float boughtProgress() const;
     // Every share is booked, though some may still be unpaid (remain_copies).
     bool isFullyBooked() const;
 };
