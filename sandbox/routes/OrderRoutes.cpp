@@ -875,6 +875,8 @@ Json publicPurchase(const Json& rec)
 Reply createCloudPurchase(const RecordedRequest& req, Sandbox& sb)
 {
     const auto goodId = req.param("good_id");
+    if (goodId)
+        store::settleCloud(sb, *goodId);
     Json* cloud = goodId ? cloudGoods(sb, *goodId) : nullptr;
     Json* issue = cloud ? currentIssue(*cloud) : nullptr;
     if (!issue)
@@ -891,7 +893,8 @@ Reply createCloudPurchase(const RecordedRequest& req, Sandbox& sb)
         if (textOf(r.value("user_id", Json())) == me)
             mine += r.value("buy_copies", 0LL);
     }
-    if (mine + *copies > cloud->value("user_limit_copies", 0LL))
+    // A limit of 0: none.
+    if (const long long limit = cloud->value("user_limit_copies", 0LL); limit > 0 && mine + *copies > limit)
         return refused(4203, "超过每人限购份数");
     if (booked + *copies > cloud->value("max_copies", 0LL))
         return refused(4204, "剩余份数不足");
@@ -1036,6 +1039,7 @@ Reply chargePaid(const RecordedRequest& req, Sandbox& sb)
         (*purchase)["codes"] = codes;
         (*purchase)["status"] = 1;
         (*purchase)["pingpp_charge_id"] = *id;
+        store::cloudSharesPaid(sb, textOf((*purchase)["good_id"]));
     }
     (*ch)["paid"] = true;
     (*ch)["time_paid"] = unixSeconds();

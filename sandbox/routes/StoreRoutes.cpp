@@ -230,9 +230,17 @@ Json& makeState(Sandbox& sb)
 
     Json clouds = list(d, "clouds");
     for (auto& c : clouds)
-        for (auto& issue : c["issues"])
+        for (auto& issue : c["issues"]) {
             if (issue.contains("countdown_seconds"))
                 issue["announce_at"] = now + intOf(issue, "countdown_seconds") * 1000;
+            // Times relative to the sandbox's start (its minute) keep an
+            // issue selling, not started or counting down whatever the date.
+            const std::int64_t minute = now / 60000 * 60000;
+            if (issue.contains("starts_in_minutes"))
+                issue["start_time"] = timeText(minute + intOf(issue, "starts_in_minutes") * 60 * 1000);
+            if (issue.contains("closes_in_days"))
+                issue["closing_time"] = timeText(minute + intOf(issue, "closes_in_days") * kDay);
+        }
     s["clouds"] = clouds;
 
     sb.state()["store"] = std::move(s);
@@ -419,17 +427,42 @@ Json* cloudGoods(Sandbox& sb, std::string_view id)
     return nullptr;
 }
 
-// An issue whose countdown has run out is announced.
-void settle(Json& issue)
+// A counting-down issue whose clock starts at its first read gets its
+// announcement then; an issue whose countdown has run out is announced, and
+// when it was the goods' current issue the next one starts selling.
+void settle(Json& cloud)
 {
-    if (intOf(issue, "status") == 2 && issue.contains("announce_at") && nowMillis() >= intOf(issue, "announce_at")) {
-        issue["status"] = 3;
-        Json& reward = issue["reward"];
-        reward["announce_time"] = timeText(intOf(issue, "announce_at"));
-        reward["show_time"] = reward["announce_time"];
+    const std::int64_t now = nowMillis();
+    std::optional<std::int64_t> announcedCurrent;
+    std::int64_t announcedAt = now;
+    std::int64_t highest = 0;
+    for (auto& issue : cloud["issues"])
+        highest = std::max(highest, intOf(issue, "cloud_num"));
+    for (auto& issue : cloud["issues"]) {
+        if (intOf(issue, "status") != 2)
+            continue;
+        if (!issue.contains("announce_at") && issue.contains("countdown_from_first_read"))
+            issue["announce_at"] = now + intOf(issue, "countdown_from_first_read") * 1000;
+        if (issue.contains("announce_at") && now >= intOf(issue, "announce_at")) {
+            issue["status"] = 3;
+            Json& reward = issue["reward"];
+            reward["announce_time"] = timeText(intOf(issue, "announce_at"));
+            reward["show_time"] = reward["announce_time"];
+            if (intOf(issue, "cloud_num") == highest) {
+                announcedCurrent = highest;
+                announcedAt = intOf(issue, "announce_at");
+            }
+        }
     }
+    if (announcedCurrent)
+        cloud["issues"].push_back(Json{{"cloud_num", *announcedCurrent + 1},
+                                       {"status", 1},
+                                       {"start_time", timeText(announcedAt)},
+                                       {"closing_time", timeText(announcedAt + 7 * kDay)},
+                                       {"records", Json::array()}});
 }
 
+// The handlers settle the goods first.
 Json* issueOf(Json& cloud, std::int64_t cloudNum)
 {
     Json* found = nullptr;
@@ -439,8 +472,6 @@ Json* issueOf(Json& cloud, std::int64_t cloudNum)
                           : intOf(issue, "cloud_num") == cloudNum)
             found = &issue;
     }
-    if (found)
-        settle(*found);
     return found;
 }
 
@@ -449,6 +480,16 @@ std::int64_t bookedCopies(const Json& issue)
     std::int64_t n = 0;
     for (const auto& r : list(issue, "records"))
         n += intOf(r, "buy_copies");
+    return n;
+}
+
+// Shares booked and not paid yet (a sample record without "paid" is paid).
+std::int64_t unpaidCopies(const Json& issue)
+{
+    std::int64_t n = 0;
+    for (const auto& r : list(issue, "records"))
+        if (!r.value("paid", true))
+            n += intOf(r, "buy_copies");
     return n;
 }
 
@@ -527,7 +568,7 @@ Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, bool mine)
              {"intro", textOf(cloud, "intro")},
              {"is_auto_cloud", true},
              {"max_copies", max},
-             {"remain_copies", 0},
+             {"remain_copies", unpaidCopies(issue)},
              {"book_remain_copies", std::max<std::int64_t>(0, max - booked)},
              {"copies_total", booked},
              {"user_limit_copies", intOf(cloud, "user_limit_copies")}};
@@ -541,6 +582,30 @@ Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, bool mine)
         out["user_clouds"] = records;
     }
     return out;
+}
+
+// ---- Sell-out ----
+
+// The draw among the issue's codes: the sum of the purchase times' seconds
+// picks one, and its purchase's member wins.
+Json drawnReward(const Json& cloud, const Json& issue)
+{
+    const std::int64_t max = std::max<std::int64_t>(1, intOf(cloud, "max_copies"));
+    std::int64_t sum = 0;
+    for (const auto& r : list(issue, "records"))
+        sum += timeMillis(textOf(r, "buy_time")).value_or(0) / 1000;
+    const std::int64_t code = 10000001 + sum % max;
+    Json reward{{"id", "w" + textOf(cloud, "id") + "_" + std::to_string(intOf(issue, "cloud_num"))},
+                {"status", 1},
+                {"code", code},
+                {"buy_time_int_sum", sum},
+                {"buy_time_num", static_cast<std::int64_t>(list(issue, "records").size())}};
+    for (const auto& r : list(issue, "records"))
+        if (code >= intOf(r, "first_code") && code < intOf(r, "first_code") + intOf(r, "buy_copies")) {
+            reward["user_id"] = textOf(r, "user_id");
+            reward["buy_time"] = textOf(r, "buy_time");
+        }
+    return reward;
 }
 
 // ---- Handlers: store home and goods lists ----
@@ -1056,9 +1121,9 @@ Reply chooseClouds(const RecordedRequest& req, Sandbox& sb)
     Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
     if (!cloud)
         return refused(404, "云购商品不存在");
+    settle(*cloud);
     std::vector<Json> issues;
     for (auto& issue : (*cloud)["issues"]) {
-        settle(issue);
         issues.push_back(Json{{"status", intOf(issue, "status")}, {"id", textOf(*cloud, "id")},
                               {"cloud_num", intOf(issue, "cloud_num")}});
     }
@@ -1074,6 +1139,8 @@ Reply chooseClouds(const RecordedRequest& req, Sandbox& sb)
 Reply cloudInfo(const RecordedRequest& req, Sandbox& sb)
 {
     Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
+    if (cloud)
+        settle(*cloud);
     Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
     if (!issue)
         return refused(404, "该期云购不存在");
@@ -1093,8 +1160,8 @@ Reply myClouds(const RecordedRequest& req, Sandbox& sb)
     const std::string me = textOf(member(sb), "id");
     std::vector<Json> rows;
     for (auto& cloud : state(sb)["clouds"]) {
+        settle(cloud);
         for (auto& issue : cloud["issues"]) {
-            settle(issue);
             std::int64_t copies = 0;
             std::string latest;
             for (const auto& r : list(issue, "records"))
@@ -1123,6 +1190,8 @@ Reply myClouds(const RecordedRequest& req, Sandbox& sb)
 Reply myCloudInfo(const RecordedRequest& req, Sandbox& sb)
 {
     Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
+    if (cloud)
+        settle(*cloud);
     Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
     if (!issue)
         return refused(404, "该期云购不存在");
@@ -1133,6 +1202,8 @@ Reply cloudAward(const RecordedRequest& req, Sandbox& sb)
 {
     const auto cloudNum = intParam(req, "cloud_num");
     Json* cloud = cloudGoods(sb, textParam(req, "goods_id"));
+    if (cloud)
+        settle(*cloud);
     Json* issue = cloud && cloudNum ? issueOf(*cloud, *cloudNum) : nullptr;
     if (!issue)
         return refused(404, "该期云购不存在");
@@ -1225,6 +1296,28 @@ void installImages(Sandbox& sb)
 } // namespace
 
 // ---- StoreState.h ----
+
+void settleCloud(Sandbox& sb, std::string_view goodsId)
+{
+    if (Json* cloud = cloudGoods(sb, goodsId))
+        settle(*cloud);
+}
+
+void cloudSharesPaid(Sandbox& sb, std::string_view goodsId)
+{
+    Json* cloud = cloudGoods(sb, goodsId);
+    if (!cloud)
+        return;
+    settle(*cloud);
+    Json* issue = issueOf(*cloud, 0);
+    if (!issue || intOf(*issue, "status") != 1 || bookedCopies(*issue) < intOf(*cloud, "max_copies") ||
+        unpaidCopies(*issue) > 0)
+        return;
+    // The last free share is paid: the draw counts down.
+    (*issue)["status"] = 2;
+    (*issue)["announce_at"] = nowMillis() + intOf(*cloud, "sellout_countdown_seconds") * 1000;
+    (*issue)["reward"] = drawnReward(*cloud, *issue);
+}
 
 std::int64_t nowMillis()
 {

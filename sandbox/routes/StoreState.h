@@ -47,4 +47,10 @@ std::string timeText(std::int64_t unixMillis);
 std::optional<std::int64_t> timeMillis(std::string_view text);
 std::int64_t nowMillis();
 
+// Announces the goods' issues whose draw is due (and opens the next issue).
+void settleCloud(Sandbox& sandbox, std::string_view goodsId);
+// After a cloud-buy purchase of the goods was paid: an issue whose last free
+// share is paid counts down to its draw ("sellout_countdown_seconds").
+void cloudSharesPaid(Sandbox& sandbox, std::string_view goodsId);
+
 } // namespace sandbox::store
