@@ -24,6 +24,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
+#include <initializer_list>
+
 namespace {
 
 constexpr double kTitleLeft = 117;
@@ -54,6 +56,12 @@ std::shared_ptr<ui::Button> countButton(std::string_view image)
     return button;
 }
 
+void showViews(std::initializer_list<ui::View*> views)
+{
+    for (auto* view : views)
+        view->setHidden(false);
+}
+
 std::string money(std::int32_t shares) { return fnd::format("￥%0.2f", double(shares)); }
 
 // The issue a count-down belongs to.
@@ -65,7 +73,8 @@ std::string issueKey(const ZTCloudbuyEntity& issue)
 ui::AttributedString titleText(const ZTCloudbuyEntity& issue, std::string& plain)
 {
     const std::string name = issue.name.value_or("");
-    if (!issue.intro) {
+    // An empty intro is no intro: no empty brackets.
+    if (!issue.intro || issue.intro->empty()) {
         plain = fnd::format("【第%d云】%@", issue.cloud_num, name);
         return ui::AttributedString(plain, {.font = ui::Font::systemFont(14)});
     }
@@ -222,13 +231,9 @@ void ZTCloudbuyDetailContentCell::resetContentViewWithStatus(std::int32_t status
 
 void ZTCloudbuyDetailContentCell::layoutIssue(const ZTCloudbuyEntity& cloud, std::int32_t status)
 {
-    for (const auto& view : {std::static_pointer_cast<ui::View>(iconView_), std::static_pointer_cast<ui::View>(priceBgView_),
-                             std::static_pointer_cast<ui::View>(priceLabel_), std::static_pointer_cast<ui::View>(goodsNameLabel_),
-                             std::static_pointer_cast<ui::View>(progressView_)})
-        view->setHidden(false);
-    for (const auto& view :
-         {readybuyNumber_, readybuyTitle_, allbuyNumber_, allbuyTitle_, retainbuyNumber_, retainbuyTitle_})
-        view->setHidden(false);
+    showViews({iconView_.get(), priceBgView_.get(), priceLabel_.get(), goodsNameLabel_.get(), progressView_.get(),
+               readybuyNumber_.get(), readybuyTitle_.get(), allbuyNumber_.get(), allbuyTitle_.get(),
+               retainbuyNumber_.get(), retainbuyTitle_.get()});
 
     const double width = ui::Screen::main().applicationFrame().width();
     const double y0 = status == 2 ? 56 : 10;
@@ -286,11 +291,8 @@ void ZTCloudbuyDetailContentCell::layoutIssue(const ZTCloudbuyEntity& cloud, std
 
 void ZTCloudbuyDetailContentCell::layoutSelling(const ZTCloudbuyEntity& cloud, double width)
 {
-    for (const auto& view : {std::static_pointer_cast<ui::View>(lineView_), std::static_pointer_cast<ui::View>(deadlineLabel_),
-                             std::static_pointer_cast<ui::View>(numberLimitLabel_), std::static_pointer_cast<ui::View>(reducebutton_),
-                             std::static_pointer_cast<ui::View>(numberField_), std::static_pointer_cast<ui::View>(addbutton_),
-                             std::static_pointer_cast<ui::View>(buybutton_), std::static_pointer_cast<ui::View>(moneyLabel_)})
-        view->setHidden(false);
+    showViews({lineView_.get(), deadlineLabel_.get(), numberLimitLabel_.get(), reducebutton_.get(), numberField_.get(),
+               addbutton_.get(), buybutton_.get(), moneyLabel_.get()});
 
     const bool started = NSStringQen::compareJudgeIsStart(cloud.start_time.value_or(""));
     if (!isAllownTap() && started)
@@ -329,10 +331,8 @@ void ZTCloudbuyDetailContentCell::layoutSelling(const ZTCloudbuyEntity& cloud, d
     numberField_->setFrame({40, controlsTop, 60, kControlSize});
     addbutton_->setFrame({100, controlsTop, kControlSize, kControlSize});
     numberField_->setText(fnd::format("%d", buy_copies_));
-    const std::string amount = money(buy_copies_);
-    const double moneyWidth = NSStringQen::lineSizeWithFont(amount, ui::Font::systemFont(12)).width;
-    moneyLabel_->setFrame({140, controlsTop, moneyWidth, kControlSize});
-    moneyLabel_->setText(amount);
+    // The money sits 10 right of +, at 140.
+    resetMoneyLabel(buy_copies_);
     buybutton_->setFrame({width - 110, moneyLabel_->frame().y(), 100, kControlSize});
 }
 
