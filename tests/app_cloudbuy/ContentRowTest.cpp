@@ -1,6 +1,7 @@
 // The issue content row: its layout for each status from the text measurer,
 // the share count, buying against the sandbox (the pay screen for the new
 // booking, refusals), the sandbox's sell-out, and the row's faces as PNGs.
+#include "app/account/ZTAccountViewController.h"
 #include "app/cloudbuy/ZTCloudbuyDetailContentCell.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
 #include "app/service/client/ZTOrderClient.h"
@@ -429,6 +430,20 @@ TEST_F(ContentRowBuyTest, AParentGoneBeforeTheAnswerGetsNothing)
     settle();
     EXPECT_EQ(bookings(), 1u);
     EXPECT_TRUE(shownTexts().empty());
+}
+
+TEST_F(ContentRowBuyTest, TheFieldGivesUpTheKeyboard)
+{
+    const auto detail = load("cg01", 0); // the screen keeps the record
+    auto row = show(detail);
+    ASSERT_TRUE(row->numberField()->becomeFirstResponder());
+    fnd::NotificationCenter::defaultCenter().post(ZTAccountViewController::kHiddenKeyboardNotification);
+    EXPECT_FALSE(row->numberField()->isFirstResponder());
+    // So do the count buttons.
+    ASSERT_TRUE(row->numberField()->becomeFirstResponder());
+    row->addbutton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_FALSE(row->numberField()->isFirstResponder());
+    EXPECT_EQ(row->numberField()->text(), "2");
 }
 
 // ---- the sandbox: a sold-out issue draws its winner and the next one opens
