@@ -15,15 +15,19 @@ constexpr bool kDebugBuild = false;
 constexpr bool kDebugBuild = true;
 #endif
 
-// An answer within the application: "success" becomes "payComplete"; any
-// other result is shown as a toast only, so the pay screen stays where it is.
-void inApplicationResult(const std::string& result, const std::optional<fnd::Error>& error)
+// An answer within the application: "success" goes to the pay screen; a
+// failure is logged and shown, and goes to the pay screen only where
+// `failureLeaves` (Alipay). A UnionPay failure keeps the member on the pay
+// screen to pay again.
+void inApplicationResult(const std::string& result, const std::optional<fnd::Error>& error, bool failureLeaves)
 {
     if (result == RWPayFunction::kSuccessResult) {
         RWPayFunction::postPayComplete(result);
         return;
     }
     RWPayFunction::logFailure(error);
+    if (failureLeaves)
+        RWPayFunction::postPayComplete(result);
     Tools::showToastWithMessage(RWPayFunction::toastForErrorCode(error ? error->code : 0));
 }
 
@@ -31,7 +35,9 @@ void inApplicationResult(const std::string& result, const std::optional<fnd::Err
 
 void RWPayFunction::AlipayInPingPPMethod(std::string_view charge)
 {
-    kit::PaymentClient::createPayment(charge, kURLScheme, &inApplicationResult);
+    kit::PaymentClient::createPayment(charge, kURLScheme, [](const std::string& result, const std::optional<fnd::Error>& error) {
+        inApplicationResult(result, error, true);
+    });
 }
 
 void RWPayFunction::UnionPayInPingPPMethod(std::string_view charge,
@@ -40,7 +46,9 @@ void RWPayFunction::UnionPayInPingPPMethod(std::string_view charge,
     fnd::logInfo("payment client version " + kit::PaymentClient::version());
     // The client's debug output stays out of release builds.
     kit::PaymentClient::setDebugMode(kDebugBuild);
-    kit::PaymentClient::createPayment(charge, viewController, kURLScheme, &inApplicationResult);
+    kit::PaymentClient::createPayment(
+        charge, viewController, kURLScheme,
+        [](const std::string& result, const std::optional<fnd::Error>& error) { inApplicationResult(result, error, false); });
 }
 
 std::string_view RWPayFunction::toastForErrorCode(long code)

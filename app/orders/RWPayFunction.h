@@ -12,8 +12,9 @@ class ViewController;
 }
 
 // Hands a charge (JSON text) to the payment-aggregation client and turns an
-// answer given within the application into "payComplete" or a toast. A
-// payment that leaves the application comes back through the return URL
+// answer given within the application into "payComplete" and a toast: an
+// Alipay answer always reaches the pay screen, a UnionPay one only when paid.
+// A payment that leaves the application comes back through the return URL
 // (AppDelegate). Class-level operations only, no state.
 class RWPayFunction {
 public:

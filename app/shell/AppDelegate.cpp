@@ -16,6 +16,7 @@
 #include "app/orders/confirm/ZTDeliverVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
@@ -74,6 +75,7 @@ void AppDelegate::registerScreens()
     registerSureOrderScreen();
     registerAddressListScreen();
     registerDeliverScreen();
+    registerOrderCompleteScreen();
     registerWebViewScreen();
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();

@@ -22,4 +22,14 @@ std::shared_ptr<ui::ViewController> make(std::string_view className)
     return std::make_shared<PlaceholderScreen>(std::string(className));
 }
 
+bool isScreenOfClass(const ui::ViewController* screen, std::string_view className)
+{
+    if (!screen)
+        return false;
+    if (className == screen->className())
+        return true;
+    const auto* placeholder = dynamic_cast<const PlaceholderScreen*>(screen);
+    return placeholder && placeholder->screenName() == className;
+}
+
 } // namespace CodeScreens

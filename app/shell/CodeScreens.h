@@ -27,4 +27,8 @@ void registerClass(std::string_view className)
 // A new screen of the class, or a placeholder (logged) for one not built yet.
 std::shared_ptr<ui::ViewController> make(std::string_view className);
 
+// Whether the screen is of the class, or is the placeholder standing in for
+// it, so a test of a screen's class holds before and after the screen is built.
+bool isScreenOfClass(const ui::ViewController* screen, std::string_view className);
+
 } // namespace CodeScreens

@@ -152,6 +152,21 @@ TEST_F(PaymentReturnTest, InApplicationAnswersPostOnlySuccess)
     EXPECT_EQ(stack()->topViewController(), screen);
 }
 
+TEST_F(PaymentReturnTest, InApplicationAlipayAnswersAllReachThePayScreen)
+{
+    auto log = payments();
+    RWPayFunction::AlipayInPingPPMethod(charge("alipay").dump());
+    ASSERT_TRUE(kit::PaymentClient::finishPending(Outcome::Cancelled));
+    EXPECT_EQ(log.entries, std::vector<std::string>{"payComplete(cancel)"});
+    EXPECT_EQ(hudTexts(keyWindow()), std::vector<std::string>{"支付取消"});
+    advance(3);
+
+    RWPayFunction::AlipayInPingPPMethod(charge("alipay").dump());
+    ASSERT_TRUE(kit::PaymentClient::finishPending(Outcome::Paid));
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"payComplete(cancel)", "payComplete(success)"}));
+    EXPECT_TRUE(hudTexts(keyWindow()).empty());
+}
+
 TEST_F(PaymentReturnTest, ARefusedChargeIsAnsweredOnceAsAFailure)
 {
     auto log = payments();
@@ -162,7 +177,7 @@ TEST_F(PaymentReturnTest, ARefusedChargeIsAnsweredOnceAsAFailure)
     EXPECT_TRUE(hudTexts(keyWindow()).empty());
     pump();
     EXPECT_EQ(hudTexts(keyWindow()), std::vector<std::string>{"支付失败，请稍后再试！"});
-    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(log.entries, std::vector<std::string>{"payComplete(fail)"});
     EXPECT_TRUE(kit::PaymentClient::acceptedPayments().empty());
 }
 
