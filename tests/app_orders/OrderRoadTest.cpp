@@ -11,7 +11,6 @@
 #include "app/service/entity/ZTCreateRecordEntity.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/service/entity/ZTMakeOrderEntity.h"
-#include "app/service/entity/ZTOrderListEntity.h"
 #include "app/service/entity/ZTPingPPChargeEntity.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Settings.h"
@@ -50,37 +49,14 @@ protected:
     };
     Charged chargedOrder()
     {
-        const std::string cart = R"([{"good_id":"g1003","num":1,"style_index":1}])";
-        Got<std::shared_ptr<ZTMakeOrderEntity>> preview;
-        ZTOrderClient::requestForCreateOrder(cart, {}, {}, {}, 0, {}, preview.onSuccess(), preview.onFailure());
-        wait(preview);
-        if (!preview.value || !preview.value->default_address || preview.value->deliver_types.empty())
-            return {};
-        Got<std::shared_ptr<ZTInnerOrderEntity>> created;
-        ZTOrderClient::requestForInnerOrderCreate(cart, "", preview.value->deliver_types[0]->type,
-                                                  preview.value->default_address->id, "", true, created.onSuccess(),
-                                                  created.onFailure());
-        wait(created);
-        if (!created.value || !created.value->extern_order_id)
+        auto created = newOrder();
+        if (!created)
             return {};
         Got<std::shared_ptr<ZTPingPPChargeEntity>> charge;
-        ZTPayClient::requestForPingPPAlipayOrderCreate(*created.value->extern_order_id, {}, charge.onSuccess(),
+        ZTPayClient::requestForPingPPAlipayOrderCreate(*created->extern_order_id, {}, charge.onSuccess(),
                                                        charge.onFailure());
         wait(charge);
-        return {created.value->id.value_or(""), charge.value};
-    }
-
-    // The order as the service lists it now.
-    std::shared_ptr<ZTInnerOrderEntity> listed(const std::string& id)
-    {
-        Got<std::shared_ptr<ZTOrderListEntity>> got;
-        ZTOrderClient::reqestForGetOrderListWithSort({}, 0, 50, got.onSuccess(), got.onFailure());
-        wait(got);
-        if (got.value)
-            for (const auto& order : got.value->orders)
-                if (order->id == id)
-                    return order;
-        return nullptr;
+        return {created->id.value_or(""), charge.value};
     }
 
     // Hands the charge to the payment client and pays it there; the payment

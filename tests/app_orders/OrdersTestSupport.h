@@ -4,6 +4,10 @@
 // and content clients: what a call's callbacks saw, and what the sandbox
 // received.
 
+#include "app/service/client/ZTOrderClient.h"
+#include "app/service/entity/ZTInnerOrderEntity.h"
+#include "app/service/entity/ZTMakeOrderEntity.h"
+#include "app/service/entity/ZTOrderListEntity.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "tests/app_service/ServiceTestSupport.h"
@@ -98,6 +102,35 @@ protected:
         EXPECT_EQ(answers, 1);
         EXPECT_EQ(methodOf(service, path), method);
         EXPECT_EQ(sentParams(service, path), sent);
+    }
+    // A new unpaid own-store order of one goods, priced and created as the
+    // confirmation does (none when a step failed).
+    std::shared_ptr<ZTInnerOrderEntity> newOrder()
+    {
+        const std::string cart = R"([{"good_id":"g1003","num":1,"style_index":1}])";
+        Got<std::shared_ptr<ZTMakeOrderEntity>> preview;
+        ZTOrderClient::requestForCreateOrder(cart, {}, {}, {}, 0, {}, preview.onSuccess(), preview.onFailure());
+        wait(preview);
+        if (!preview.value || !preview.value->default_address || preview.value->deliver_types.empty())
+            return nullptr;
+        Got<std::shared_ptr<ZTInnerOrderEntity>> created;
+        ZTOrderClient::requestForInnerOrderCreate(cart, "", preview.value->deliver_types[0]->type,
+                                                  preview.value->default_address->id, "", true, created.onSuccess(),
+                                                  created.onFailure());
+        wait(created);
+        return created.value && created.value->extern_order_id ? created.value : nullptr;
+    }
+    // The order of that id or external number as the service lists it now.
+    std::shared_ptr<ZTInnerOrderEntity> listed(const std::string& idOrNumber)
+    {
+        Got<std::shared_ptr<ZTOrderListEntity>> got;
+        ZTOrderClient::reqestForGetOrderListWithSort({}, 0, 50, got.onSuccess(), got.onFailure());
+        wait(got);
+        if (got.value)
+            for (const auto& order : got.value->orders)
+                if (order->id == idOrNumber || order->extern_order_id == idOrNumber)
+                    return order;
+        return nullptr;
     }
     // Sends a community POST the way the seller's back office or the payment
     // service would, and waits for it.

@@ -6,8 +6,6 @@
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/client/ZTPayClient.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
-#include "app/service/entity/ZTMakeOrderEntity.h"
-#include "app/service/entity/ZTOrderListEntity.h"
 #include "app/service/entity/ZTPingPPChargeEntity.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/CodeScreens.h"
@@ -104,33 +102,10 @@ protected:
     }
 
     // A new unpaid own-store order's number.
-    std::string newOrder()
+    std::string newOrderNumber()
     {
-        const std::string cart = R"([{"good_id":"g1003","num":1,"style_index":1}])";
-        Got<std::shared_ptr<ZTMakeOrderEntity>> preview;
-        ZTOrderClient::requestForCreateOrder(cart, {}, {}, {}, 0, {}, preview.onSuccess(), preview.onFailure());
-        wait(preview);
-        if (!preview.value || !preview.value->default_address || preview.value->deliver_types.empty())
-            return {};
-        Got<std::shared_ptr<ZTInnerOrderEntity>> created;
-        ZTOrderClient::requestForInnerOrderCreate(cart, "", preview.value->deliver_types[0]->type,
-                                                  preview.value->default_address->id, "", true, created.onSuccess(),
-                                                  created.onFailure());
-        wait(created);
-        return created.value ? created.value->extern_order_id.value_or("") : std::string();
-    }
-
-    // The order of that number as the orders list reads it now.
-    std::shared_ptr<ZTInnerOrderEntity> listed(const std::string& number)
-    {
-        Got<std::shared_ptr<ZTOrderListEntity>> got;
-        ZTOrderClient::reqestForGetOrderListWithSort({}, 0, 50, got.onSuccess(), got.onFailure());
-        wait(got);
-        if (got.value)
-            for (const auto& order : got.value->orders)
-                if (order->extern_order_id == number)
-                    return order;
-        return nullptr;
+        auto order = newOrder();
+        return order ? *order->extern_order_id : std::string();
     }
 
     // Taps the button and lets the charge arrive; the heads-up has gone after.
@@ -145,7 +120,7 @@ protected:
     std::shared_ptr<ZTOrderCompleteVC> handedOver(std::shared_ptr<ui::ViewController> opener = nullptr,
                                                   bool withContainer = true)
     {
-        const std::string number = newOrder();
+        const std::string number = newOrderNumber();
         auto screen = open(number, std::move(opener), withContainer);
         if (!screen || number.empty())
             return nullptr;
@@ -261,7 +236,7 @@ TEST_F(PayScreenTest, AsksForTheChargeOfTheButtonsChannelAndHandsItOver)
         SCOPED_TRACE(c.channel);
         PaymentClient::resetForTesting();
         PaymentClient::setShowsSheet(false);
-        const std::string number = newOrder();
+        const std::string number = newOrderNumber();
         auto screen = open(number);
         ASSERT_TRUE(screen);
         tapAndCharge(c.alipay ? screen->alipayButton() : screen->unionPayButton());
@@ -317,7 +292,7 @@ TEST_F(PayScreenTest, TheHeadsUpShowsUntilTheChargeAnswersAndAScreenGoneByThenPa
 TEST_F(PayScreenTest, ARefusedChargeShowsTheServersMessageAndStartsNothing)
 {
     // An order the payment service has already reported paid.
-    const std::string paid = newOrder();
+    const std::string paid = newOrderNumber();
     Got<std::shared_ptr<ZTPingPPChargeEntity>> charge;
     ZTPayClient::requestForPingPPAlipayOrderCreate(paid, {}, charge.onSuccess(), charge.onFailure());
     wait(charge);
@@ -481,7 +456,7 @@ TEST_F(PayScreenTest, FailedPaymentsLeaveByAlipayAndStayByUnionPay)
         PaymentClient::resetForTesting();
         PaymentClient::setShowsSheet(false);
         PaymentPosts posts;
-        auto screen = open(newOrder());
+        auto screen = open(newOrderNumber());
         ASSERT_TRUE(screen);
         tapAndCharge(c.alipay ? screen->alipayButton() : screen->unionPayButton());
         ASSERT_TRUE(PaymentClient::pendingPayment());
