@@ -2,14 +2,13 @@
 
 #include "app/account/ZTAccountViewController.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "app/service/entity/ZTCreateRecordEntity.h"
 #include "app/shell/CodeScreens.h"
-#include "app/shell/ScreenPlaceholders.h"
-#include "app/shell/Storyboards.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/Tools.h"
@@ -470,8 +469,10 @@ void ZTCloudbuyDetailContentCell::showPayView(const std::shared_ptr<ui::ViewCont
     const auto navigation = parent->navigationController();
     if (!navigation)
         return;
-    auto pay = CodeScreens::make(ScreenPlaceholders::kPayScreen);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(pay))
-        placeholder->setDetail(orderId);
+    auto pay = CodeScreens::make(ZTOrderCompleteVC::kClassName);
+    if (auto screen = std::dynamic_pointer_cast<ZTOrderCompleteVC>(pay)) {
+        screen->setOrder_id(orderId);
+        screen->setPushVC(parent);
+    }
     navigation->pushViewController(pay, true);
 }

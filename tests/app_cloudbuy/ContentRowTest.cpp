@@ -4,6 +4,7 @@
 #include "app/account/ZTAccountViewController.h"
 #include "app/cloudbuy/ZTCloudbuyDetailContentCell.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/client/ZTPayClient.h"
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
@@ -11,8 +12,6 @@
 #include "app/service/entity/ZTCreateRecordEntity.h"
 #include "app/service/entity/ZTPingPPChargeEntity.h"
 #include "app/shell/BaseViewController.h"
-#include "app/shell/ScreenPlaceholders.h"
-#include "app/shell/Storyboards.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
@@ -288,6 +287,7 @@ protected:
         // The sandbox's issues start and close relative to its real time.
         using namespace std::chrono;
         clock().set(duration<double>(system_clock::now().time_since_epoch()).count());
+        registerOrderCompleteScreen(); // as the application delegate does
         parent = std::make_shared<BaseViewController>();
         host(parent);
     }
@@ -350,9 +350,9 @@ TEST_F(ContentRowBuyTest, BuyingOpensThePayScreenForTheNewBooking)
     EXPECT_EQ(items, (std::vector<std::pair<std::string, std::string>>{{"buy_copies", "3"}, {"good_id", "cg01"}}));
     EXPECT_TRUE(waitingTexts().empty());
 
-    ASSERT_NE(pay, parent);
-    ASSERT_TRUE(Storyboards::isPlaceholder(*pay) || std::string(pay->className()) == ScreenPlaceholders::kPayScreen);
-    // The booking the sandbox made, as the member's codes list it.
+    // The pay screen of the booking the sandbox made, opened from this screen.
+    auto screen = std::dynamic_pointer_cast<ZTOrderCompleteVC>(pay);
+    ASSERT_TRUE(screen);
     auto codes = got<ZTCloudbuyEntity>();
     ZTStoreClient::requestForGetCloudCodeWithGoodsID(std::string("cg01"), 4, onRecord(codes), onError(codes));
     wait(codes);
@@ -362,10 +362,9 @@ TEST_F(ContentRowBuyTest, BuyingOpensThePayScreenForTheNewBooking)
         if (r->buy_copies == 3)
             booked = r->extern_order_id;
     ASSERT_TRUE(booked);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(pay)) {
-        EXPECT_EQ(placeholder->screenName(), ScreenPlaceholders::kPayScreen);
-        EXPECT_EQ(placeholder->detail(), *booked);
-    }
+    EXPECT_EQ(screen->order_id(), booked);
+    EXPECT_EQ(screen->pushVC(), parent);
+    snapshotWithPictures(*screen->view(), "cloudbuy-pay-screen.png");
 }
 
 TEST_F(ContentRowBuyTest, RefusalsShowTheirTextAndOpenNothing)
