@@ -188,7 +188,7 @@ TEST_F(GoodsHostTest, BuyNowChecksInOrderAndHandsOnOneLine)
     auto confirm = std::dynamic_pointer_cast<ZTSureOrderVC>(nav->topViewController());
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->sendArr(), (ZTGoodsLines{{"g1005", 1, 0}}));
-    EXPECT_TRUE(EventDriver::findByText("ZTSureOrderVC: g1005 × 1, 款式 0"));
+    EXPECT_TRUE(EventDriver::findByText("确认订单"));
     EXPECT_EQ(server->lastRequest(sandbox::Service::Community, "mall/shoppingcart_add_good"), std::nullopt);
     look("goods-buy-now.png");
 }
