@@ -1,7 +1,7 @@
 // The own-store goods page against the sandbox: its load cycles, sections,
 // detail row, style sheet, notifications and keyboard; the full lists of
 // comments and reports; the web page of an outside shop.
-#include "tests/app_goods/GoodsTestSupport.h"
+#include "tests/app_goods/GoodsPageTestSupport.h"
 
 #include "app/account/BindedUser.h"
 #include "app/community/compose/ZTCreateTopicVC.h"
@@ -46,43 +46,14 @@ namespace {
 using namespace goodstest;
 using Section = ZTStoreGoodsInfoVC::Section;
 using ui::testing::EventDriver;
-using Items = std::vector<std::pair<std::string, std::string>>;
 
-class StoreGoodsPageTest : public storetest::StoreTest {
+class StoreGoodsPageTest : public GoodsPageTest {
 protected:
-    void SetUp() override
-    {
-        StoreTest::SetUp();
-        root = std::make_shared<BaseViewController>();
-        nav = ui::NavigationController::withRoot(root);
-        window->setRootViewController(nav);
-        pump();
-    }
-    void TearDown() override
-    {
-        gBindedUser.clear();
-        StoreTest::TearDown();
-    }
-
-    // The page pushed with a goods record of that id (or only the id), once
-    // its first cycle has completed.
+    // The page with a goods record of that id (or only the id), once its
+    // first cycle has completed.
     std::shared_ptr<ZTStoreGoodsInfoVC> open(const std::string& id, bool byIdOnly = false)
     {
-        auto p = std::make_shared<ZTStoreGoodsInfoVC>();
-        if (byIdOnly) {
-            p->setGoods_id(id);
-        } else {
-            auto goods = std::make_shared<ZTInnerGoodsEntity>();
-            goods->id = id;
-            goods->platform = 2;
-            p->setGoodsEntity(goods);
-        }
-        nav->pushViewController(p, false);
-        pump();
-        EXPECT_TRUE(waitFor([p] { return p->completions() > 0; })) << id;
-        settle();
-        window->layoutIfNeeded();
-        return p;
+        return push<ZTStoreGoodsInfoVC>(id, byIdOnly, 2, [](ZTStoreGoodsInfoVC& p) { return p.completions() > 0; });
     }
     std::vector<std::string> titles(ZTStoreGoodsInfoVC& p)
     {
@@ -117,22 +88,6 @@ protected:
         auto sheet = p.styleShowView();
         return sheet && sheet->masksview() && sheet->masksview()->mask()->superview();
     }
-    Items sent(std::string_view path)
-    {
-        auto rec = lastRequest(path);
-        Items all = rec.queryItems;
-        all.insert(all.end(), rec.formItems.begin(), rec.formItems.end());
-        return all;
-    }
-    void look(const std::string& name)
-    {
-        pictures();
-        window->layoutIfNeeded();
-        ASSERT_TRUE(snapshotScreen(home(), name));
-    }
-
-    std::shared_ptr<BaseViewController> root;
-    std::shared_ptr<ui::NavigationController> nav;
 };
 
 TEST_F(StoreGoodsPageTest, ACycleByABareIdAsksAllThreeByIt)

@@ -13,13 +13,17 @@ void placeHeader(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>
     kit::setRefreshHeader(list, header);
 }
 
+void placeFooter(ui::ScrollView& list, const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
+{
+    footer->stateLabel()->setFont(ui::Font::systemFont(fontSize));
+    kit::setRefreshFooter(list, footer);
+}
+
 void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,
            const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
 {
     placeHeader(list, header, fontSize);
-    const ui::Font font = ui::Font::systemFont(fontSize);
-    footer->stateLabel()->setFont(font);
-    kit::setRefreshFooter(list, footer);
+    placeFooter(list, footer, fontSize);
 }
 
 void endRefreshing(ui::ScrollView& list, bool header, bool footer)

@@ -1,8 +1,5 @@
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
 
-#include "app/account/BindedUser.h"
-#include "app/community/compose/ZTCreateTopicVC.h"
-#include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
@@ -19,8 +16,8 @@
 #include "app/shell/kit/RWActionSheet.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
-#include "app/shell/kit/ZTShareView.h"
 #include "app/shell/views/RefreshControls.h"
+#include "app/store/goods/GoodsPageParts.h"
 #include "app/store/goods/StyleView.h"
 #include "app/store/goods/ZTGoodsCellHeader.h"
 #include "app/store/goods/ZTGoodsCommentCell.h"
@@ -37,14 +34,12 @@
 #include "platform/kit/Refresh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
-#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
-#include <any>
 #include <cmath>
 
 namespace {
@@ -58,13 +53,6 @@ std::string countedTitle(std::string_view pattern, std::int32_t count)
     if (const auto at = title.find("%d"); at != std::string::npos)
         title.replace(at, 2, std::to_string(count));
     return title;
-}
-
-template <class T>
-std::shared_ptr<T> objectOf(const fnd::Notification& note)
-{
-    const auto* object = std::any_cast<std::shared_ptr<T>>(&note.object);
-    return object ? *object : nullptr;
 }
 
 } // namespace
@@ -299,34 +287,14 @@ void ZTStoreGoodsInfoVC::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
     observeNotifications();
-    std::weak_ptr<ZTStoreGoodsInfoVC> weak = sharedAs<ZTStoreGoodsInfoVC>();
-    auto& center = fnd::NotificationCenter::defaultCenter();
-    keyboardObservers_.clear();
-    auto onShow = [weak](const fnd::Notification& note) {
-        if (auto self = weak.lock())
-            self->keyboardShow(note);
-    };
-    keyboardObservers_.push_back(center.addObserver(std::string(ui::Keyboard::kWillShowNotification), onShow));
-    keyboardObservers_.push_back(center.addObserver(std::string(ui::Keyboard::kDidChangeFrameNotification),
-                                                    [weak, onShow](const fnd::Notification& note) {
-                                                        auto self = weak.lock();
-                                                        if (!self || !self->mutual_)
-                                                            return;
-                                                        auto field = self->mutual_->textField();
-                                                        if (field && field->isFirstResponder())
-                                                            onShow(note);
-                                                    }));
-    keyboardObservers_.push_back(
-        center.addObserver(std::string(ui::Keyboard::kWillHideNotification), [weak](const fnd::Notification&) {
-            if (auto self = weak.lock())
-                self->keyboardHidden();
-        }));
+    keyboard_.start(sharedAs<ZTStoreGoodsInfoVC>(), &ZTStoreGoodsInfoVC::mutualView, &ZTStoreGoodsInfoVC::keyboardShow,
+                    &ZTStoreGoodsInfoVC::keyboardHidden);
 }
 
 void ZTStoreGoodsInfoVC::viewWillDisappear(bool animated)
 {
     BaseViewController::viewWillDisappear(animated);
-    keyboardObservers_.clear();
+    keyboard_.stop();
     if (header_)
         header_->stopMethod();
 }
@@ -336,81 +304,38 @@ void ZTStoreGoodsInfoVC::observeNotifications()
 {
     observers_.clear();
     std::weak_ptr<ZTStoreGoodsInfoVC> weak = sharedAs<ZTStoreGoodsInfoVC>();
-    auto& center = fnd::NotificationCenter::defaultCenter();
-    auto route = [weak](void (ZTStoreGoodsInfoVC::*method)(const fnd::Notification&)) {
-        return [weak, method](const fnd::Notification& note) {
-            if (auto self = weak.lock())
-                ((*self).*method)(note);
-        };
-    };
-    observers_.push_back(center.addObserver(std::string(kCommentSuccessNotification),
-                                            route(&ZTStoreGoodsInfoVC::commentArrived)));
-    observers_.push_back(center.addObserver(std::string(ZTCreateTopicVC::kAddTopicSuccessNotification),
-                                            route(&ZTStoreGoodsInfoVC::topicAdded)));
-    observers_.push_back(center.addObserver(std::string(ZTHomeDetailHeaderCell::kRemoveTopicNotification),
-                                            route(&ZTStoreGoodsInfoVC::topicRemoved)));
-}
-
-void ZTStoreGoodsInfoVC::commentArrived(const fnd::Notification& note)
-{
-    auto comment = objectOf<ZTGoodsCommentEntity>(note);
-    if (!comment)
-        return;
-    comment->publisher = gBindedUser.entity();
-    comment->good = goodsEntity_;
-    comment->score = 0;
-    auto frame = std::make_shared<ZTGoodsCommentCellFrame>();
-    frame->setCommentEntity(comment);
-    commentFrames_.insert(commentFrames_.begin(), std::move(frame));
-    reloadTable();
-}
-
-void ZTStoreGoodsInfoVC::topicAdded(const fnd::Notification& note)
-{
-    auto topic = objectOf<ZTTopicEntity>(note);
-    // Only a report about this page's goods.
-    const auto id = currentId();
-    if (!topic || !topic->good || !id || topic->good->id != id)
-        return;
-    topic->creator = gBindedUser.entity();
-    auto frame = std::make_shared<ZTGoodsTopicCellFrame>();
-    frame->setTopicEntity(topic);
-    topicFrames_.insert(topicFrames_.begin(), std::move(frame));
-    reloadTable();
-}
-
-void ZTStoreGoodsInfoVC::topicRemoved(const fnd::Notification& note)
-{
-    const auto* id = std::any_cast<std::string>(&note.object);
-    if (!id)
-        return;
-    const auto found = std::find_if(topicFrames_.begin(), topicFrames_.end(), [id](const auto& frame) {
-        return frame->topicEntity() && frame->topicEntity()->id == *id;
+    observers_ = GoodsPageParts::observeChanges({
+        [weak](std::shared_ptr<ZTGoodsCommentEntity> comment) {
+            if (auto self = weak.lock()) {
+                self->commentFrames_.insert(self->commentFrames_.begin(),
+                                            GoodsPageParts::memberCommentFrame(comment, self->goodsEntity_));
+                self->reloadTable();
+            }
+        },
+        [weak](std::shared_ptr<ZTTopicEntity> topic) {
+            auto self = weak.lock();
+            auto frame = self ? GoodsPageParts::memberReportFrame(topic, self->currentId()) : nullptr;
+            if (!frame)
+                return;
+            self->topicFrames_.insert(self->topicFrames_.begin(), std::move(frame));
+            self->reloadTable();
+        },
+        [weak](const std::string& topicId) {
+            if (auto self = weak.lock(); self && GoodsPageParts::removeReport(self->topicFrames_, topicId))
+                self->reloadTable();
+        },
     });
-    if (found == topicFrames_.end())
-        return;
-    topicFrames_.erase(found);
-    reloadTable();
 }
 
-void ZTStoreGoodsInfoVC::keyboardShow(const fnd::Notification& note)
+void ZTStoreGoodsInfoVC::keyboardShow(double keyboardHeight)
 {
-    const auto* info = std::any_cast<ui::KeyboardInfo>(&note.userInfo);
-    if (!info || !mutual_)
+    if (!mutual_)
         return;
-    const double barY = view()->bounds().height() - std::floor(info->frameEnd.height()) - kMutualHeight;
+    const double barY = view()->bounds().height() - std::floor(keyboardHeight) - kMutualHeight;
     ui::Rect frame = mutual_->frame();
     frame.origin.y = barY;
     mutual_->setFrame(frame);
-    if (!masksView_) {
-        masksView_ = ui::View::make();
-        masksView_->setIdentifier("goodsKeyboardMask");
-        auto tap = std::make_shared<ui::TapGestureRecognizer>();
-        tap->addTarget(sharedAs<ZTStoreGoodsInfoVC>(), &ZTStoreGoodsInfoVC::maskTapped);
-        masksView_->addGestureRecognizer(tap);
-    }
-    masksView_->setFrame({0, 0, screenWidth(), barY});
-    view()->addSubview(masksView_);
+    GoodsPageParts::coverAbove(*view(), masksView_, barY);
 }
 
 void ZTStoreGoodsInfoVC::keyboardHidden()
@@ -421,12 +346,6 @@ void ZTStoreGoodsInfoVC::keyboardHidden()
         mutual_->setFrame(frame);
         mutual_->innerGoods();
     }
-    if (masksView_)
-        masksView_->removeFromSuperview();
-}
-
-void ZTStoreGoodsInfoVC::maskTapped(ui::TapGestureRecognizer&)
-{
     if (masksView_)
         masksView_->removeFromSuperview();
 }
@@ -443,13 +362,7 @@ void ZTStoreGoodsInfoVC::shoppingshowMethod()
 
 void ZTStoreGoodsInfoVC::shareMethod()
 {
-    auto panel = ZTShareView::init();
-    panel->setFrame({{0, 0}, panel->contentSize()});
-    shareSheet_ = RWActionSheet::initWithTitle(std::nullopt, "取消");
-    shareSheet_->setContentView(panel);
-    shareSheet_->setShareObject(goodsEntity_);
-    shareSheet_->setBaseController(sharedAs<ZTStoreGoodsInfoVC>());
-    shareSheet_->show();
+    shareSheet_ = GoodsPageParts::showShareSheet(goodsEntity_, sharedAs<ZTStoreGoodsInfoVC>());
 }
 
 void ZTStoreGoodsInfoVC::showMoreCommentAction()

@@ -9,6 +9,7 @@
 // style and a quantity to buy at once or to add to the cart.
 
 #include "app/shell/BaseViewController.h"
+#include "app/store/goods/GoodsPageParts.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -22,7 +23,6 @@
 
 namespace ui {
 class Label;
-class TapGestureRecognizer;
 } // namespace ui
 
 class RWActionSheet;
@@ -40,8 +40,7 @@ class ZTStoreGoodsInfoVC : public BaseViewController,
 public:
     static constexpr std::string_view kClassName = "ZTStoreGoodsInfoVC";
     static constexpr std::string_view kTitle = "商品详情";
-    // Posted by the goods bar's comment field, which this system never makes.
-    static constexpr std::string_view kCommentSuccessNotification = "CommentSuccess";
+    static constexpr std::string_view kCommentSuccessNotification = GoodsPageParts::kCommentSuccessNotification;
 
     static constexpr std::int32_t kTipTag = 10742;
     static constexpr std::string_view kNoGoodsTip = "商品不存在";
@@ -136,12 +135,8 @@ private:
     std::optional<Section> sectionAt(int section) const;
     std::shared_ptr<ui::TableViewCell> titleRow(ui::TableView& table, Section section);
     void observeNotifications();
-    void commentArrived(const fnd::Notification& note);
-    void topicAdded(const fnd::Notification& note);
-    void topicRemoved(const fnd::Notification& note);
-    void keyboardShow(const fnd::Notification& note);
+    void keyboardShow(double keyboardHeight);
     void keyboardHidden();
-    void maskTapped(ui::TapGestureRecognizer&);
 
     std::shared_ptr<ZTInnerGoodsEntity> goodsEntity_;
     std::string goods_id_;
@@ -165,7 +160,7 @@ private:
     std::shared_ptr<RWActionSheet> shareSheet_;
     std::shared_ptr<ui::View> masksView_;
     std::vector<fnd::Observer> observers_;
-    std::vector<fnd::Observer> keyboardObservers_;
+    GoodsPageParts::KeyboardFollower keyboard_;
 };
 
 void registerStoreGoodsInfoScreen();
