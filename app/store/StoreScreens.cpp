@@ -4,6 +4,7 @@
 #include "app/shell/CodeScreens.h"
 #include "app/store/activity/ZTActivityDetailVC.h"
 #include "app/store/goods/ZTGoodsCommentListVC.h"
+#include "app/store/goods/ZTGoodsInfoVC.h"
 #include "app/store/goods/ZTGoodsTopicListVC.h"
 #include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
@@ -11,14 +12,6 @@
 #include "app/store/search/ZTStoreSearchVC.h"
 
 #include "platform/ui/NavigationController.h"
-
-void ZTGoodsPagePlaceholder::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
-{
-    goods_ = std::move(goods);
-    setDetail(goods_ ? goods_->id.value_or("") + " " + goods_->name.value_or("") : std::string());
-}
-
-ZTGoodsInfoVC::ZTGoodsInfoVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
 
 namespace StoreScreens {
 

@@ -6,6 +6,7 @@
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTStoreClient.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/goods/ZTGoodsInfoVC.h"
 #include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "platform/kit/ProgressHUD.h"
@@ -210,8 +211,8 @@ inline std::optional<GoodsPage> goodsPageOf(const std::shared_ptr<ui::ViewContro
         return GoodsPage{page->className(), page->goodsEntity()};
     if (auto page = std::dynamic_pointer_cast<ZTGoodsWebShowVC>(screen))
         return GoodsPage{page->className(), page->goodsEntity()};
-    if (auto page = std::dynamic_pointer_cast<ZTGoodsPagePlaceholder>(screen))
-        return GoodsPage{page->screenName(), page->goodsEntity()};
+    if (auto page = std::dynamic_pointer_cast<ZTGoodsInfoVC>(screen))
+        return GoodsPage{page->className(), page->goodsEntity()};
     return std::nullopt;
 }
 
