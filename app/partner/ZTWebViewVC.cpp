@@ -2,26 +2,21 @@
 
 #include "app/shell/CodeScreens.h"
 
-ZTWebViewVC::ZTWebViewVC() : PlaceholderScreen(std::string(kClassName)) {}
+#include "platform/kit/WebView.h"
 
-void ZTWebViewVC::setShowTitle(std::string showTitle)
-{
-    showTitle_ = std::move(showTitle);
-    showValues();
-}
+ZTWebViewVC::ZTWebViewVC() = default;
+ZTWebViewVC::~ZTWebViewVC() = default;
 
-void ZTWebViewVC::setShowURL(std::string showURL)
+void ZTWebViewVC::createUI()
 {
-    showURL_ = std::move(showURL);
-    showValues();
-}
-
-void ZTWebViewVC::showValues()
-{
-    if (showTitle_.empty() || showURL_.empty())
-        setDetail(showTitle_ + showURL_);
-    else
-        setDetail(showTitle_ + " " + showURL_);
+    setTitle(showTitle_);
+    const ui::Rect bounds = view()->bounds();
+    webView_ = kit::WebView::make({bounds.minX(), kBarHeight, bounds.width(), bounds.height() - kBarHeight});
+    view()->addSubview(webView_);
+    // The web view fetches only http and https; anything else shows nothing.
+    webView_->loadRequest(showURL_);
+    showNavigationBar(showTitle_);
+    view()->bringSubviewToFront(navigationbar().get());
 }
 
 void registerWebViewScreen() { CodeScreens::registerClass<ZTWebViewVC>(ZTWebViewVC::kClassName); }

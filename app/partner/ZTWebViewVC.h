@@ -1,31 +1,42 @@
 #pragma once
 
-// The plain web-page screen, opened with a title and an address. Until the
-// screen itself is built it keeps both and shows them
-// ("ZTWebViewVC: 秒杀秘籍 https://…/mall/secbuy_book.html").
+// The plain web-page screen: a title and a complete address set by the
+// opener before the push; the page loads unchanged under the screen's bar,
+// whose back button leaves it. No history, no loading indicator.
 
-#include "app/shell/Storyboards.h"
+#include "app/shell/BaseViewController.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 
-class ZTWebViewVC : public PlaceholderScreen {
+namespace kit {
+class WebView;
+}
+
+class ZTWebViewVC : public BaseViewController {
 public:
     static constexpr std::string_view kClassName = "ZTWebViewVC";
 
     ZTWebViewVC();
+    ~ZTWebViewVC() override;
     const char* className() const override { return "ZTWebViewVC"; }
 
-    void setShowTitle(std::string showTitle);
+    // Read once, when the view loads.
+    void setShowTitle(std::string showTitle) { showTitle_ = std::move(showTitle); }
     const std::string& showTitle() const { return showTitle_; }
-    void setShowURL(std::string showURL);
+    void setShowURL(std::string showURL) { showURL_ = std::move(showURL); }
     const std::string& showURL() const { return showURL_; }
 
-private:
-    void showValues();
+    // None before the view has loaded.
+    const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
 
+    void createUI() override;
+
+private:
     std::string showTitle_;
     std::string showURL_;
+    std::shared_ptr<kit::WebView> webView_;
 };
 
 void registerWebViewScreen();

@@ -1,6 +1,7 @@
 #include "app/service/ZTConfig.h"
 
 #include "platform/foundation/Settings.h"
+#include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
 
 #include <mutex>
@@ -43,6 +44,10 @@ std::string contentScriptURL() { return read(kContentURLKey); }
 std::string communityBaseURL() { return read(kCommunityURLKey); }
 std::string webURL() { return read(isTest() ? kWebTestURLKey : kWebURLKey); }
 std::string apiURL() { return read(isTest() ? kApiTestURLKey : kApiURLKey); }
+std::string deliveryPageURL(std::string_view deliverId)
+{
+    return webURL() + "deliver_info?deliver_id=" + fnd::percentEncodeComponent(deliverId);
+}
 std::string rsaPublicKey() { return read(kRSAPublicKeyKey); }
 std::string applicationKey() { return read(kApplicationKeyKey); }
 std::string reachabilityHost() { return read(kReachabilityHostKey); }

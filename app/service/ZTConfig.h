@@ -61,6 +61,9 @@ std::string communityBaseURL();
 // web_url or api_url, or their test twins when "isTest" reads true.
 std::string webURL();
 std::string apiURL();
+// The delivery page of an order: "<web>deliver_info?deliver_id=" with the id
+// as one query value.
+std::string deliveryPageURL(std::string_view deliverId);
 std::string rsaPublicKey();
 std::string applicationKey();
 std::string reachabilityHost();

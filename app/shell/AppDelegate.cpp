@@ -16,6 +16,7 @@
 #include "app/orders/confirm/ZTDeliverVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
+#include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
@@ -80,6 +81,7 @@ void AppDelegate::registerScreens()
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
+    registerOrderListScreens();
     registerAccountCenterScreen();
 }
 

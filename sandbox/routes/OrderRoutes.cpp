@@ -360,6 +360,30 @@ std::optional<Settlement> settleKept(Sandbox& sb, const Json& rec, const Pricing
 
 // ---- Orders ----
 
+constexpr int kOwnStorePlatform = 2;
+
+// The goods lines of an outside shop's order, at the goods' own prices.
+Json outsideDetails(Sandbox& sb, const Json& lines)
+{
+    Json details = Json::array();
+    if (!lines.is_array())
+        return details;
+    for (const Json& line : lines) {
+        const std::string goodId = textOf(line.value("good_id", Json()));
+        const Json* goods = store::goods(sb, goodId);
+        if (!goods)
+            continue;
+        const long long styleIndex = line.value("style_index", 0LL);
+        details.push_back(Json{{"extern_good_id", "TB" + goodId + "-" + std::to_string(styleIndex)},
+                               {"good_id", goodId},
+                               {"price", yuan(goods->value("price_fen", 0LL))},
+                               {"num", line.value("num", 0LL)},
+                               {"good", store::goodsReply(sb, *goods)},
+                               {"style_index", styleIndex}});
+    }
+    return details;
+}
+
 // The order as the member sees it, built from its kept record.
 Json publicOrder(Sandbox& sb, const Json& rec)
 {
@@ -370,10 +394,12 @@ Json publicOrder(Sandbox& sb, const Json& rec)
     order["extern_order_id"] = rec["extern_order_id"];
     order["user_id"] = memberId(sb);
     order["status_message"] = statusMessage(sb, rec.value("status", 0));
-    order["platform"] = 2;
+    const int platform = rec.value("platform", kOwnStorePlatform);
+    order["platform"] = platform;
     order["status"] = rec.value("status", 0);
-    auto pricing = price(sb, rec["lines"], false, ignored);
-    order["details"] = pricing ? pricing->details : Json::array();
+    // An outside shop's order has no settlement here: the member's client sums its lines.
+    auto pricing = platform == kOwnStorePlatform ? price(sb, rec["lines"], false, ignored) : std::nullopt;
+    order["details"] = pricing ? pricing->details : outsideDetails(sb, rec["lines"]);
     order["deliver_type"] = rec.value("deliver_type", 1);
     if (rec.contains("address"))
         order["address"] = rec["address"];

@@ -1,6 +1,6 @@
 // The service's web pages that shared links and the sign-up link open: one
 // small page per goods item and topic, and the sign-up page, each naming what
-// it shows. "web-test/" serves the same pages marked as the test site. The
+// it shows; the delivery page of a shipped order. "web-test/" serves the same pages marked as the test site. The
 // community service draws the invitation link's QR picture.
 
 #include "sandbox/Routes.h"
@@ -68,6 +68,52 @@ Reply flashSaleGuide(bool test)
                             "<p>“上期回顾”列出上一场抢到商品的会员、款式、数量与成交时间。</p>"));
 }
 
+// The order record with this tracking id, as the order area keeps it (the
+// sample's before the area is made); none for an id the sandbox never issued.
+const Json* shippedOrder(Sandbox& sb, const std::string& deliverId)
+{
+    const Json& orders = sb.state().contains("order_area") ? sb.state()["order_area"]["orders"]
+                                                           : sb.data("orders")["orders"];
+    if (deliverId.empty() || !orders.is_array())
+        return nullptr;
+    for (const Json& order : orders) {
+        const auto it = order.is_object() ? order.find("deliver_id") : order.end();
+        if (it != order.end() && it->is_string() && it->get<std::string>() == deliverId)
+            return &order;
+    }
+    return nullptr;
+}
+
+// "物流信息": the carrier, the number and four to six timed lines of a parcel
+// the sandbox sent, counted from the order's creation; "暂无物流信息" otherwise.
+Reply deliveryPage(const RecordedRequest& req, Sandbox& sb, bool test)
+{
+    const std::string id = req.param("deliver_id").value_or("");
+    const Json* order = shippedOrder(sb, id);
+    if (!order)
+        return Reply::html(page(test, "物流信息", "<p>暂无物流信息</p>"));
+    static const char* const kSteps[] = {
+        "【杭州市】快件已由竹溪会仓库揽收",
+        "快件已到达【杭州转运中心】",
+        "快件已从【杭州转运中心】发出，下一站【目的地转运中心】",
+        "快件已到达【目的地转运中心】",
+        "【派送中】快递员正在为您派件，请保持电话畅通",
+        "快件已签收，签收人：本人",
+    };
+    const std::string carrier = id.rfind("SF", 0) == 0 ? "顺丰速运" : id.rfind("YT", 0) == 0 ? "圆通速递" : "竹溪物流";
+    std::size_t hash = 0;
+    for (unsigned char c : id)
+        hash = hash * 31 + c;
+    const std::size_t count = 4 + hash % 3;
+    const auto created = store::timeMillis(order->value("create_time", std::string())).value_or(store::nowMillis());
+    std::string body = "<p>承运公司：" + carrier + "</p><p>运单号码：" + escapeHTML(id) + "</p><ul>";
+    for (std::size_t i = count; i-- > 0;) {
+        const std::int64_t at = created + static_cast<std::int64_t>(i + 1) * 7 * 3600 * 1000;
+        body += "<li>" + store::timeText(at).substr(0, 16) + " " + kSteps[i] + "</li>";
+    }
+    return Reply::html(page(test, "物流信息", body + "</ul>"));
+}
+
 } // namespace
 
 // The invitation's QR picture of "text": 6 pixels a module, a quiet zone of
@@ -117,6 +163,8 @@ void installWebRoutes(Sandbox& sandbox)
                       [test](const RecordedRequest& req, Sandbox&) { return registerPage(req, test); });
         sandbox.route(service, "GET", "mall/secbuy_book.html",
                       [test](const RecordedRequest&, Sandbox&) { return flashSaleGuide(test); });
+        sandbox.route(service, "GET", "deliver_info",
+                      [test](const RecordedRequest& req, Sandbox& sb) { return deliveryPage(req, sb, test); });
     }
 }
 

@@ -12,6 +12,7 @@
 #include "app/store/home/ZTLuckyListCell.h"
 #include "app/store/home/ZTStoreActivity.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/WebView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -361,7 +362,8 @@ TEST_F(ActivityDetailTest, TheGuideOpensOnTheHostIsTestPicks)
         EXPECT_EQ(guide->showTitle(), "秒杀秘籍");
         const std::string host = server->settings()[std::string(c.host)].get<std::string>();
         EXPECT_EQ(guide->showURL(), host + "mall/secbuy_book.html");
-        EXPECT_TRUE(EventDriver::findByText("ZTWebViewVC: 秒杀秘籍 " + guide->showURL(), guide->view()));
+        ASSERT_TRUE(guide->webView());
+        EXPECT_EQ(guide->webView()->request(), guide->showURL());
     }
 }
 

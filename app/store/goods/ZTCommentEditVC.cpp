@@ -1,0 +1,5 @@
+#include "app/store/goods/ZTCommentEditVC.h"
+
+#include <string>
+
+ZTCommentEditVC::ZTCommentEditVC() : ZTGoodsPagePlaceholder(std::string(kClassName)) {}
