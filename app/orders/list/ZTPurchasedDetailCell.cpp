@@ -3,6 +3,7 @@
 #include "app/orders/list/ZTPurchasedDetailCellFrame.h"
 #include "app/orders/list/ZTPurchasedStyle.h"
 #include "app/service/entity/ZTOrderDetailEntity.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/ZTGoodsItemFrame.h"
 #include "app/store/ZTGoodsPicture.h"
@@ -18,11 +19,11 @@ ZTPurchasedDetailCell::ZTPurchasedDetailCell() : ui::TableViewCell(std::string(k
 {
     setSelectionStyle(ui::TableViewCellSelectionStyle::None);
     iconView_ = ui::ImageView::make();
-    nameLabel_ = ZTPurchasedStyle::makeLabel(ZTPurchasedDetailCellFrame::kNameFontSize, ZTPurchasedStyle::kTextColor);
+    nameLabel_ = ZTAddition::labelWithFont(ZTPurchasedDetailCellFrame::kNameFontSize, ZTPurchasedStyle::kTextColor);
     nameLabel_->setNumberOfLines(2);
-    priceLabel_ = ZTPurchasedStyle::makeLabel(ZTPurchasedDetailCellFrame::kPriceFontSize, ZTPurchasedStyle::kTextColor);
+    priceLabel_ = ZTAddition::labelWithFont(ZTPurchasedDetailCellFrame::kPriceFontSize, ZTPurchasedStyle::kTextColor);
     numberLabel_ =
-        ZTPurchasedStyle::makeLabel(ZTPurchasedDetailCellFrame::kPriceFontSize, ZTPurchasedStyle::kLightTextColor);
+        ZTAddition::labelWithFont(ZTPurchasedDetailCellFrame::kPriceFontSize, ZTPurchasedStyle::kLightTextColor);
     commentButton_ = ZTPurchasedStyle::makeOutlinedButton();
     reportButton_ = ZTPurchasedStyle::makeOutlinedButton();
     reportButton_->setTitle(std::string(kGoodsTitle), ui::ControlState::Normal);

@@ -5,6 +5,7 @@
 #include "app/service/entity/Money.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
@@ -35,8 +36,8 @@ std::int64_t ZTPurchasedFootDockView::totalFen(const ZTInnerOrderEntity& order)
 ZTPurchasedFootDockView::ZTPurchasedFootDockView()
 {
     setBackgroundColor(ui::Color::white());
-    totalLabel_ = ZTPurchasedStyle::makeLabel(kTotalFontSize, ZTPurchasedStyle::kTextColor);
-    captionLabel_ = ZTPurchasedStyle::makeLabel(kCaptionFontSize, ZTPurchasedStyle::kLightTextColor);
+    totalLabel_ = ZTAddition::labelWithFont(kTotalFontSize, ZTPurchasedStyle::kTextColor);
+    captionLabel_ = ZTAddition::labelWithFont(kCaptionFontSize, ZTPurchasedStyle::kLightTextColor);
     captionLabel_->setTextAlignment(ui::TextAlignment::Right);
     captionLabel_->setText(std::string(kCaption));
     lineView_ = ZTPurchasedStyle::makeHairline();

@@ -81,37 +81,22 @@ void ZTPurchasedGoodsVC::createUI()
     loadNewData();
 }
 
-void ZTPurchasedGoodsVC::loadNewData()
-{
-    const std::uint64_t generation = ++generation_;
-    std::weak_ptr<ZTPurchasedGoodsVC> weak = sharedAs<ZTPurchasedGoodsVC>();
-    ZTOrderClient::reqestForGetOrderListWithSort(
-        std::nullopt, 0, kLimit,
-        [weak, generation](std::shared_ptr<ZTOrderListEntity> reply) {
-            if (auto self = weak.lock()) {
-                if (self->generation_ == generation)
-                    self->applyPage(true, reply);
-                else
-                    self->endRefreshing();
-            }
-        },
-        [weak](const fnd::Error&) {
-            if (auto self = weak.lock())
-                self->endRefreshing();
-        });
-}
+void ZTPurchasedGoodsVC::loadNewData() { loadPage(true); }
 
-void ZTPurchasedGoodsVC::loadMoreData()
+void ZTPurchasedGoodsVC::loadMoreData() { loadPage(false); }
+
+void ZTPurchasedGoodsVC::loadPage(bool first)
 {
-    const std::uint64_t generation = generation_;
-    const auto skip = static_cast<std::int32_t>(std::min<std::size_t>(showOrderFrames_.size(), INT32_MAX));
+    const std::uint64_t generation = first ? ++generation_ : generation_;
+    const auto skip =
+        first ? 0 : static_cast<std::int32_t>(std::min<std::size_t>(showOrderFrames_.size(), INT32_MAX));
     std::weak_ptr<ZTPurchasedGoodsVC> weak = sharedAs<ZTPurchasedGoodsVC>();
     ZTOrderClient::reqestForGetOrderListWithSort(
         std::nullopt, skip, kLimit,
-        [weak, generation](std::shared_ptr<ZTOrderListEntity> reply) {
+        [weak, generation, first](std::shared_ptr<ZTOrderListEntity> reply) {
             if (auto self = weak.lock()) {
                 if (self->generation_ == generation)
-                    self->applyPage(false, reply);
+                    self->applyPage(first, reply);
                 else
                     self->endRefreshing();
             }

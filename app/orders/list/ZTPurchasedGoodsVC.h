@@ -66,6 +66,8 @@ public:
     double heightForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
 
 private:
+    // Skip 0 afresh, or the next ten after the cards held.
+    void loadPage(bool first);
     void observe(std::string_view name, void (ZTPurchasedGoodsVC::*handler)(const fnd::Notification&));
     void refundSuccess(const fnd::Notification& note);
     void cancelOrderSuccess(const fnd::Notification& note);

@@ -28,12 +28,4 @@ std::shared_ptr<ui::Button> makeOutlinedButton()
     return button;
 }
 
-std::shared_ptr<ui::Label> makeLabel(double fontSize, std::string_view color)
-{
-    auto label = ui::Label::make();
-    label->setFont(ui::Font::systemFont(fontSize));
-    label->setTextColor(ZTCommonMethod::hexColor(color, 1));
-    return label;
-}
-
 } // namespace ZTPurchasedStyle

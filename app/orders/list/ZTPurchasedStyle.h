@@ -1,8 +1,7 @@
 #pragma once
 
 // What the order card's views share: the hairline grey, the outlined
-// 57 x 25 button of the goods rows and the action bar, and labels of the
-// system font.
+// 57 x 25 button of the goods rows and the action bar, and their colours.
 
 #include "platform/ui/Geometry.h"
 
@@ -11,7 +10,6 @@
 
 namespace ui {
 class Button;
-class Label;
 class View;
 } // namespace ui
 
@@ -28,6 +26,5 @@ inline constexpr double kButtonCornerRadius = 4;
 std::shared_ptr<ui::View> makeHairline(const ui::Rect& frame = {});
 // Title "808080" in 12 points, a 1-point "808080" border, corners of 4.
 std::shared_ptr<ui::Button> makeOutlinedButton();
-std::shared_ptr<ui::Label> makeLabel(double fontSize, std::string_view color);
 
 } // namespace ZTPurchasedStyle

@@ -3,6 +3,7 @@
 #include "app/orders/list/ZTPurchasedStyle.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
+#include "app/shell/categories/UILabel+ZTAddition.h"
 
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
@@ -13,8 +14,8 @@ ZTPurchasedTopDockView::ZTPurchasedTopDockView()
 {
     setBackgroundColor(ui::Color::white());
     iconView_ = ui::ImageView::make(ui::Image::named(kOrderIcon));
-    orderNumberLabel_ = ZTPurchasedStyle::makeLabel(kFontSize, ZTPurchasedStyle::kTextColor);
-    statusLabel_ = ZTPurchasedStyle::makeLabel(kFontSize, ZTPurchasedStyle::kAccentColor);
+    orderNumberLabel_ = ZTAddition::labelWithFont(kFontSize, ZTPurchasedStyle::kTextColor);
+    statusLabel_ = ZTAddition::labelWithFont(kFontSize, ZTPurchasedStyle::kAccentColor);
     topLine_ = ZTPurchasedStyle::makeHairline();
     bottomLine_ = ZTPurchasedStyle::makeHairline();
     for (const auto& v : std::initializer_list<std::shared_ptr<ui::View>>{iconView_, orderNumberLabel_, statusLabel_,
