@@ -4,6 +4,7 @@
 #include "app/orders/list/ZTOrderStatus.h"
 #include "app/orders/list/ZTPurchasedFootDockViewExtend.h"
 #include "app/orders/list/ZTPurchasedTopDockView.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/service/entity/ZTOrderListEntity.h"
@@ -309,6 +310,14 @@ TEST_F(OrderListScreenTest, ButtonsOpenTheirScreens)
     auto reback = std::dynamic_pointer_cast<ZTRebackVC>(nav->topViewController());
     ASSERT_TRUE(reback);
     EXPECT_EQ(reback->orderEntity(), orderOf(*screen, "ZT20261211000111"));
+    nav->popViewController(false);
+    pump();
+
+    act(*screen, kUnpaid, Action::Pay, std::nullopt);
+    auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController());
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->order_id(), std::string(kUnpaid));
+    EXPECT_EQ(pay->pushVC(), screen);
     nav->popViewController(false);
     pump();
 

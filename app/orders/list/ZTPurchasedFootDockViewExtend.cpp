@@ -2,13 +2,13 @@
 
 #include "app/orders/aftersale/ZTRebackVC.h"
 #include "app/orders/list/ZTPurchasedStyle.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/shell/CodeScreens.h"
-#include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
@@ -161,9 +161,9 @@ void ZTPurchasedFootDockViewExtend::push(std::shared_ptr<ui::ViewController> scr
 
 void ZTPurchasedFootDockViewExtend::pay(const std::shared_ptr<ZTInnerOrderEntity>& order)
 {
-    auto screen = CodeScreens::make(ScreenPlaceholders::kPayScreen);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(screen))
-        placeholder->setDetail(order->extern_order_id.value_or(""));
+    auto screen = std::make_shared<ZTOrderCompleteVC>();
+    screen->setOrder_id(order->extern_order_id);
+    screen->setPushVC(parentVC());
     push(std::move(screen));
 }
 
