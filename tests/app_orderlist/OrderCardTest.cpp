@@ -9,6 +9,7 @@
 #include "app/orders/list/ZTPurchasedTopDockView.h"
 #include "app/service/entity/ZTAmountEntity.h"
 #include "app/store/goods/ZTCommentEditVC.h"
+#include "app/store/goods/ZTGoodsInfoVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "tests/app_orderlist/OrderListTestSupport.h"
 
