@@ -23,6 +23,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/EventDriver.h"
 #include "tests/app_orders/OrdersTestSupport.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/Snapshots.h"
 
 #include <map>
@@ -37,27 +38,14 @@ using ui::testing::EventDriver;
 constexpr std::string_view kChargePath = "pay/pingpp_charge";
 
 // Posts of the three payment notifications, "payComplete" with its text.
-class PaymentPosts {
+class PaymentPosts : public pgtest::NotificationLog {
 public:
     PaymentPosts()
+        : NotificationLog({std::string(RWPayFunction::kPayCompleteNotification),
+                           std::string(RWPayFunction::kPaySuccessNotification),
+                           std::string(RWPayFunction::kCloudbuyPaySuccessNotification)})
     {
-        for (std::string_view name : {RWPayFunction::kPayCompleteNotification, RWPayFunction::kPaySuccessNotification,
-                                      RWPayFunction::kCloudbuyPaySuccessNotification})
-            observers_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
-                std::string(name), [this](const fnd::Notification& n) {
-                    std::string entry = n.name;
-                    if (const auto* text = std::any_cast<std::string>(&n.object))
-                        entry += "(" + *text + ")";
-                    entries.push_back(entry);
-                    if (onPost)
-                        onPost(n);
-                }));
     }
-    std::vector<std::string> entries;
-    std::function<void(const fnd::Notification&)> onPost;
-
-private:
-    std::vector<fnd::Observer> observers_;
 };
 
 class PayScreenTest : public OrdersTest {

@@ -22,6 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ClientSandboxTest.h"
+#include "tests/support/NotificationLog.h"
 #include "tests/support/SampleMembers.h"
 
 #include <any>
@@ -37,28 +38,7 @@ using pgtest::sample::kMemberPassword;
 using pgtest::sample::kMemberWithoutNick;
 using pgtest::sample::kMemberWithoutNickPassword;
 
-// Posts of the watched names, in order, with a text object when there is one.
-class NotificationLog {
-public:
-    explicit NotificationLog(std::vector<std::string> names)
-    {
-        for (auto& name : names)
-            observers_.push_back(fnd::NotificationCenter::defaultCenter().addObserver(
-                name, [this](const fnd::Notification& n) {
-                    std::string entry = n.name;
-                    if (auto text = std::any_cast<std::string>(&n.object))
-                        entry += "(" + *text + ")";
-                    entries.push_back(entry);
-                    if (onPost)
-                        onPost(n);
-                }));
-    }
-    std::vector<std::string> entries;
-    std::function<void(const fnd::Notification&)> onPost;
-
-private:
-    std::vector<fnd::Observer> observers_;
-};
+using pgtest::NotificationLog;
 
 class SignInTest : public pgtest::ClientSandboxTest {
 protected:

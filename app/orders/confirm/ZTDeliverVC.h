@@ -1,39 +1,55 @@
 #pragma once
 
-// The delivery choice of an order, opened from the confirmation's delivery
-// row with the options of the last price preview. Until the screen itself is
-// built it keeps what it was handed and shows it
-// ("ZTDeliverVC: 类型 1 / 1 普通快递 2 顺丰速运 3 门店自提").
+#include "app/shell/BaseViewController.h"
 
-#include "app/shell/Storyboards.h"
+#include "platform/ui/TableView.h"
 
 #include <memory>
 #include <string_view>
 #include <vector>
 
+class ZTDeliverCellFrame;
 struct ZTDeliverEntity;
 
-class ZTDeliverVC : public PlaceholderScreen {
+// "选择配送方式": the delivery options of the last price preview, the current
+// one ticked (every option of its type). Choosing another type posts
+// "selectDeliverSuccess" with the option; any choice closes the screen.
+class ZTDeliverVC : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     static constexpr std::string_view kClassName = "ZTDeliverVC";
-    // Posted when another type is chosen, with the option
-    // (std::shared_ptr<ZTDeliverEntity>) as object.
+    static constexpr std::string_view kTitle = "选择配送方式";
+    // Posted with the chosen option (std::shared_ptr<ZTDeliverEntity>) when its type differs.
     static constexpr std::string_view kSelectDeliverSuccessNotification = "selectDeliverSuccess";
+    // The table starts this far down: 10 points under the bar.
+    static constexpr double kTableTop = 74;
+
+    using Delivers = std::vector<std::shared_ptr<ZTDeliverEntity>>;
 
     ZTDeliverVC();
+    ~ZTDeliverVC() override;
     const char* className() const override { return "ZTDeliverVC"; }
 
-    // The delivery type of the priced order when the choice opens.
-    void setSelect_deliver_type(int type);
+    // ---- set by the opener before the push
+    void setDelivers(Delivers delivers) { delivers_ = std::move(delivers); }
+    const Delivers& delivers() const { return delivers_; }
+    void setSelect_deliver_type(int type) { select_deliver_type_ = type; }
     int select_deliver_type() const { return select_deliver_type_; }
-    void setDelivers(std::vector<std::shared_ptr<ZTDeliverEntity>> delivers);
-    const std::vector<std::shared_ptr<ZTDeliverEntity>>& delivers() const { return delivers_; }
+
+    void createUI() override;
+
+    const std::vector<std::shared_ptr<ZTDeliverCellFrame>>& deliverFrames() const { return deliverFrames_; }
+    std::shared_ptr<ui::TableView> tableView() const { return tableView_.lock(); }
+
+    int numberOfRows(ui::TableView&, int section) override;
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
+    double heightForRow(ui::TableView&, const ui::IndexPath& indexPath) override;
+    void didSelectRow(ui::TableView&, const ui::IndexPath& indexPath) override;
 
 private:
-    void showValues();
-
+    Delivers delivers_;
     int select_deliver_type_ = 0;
-    std::vector<std::shared_ptr<ZTDeliverEntity>> delivers_;
+    std::vector<std::shared_ptr<ZTDeliverCellFrame>> deliverFrames_;
+    std::weak_ptr<ui::TableView> tableView_;
 };
 
 void registerDeliverScreen();
