@@ -713,6 +713,8 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     rec["is_deleted"] = false;
     claimCoupons(sb, q->couponIds, rec["id"].get<std::string>());
     moveStock(sb, rec["lines"], -1);
+    if (rec["from_shoppingcart"].get<bool>())
+        store::dropFromCart(sb, rec["lines"]);
     area(sb)["orders"].push_back(rec);
     return accepted(Json{{"order", publicOrder(sb, rec)}}, "下单成功");
 }

@@ -202,7 +202,7 @@ Json& makeState(Sandbox& sb)
     s["epoch"] = now;
     s["next_id"] = 1;
     s["rock"] = 0;
-    s["cart"] = Json::array();
+    s["cart"] = list(d, "cart");
     s["favors"] = list(d, "favors");
     s["coins"] = intOf(d.value("member", Json::object()), "coins");
     s["comments"] = list(d, "comments");
@@ -1356,6 +1356,21 @@ Json& state(Sandbox& sb)
     if (it != all.end())
         return *it;
     return makeState(sb);
+}
+
+void dropFromCart(Sandbox& sb, const Json& lines)
+{
+    Json& cart = state(sb)["cart"];
+    Json kept = Json::array();
+    for (const auto& line : cart) {
+        const bool ordered = std::any_of(lines.begin(), lines.end(), [&](const Json& o) {
+            return textOf(o, "good_id") == textOf(line, "good_id") &&
+                   intOf(o, "style_index") == intOf(line, "style_index");
+        });
+        if (!ordered)
+            kept.push_back(line);
+    }
+    cart = std::move(kept);
 }
 
 const Json& member(Sandbox& sb)

@@ -6,7 +6,7 @@
 //
 // state()["store"], made from data/store.json on first use (after the
 // community's world, whose topics are the store's experience reports):
-//   "cart"     [{"good_id", "style_index", "num"}], newest line first
+//   "cart"     [{"good_id", "style_index", "num"}], newest line first (seeded from data/store.json)
 //   "favors"   [{"id", "good_id", "user_id", "create_time"}], newest first
 //   "stock"    {goods id: [stock of style 0, style 1, ...]}
 //   "comments", "coupons" (with "used" and times), "coins" (the member's acorns)
@@ -26,6 +26,10 @@ namespace sandbox::store {
 Json& state(Sandbox& sandbox);
 // The signed-in member the store serves ({"id", "nick", ...}).
 const Json& member(Sandbox& sandbox);
+
+// Takes the goods and styles of the lines ({"good_id", "style_index"}) out
+// of the cart: an order made from the cart holds them now.
+void dropFromCart(Sandbox& sandbox, const Json& lines);
 
 // A catalogue entry as data/store.json has it; none for an unknown id.
 const Json* goods(Sandbox& sandbox, std::string_view goodsId);

@@ -15,6 +15,15 @@ using Line = std::tuple<std::string, int, int>;
 
 class CartTest : public StoreTest {
 protected:
+    // These cases start from an empty cart, not the member's seeded one.
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        cart();
+        server->withState([](sandbox::Json& s) { s["store"]["cart"] = sandbox::Json::array(); });
+    }
     static std::vector<Line> linesOf(const ZTShoppingCartEntity& cart)
     {
         std::vector<Line> lines;
