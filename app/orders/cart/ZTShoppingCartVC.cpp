@@ -27,9 +27,6 @@
 
 namespace {
 
-// The notification order confirmation posts with the lines it was given.
-constexpr std::string_view kCreateOrderSuccess = "createOrderSuccess";
-
 ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
 ui::Rect appFrame() { return ui::Screen::main().applicationFrame(); }
@@ -48,7 +45,7 @@ void ZTShoppingCartVC::viewDidLoad()
     orderObserver_.reset();
     std::weak_ptr<ZTShoppingCartVC> weak = sharedAs<ZTShoppingCartVC>();
     orderObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-        std::string(kCreateOrderSuccess), [weak](const fnd::Notification& note) {
+        std::string(ZTSureOrderVC::kCreateOrderSuccessNotification), [weak](const fnd::Notification& note) {
             if (auto self = weak.lock())
                 self->createOrderSuccess(note);
         });
@@ -451,6 +448,7 @@ void ZTShoppingCartVC::settlementMethod()
     }
     auto confirm = std::make_shared<ZTSureOrderVC>();
     confirm->setSendArr(std::move(lines));
+    confirm->setIs_from_shoppingcart(true);
     if (auto nav = navigationController())
         nav->pushViewController(confirm, true);
 }
