@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTStoreHomeEntity.h"
 #include "app/shell/BaseViewController.h"
 #include "app/shell/ScreenPlaceholders.h"
+#include "app/shell/Storyboards.h"
 #include "app/shell/views/RWPageControl.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/home/ZTStoreCell.h"
