@@ -8,6 +8,7 @@
 #include "app/store/goods/ZTGoodsTopicListVC.h"
 #include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
+#include "app/store/lists/ZTCollectedGoodsVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
 #include "app/store/search/ZTStoreSearchVC.h"
 
@@ -49,6 +50,7 @@ void registerScreens()
     CodeScreens::registerClass<ZTGoodsInfoVC>(ZTGoodsInfoVC::kClassName);
     CodeScreens::registerClass<ZTGoodsWebShowVC>(ZTGoodsWebShowVC::kClassName);
     CodeScreens::registerClass<ZTStoreSearchVC>(ZTStoreSearchVC::kClassName);
+    CodeScreens::registerClass<ZTCollectedGoodsVC>(ZTCollectedGoodsVC::kClassName);
 }
 
 } // namespace StoreScreens

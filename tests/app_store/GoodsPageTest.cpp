@@ -52,7 +52,8 @@ protected:
     std::shared_ptr<ZTCollectedGoodsEntity> favourites()
     {
         auto g = got<ZTCollectedGoodsEntity>();
-        Client::requestForGetUserCollectedGoodsWithSkip(0, 10, onRecord(g), onError(g));
+        // Every favourite of the member in one page.
+        Client::requestForGetUserCollectedGoodsWithSkip(0, 20, onRecord(g), onError(g));
         [&] { wait(g); }();
         return g->record;
     }
@@ -426,10 +427,10 @@ TEST_F(GoodsPageTest, FavourUnfavourAndARefusedFavourThatChangesNothing)
     EXPECT_EQ(again->successes, 0);
     expectRefusal(again->error, 1, "您已收藏过该商品");
     EXPECT_TRUE(showsText("您已收藏过该商品"));
-    // Newest first, before the member's two sample favourites.
+    // Newest first, before the member's twelve sample favourites.
     auto list = favourites();
     ASSERT_NE(list, nullptr);
-    ASSERT_EQ(list->favors.size(), 3u);
+    ASSERT_EQ(list->favors.size(), 13u);
     ASSERT_NE(list->favors[0]->good, nullptr);
     EXPECT_EQ(list->favors[0]->good->name, "武夷山大红袍 礼盒");
 
@@ -438,14 +439,14 @@ TEST_F(GoodsPageTest, FavourUnfavourAndARefusedFavourThatChangesNothing)
     Client::requestForUnCollectedGoodsWithGoodsID("g1003,g1005", onRecord(stray), onError(stray));
     wait(stray);
     expectRefusal(stray->error, 404, "这些商品不在您的收藏中");
-    EXPECT_EQ(favourites()->favors.size(), 3u);
+    EXPECT_EQ(favourites()->favors.size(), 13u);
 
     auto removed = got<ZTGoodsFavorReturnEntity>();
     Client::requestForUnFavorGoodsWithGoodsID("g2002", onRecord(removed), onError(removed));
     wait(removed);
     ASSERT_EQ(removed->successes, 1);
     const auto left = favourites();
-    ASSERT_EQ(left->favors.size(), 2u);
+    ASSERT_EQ(left->favors.size(), 12u);
     for (const auto& favor : left->favors)
         EXPECT_NE(favor->good_id, "g2002");
     EXPECT_FALSE(goodsInfo("g2002")->is_favored);

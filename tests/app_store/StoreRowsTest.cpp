@@ -495,7 +495,7 @@ TEST_F(StoreRowsTest, SandboxFavouritesInATableEnterAndLeaveEditMode)
 {
     host();
     auto got = std::make_shared<Got<ZTCollectedGoodsEntity>>();
-    ZTStoreClient::requestForGetUserCollectedGoodsWithSkip(0, 10, onRecord(got), onError(got));
+    ZTStoreClient::requestForGetUserCollectedGoodsWithSkip(0, 2, onRecord(got), onError(got));
     wait(got);
     ASSERT_TRUE(got->record);
     ASSERT_EQ(got->record->favors.size(), 2u);
