@@ -308,9 +308,13 @@ TEST_F(PayScreenTest, APaidAlipayOrderEndsOnTheSideMenuWithTheOrdersList)
 {
     PaymentPosts posts;
     std::size_t noticesAtResult = 0;
+    std::vector<std::string> toastsAtLeave;
     posts.onPost = [&](const fnd::Notification& n) {
         if (n.name == RWPayFunction::kPayCompleteNotification)
             noticesAtResult = server->requests(Service::Community, "pay/pingpp_notify").size();
+        // Taken as the screen leaves: the list's first reply hides the window's topmost heads-up.
+        if (n.name == RWPayFunction::kPaySuccessNotification)
+            toastsAtLeave = toasts();
     };
     auto screen = handedOver();
     ASSERT_TRUE(screen);
@@ -322,7 +326,7 @@ TEST_F(PayScreenTest, APaidAlipayOrderEndsOnTheSideMenuWithTheOrdersList)
     ASSERT_TRUE(waitFor([&] { return !posts.entries.empty(); }));
     EXPECT_EQ(noticesAtResult, 1u);
     EXPECT_EQ(posts.entries, (std::vector<std::string>{"payComplete(success)", "paySuccess"}));
-    EXPECT_EQ(toasts(), std::vector<std::string>{"购买成功"});
+    EXPECT_EQ(toastsAtLeave, std::vector<std::string>{"购买成功"});
     // Popped to the container at once; the store home put the orders list on top.
     EXPECT_EQ(stackNames(), (std::vector<std::string>{"BaseViewController", "ZTSiedslipViewController",
                                                       std::string(ScreenPlaceholders::kOrdersList)}));
@@ -449,9 +453,10 @@ TEST_F(PayScreenTest, FailedPaymentsLeaveByAlipayAndStayByUnionPay)
         tapAndCharge(c.alipay ? screen->alipayButton() : screen->unionPayButton());
         ASSERT_TRUE(PaymentClient::pendingPayment());
         ASSERT_TRUE(PaymentClient::finishPending(c.outcome));
+        // Taken at once: the orders list's first reply hides the window's topmost heads-up.
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
         pump();
         EXPECT_EQ(posts.entries, c.posts);
-        EXPECT_EQ(toasts(), std::vector<std::string>{c.toast});
         if (c.stays)
             EXPECT_EQ(nav->topViewController(), screen);
         else
