@@ -1,6 +1,7 @@
 // The orders list against the sandbox: its pages, the status notifications
 // and the action bar's requests, screens and alerts.
 #include "app/orders/aftersale/ZTRebackVC.h"
+#include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/list/ZTOrderStatus.h"
 #include "app/orders/list/ZTPurchasedFootDockViewExtend.h"
 #include "app/orders/list/ZTPurchasedTopDockView.h"
@@ -310,6 +311,14 @@ TEST_F(OrderListScreenTest, ButtonsOpenTheirScreens)
     auto reback = std::dynamic_pointer_cast<ZTRebackVC>(nav->topViewController());
     ASSERT_TRUE(reback);
     EXPECT_EQ(reback->orderEntity(), orderOf(*screen, "ZT20261211000111"));
+    nav->popViewController(false);
+    pump();
+
+    // The confirmation edits the very record the card shows.
+    act(*screen, kUnpaid, Action::Edit, std::nullopt);
+    auto edit = std::dynamic_pointer_cast<ZTSureOrderVC>(nav->topViewController());
+    ASSERT_TRUE(edit);
+    EXPECT_EQ(edit->orderEntity(), orderOf(*screen, kUnpaid));
     nav->popViewController(false);
     pump();
 

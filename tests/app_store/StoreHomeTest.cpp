@@ -8,6 +8,7 @@
 #include "app/service/entity/ZTStoreCategoryDetailEntity.h"
 #include "app/service/entity/ZTStoreHomeEntity.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/views/RWPageControl.h"
@@ -256,9 +257,7 @@ TEST_F(StoreHomeTest, PaySuccessOpensTheOrdersListWhateverTabShows)
     fnd::NotificationCenter::defaultCenter().post(std::string(RWPayFunction::kPaySuccessNotification), nullptr);
     // Pushed without animation: on top at once.
     ASSERT_EQ(root->viewControllers().size(), 2u);
-    auto orders = std::dynamic_pointer_cast<PlaceholderScreen>(root->topViewController());
-    ASSERT_TRUE(orders);
-    EXPECT_EQ(orders->screenName(), ScreenPlaceholders::kOrdersList);
+    EXPECT_TRUE(CodeScreens::isScreenOfClass(root->topViewController().get(), ScreenPlaceholders::kOrdersList));
 
     // Registered once, however often.
     store->registerNotification();
@@ -339,9 +338,7 @@ TEST_F(StoreHomeTest, TheEntranceRowWhichNothingLaysOut)
     defaults.removeObject("GoodsReportGroupID");
 
     header->showListWithType(*buttons[3]);
-    auto orders = std::dynamic_pointer_cast<PlaceholderScreen>(top());
-    ASSERT_TRUE(orders);
-    EXPECT_EQ(orders->screenName(), ScreenPlaceholders::kOrdersList);
+    EXPECT_TRUE(CodeScreens::isScreenOfClass(top().get(), ScreenPlaceholders::kOrdersList));
     back();
 
     EXPECT_EQ(ZTStoreHeaderView::checkPushType("group"), 4);

@@ -1,6 +1,7 @@
 #include "app/orders/list/ZTPurchasedFootDockViewExtend.h"
 
 #include "app/orders/aftersale/ZTRebackVC.h"
+#include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/list/ZTPurchasedStyle.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
@@ -8,7 +9,6 @@
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
-#include "app/shell/CodeScreens.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
@@ -169,9 +169,8 @@ void ZTPurchasedFootDockViewExtend::pay(const std::shared_ptr<ZTInnerOrderEntity
 
 void ZTPurchasedFootDockViewExtend::edit(const std::shared_ptr<ZTInnerOrderEntity>& order)
 {
-    auto screen = CodeScreens::make("ZTSureOrderVC");
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(screen))
-        placeholder->setDetail("编辑订单 " + order->extern_order_id.value_or(""));
+    auto screen = std::make_shared<ZTSureOrderVC>();
+    screen->setOrderEntity(order);
     push(std::move(screen));
 }
 

@@ -254,6 +254,7 @@ double ZTPurchasedGoodsVC::heightForRow(ui::TableView&, const ui::IndexPath& ind
 
 void registerOrderListScreens()
 {
+    CodeScreens::registerClass<ZTPurchasedGoodsVC>(ZTPurchasedGoodsVC::kClassName);
     CodeScreens::registerClass<ZTCommentEditVC>(ZTCommentEditVC::kClassName);
     CodeScreens::registerClass<ZTRebackVC>(ZTRebackVC::kClassName);
 }

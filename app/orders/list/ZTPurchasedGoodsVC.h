@@ -91,5 +91,5 @@ private:
     std::vector<fnd::Observer> observers_;
 };
 
-// The screens the order cards open before they are built.
+// The orders list and the screens its cards open before they are built.
 void registerOrderListScreens();
