@@ -32,17 +32,6 @@ const ui::Font& rowFont()
     return font;
 }
 
-// The style of the line's goods that the line chose, none when it has none.
-std::shared_ptr<ZTGoodsStyleEntity> styleOf(const ZTOrderDetailEntity& line)
-{
-    if (!line.good)
-        return nullptr;
-    for (const auto& style : line.good->styles)
-        if (style && style->style_index == line.style_index)
-            return style;
-    return nullptr;
-}
-
 } // namespace
 
 ZTGoodsSelectedCell::ZTGoodsSelectedCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -173,7 +162,7 @@ void ZTGoodsSelectedCell::layoutGoodsLine()
     const double W = screenWidth();
     const double lineHeight = rowFont().lineHeight();
     goodsImageView_->setFrame({kSpace, kSpace, kImageSide, kImageSide});
-    const std::shared_ptr<ZTGoodsStyleEntity> style = detailEntity_ ? styleOf(*detailEntity_) : nullptr;
+    const std::shared_ptr<ZTGoodsStyleEntity> style = detailEntity_ ? detailEntity_->chosenStyle() : nullptr;
     const std::string name = detailEntity_ && detailEntity_->good ? detailEntity_->good->name.value_or("") : "";
     const ui::Size nameSize = NSStringQen::stringSizeWithFont(name, rowFont(), W - 73, 2 * lineHeight,
                                                               ui::LineBreakMode::WordWrap);

@@ -12,3 +12,13 @@ const entity::FieldTable& ZTOrderDetailEntity::fields()
     });
     return table;
 }
+
+std::shared_ptr<ZTGoodsStyleEntity> ZTOrderDetailEntity::chosenStyle() const
+{
+    if (!good)
+        return nullptr;
+    for (const auto& style : good->styles)
+        if (style && style->style_index == style_index)
+            return style;
+    return nullptr;
+}

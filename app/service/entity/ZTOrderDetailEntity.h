@@ -12,4 +12,8 @@ struct ZTOrderDetailEntity : public ZTBaseEntity {
     std::int32_t num = 0;
     std::shared_ptr<ZTInnerGoodsEntity> good;
     std::int32_t style_index = 0;              // the chosen style
+
+    // The first of the goods' styles with the line's style index; none when
+    // the goods has no such style.
+    std::shared_ptr<ZTGoodsStyleEntity> chosenStyle() const;
 };
