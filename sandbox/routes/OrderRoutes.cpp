@@ -821,6 +821,10 @@ Reply refundAmount(const RecordedRequest& req, Sandbox& sb)
     Json* rec = findOrder(sb, req);
     if (!rec)
         return refused(kNoOrder);
+    // Nothing ticked gives nothing back (a return of nothing stays refused).
+    const Json chosen = Json::parse(req.param("good_id_indexes").value_or(""), nullptr, false);
+    if (chosen.is_array() && chosen.empty())
+        return accepted(Json{{"refund_amount", 0}});
     Refusal refusal;
     auto ret = returnOf(sb, *rec, req, refusal);
     if (!ret)
