@@ -12,6 +12,7 @@
 #include "app/messages/ZTAccountCenterViewController.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/address/ZTAddressListVC.h"
+#include "app/orders/aftersale/ZTRefundVC.h"
 #include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/orders/confirm/ZTDeliverVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
@@ -82,6 +83,7 @@ void AppDelegate::registerScreens()
     registerShoppingCartScreen();
     registerCouponScreens();
     registerOrderListScreens();
+    registerRefundScreen();
     registerAccountCenterScreen();
 }
 
