@@ -193,10 +193,7 @@ void ZTShoppingCartVC::showLines()
 
 void ZTShoppingCartVC::reloadContentView()
 {
-    if (nogoodsSign_) {
-        nogoodsSign_->setHidden(true);
-        nogoodsTip_->setHidden(true);
-    }
+    emptySign_.hide();
     footerView_->setHidden(false);
     tableView_->setHidden(false);
     completebutton_->setHidden(false);
@@ -211,29 +208,10 @@ void ZTShoppingCartVC::createNoGoodsSign()
     footerView_->setHidden(true);
     completebutton_->setHidden(true);
     endRefreshing();
-    if (!nogoodsSign_) {
-        const ui::Rect app = appFrame();
-        const double u = app.width() / 360;
-        const double L12 = lineHeight(12);
-        double A = app.height() - kBarBottom;
-        if (!parentVC())
-            A -= kFooterHeight;
-        const ui::Image picture = ZTCommonMethod::imageNamed(kEmptyImage);
-        const ui::Size size = picture.size();
-        nogoodsSign_ = ui::ImageView::make(
-            {(view()->bounds().width() - size.width) / 2, (A - 24 * u - L12 - size.height) / 2, size.width,
-             size.height});
-        nogoodsSign_->setImage(picture);
-        view()->addSubview(nogoodsSign_);
-        nogoodsTip_ = ui::Label::make({0, nogoodsSign_->frame().maxY() + 24 * u, app.width(), L12});
-        nogoodsTip_->setFont(ui::Font::systemFont(12));
-        nogoodsTip_->setTextColor(hex(kGreyColor));
-        nogoodsTip_->setTextAlignment(ui::TextAlignment::Center);
-        nogoodsTip_->setText(std::string(kEmptyText));
-        view()->addSubview(nogoodsTip_);
-    }
-    nogoodsSign_->setHidden(false);
-    nogoodsTip_->setHidden(false);
+    double A = appFrame().height() - kBarBottom;
+    if (!parentVC())
+        A -= kFooterHeight;
+    emptySign_.show(*view(), ZTCommonMethod::imageNamed(kEmptyImage), kEmptyText, A);
 }
 
 void ZTShoppingCartVC::endRefreshing()

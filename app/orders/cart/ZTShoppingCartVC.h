@@ -2,6 +2,7 @@
 
 #include "app/orders/confirm/ZTGoodsLine.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/views/ZTEmptySign.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -105,8 +106,8 @@ public:
     const std::shared_ptr<ui::Label>& priceLabel() const { return priceLabel_; }
     const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
     const std::shared_ptr<ui::Button>& completebutton() const { return completebutton_; }
-    const std::shared_ptr<ui::ImageView>& nogoodsSign() const { return nogoodsSign_; }
-    const std::shared_ptr<ui::Label>& nogoodsTip() const { return nogoodsTip_; }
+    const std::shared_ptr<ui::ImageView>& nogoodsSign() const { return emptySign_.imageView(); }
+    const std::shared_ptr<ui::Label>& nogoodsTip() const { return emptySign_.label(); }
 
     int numberOfRows(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
@@ -139,8 +140,7 @@ private:
     std::shared_ptr<ui::Label> priceLabel_;
     std::shared_ptr<ui::Label> tipLabel_;
     std::shared_ptr<ui::Button> completebutton_;
-    std::shared_ptr<ui::ImageView> nogoodsSign_;
-    std::shared_ptr<ui::Label> nogoodsTip_;
+    ZTEmptySign emptySign_;
     fnd::Observer orderObserver_;
 };
 

@@ -16,7 +16,6 @@
 #include "app/service/entity/Money.h"
 #include "app/service/entity/ZTMakeOrderEntity.h"
 #include "app/shell/CodeScreens.h"
-#include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 
@@ -476,26 +475,8 @@ void ZTSureOrderVC::showTipView(const std::string& text)
 {
     if (tableView_)
         tableView_->setHidden(true);
-    const double W = screenWidth();
-    const double H = ui::Screen::main().applicationFrame().height() - 64 - 49;
-    const ui::Font font = ui::Font::systemFont(12);
-    const double L = font.lineHeight();
-    const double gap = 24 * W / 360;
-    if (!tipImageView_) {
-        tipImageView_ = ui::ImageView::make(ZTCommonMethod::imageNamed(kNoGoodsImage));
-        view()->addSubview(tipImageView_);
-        tipLabel_ = ui::Label::make();
-        tipLabel_->setFont(font);
-        tipLabel_->setTextColor(ZTCommonMethod::hexColor("a0a0a0", 1));
-        tipLabel_->setTextAlignment(ui::TextAlignment::Center);
-        view()->addSubview(tipLabel_);
-    }
-    const ui::Size image = tipImageView_->image().size();
-    tipImageView_->setFrame({(W - image.width) / 2, (H - gap - L - image.height) / 2, image.width, image.height});
-    tipImageView_->setHidden(false);
-    tipLabel_->setFrame({0, tipImageView_->frame().maxY() + gap, W, L});
-    tipLabel_->setText(text);
-    tipLabel_->setHidden(false);
+    const double A = ui::Screen::main().applicationFrame().height() - 64 - 49;
+    tipSign_.show(*view(), ZTCommonMethod::imageNamed(kNoGoodsImage), text, A);
 }
 
 void ZTSureOrderVC::createTipContent(const std::string& text)
@@ -572,11 +553,9 @@ void ZTSureOrderVC::showPayViewController(const std::shared_ptr<ZTInnerOrderEnti
         center.post(kCreateOrderSuccessNotification, this, sendArr_);
     const std::optional<std::string> orderId = isEdit() ? orderEntity_->extern_order_id
                                                         : order ? order->extern_order_id : std::nullopt;
-    auto pay = CodeScreens::make(ScreenPlaceholders::kPayScreen);
-    if (auto complete = std::dynamic_pointer_cast<ZTOrderCompleteVC>(pay)) {
-        complete->setOrder_id(orderId);
-        complete->setPushVC(sharedAs<ZTSureOrderVC>());
-    }
+    auto pay = std::make_shared<ZTOrderCompleteVC>();
+    pay->setOrder_id(orderId);
+    pay->setPushVC(sharedAs<ZTSureOrderVC>());
     if (auto nav = navigationController())
         nav->pushViewController(pay, true);
 }

@@ -9,6 +9,7 @@
 
 #include "app/orders/confirm/ZTGoodsLine.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/views/ZTEmptySign.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -87,8 +88,8 @@ public:
     const std::shared_ptr<ui::Label>& payLabel() const { return payLabel_; }
     const std::shared_ptr<ui::Label>& discountLabel() const { return discountLabel_; }
     const std::shared_ptr<ui::Button>& submitButton() const { return submitButton_; }
-    const std::shared_ptr<ui::ImageView>& tipImageView() const { return tipImageView_; }
-    const std::shared_ptr<ui::Label>& tipLabel() const { return tipLabel_; }
+    const std::shared_ptr<ui::ImageView>& tipImageView() const { return tipSign_.imageView(); }
+    const std::shared_ptr<ui::Label>& tipLabel() const { return tipSign_.label(); }
     const std::shared_ptr<ui::Label>& firstLoadLabel() const { return firstLoadLabel_; }
 
     // The goods lines as the "shoppingcart" parameter: pretty-printed JSON.
@@ -160,8 +161,7 @@ private:
     std::shared_ptr<ui::Label> payLabel_;
     std::shared_ptr<ui::Label> discountLabel_;
     std::shared_ptr<ui::Button> submitButton_;
-    std::shared_ptr<ui::ImageView> tipImageView_;
-    std::shared_ptr<ui::Label> tipLabel_;
+    ZTEmptySign tipSign_;
     std::shared_ptr<ui::Label> firstLoadLabel_;
     std::vector<fnd::Observer> observers_;
 };

@@ -12,9 +12,6 @@
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/goods/ZTCommentEditVC.h"
 
-#include "platform/ui/Font.h"
-#include "platform/ui/ImageView.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -144,33 +141,12 @@ void ZTPurchasedGoodsVC::showEmptyIfNeeded()
     if (tableView_)
         tableView_->setHidden(empty);
     if (!empty) {
-        if (emptyImageView_) {
-            emptyImageView_->setHidden(true);
-            emptyLabel_->setHidden(true);
-        }
+        emptySign_.hide();
         return;
     }
-    if (!emptyImageView_) {
-        const ui::Rect app = ui::Screen::main().applicationFrame();
-        const double W = ui::Screen::main().bounds().width();
-        const ui::Font font = ui::Font::systemFont(kEmptyFontSize);
-        const double L = font.lineHeight();
-        const double gap = 24 * W / 360;
-        const double A = app.height() - kBarHeight - (parentVC() ? 0 : kTabBarHeight);
-        emptyImageView_ = ui::ImageView::make(ZTCommonMethod::imageNamed(kEmptyImage));
-        const ui::Size size = emptyImageView_->image().size();
-        emptyImageView_->setFrame(
-            {(view()->bounds().width() - size.width) / 2, (A - gap - L - size.height) / 2, size.width, size.height});
-        emptyLabel_ = ui::Label::make({0, emptyImageView_->frame().maxY() + gap, W, L});
-        emptyLabel_->setFont(font);
-        emptyLabel_->setTextColor(ZTCommonMethod::hexColor(kEmptyColor, 1));
-        emptyLabel_->setTextAlignment(ui::TextAlignment::Center);
-        emptyLabel_->setText(std::string(kEmptyText));
-        view()->addSubview(emptyImageView_);
-        view()->addSubview(emptyLabel_);
-    }
-    emptyImageView_->setHidden(false);
-    emptyLabel_->setHidden(false);
+    const double A =
+        ui::Screen::main().applicationFrame().height() - kBarHeight - (parentVC() ? 0 : kTabBarHeight);
+    emptySign_.show(*view(), ZTCommonMethod::imageNamed(kEmptyImage), kEmptyText, A);
 }
 
 int ZTPurchasedGoodsVC::rowOf(const fnd::Notification& note) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/BaseViewController.h"
+#include "app/shell/views/ZTEmptySign.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
@@ -30,7 +31,6 @@ public:
     static constexpr std::string_view kTitle = "我的订单";
     static constexpr std::string_view kEmptyImage = "zt_store_nogoods";
     static constexpr std::string_view kEmptyText = "还没有订单哦，快去集市逛逛吧~";
-    static constexpr std::string_view kEmptyColor = "a0a0a0";
     static constexpr std::string_view kRefundSuccessNotification = "refundSuccess";
     static constexpr std::string_view kRebackCommitSuccessNotification = "rebackCommitSuccess";
     static constexpr std::string_view kScoreNotification = "ScoreNotication";
@@ -39,7 +39,6 @@ public:
     static constexpr std::string_view kDeleteToast = "删除订单成功！";
     static constexpr std::int32_t kLimit = 10;
     static constexpr double kRefreshFontSize = 11;
-    static constexpr double kEmptyFontSize = 12;
 
     using Frames = std::vector<std::shared_ptr<ZTPurchasedCellFrame>>;
 
@@ -58,8 +57,8 @@ public:
     const Frames& showOrderFrames() const { return showOrderFrames_; }
     const std::shared_ptr<ui::TableView>& tableView() const { return tableView_; }
     // None until the list was first empty.
-    const std::shared_ptr<ui::ImageView>& emptyImageView() const { return emptyImageView_; }
-    const std::shared_ptr<ui::Label>& emptyLabel() const { return emptyLabel_; }
+    const std::shared_ptr<ui::ImageView>& emptyImageView() const { return emptySign_.imageView(); }
+    const std::shared_ptr<ui::Label>& emptyLabel() const { return emptySign_.label(); }
 
     int numberOfRows(ui::TableView& table, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
@@ -84,8 +83,7 @@ private:
 
     Frames showOrderFrames_;
     std::shared_ptr<ui::TableView> tableView_;
-    std::shared_ptr<ui::ImageView> emptyImageView_;
-    std::shared_ptr<ui::Label> emptyLabel_;
+    ZTEmptySign emptySign_;
     // Raised by every first-page request; older answers only end the controls.
     std::uint64_t generation_ = 0;
     std::vector<fnd::Observer> observers_;

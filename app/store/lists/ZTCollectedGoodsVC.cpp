@@ -269,39 +269,16 @@ void ZTCollectedGoodsVC::unFavor()
 void ZTCollectedGoodsVC::showNoGoodsSign()
 {
     tableView_->setHidden(true);
-    const double W = applicationFrame().width();
-    const double L = ui::Font::systemFont(12).lineHeight();
-    const double gap = 24.0 / 360 * W;
     // The page in a tab sits above the tab bar.
     const double A = applicationFrame().height() - kBarHeight - (parentVC() ? 49 : 0);
-    const ui::Image image = ZTCommonMethod::imageNamed(kEmptyImage);
-    const ui::Size size = image.size();
-    if (!noGoodSignImgView_) {
-        noGoodSignImgView_ = ui::ImageView::make();
-        view()->addSubview(noGoodSignImgView_);
-    }
-    noGoodSignImgView_->setImage(image);
-    noGoodSignImgView_->setFrame({(view()->frame().width() - size.width - L) / 2, (A - gap - L - size.height) / 2,
-                                  size.width, size.height});
-    noGoodSignImgView_->setHidden(false);
-    if (!noGoodsTipLbl_) {
-        noGoodsTipLbl_ = ui::Label::make();
-        noGoodsTipLbl_->setText(std::string(kEmptyText));
-        noGoodsTipLbl_->setTextColor(RWColor::colorWithHex("a0a0a0", 1));
-        noGoodsTipLbl_->setTextAlignment(ui::TextAlignment::Center);
-        noGoodsTipLbl_->setFont(ui::Font::systemFont(12));
-        view()->addSubview(noGoodsTipLbl_);
-    }
-    noGoodsTipLbl_->setFrame({0, noGoodSignImgView_->frame().maxY() + gap, W, L});
-    noGoodsTipLbl_->setHidden(false);
+    // This page's picture sits half a tip line left of the middle.
+    emptySign_.show(*view(), ZTCommonMethod::imageNamed(kEmptyImage), kEmptyText, A,
+                    ui::Font::systemFont(ZTEmptySign::kFontSize).lineHeight());
 }
 
 void ZTCollectedGoodsVC::hideNoGoodSign()
 {
-    if (noGoodSignImgView_)
-        noGoodSignImgView_->setHidden(true);
-    if (noGoodsTipLbl_)
-        noGoodsTipLbl_->setHidden(true);
+    emptySign_.hide();
     tableView_->setHidden(false);
 }
 

@@ -7,6 +7,7 @@
 // marked goods in one request. Without favourites the page says so.
 
 #include "app/shell/BaseViewController.h"
+#include "app/shell/views/ZTEmptySign.h"
 
 #include "platform/ui/TableView.h"
 
@@ -71,8 +72,8 @@ public:
     // None before the first mark.
     const std::shared_ptr<ui::Button>& unfavorbutton() const { return unfavorbutton_; }
     // None before the list is first empty.
-    const std::shared_ptr<ui::ImageView>& noGoodSignImgView() const { return noGoodSignImgView_; }
-    const std::shared_ptr<ui::Label>& noGoodsTipLbl() const { return noGoodsTipLbl_; }
+    const std::shared_ptr<ui::ImageView>& noGoodSignImgView() const { return emptySign_.imageView(); }
+    const std::shared_ptr<ui::Label>& noGoodsTipLbl() const { return emptySign_.label(); }
 
     int numberOfRows(ui::TableView&, int section) override;
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& indexPath) override;
@@ -94,6 +95,5 @@ private:
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::Button> editbtn_;
     std::shared_ptr<ui::Button> unfavorbutton_;
-    std::shared_ptr<ui::ImageView> noGoodSignImgView_;
-    std::shared_ptr<ui::Label> noGoodsTipLbl_;
+    ZTEmptySign emptySign_;
 };
