@@ -12,6 +12,7 @@ Run, then `scripts/images/render-images` to write the PNG and JPEG files.
 """
 import json
 import math
+import re
 import os
 
 from glyphs import GLYPHS
@@ -160,6 +161,13 @@ def bottom_fill(w, h, fill):
         fmt(h - 4), fmt(h), fmt(w - 4), fmt(w), fmt(h - 4), fill)
 
 
+def left_half(d):
+    """The part of a polygon path of straight lines (symmetric about x = 12) left of that axis."""
+    points = [tuple(float(v) for v in p.split()) for p in re.findall(r"[-\d.]+ [-\d.]+", d)]
+    left = [p for p in points if p[0] <= 12]
+    return "M" + "L".join("%s %s" % (fmt(x), fmt(y)) for x, y in left) + "Z"
+
+
 def stars(nn):
     """D-style rating image: ceil(nn / 10) slots of 12 points, full stars warm, a half for a trailing 5."""
     slots = max(1, math.ceil(nn / 10))
@@ -175,10 +183,9 @@ def stars(nn):
         if empty:
             g += '<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (d, MUTED)
         elif half:
-            g += ('<clipPath id="h%d"><rect x="0" y="0" width="12" height="24"/></clipPath>' % i +
-                  '<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (d, WARM) +
-                  '<path d="%s" fill="%s" stroke="%s" stroke-width="2" stroke-linejoin="round" clip-path="url(#h%d)"/>'
-                  % (d, WARM, WARM, i))
+            # The filled left half as a path of its own: the bundle's SVG renderer has no clip paths.
+            g += ('<path d="%s" fill="none" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (d, WARM) +
+                  '<path d="%s" fill="%s"/>' % (left_half(d), WARM))
         else:
             g += '<path d="%s" fill="%s" stroke="%s" stroke-width="2" stroke-linejoin="round"/>' % (d, WARM, WARM)
         body.append(g + "</g>")
