@@ -2,6 +2,7 @@
 
 #include "app/orders/aftersale/ZTRebackCellFrame.h"
 #include "app/service/entity/ZTGoodsStyleEntity.h"
+#include "app/service/entity/ZTOrderDetailEntity.h"
 #include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/ZTGoodsPicture.h"
@@ -17,7 +18,6 @@ ZTRebackCell::ZTRebackCell() : ui::TableViewCell(std::string(kReuseIdentifier))
     selectButton_ = ui::Button::make();
     selectButton_->setImage(ZTCommonMethod::imageNamed(ZTRebackCellFrame::kChooseImage), ui::ControlState::Normal);
     selectButton_->setImage(ZTCommonMethod::imageNamed(ZTRebackCellFrame::kChosenImage), ui::ControlState::Selected);
-    selectButton_->setIdentifier("rebackSelect");
     iconView_ = ui::ImageView::make();
     nameLabel_ = ZTAddition::labelWithFont(ZTRebackCellFrame::kNameFontSize, kTextColor);
     nameLabel_->setNumberOfLines(2);
@@ -35,6 +35,10 @@ void ZTRebackCell::setCellFrame(std::shared_ptr<ZTRebackCellFrame> frame)
     if (!cellFrame_)
         return;
     const auto& f = *cellFrame_;
+    const auto& line = f.detailEntity();
+    selectButton_->setIdentifier("rebackSelect-" + (line ? line->good_id.value_or("") + "-" +
+                                                               std::to_string(line->style_index)
+                                                         : std::string()));
     selectButton_->setFrame(f.selectFrame);
     iconView_->setFrame(f.iconFrame);
     nameLabel_->setFrame(f.nameFrame);

@@ -15,6 +15,7 @@ ZTGoodsStarLevel::ZTGoodsStarLevel(const ui::Rect& frame) : ui::View(frame)
     for (int k = 1; k <= kStarCount; ++k) {
         auto star = ui::Button::make({(W - 190) / 2 + kStarStep * (k - 1), kStarY, kStarSide, kStarSide});
         star->setTag(k);
+        star->setIdentifier("star-" + std::to_string(k));
         star->setAdjustsImageWhenHighlighted(false);
         star->setAdjustsImageWhenDisabled(false);
         star->setImage(empty, ui::ControlState::Normal);
