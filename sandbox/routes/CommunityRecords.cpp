@@ -471,12 +471,7 @@ Json postRecord(Sandbox& sb, const Json& post)
     return record;
 }
 
-namespace {
-
-// Every file of data/<folder> under "<folder>/<name>", those of its
-// subfolders under "<folder>/<subfolder>/<name>" (the store's pictures that
-// reports show).
-void serveFolder(Sandbox& sb, const std::string& folderName)
+void serveFolder(Sandbox& sb, Service service, const std::string& folderName, const std::string& routePrefix)
 {
     std::error_code ec;
     const auto folder = sb.dataDir() / folderName;
@@ -485,7 +480,7 @@ void serveFolder(Sandbox& sb, const std::string& folderName)
             continue;
         const auto path = entry.path();
         const std::string name = path.lexically_relative(folder).generic_string();
-        sb.route(Service::Community, "GET", folderName + "/" + name, [path, name](const RecordedRequest&, Sandbox&) {
+        sb.route(service, "GET", routePrefix + name, [path, name](const RecordedRequest&, Sandbox&) {
             std::ifstream in(path, std::ios::binary);
             if (!in)
                 return Reply::text("not found", "text/plain; charset=utf-8", 404);
@@ -495,12 +490,10 @@ void serveFolder(Sandbox& sb, const std::string& folderName)
     }
 }
 
-} // namespace
+void serveSampleImages(Sandbox& sb) { serveFolder(sb, Service::Community, "images", "images/"); }
 
-void serveSampleImages(Sandbox& sb) { serveFolder(sb, "images"); }
+void serveSamplePages(Sandbox& sb) { serveFolder(sb, Service::Community, "pages", "pages/"); }
 
-void serveSamplePages(Sandbox& sb) { serveFolder(sb, "pages"); }
-
-void serveSampleMedia(Sandbox& sb) { serveFolder(sb, "media"); }
+void serveSampleMedia(Sandbox& sb) { serveFolder(sb, Service::Community, "media", "media/"); }
 
 } // namespace sandbox::community

@@ -66,6 +66,10 @@ Json groupRecord(Sandbox& sb, std::string_view id);
 Json topicRecord(Sandbox& sb, const Json& topic);
 Json postRecord(Sandbox& sb, const Json& post);
 
+// Routes serving every file of data/<folder> on the service under
+// "<routePrefix><name>", those of its subfolders under
+// "<routePrefix><subfolder>/<name>".
+void serveFolder(Sandbox& sb, Service service, const std::string& folder, const std::string& routePrefix);
 // Routes serving every file of data/images under "images/<name>".
 void serveSampleImages(Sandbox& sb);
 // The same for data/pages (web pages whose pictures are "../images/<name>").

@@ -1,6 +1,8 @@
 // The partner's content service: news pages and news search, the partner's
 // games with one game's information, and the home page's content tiles.
-// Sample data: data/content.json. Answers are the content envelope
+// Sample data: data/content.json; the games' pictures and trailers are the
+// files of data/content/ (served as "uploads/package/<file>"). Answers are
+// the content envelope
 // {"errno": 200, "data": ...} as text/html, as the service sends them; a
 // search that finds nothing answers "data" as the empty text.
 //
@@ -9,6 +11,7 @@
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/CommunityRecords.h"
 #include "sandbox/routes/Params.h"
 
 #include <algorithm>
@@ -96,13 +99,27 @@ Reply softwareList(const RecordedRequest&, Sandbox& sb)
     return answer(games, Json{{"msg_status", data.is_object() ? data.value("msg_status", 0) : 0}});
 }
 
+// The content host: the script's address less "index.php".
+std::string contentHost(const Sandbox& sb)
+{
+    std::string base = sb.baseURL(Service::Content);
+    return base.substr(0, base.rfind('/') + 1);
+}
+
 Reply gameInfo(const RecordedRequest& req, Sandbox& sb)
 {
     const std::string id = req.param("download_id").value_or("");
     Json found = Json::array();
-    for (const Json& g : list(sb, "games"))
-        if (g.value("download_id", std::string()) == id)
-            found.push_back(g);
+    for (const Json& g : list(sb, "games")) {
+        if (g.value("download_id", std::string()) != id)
+            continue;
+        Json game = g;
+        // A video of the sample data is a path on this content host; the
+        // record carries its full address.
+        if (const std::string video = game.value("video_url", std::string()); video.starts_with("/"))
+            game["video_url"] = contentHost(sb) + video.substr(1);
+        found.push_back(std::move(game));
+    }
     return answer(found);
 }
 
@@ -118,6 +135,7 @@ void installContentRoutes(Sandbox& sandbox)
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=init", softwareList);
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=show", gameInfo);
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=banner", contentTiles);
+    community::serveFolder(sandbox, content, "content", "");
 }
 
 } // namespace sandbox
