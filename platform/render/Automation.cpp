@@ -331,7 +331,7 @@ const char* usageOf(const std::string& verb)
         {"snapshot", "snapshot FILE [TARGET]"},
         {"dump", "dump [FILE]"},
         {"shake", "shake"},
-        {"open", "open NAME [STORYBOARD]"},
+        {"open", "open NAME [STORYBOARD] [KEY=VALUE...]"},
     };
     auto it = usage.find(verb);
     return it == usage.end() ? nullptr : it->second;
@@ -829,10 +829,20 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         return true;
     }
     if (verb == "open") {
-        if (args.empty() || args.size() > 2)
+        if (args.empty())
             return bad();
-        auto storyboard = args.size() == 2 ? std::optional<std::string>(arg(1)) : std::nullopt;
-        if (!ui::openRegisteredScreen(arg(0), storyboard, &error))
+        std::optional<std::string> storyboard;
+        std::vector<std::pair<std::string, std::string>> values;
+        for (std::size_t i = 1; i < args.size(); ++i) {
+            const auto eq = arg(i).find('=');
+            if (eq != std::string::npos && eq > 0)
+                values.emplace_back(arg(i).substr(0, eq), arg(i).substr(eq + 1));
+            else if (i == 1)
+                storyboard = arg(i);
+            else
+                return bad();
+        }
+        if (!ui::openRegisteredScreen(arg(0), storyboard, &error, values))
             return false;
         loop.runUntilIdle();
         return true;

@@ -7,7 +7,8 @@
 
 namespace ui {
 
-bool openRegisteredScreen(const std::string& name, const std::optional<std::string>& storyboard, std::string* error)
+bool openRegisteredScreen(const std::string& name, const std::optional<std::string>& storyboard, std::string* error,
+                          const std::vector<std::pair<std::string, std::string>>& values)
 {
     auto fail = [&](std::string why) {
         if (error)
@@ -18,6 +19,9 @@ bool openRegisteredScreen(const std::string& name, const std::optional<std::stri
     if (!screen)
         return fail("no screen is registered as \"" + name + "\"" +
                     (storyboard ? " in the storyboard \"" + *storyboard + "\"" : std::string()));
+    for (const auto& [key, value] : values)
+        if (!screen->setOpenerValue(key, value))
+            return fail("\"" + name + "\" takes no value \"" + key + "\"");
     auto front = frontViewController();
     if (!front)
         return fail("no window shows a screen to open it from");

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ui {
@@ -41,6 +42,10 @@ public:
     ViewController();
     ~ViewController() override;
     virtual const char* className() const { return "ViewController"; }
+    // Developer tools: a value the developer opener hands a screen before it
+    // is shown ("game_id" = "302"), as an opener's setter would. False for a
+    // key the screen does not take (the default).
+    virtual bool setOpenerValue(std::string_view /*key*/, const std::string& /*value*/) { return false; }
 
     template <class T = ViewController>
     std::shared_ptr<T> sharedAs()

@@ -1,4 +1,4 @@
-// The developer opener: `open NAME [STORYBOARD]` in automation scripts.
+// The developer opener: `open NAME [STORYBOARD] [KEY=VALUE...]` in automation scripts.
 #include "tests/support/KeyWindow.h"
 
 #include "platform/render/Automation.h"
@@ -28,6 +28,26 @@ private:
     std::string name_;
 };
 
+// A screen that takes the text it shows from its opener, as "text".
+class TextScreen : public NamedScreen {
+public:
+    TextScreen() : NamedScreen("") {}
+    bool setOpenerValue(std::string_view key, const std::string& value) override
+    {
+        if (key != "text")
+            return false;
+        text = value;
+        return true;
+    }
+    void viewDidLoad() override
+    {
+        auto label = ui::Label::make({0, 200, 375, 40});
+        label->setText("shows " + text);
+        view()->addSubview(label);
+    }
+    std::string text;
+};
+
 class OpenerTest : public pgtest::WindowTest {
 protected:
     void SetUp() override
@@ -38,6 +58,7 @@ protected:
         registry.registerScene("UserCenter", "Notice", [] { return std::make_shared<NamedScreen>("account notice"); });
         registry.registerCodeScreen("ZTCodeScreen", [] { return std::make_shared<NamedScreen>("made in code"); });
         registry.registerNibScreen("ZTNibScreen", [] { return std::make_shared<NamedScreen>("from a nib"); });
+        registry.registerScene("Home", "TextScreen", [] { return std::make_shared<TextScreen>(); });
     }
     void TearDown() override
     {
@@ -69,9 +90,36 @@ TEST_F(OpenerTest, ScenesInterfaceFilesAndCodeClassesArePushedOnTheFrontStack)
     EXPECT_EQ(nav->viewControllers().size(), 5u);
 
     auto listed = ui::StoryboardRegistry::shared().registeredScreens();
-    ASSERT_EQ(listed.size(), 4u);
+    ASSERT_EQ(listed.size(), 5u);
     EXPECT_EQ(listed[0].storyboard, "Home");
-    EXPECT_EQ(listed[3].name, "ZTCodeScreen");
+    EXPECT_EQ(listed[4].name, "ZTCodeScreen");
+}
+
+TEST_F(OpenerTest, ValuesReachTheScreenBeforeItShows)
+{
+    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    pump();
+    auto result = run("open TextScreen Home text=甲=乙\nwaitfor \"shows 甲=乙\"");
+    ASSERT_TRUE(result.ok) << result.message;
+    result = run("open TextScreen text=丙\nwaitfor \"shows 丙\"");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
+
+    struct Case {
+        const char* script;
+        const char* says;
+    } cases[] = {
+        {"open TextScreen colour=red\n", "\"TextScreen\" takes no value \"colour\""},
+        {"open TextScreen Home Main\n", "expected: open NAME [STORYBOARD] [KEY=VALUE...]"},
+        {"open ZTCodeScreen text=丁\n", "\"ZTCodeScreen\" takes no value \"text\""},
+    };
+    for (const auto& c : cases) {
+        result = run(c.script);
+        EXPECT_FALSE(result.ok) << c.script;
+        EXPECT_THAT(result.message, HasSubstr(c.says)) << c.script;
+    }
+    EXPECT_EQ(nav->viewControllers().size(), 3u);
 }
 
 TEST_F(OpenerTest, WithoutANavigationStackTheScreenIsPresentedInOne)
