@@ -29,11 +29,13 @@ bool openRegisteredScreen(const std::string& name, const std::optional<std::stri
     if (!navigation)
         navigation = front->navigationController();
     fnd::logInfo("developer opener: " + name);
-    if (navigation) {
+    // A screen registered at the root of a stack of its own is presented as that stack.
+    auto stack = std::dynamic_pointer_cast<NavigationController>(screen);
+    if (navigation && !stack) {
         navigation->pushViewController(std::move(screen), true);
         return true;
     }
-    front->presentViewController(NavigationController::withRoot(std::move(screen)), true);
+    front->presentViewController(stack ? std::move(stack) : NavigationController::withRoot(std::move(screen)), true);
     return true;
 }
 

@@ -132,6 +132,23 @@ TEST_F(OpenerTest, WithoutANavigationStackTheScreenIsPresentedInOne)
     EXPECT_EQ(topName(nav), "made in code");
 }
 
+TEST_F(OpenerTest, AStackRegisteredUnderTheNameIsPresentedAsItIs)
+{
+    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    pump();
+    std::weak_ptr<ui::NavigationController> made;
+    ui::StoryboardRegistry::shared().registerCodeScreen("ZTOwnStackScreen", [&made] {
+        auto stack = ui::NavigationController::withRoot(std::make_shared<NamedScreen>("in its own stack"));
+        made = stack;
+        return stack;
+    });
+    ASSERT_TRUE(run("open ZTOwnStackScreen\nwaitfor \"in its own stack\"").ok);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    ASSERT_TRUE(made.lock());
+    EXPECT_EQ(nav->presentedViewController(), made.lock());
+}
+
 TEST_F(OpenerTest, AnUnknownNameFailsTheScriptWithItsLine)
 {
     window->setRootViewController(ui::NavigationController::withRoot(std::make_shared<ui::ViewController>()));
