@@ -17,6 +17,7 @@
 #include "app/orders/confirm/ZTDeliverVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
+#include "app/orders/coupon/ZTUserStoreInfoVC.h"
 #include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTWebViewVC.h"
@@ -82,6 +83,7 @@ void AppDelegate::registerScreens()
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
+    registerMyMallScreens();
     registerOrderListScreens();
     registerRefundScreen();
     registerAccountCenterScreen();

@@ -6,7 +6,6 @@
 // registry; until a screen is built the registry gives a placeholder for it.
 namespace ScreenPlaceholders {
 inline constexpr std::string_view kStoreHome = "ZTStoreViewController";
-inline constexpr std::string_view kMyMall = "ZTUserStoreInfoVC";
 inline constexpr std::string_view kPayScreen = "ZTOrderCompleteVC";
 inline constexpr std::string_view kOrdersList = "ZTPurchasedGoodsVC";
 } // namespace ScreenPlaceholders
