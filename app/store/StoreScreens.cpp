@@ -10,6 +10,7 @@
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
 #include "app/store/lists/ZTCollectedGoodsVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
+#include "app/store/lists/ZTShakeGoodsVC.h"
 #include "app/store/search/ZTStoreSearchVC.h"
 
 #include "platform/ui/NavigationController.h"
@@ -51,6 +52,7 @@ void registerScreens()
     CodeScreens::registerClass<ZTGoodsWebShowVC>(ZTGoodsWebShowVC::kClassName);
     CodeScreens::registerClass<ZTStoreSearchVC>(ZTStoreSearchVC::kClassName);
     CodeScreens::registerClass<ZTCollectedGoodsVC>(ZTCollectedGoodsVC::kClassName);
+    CodeScreens::registerClass<ZTShakeGoodsVC>(ZTShakeGoodsVC::kClassName);
 }
 
 } // namespace StoreScreens
