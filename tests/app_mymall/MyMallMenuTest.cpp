@@ -7,6 +7,7 @@
 #include "app/orders/coupon/ZTUserStoreTableViewCell.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
+#include "app/store/lists/ZTCollectedGoodsVC.h"
 #include "tests/app_mymall/MyMallTestSupport.h"
 #include "tests/support/Snapshots.h"
 
@@ -102,7 +103,9 @@ TEST_F(MyMallMenuTest, EachRowOpensItsScreenAndTheCouponsRowOnlyAToast)
          }},
         {1,
          [](const auto& top, const auto&, const auto&) {
-             EXPECT_TRUE(CodeScreens::isScreenOfClass(top.get(), "ZTCollectedGoodsVC"));
+             auto favourites = std::dynamic_pointer_cast<ZTCollectedGoodsVC>(top);
+             ASSERT_TRUE(favourites);
+             EXPECT_EQ(titleOf(*favourites), "我收藏的宝贝");
          }},
         {2,
          [](const auto& top, const auto&, const auto&) {

@@ -7,6 +7,7 @@
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/kit/Tools.h"
+#include "app/store/lists/ZTCollectedGoodsVC.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -79,7 +80,7 @@ void ZTUserStoreInfoVC::push(std::shared_ptr<ui::ViewController> screen)
 
 void ZTUserStoreInfoVC::showPurchase() { push(CodeScreens::make(ScreenPlaceholders::kOrdersList)); }
 
-void ZTUserStoreInfoVC::showCollection() { push(CodeScreens::make(kCollectedGoodsClass)); }
+void ZTUserStoreInfoVC::showCollection() { push(CodeScreens::make(ZTCollectedGoodsVC::kClassName)); }
 
 void ZTUserStoreInfoVC::showAddress()
 {
