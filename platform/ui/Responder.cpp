@@ -12,10 +12,12 @@ struct FirstResponderState {
     bool switching = false;
     bool keyboard = false; // the current one brought up the keyboard
 };
+// Never destroyed: a responder that is still first when the process exits
+// reaches it from its own destructor, which may run after the statics are gone.
 FirstResponderState& frs()
 {
-    static FirstResponderState s;
-    return s;
+    static auto* s = new FirstResponderState;
+    return *s;
 }
 } // namespace
 
