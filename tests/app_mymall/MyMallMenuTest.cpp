@@ -5,8 +5,7 @@
 #include "app/orders/coupon/ZTCouponVC.h"
 #include "app/orders/coupon/ZTUserStoreInfoVC.h"
 #include "app/orders/coupon/ZTUserStoreTableViewCell.h"
-#include "app/shell/CodeScreens.h"
-#include "app/shell/ScreenPlaceholders.h"
+#include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/store/lists/ZTCollectedGoodsVC.h"
 #include "tests/app_mymall/MyMallTestSupport.h"
 #include "tests/support/Snapshots.h"
@@ -99,7 +98,10 @@ TEST_F(MyMallMenuTest, EachRowOpensItsScreenAndTheCouponsRowOnlyAToast)
     const std::vector<std::pair<int, Check>> cases = {
         {0,
          [](const auto& top, const auto&, const auto&) {
-             EXPECT_TRUE(CodeScreens::isScreenOfClass(top.get(), ScreenPlaceholders::kOrdersList));
+             auto orders = std::dynamic_pointer_cast<ZTPurchasedGoodsVC>(top);
+             ASSERT_TRUE(orders);
+             EXPECT_EQ(titleOf(*orders), "我的订单");
+             EXPECT_FALSE(orders->showOrderFrames().empty());
          }},
         {1,
          [](const auto& top, const auto&, const auto&) {

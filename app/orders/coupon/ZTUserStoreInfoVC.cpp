@@ -4,8 +4,8 @@
 #include "app/orders/coupon/ZTAddPurchasedGoodsVC.h"
 #include "app/orders/coupon/ZTCouponVC.h"
 #include "app/orders/coupon/ZTUserStoreTableViewCell.h"
+#include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/shell/CodeScreens.h"
-#include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/kit/Tools.h"
 #include "app/store/lists/ZTCollectedGoodsVC.h"
 
@@ -78,7 +78,7 @@ void ZTUserStoreInfoVC::push(std::shared_ptr<ui::ViewController> screen)
         nav->pushViewController(std::move(screen), true);
 }
 
-void ZTUserStoreInfoVC::showPurchase() { push(CodeScreens::make(ScreenPlaceholders::kOrdersList)); }
+void ZTUserStoreInfoVC::showPurchase() { push(CodeScreens::make(ZTPurchasedGoodsVC::kClassName)); }
 
 void ZTUserStoreInfoVC::showCollection() { push(CodeScreens::make(ZTCollectedGoodsVC::kClassName)); }
 
