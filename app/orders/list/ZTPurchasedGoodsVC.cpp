@@ -1,6 +1,7 @@
 #include "app/orders/list/ZTPurchasedGoodsVC.h"
 
 #include "app/orders/aftersale/ZTRebackVC.h"
+#include "app/orders/aftersale/ZTRefundVC.h"
 #include "app/orders/list/ZTOrderStatus.h"
 #include "app/orders/list/ZTPurchasedCell.h"
 #include "app/orders/list/ZTPurchasedCellFrame.h"
@@ -42,12 +43,12 @@ void ZTPurchasedGoodsVC::viewDidLoad()
     BaseViewController::viewDidLoad();
     // Once, for as long as the screen lives, covered or not.
     observers_.clear();
-    observe(kRefundSuccessNotification, &ZTPurchasedGoodsVC::refundSuccess);
-    observe(kRebackCommitSuccessNotification, &ZTPurchasedGoodsVC::refundSuccess);
+    observe(ZTRefundVC::kRefundSuccessNotification, &ZTPurchasedGoodsVC::refundSuccess);
+    observe(ZTRebackVC::kRebackCommitSuccessNotification, &ZTPurchasedGoodsVC::refundSuccess);
     observe(ZTPurchasedFootDockViewExtend::kCancelOrderSuccessNotification, &ZTPurchasedGoodsVC::cancelOrderSuccess);
     observe(ZTPurchasedFootDockViewExtend::kSureReceiveSuccessNotification, &ZTPurchasedGoodsVC::sureReceiveSuccess);
     observe(ZTPurchasedFootDockViewExtend::kDeleteOrderSuccessNotification, &ZTPurchasedGoodsVC::deleteOrderSuccess);
-    observe(kScoreNotification, &ZTPurchasedGoodsVC::scoreSuccess);
+    observe(ZTCommentEditVC::kScoreNotification, &ZTPurchasedGoodsVC::scoreSuccess);
 }
 
 void ZTPurchasedGoodsVC::observe(std::string_view name, void (ZTPurchasedGoodsVC::*handler)(const fnd::Notification&))

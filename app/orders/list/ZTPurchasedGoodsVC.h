@@ -31,9 +31,6 @@ public:
     static constexpr std::string_view kTitle = "我的订单";
     static constexpr std::string_view kEmptyImage = "zt_store_nogoods";
     static constexpr std::string_view kEmptyText = "还没有订单哦，快去集市逛逛吧~";
-    static constexpr std::string_view kRefundSuccessNotification = "refundSuccess";
-    static constexpr std::string_view kRebackCommitSuccessNotification = "rebackCommitSuccess";
-    static constexpr std::string_view kScoreNotification = "ScoreNotication";
     static constexpr std::string_view kCancelToast = "取消订单成功！";
     static constexpr std::string_view kReceiveToast = "恭喜你收到货物！";
     static constexpr std::string_view kDeleteToast = "删除订单成功！";
