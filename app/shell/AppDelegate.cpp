@@ -10,6 +10,7 @@
 #include "app/community/CommunityScreens.h"
 #include "app/messages/MessageScreens.h"
 #include "app/messages/ZTAccountCenterViewController.h"
+#include "app/messages/settings/SettingsScreens.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/address/ZTAddressListVC.h"
 #include "app/orders/aftersale/ZTRefundVC.h"
@@ -87,6 +88,7 @@ void AppDelegate::registerScreens()
     registerOrderListScreens();
     registerRefundScreen();
     registerAccountCenterScreen();
+    registerSettingsScreens();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)
