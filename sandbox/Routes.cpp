@@ -14,6 +14,7 @@ void installRoutes(Sandbox& sandbox)
     installSearchRoutes(sandbox);
     installContentRoutes(sandbox);
     installWebRoutes(sandbox);
+    installSettingsRoutes(sandbox);
 }
 
 } // namespace sandbox

@@ -49,4 +49,7 @@ void installSearchRoutes(Sandbox& sandbox);
 // home page's content tiles (content).
 void installContentRoutes(Sandbox& sandbox);
 
+// The product's about page (content).
+void installSettingsRoutes(Sandbox& sandbox);
+
 } // namespace sandbox
