@@ -222,7 +222,12 @@ TEST_F(SuggestFormTest, TwoPicturesAreUploadedThenTheTextWithBothPaths)
     Json files;
     server->withState([&](Json& s) { files = s["feedback_area"]["files"]; });
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(suggestions[0].params["pics[]"], (Json::array({files[0]["path"], files[1]["path"]})));
+    // Both stored paths, each once, in the order their replies came (which the uploads running at once decide).
+    const Json pics = suggestions[0].params["pics[]"];
+    ASSERT_TRUE(pics.is_array());
+    EXPECT_TRUE(pics == Json::array({files[0]["path"], files[1]["path"]}) ||
+                pics == Json::array({files[1]["path"], files[0]["path"]}))
+        << pics.dump();
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"上传反馈意见成功"});
     advance(1);
     EXPECT_EQ(nav->viewControllers().size(), 1u);
