@@ -580,6 +580,7 @@ Json Sandbox::settings() const
     Json out = Json::object();
     out["account_url"] = baseURL(Service::Account);
     out["content_url"] = baseURL(Service::Content);
+    out["content_web_url"] = baseURL(Service::Content).substr(0, baseURL(Service::Content).rfind('/') + 1);
     out["community_url"] = baseURL(Service::Community);
     out["rsa_public_key"] = publicKeyBase64();
     out["web_url"] = baseURL(Service::Web);

@@ -125,7 +125,7 @@ public:
     std::string baseURL(Service service) const;
     // Base64 of the DER SubjectPublicKeyInfo of the sandbox's RSA key.
     std::string publicKeyBase64() const;
-    // {"account_url", "content_url", "community_url", "rsa_public_key",
+    // {"account_url", "content_url", "content_web_url", "community_url", "rsa_public_key",
     // "web_url", "web_test_url", "api_url", "api_test_url", "payment_notify_url"}.
     // The test twin of the community ("community-test/") answers as the community does.
     Json settings() const;

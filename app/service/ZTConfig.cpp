@@ -44,9 +44,56 @@ std::string contentScriptURL() { return read(kContentURLKey); }
 std::string communityBaseURL() { return read(kCommunityURLKey); }
 std::string webURL() { return read(isTest() ? kWebTestURLKey : kWebURLKey); }
 std::string apiURL() { return read(isTest() ? kApiTestURLKey : kApiURLKey); }
+
+namespace {
+// `base` ends with "/"; a leading "/" of `path` is not doubled.
+std::string joined(std::string base, std::string_view path)
+{
+    if (path.starts_with('/') && base.ends_with('/'))
+        path.remove_prefix(1);
+    return base.append(path);
+}
+} // namespace
+
+std::string webAddress(std::string_view path, std::initializer_list<QueryItem> query)
+{
+    std::string out = joined(webURL(), path);
+    char separator = '?';
+    for (const auto& [key, value] : query) {
+        out += separator;
+        out += fnd::percentEncodeComponent(key);
+        out += '=';
+        out += fnd::percentEncodeComponent(value);
+        separator = '&';
+    }
+    return out;
+}
+
 std::string deliveryPageURL(std::string_view deliverId)
 {
-    return webURL() + "deliver_info?deliver_id=" + fnd::percentEncodeComponent(deliverId);
+    return webAddress("deliver_info", {{"deliver_id", deliverId}});
+}
+
+std::string contentWebURL()
+{
+    registerDefaults();
+    if (auto url = fnd::Settings::value(kContentWebURLKey); url && !url->empty())
+        return *url;
+    std::string script = contentScriptURL();
+    constexpr std::string_view kScript = "index.php";
+    if (script.ends_with(kScript))
+        script.resize(script.size() - kScript.size());
+    return script;
+}
+
+std::optional<std::string> contentAddress(std::string_view path)
+{
+    if (!path.starts_with('/') || path.starts_with("//"))
+        return std::nullopt;
+    for (const unsigned char c : path)
+        if (c <= ' ' || c == 0x7f)
+            return std::nullopt;
+    return joined(contentWebURL(), path);
 }
 std::string rsaPublicKey() { return read(kRSAPublicKeyKey); }
 std::string applicationKey() { return read(kApplicationKeyKey); }

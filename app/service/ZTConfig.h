@@ -4,8 +4,11 @@
 // default, in one place. Values come from fnd::Settings (tests, PLUMGROVE_*
 // environment variables, the settings file) over these defaults.
 
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ZTConfig {
 
@@ -22,6 +25,9 @@ inline constexpr std::string_view kWebURLKey = "web_url";
 inline constexpr std::string_view kWebTestURLKey = "web_test_url";
 inline constexpr std::string_view kApiURLKey = "api_url";
 inline constexpr std::string_view kApiTestURLKey = "api_test_url";
+// The content service's web host ("/" at the end), whose pages and pictures
+// records name by path; unset, it is the content script's folder.
+inline constexpr std::string_view kContentWebURLKey = "content_web_url";
 // The user-defaults flag, read as a boolean in every build.
 inline constexpr std::string_view kIsTestKey = "isTest";
 // Base64 of the DER SubjectPublicKeyInfo that encrypts account-service bodies.
@@ -61,9 +67,21 @@ std::string communityBaseURL();
 // web_url or api_url, or their test twins when "isTest" reads true.
 std::string webURL();
 std::string apiURL();
+
+using QueryItem = std::pair<std::string_view, std::string_view>;
+// A page of the web host: `path` after webURL() (one "/" between them), then
+// the query with each key and value percent-encoded on its own.
+std::string webAddress(std::string_view path, std::initializer_list<QueryItem> query = {});
 // The delivery page of an order: "<web>deliver_info?deliver_id=" with the id
 // as one query value.
 std::string deliveryPageURL(std::string_view deliverId);
+
+// content_web_url, or contentScriptURL() less its "index.php".
+std::string contentWebURL();
+// The content host's page or picture a record names by `path`. None unless the
+// path starts with a single "/" and holds no blank or control character, so a
+// server text never chooses the scheme or the host.
+std::optional<std::string> contentAddress(std::string_view path);
 std::string rsaPublicKey();
 std::string applicationKey();
 std::string reachabilityHost();
