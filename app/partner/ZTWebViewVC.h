@@ -13,6 +13,9 @@
 namespace kit {
 class WebView;
 }
+namespace ui {
+class View;
+}
 
 class ZTWebViewVC : public BaseViewController {
 public:
@@ -32,6 +35,9 @@ public:
     const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
 
     void createUI() override;
+
+    // A web view filling `view` below the 64-point bar, added to it (both web-page screens).
+    static std::shared_ptr<kit::WebView> addPageView(ui::View& view);
 
 private:
     std::string showTitle_;

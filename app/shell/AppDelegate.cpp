@@ -21,6 +21,7 @@
 #include "app/orders/coupon/ZTUserStoreInfoVC.h"
 #include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
+#include "app/partner/ZTWebViewController.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
@@ -81,6 +82,7 @@ void AppDelegate::registerScreens()
     registerDeliverScreen();
     registerOrderCompleteScreen();
     registerWebViewScreen();
+    registerContentWebScreen();
     registerCloudbuyDetailScreen();
     registerShoppingCartScreen();
     registerCouponScreens();

@@ -191,18 +191,35 @@ Reply noticePage(const RecordedRequest& req, Sandbox& sb)
     return Reply::jsonAsHTML(contentEnvelope(std::move(list)));
 }
 
-// The page a notice's "url" points at.
+// The page a notice's "url" points at, with links to the notices after and
+// before it at its top, each a 40-point bar.
 Reply noticeShow(const RecordedRequest& req, Sandbox& sb)
 {
     const std::string id = req.param("id").value_or("");
-    for (const auto& notice : notices(sb))
-        if (notice.value("id", "") == id) {
-            const std::string title = escapeHTML(notice.value("title", ""));
-            return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-                               "</title></head><body><h1>" + title + "</h1><p>" +
-                               escapeHTML(notice.value("time", "")) +
-                               "</p><p>详情请以岱澜资讯官方公告为准。</p></body></html>");
-        }
+    const Json& all = notices(sb);
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Json& notice = all[i];
+        if (notice.value("id", "") != id)
+            continue;
+        const auto link = [](const Json& other, std::string_view label) {
+            return "<a class=\"nav\" href=\"index.php?m=notice&amp;c=index&amp;a=show&amp;id=" +
+                   escapeHTML(other.value("id", "")) + "\">" + std::string(label) +
+                   escapeHTML(other.value("title", "")) + "</a>";
+        };
+        std::string links;
+        if (i + 1 < all.size())
+            links += link(all[i + 1], "下一条：");
+        if (i > 0)
+            links += link(all[i - 1], "上一条：");
+        const std::string title = escapeHTML(notice.value("title", ""));
+        return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+                           "</title><style>body { margin: 0; padding: 12px; color: #333333; font-size: 14px; }"
+                           " a.nav { display: block; height: 40px; line-height: 40px; margin: 0 0 8px 0;"
+                           " padding: 0 10px; background: #f5f5f5; color: #1a8cd8; font-size: 14px;"
+                           " overflow: hidden; }</style></head><body>" +
+                           links + "<h1>" + title + "</h1><p>" + escapeHTML(notice.value("time", "")) +
+                           "</p><p>详情请以岱澜资讯官方公告为准。</p></body></html>");
+    }
     return Reply::html("<!DOCTYPE html><html><body><p>公告不存在</p></body></html>", 404);
 }
 
