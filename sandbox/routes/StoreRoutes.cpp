@@ -547,8 +547,10 @@ Json rewardReply(Sandbox& sb, const Json& cloud, const Json& issue)
     return out;
 }
 
-// An issue (ZTCloudbuyEntity); with `mine`, the member's purchases in it.
-Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, bool mine)
+// An issue (ZTCloudbuyEntity); with `holder`, that member's purchases in it
+// as "user_clouds" and their shares as "copies_total" (else the issue's
+// booked shares).
+Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, const std::optional<std::string>& holder)
 {
     Json image = imageReply(sb, textOf(cloud, "image"));
     const std::int64_t max = intOf(cloud, "max_copies");
@@ -574,12 +576,16 @@ Json issueReply(Sandbox& sb, const Json& cloud, const Json& issue, bool mine)
              {"user_limit_copies", intOf(cloud, "user_limit_copies")}};
     if (issue.contains("reward") && intOf(issue, "status") >= 2)
         out["cloud_reward"] = rewardReply(sb, cloud, issue);
-    if (mine) {
+    if (holder) {
         Json records = Json::array();
+        std::int64_t copies = 0;
         for (const auto& r : list(issue, "records"))
-            if (textOf(r, "user_id") == textOf(member(sb), "id"))
+            if (textOf(r, "user_id") == *holder) {
                 records.push_back(recordReply(sb, cloud, issue, r));
+                copies += intOf(r, "buy_copies");
+            }
         out["user_clouds"] = records;
+        out["copies_total"] = copies;
     }
     return out;
 }
@@ -1144,10 +1150,13 @@ Reply cloudInfo(const RecordedRequest& req, Sandbox& sb)
     Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
     if (!issue)
         return refused(404, "该期云购不存在");
-    Json payload{{"cloud", issueReply(sb, *cloud, *issue, true)}};
+    // An announced issue shows its winner's purchases, any other the member's.
+    const bool announced = intOf(*issue, "status") == 3 && issue->contains("reward");
+    const std::string holder = announced ? textOf((*issue)["reward"], "user_id") : textOf(member(sb), "id");
+    Json payload{{"cloud", issueReply(sb, *cloud, *issue, holder)}};
     if (const std::int64_t previous = intOf(*issue, "cloud_num") - 1; previous > 0)
         if (Json* last = issueOf(*cloud, previous))
-            payload["last_cloud"] = issueReply(sb, *cloud, *last, false);
+            payload["last_cloud"] = issueReply(sb, *cloud, *last, std::nullopt);
     payload["cloud_topic_count"] =
         static_cast<std::int64_t>(community::reportsAbout(sb, textOf(*cloud, "id"), true).size());
     payload["user_cloud_count"] = static_cast<std::int64_t>(list(*issue, "records").size());
@@ -1176,7 +1185,7 @@ Reply myClouds(const RecordedRequest& req, Sandbox& sb)
                 continue;
             rows.push_back(Json{{"id", Json{{"cloud_num", intOf(issue, "cloud_num")}, {"good_id", textOf(cloud, "id")}}},
                                 {"buy_time", latest},
-                                {"cloud", issueReply(sb, cloud, issue, false)},
+                                {"cloud", issueReply(sb, cloud, issue, std::nullopt)},
                                 {"cloud_num", intOf(issue, "cloud_num")},
                                 {"good_id", textOf(cloud, "id")},
                                 {"total_copies", copies}});
@@ -1195,7 +1204,7 @@ Reply myCloudInfo(const RecordedRequest& req, Sandbox& sb)
     Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
     if (!issue)
         return refused(404, "该期云购不存在");
-    return ok(Json{{"cloud", issueReply(sb, *cloud, *issue, true)}});
+    return ok(Json{{"cloud", issueReply(sb, *cloud, *issue, textOf(member(sb), "id"))}});
 }
 
 Reply cloudAward(const RecordedRequest& req, Sandbox& sb)

@@ -1,6 +1,8 @@
 // The service's web pages that shared links and the sign-up link open: one
 // small page per goods item and topic, and the sign-up page, each naming what
-// it shows; the delivery page of a shipped order. "web-test/" serves the same pages marked as the test site. The
+// it shows; the delivery page of a shipped order; the cloud-buy rules and how
+// an announced issue's lucky code was computed. "web-test/" serves the same
+// pages marked as the test site. The
 // community service draws the invitation link's QR picture.
 
 #include "sandbox/Routes.h"
@@ -12,6 +14,7 @@
 
 #include <qrencode.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -114,6 +117,58 @@ Reply deliveryPage(const RecordedRequest& req, Sandbox& sb, bool test)
     return Reply::html(page(test, "物流信息", body + "</ul>"));
 }
 
+// The titles of the cloud-buy pages name the test twin.
+std::string cloudTitle(std::string_view title, bool test)
+{
+    return std::string(title) + (test ? "（测试环境）" : "");
+}
+
+// The rules of the one-yuan cloud-buy.
+Reply cloudIntro(bool test)
+{
+    return Reply::html(page(
+        test, cloudTitle("一元云购规则", test),
+        "<img src=\"/community/static/store/earphone.png\" alt=\"一元云购\" style=\"width:100%\">"
+        "<p>1. 每件云购商品分成若干等份，每份一元，一份对应一个云购码。</p>"
+        "<p>2. 全部份数售完后进入揭晓倒计时，倒计时结束即揭晓本期的幸运云购码。</p>"
+        "<p>3. 幸运云购码 = 本期全部购买时间（秒）之和 ÷ 总份数取余数 + 10000001。</p>"
+        "<p>4. 持有幸运云购码的会员获得商品，并可在“我的云购”中领奖。</p>"
+        "<p>5. 一期结束后自动开启下一期，每位会员每期的购买份数以商品页的限购为准。</p>"));
+}
+
+// How an announced issue's lucky code came out of its purchase times.
+Reply computeDetails(const RecordedRequest& req, Sandbox& sb, bool test)
+{
+    const std::string goodsId = req.param("good_id").value_or("");
+    const std::string cloudNum = req.param("cloud_num").value_or("");
+    const std::string title = cloudTitle("计算详情", test);
+    store::settleCloud(sb, goodsId);
+    const Json* cloud = nullptr;
+    for (const auto& c : store::state(sb)["clouds"])
+        if (c.value("id", "") == goodsId)
+            cloud = &c;
+    const Json* issue = nullptr;
+    if (cloud && cloud->contains("issues"))
+        for (const auto& i : (*cloud)["issues"])
+            if (std::to_string(i.value("cloud_num", 0LL)) == cloudNum)
+                issue = &i;
+    if (!issue || issue->value("status", 0LL) != 3 || !issue->contains("reward"))
+        return Reply::html(page(test, title, "<p>该期尚未揭晓</p>"));
+    const Json& reward = (*issue)["reward"];
+    const long long sum = reward.value("buy_time_int_sum", 0LL);
+    const long long shares = std::max(1LL, cloud->value("max_copies", 1LL));
+    const long long code = sum % shares + 10000001;
+    return Reply::html(page(
+        test, title,
+        "<p>" + escapeHTML(cloud->value("name", "")) + " 第" + cloudNum + "云</p>"
+        "<p>本期全部购买时间之和：" + std::to_string(sum) + "</p>"
+        "<p>参与计算的购买记录：" + std::to_string(reward.value("buy_time_num", 0LL)) + " 条</p>"
+        "<p>总份数：" + std::to_string(shares) + "</p>"
+        "<p>计算公式：时间之和 % 总份数 + 10000001</p>"
+        "<p>" + std::to_string(sum) + " % " + std::to_string(shares) + " + 10000001 = " + std::to_string(code) + "</p>"
+        "<p>幸运云购码：" + std::to_string(code) + "</p>"));
+}
+
 } // namespace
 
 // The invitation's QR picture of "text": 6 pixels a module, a quiet zone of
@@ -165,6 +220,10 @@ void installWebRoutes(Sandbox& sandbox)
                       [test](const RecordedRequest&, Sandbox&) { return flashSaleGuide(test); });
         sandbox.route(service, "GET", "deliver_info",
                       [test](const RecordedRequest& req, Sandbox& sb) { return deliveryPage(req, sb, test); });
+        sandbox.route(service, "GET", "webapp/mall/cloud_intro.html",
+                      [test](const RecordedRequest&, Sandbox&) { return cloudIntro(test); });
+        sandbox.route(service, "GET", "compute_details",
+                      [test](const RecordedRequest& req, Sandbox& sb) { return computeDetails(req, sb, test); });
     }
 }
 
