@@ -23,7 +23,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
-#include "tests/app_store/StoreTestSupport.h"
+#include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 
 #include <unistd.h>
 
@@ -61,13 +61,8 @@ std::shared_ptr<ZTCloudbuyDetailEntity> detailOf(std::int32_t status, bool start
     return detail;
 }
 
-class ContentRowLayoutTest : public pgtest::Test {
+class ContentRowLayoutTest : public cloudbuytest::RowLayoutTest {
 protected:
-    void TearDown() override
-    {
-        ui::Screen::main().reset();
-        pgtest::Test::TearDown();
-    }
     std::shared_ptr<ZTCloudbuyDetailContentCell> row = ZTCloudbuyDetailContentCell::make();
 };
 
@@ -279,26 +274,14 @@ TEST_F(ContentRowLayoutTest, ShareCountRules)
 
 // ---- buying, on a screen hosting the row, against the sandbox
 
-class ContentRowBuyTest : public StoreStackTest {
+class ContentRowBuyTest : public cloudbuytest::RowSandboxTest {
 protected:
     void SetUp() override
     {
-        StoreStackTest::SetUp();
-        // The sandbox's issues start and close relative to its real time.
-        using namespace std::chrono;
-        clock().set(duration<double>(system_clock::now().time_since_epoch()).count());
+        RowSandboxTest::SetUp();
         registerOrderCompleteScreen(); // as the application delegate does
-        parent = std::make_shared<BaseViewController>();
-        host(parent);
     }
 
-    std::shared_ptr<ZTCloudbuyDetailEntity> load(const std::string& goodsId, std::int32_t cloudNum)
-    {
-        auto g = got<ZTCloudbuyDetailEntity>();
-        ZTStoreClient::requestForGetCloudBuyDetailWithID(goodsId, cloudNum, onRecord(g), onError(g));
-        [&] { wait(g); }();
-        return g->record;
-    }
     // The row for the issue, on the parent screen under its bar.
     std::shared_ptr<ZTCloudbuyDetailContentCell> show(const std::shared_ptr<ZTCloudbuyDetailEntity>& detail)
     {
@@ -329,8 +312,6 @@ protected:
     }
     void buy(ZTCloudbuyDetailContentCell& row) { row.buybutton()->sendActions(ui::ControlEvent::TouchUpInside); }
     std::size_t bookings() { return server->requests(sandbox::Service::Community, "mall/user_cloud_create").size(); }
-
-    std::shared_ptr<BaseViewController> parent;
 };
 
 TEST_F(ContentRowBuyTest, BuyingOpensThePayScreenForTheNewBooking)

@@ -1,0 +1,49 @@
+#include "app/cloudbuy/ZTCloudbuyTexts.h"
+
+#include "app/shell/categories/NSString+Qen.h"
+#include "app/shell/kit/ZTCommonMethod.h"
+
+#include "platform/foundation/Regex.h"
+#include "platform/foundation/Strings.h"
+
+#include <string>
+
+namespace ZTCloudbuyTexts {
+
+namespace {
+// "幸运云购码：" is six characters.
+constexpr std::size_t kCodeStart = 6;
+} // namespace
+
+ui::Color orange() { return ZTCommonMethod::hexColor("ff5800", 1); }
+
+ui::AttributedString digitsInOrange(std::string_view text, const ui::Font& font, const ui::Color& color)
+{
+    ui::AttributedString out{std::string(text), {.font = font, .foregroundColor = color}};
+    static const fnd::Regex digits("[0-9]*");
+    for (const auto& range : digits.matchRanges(text))
+        if (range.length > 0)
+            out.addForegroundColor({range.location, range.length}, orange());
+    return out;
+}
+
+ui::AttributedString tailInOrange(std::string_view text, std::size_t from, const ui::Font& font,
+                                  const ui::Color& color)
+{
+    ui::AttributedString out{std::string(text), {.font = font, .foregroundColor = color}};
+    if (from < out.length())
+        out.addForegroundColor({from, out.length() - from}, orange());
+    return out;
+}
+
+std::string shownTime(const std::optional<std::string>& time)
+{
+    return time ? NSStringQen::dateShowYMDHMSFromString(*time).value_or("") : std::string();
+}
+
+ui::AttributedString luckyCode(int code, const ui::Font& font, const ui::Color& color)
+{
+    return tailInOrange(fnd::format("幸运云购码：%d", code), kCodeStart, font, color);
+}
+
+} // namespace ZTCloudbuyTexts

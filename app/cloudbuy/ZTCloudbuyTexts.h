@@ -1,0 +1,30 @@
+#pragma once
+
+// Texts of the cloud-buy rows: a number drawn in another colour, either every
+// run of digits or everything from a fixed character on.
+
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Text.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ZTCloudbuyTexts {
+
+// The orange of numbers and buttons ("ff5800").
+ui::Color orange();
+
+// `text` in `color` with every run of digits (the pattern "[0-9]*") orange.
+ui::AttributedString digitsInOrange(std::string_view text, const ui::Font& font, const ui::Color& color);
+// `text` in `color` from its `from`-th character (UTF-16 units, from 0) on orange.
+ui::AttributedString tailInOrange(std::string_view text, std::size_t from, const ui::Font& font,
+                                  const ui::Color& color);
+// A server time as the rows show it; empty when it is absent or does not read.
+std::string shownTime(const std::optional<std::string>& time);
+// "幸运云购码：%d", the code orange (from the seventh character on).
+ui::AttributedString luckyCode(int code, const ui::Font& font, const ui::Color& color);
+
+} // namespace ZTCloudbuyTexts

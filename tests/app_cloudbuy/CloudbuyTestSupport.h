@@ -1,0 +1,53 @@
+#pragma once
+
+// Fixtures of the cloud-buy rows: rows laid out at the screen sizes a test
+// chooses, and rows on a plain screen at the root of a stack against the
+// sandbox.
+
+#include "app/service/client/ZTStoreClient.h"
+#include "app/service/entity/ZTCloudbuyDetailEntity.h"
+#include "app/shell/BaseViewController.h"
+#include "platform/ui/Screen.h"
+#include "tests/app_store/StoreTestSupport.h"
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace cloudbuytest {
+
+// The screen's size comes back after each test.
+class RowLayoutTest : public pgtest::Test {
+protected:
+    void TearDown() override
+    {
+        ui::Screen::main().reset();
+        pgtest::Test::TearDown();
+    }
+};
+
+class RowSandboxTest : public storetest::StoreStackTest {
+protected:
+    void SetUp() override
+    {
+        StoreStackTest::SetUp();
+        // The sandbox's issues start and close relative to its real time.
+        using namespace std::chrono;
+        clock().set(duration<double>(system_clock::now().time_since_epoch()).count());
+        parent = std::make_shared<BaseViewController>();
+        host(parent);
+    }
+    // The issue's detail as the service answers it.
+    std::shared_ptr<ZTCloudbuyDetailEntity> load(const std::string& goodsId, std::int32_t cloudNum)
+    {
+        auto g = got<ZTCloudbuyDetailEntity>();
+        ZTStoreClient::requestForGetCloudBuyDetailWithID(goodsId, cloudNum, storetest::onRecord(g),
+                                                         storetest::onError(g));
+        [&] { wait(g); }();
+        return g->record;
+    }
+
+    std::shared_ptr<BaseViewController> parent;
+};
+
+} // namespace cloudbuytest
