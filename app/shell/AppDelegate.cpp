@@ -21,6 +21,7 @@
 #include "app/orders/coupon/ZTUserStoreInfoVC.h"
 #include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
+#include "app/partner/ZTGameInfoViewController.h"
 #include "app/partner/ZTWebViewController.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
@@ -91,6 +92,7 @@ void AppDelegate::registerScreens()
     registerRefundScreen();
     registerAccountCenterScreen();
     registerSettingsScreens();
+    registerGameInfoScreens();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

@@ -10,6 +10,7 @@
 #include "platform/kit/WebImage.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "tests/support/HeldImageDownloads.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/Pictures.h"
 
@@ -55,16 +56,10 @@ std::shared_ptr<ZTV2TopicCellFrame> frameOf(const std::shared_ptr<ZTTopicEntity>
 // Thumbnail downloads end when the test says so.
 class TopicCellTest : public pgtest::WindowTest {
 protected:
-    struct Token : kit::ImageFetchToken {
-        void cancel() override {}
-    };
     void SetUp() override
     {
         pgtest::WindowTest::SetUp();
-        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
-            pending.emplace_back(url, std::move(done));
-            return std::make_shared<Token>();
-        });
+        held.install();
     }
     void TearDown() override
     {
@@ -73,13 +68,10 @@ protected:
     }
     void finishAll()
     {
-        const auto png = pgtest::twoColourPicture(8, 8, ui::Color::red(), ui::Color::red()).pngData();
-        auto done = std::move(pending);
-        for (auto& [url, callback] : done)
-            callback(std::string(png.begin(), png.end()), std::nullopt);
+        held.finishAll(pgtest::twoColourPicture(8, 8, ui::Color::red(), ui::Color::red()));
         pump();
     }
-    std::vector<std::pair<std::string, kit::ImageFetchDone>> pending;
+    pgtest::HeldImageDownloads held;
 };
 
 TEST_F(TopicCellTest, ViewsSitAtTheLayoutsRectanglesAndAReusedCardDropsEarlierPictures)
@@ -103,7 +95,7 @@ TEST_F(TopicCellTest, ViewsSitAtTheLayoutsRectanglesAndAReusedCardDropsEarlierPi
     EXPECT_EQ(cell->imageList()->secondView()->frame(), strip.secondItemFrame);
     EXPECT_EQ(cell->imageList()->thirdView()->frame(), strip.thirdItemFrame);
     EXPECT_EQ(cell->imageList()->firstView()->layer().cornerRadius, 3);
-    EXPECT_EQ(pending.size(), 3u); // five pictures, three shown
+    EXPECT_EQ(held.pending.size(), 3u); // five pictures, three shown
 
     // Reused for a topic without pictures before the downloads end.
     auto without = frameOf(topic(0));

@@ -1,5 +1,7 @@
 #include "app/service/entity/ZTGameInfo.h"
 
+#include "platform/foundation/JsonFull.h"
+
 const entity::FieldTable& ZTGameInfo::fields()
 {
     static const entity::FieldTable table(&entity::Model::fields(), {
@@ -33,4 +35,22 @@ const entity::FieldTable& ZTGameInfo::fields()
         PG_FIELD(install_color),
     });
     return table;
+}
+
+std::vector<std::string> ZTGameInfo::detailImagePaths() const
+{
+    std::vector<std::string> paths;
+    const fnd::Json* list = detail_imgs.get();
+    if (!list || !list->is_array())
+        return paths;
+    for (const auto& element : *list) {
+        if (element.is_string()) {
+            paths.push_back(element.get<std::string>());
+        } else if (element.is_object()) {
+            auto url = element.find("img_url");
+            if (url != element.end() && url->is_string())
+                paths.push_back(url->get<std::string>());
+        }
+    }
+    return paths;
 }

@@ -2,6 +2,9 @@
 
 #include "app/service/entity/EntityMapper.h"
 
+#include <string>
+#include <vector>
+
 // One partner game of the content service; not a community record, so it
 // derives from the mapping base directly.
 struct ZTGameInfo : public entity::Model {
@@ -20,7 +23,7 @@ struct ZTGameInfo : public entity::Model {
     std::optional<std::string> ps;               // remark of the images-and-video section
     std::optional<std::string> video_url;
     std::optional<std::string> video_img;
-    entity::JsonList detail_imgs;                // paths of the detail images
+    entity::JsonList detail_imgs;                // the screenshots: {"img_url": path} each
     std::int32_t detail_img_direction = 0;
     std::optional<std::string> summary;
     std::optional<std::string> dynamic_time;     // date of the latest news
@@ -34,4 +37,8 @@ struct ZTGameInfo : public entity::Model {
     std::optional<std::string> content_color;
     std::optional<std::string> line_color;
     std::optional<std::string> install_color;
+
+    // The screenshots' paths in order: the "img_url" text of each dictionary,
+    // a text element read as the path itself; anything else is skipped.
+    std::vector<std::string> detailImagePaths() const;
 };

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/partner/ZTInfoCell.h"
+
+#include <memory>
+#include <string_view>
+
+namespace ui {
+class ImageView;
+class Label;
+} // namespace ui
+
+// The first row of a game's page, 100 points high: the logo with rounded
+// corners, the name and the package size.
+//
+// The layout's download-count line stays hidden: the only value it was
+// given is a fixed figure, and no field of the record carries a count.
+class ZTInfoBaseCell : public ZTInfoCell {
+public:
+    static constexpr std::string_view kReuseIdentifier = "BaseIdentifier";
+    static constexpr std::string_view kLogoPlaceholder = "default_game_icon";
+    static constexpr double kHeight = 100;
+    static constexpr double kLogoSide = 80;
+    static constexpr double kLogoRadius = 16;
+    static constexpr double kNameFontSize = 20;
+
+    ZTInfoBaseCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
+    const char* className() const override { return "ZTInfoBaseCell"; }
+
+    // "安装包：612Mb"; empty without a size.
+    static std::string sizeText(const ZTGameInfo* gameinfo);
+
+    const std::shared_ptr<ui::ImageView>& logoView() const { return logoView_; }
+    const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }
+    const std::shared_ptr<ui::Label>& downNumber() const { return downNumber_; }
+    const std::shared_ptr<ui::Label>& sizeLabel() const { return sizeLabel_; }
+
+    void layoutSubviews() override;
+
+protected:
+    void fill(const ZTGameInfo* gameinfo) override;
+
+private:
+    std::shared_ptr<ui::ImageView> logoView_;
+    std::shared_ptr<ui::Label> nameLabel_;
+    std::shared_ptr<ui::Label> downNumber_;
+    std::shared_ptr<ui::Label> sizeLabel_;
+};
