@@ -13,6 +13,7 @@
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/kit/Tools.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/shell/views/ZTPromptView.h"
 
@@ -243,10 +244,9 @@ std::shared_ptr<ui::TableViewCell> ZTUserMessageVC::cellForRow(ui::TableView& ta
 
 double ZTUserMessageVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
     if (showtype_ == 1)
-        return row < noticeFrames_.size() ? noticeFrames_[row]->cellHeight : 0;
-    return row < showFrames_.size() ? showFrames_[row]->cellHeight : 0;
+        return FrameRows::height(noticeFrames_, indexPath);
+    return FrameRows::height(showFrames_, indexPath);
 }
 
 void ZTUserMessageVC::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath)

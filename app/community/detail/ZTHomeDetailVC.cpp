@@ -18,6 +18,7 @@
 #include "app/service/entity/ZTTopicStatEntity.h"
 #include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/kit/Tools.h"
+#include "app/shell/views/FrameRows.h"
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/Strings.h"
@@ -539,8 +540,7 @@ int ZTHomeDetailVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(
 
 double ZTHomeDetailVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < cellsFrameArray_->size() ? (*cellsFrameArray_)[row]->cellHeight : 0;
+    return FrameRows::height(*cellsFrameArray_, indexPath);
 }
 
 std::shared_ptr<ui::TableViewCell> ZTHomeDetailVC::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)

@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTAddressesEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/kit/Tools.h"
+#include "app/shell/views/FrameRows.h"
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/ui/Button.h"
@@ -259,8 +260,7 @@ double ZTAddressListVC::heightForRow(ui::TableView&, const ui::IndexPath& indexP
 {
     if (indexPath.section == 0)
         return kNewAddressRowHeight;
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < cellFrames_.size() ? cellFrames_[row]->cellHeight : 0;
+    return FrameRows::height(cellFrames_, indexPath);
 }
 
 double ZTAddressListVC::heightForFooter(ui::TableView&, int section)

@@ -14,6 +14,7 @@
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RWTextView.h"
 #include "app/shell/views/ZTPhotoChooseView.h"
 
@@ -173,8 +174,7 @@ int ZTRebackVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(cell
 
 double ZTRebackVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < cellFrames_.size() ? cellFrames_[row]->cellHeight : 0;
+    return FrameRows::height(cellFrames_, indexPath);
 }
 
 std::shared_ptr<ui::TableViewCell> ZTRebackVC::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)

@@ -4,6 +4,7 @@
 #include "app/orders/confirm/ZTDeliverCellFrame.h"
 #include "app/service/entity/ZTDeliverEntity.h"
 #include "app/shell/CodeScreens.h"
+#include "app/shell/views/FrameRows.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
@@ -49,8 +50,7 @@ std::shared_ptr<ui::TableViewCell> ZTDeliverVC::cellForRow(ui::TableView& table,
 
 double ZTDeliverVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < deliverFrames_.size() ? deliverFrames_[row]->cellHeight : 0;
+    return FrameRows::height(deliverFrames_, indexPath);
 }
 
 void ZTDeliverVC::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath)

@@ -2,6 +2,7 @@
 
 #include "app/orders/coupon/ZTExchangeCouponCell.h"
 #include "app/orders/coupon/ZTExchangeCouponCellFrame.h"
+#include "app/shell/views/FrameRows.h"
 
 #include "platform/ui/AlertView.h"
 
@@ -35,8 +36,7 @@ std::shared_ptr<ui::TableViewCell> ZTExchangeCouponVC::cellForRow(ui::TableView&
 
 double ZTExchangeCouponVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < cellFrames_.size() ? cellFrames_[row]->cellHeight : 0;
+    return FrameRows::height(cellFrames_, indexPath);
 }
 
 void ZTExchangeCouponVC::didSelectRow(ui::TableView&, const ui::IndexPath& indexPath)

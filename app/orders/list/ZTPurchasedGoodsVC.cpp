@@ -10,6 +10,7 @@
 #include "app/service/entity/ZTOrderListEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/goods/ZTCommentEditVC.h"
 
@@ -225,8 +226,7 @@ std::shared_ptr<ui::TableViewCell> ZTPurchasedGoodsVC::cellForRow(ui::TableView&
 
 double ZTPurchasedGoodsVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < showOrderFrames_.size() ? showOrderFrames_[row]->cellHeight : 0;
+    return FrameRows::height(showOrderFrames_, indexPath);
 }
 
 void registerOrderListScreens()

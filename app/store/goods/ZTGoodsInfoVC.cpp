@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTTopicEntity.h"
 #include "app/shell/kit/RWActionSheet.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/goods/ZTGoodsCommentCell.h"
 #include "app/store/goods/ZTGoodsCommentCellFrame.h"
@@ -306,10 +307,9 @@ std::shared_ptr<ui::TableViewCell> ZTGoodsInfoVC::cellForRow(ui::TableView& tabl
 
 double ZTGoodsInfoVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
     if (isLeft_)
-        return row < cellFrames_.size() ? cellFrames_[row]->cellHeight : 0;
-    return row < commentFrames_.size() ? commentFrames_[row]->cellHeight : 0;
+        return FrameRows::height(cellFrames_, indexPath);
+    return FrameRows::height(commentFrames_, indexPath);
 }
 
 double ZTGoodsInfoVC::heightForHeader(ui::TableView&, int) { return kSegmentHeight; }

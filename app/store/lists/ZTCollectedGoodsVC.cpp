@@ -5,6 +5,7 @@
 #include "app/service/entity/ZTInnerGoodsEntity.h"
 #include "app/shell/categories/UIColor+RWColor.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/ZTCollectedCellFrame.h"
@@ -305,8 +306,7 @@ std::shared_ptr<ui::TableViewCell> ZTCollectedGoodsVC::cellForRow(ui::TableView&
 
 double ZTCollectedGoodsVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < collections_.size() ? collections_[row]->cellHeight : 0;
+    return FrameRows::height(collections_, indexPath);
 }
 
 // After the table has given the row its editing state, which unmarks it.

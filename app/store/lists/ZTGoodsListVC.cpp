@@ -2,6 +2,7 @@
 
 #include "app/service/client/ZTStoreClient.h"
 #include "app/service/entity/ZTGoodsMoreEntity.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/ZTGoodsItemFrame.h"
 #include "app/store/lists/ZTGoodsCategoryCell.h"
@@ -217,8 +218,7 @@ int ZTGoodsListVC::numberOfRows(ui::TableView&, int) { return static_cast<int>(f
 
 double ZTGoodsListVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    const auto row = static_cast<std::size_t>(indexPath.row);
-    return row < frames_.size() ? frames_[row]->cellHeight : 0;
+    return FrameRows::height(frames_, indexPath);
 }
 
 std::shared_ptr<ui::TableViewCell> ZTGoodsListVC::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)

@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTSearchEntity.h"
 #include "app/service/entity/ZTSearchRsEntity.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RWSearchBar.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/store/ZTGoodsItemFrame.h"
@@ -377,8 +378,7 @@ int ZTStoreSearchVC::numberOfRows(ui::TableView& table, int)
 double ZTStoreSearchVC::heightForRow(ui::TableView& table, const ui::IndexPath& indexPath)
 {
     if (&table == resultTable_.get()) {
-        const auto row = static_cast<std::size_t>(indexPath.row);
-        return row < showResultFrames_.size() ? showResultFrames_[row]->cellHeight : 0;
+        return FrameRows::height(showResultFrames_, indexPath);
     }
     const auto layout = layoutOf(indexPath.section);
     return layout ? layout->cellHeight : 0;
