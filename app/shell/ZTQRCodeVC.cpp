@@ -45,7 +45,7 @@ std::string ZTQRCodeVC::invitationLink()
 {
     const auto member = gBindedUser.entity();
     const std::string id = member && member->id ? *member->id : std::string();
-    return ZTConfig::webURL() + "register?invited_by_user_id=" + fnd::percentEncodeComponent(id);
+    return ZTConfig::webAddress("register", {{"invited_by_user_id", id}});
 }
 
 std::string ZTQRCodeVC::qrCodeAddress()

@@ -33,7 +33,7 @@ std::optional<std::string> webPage(std::string_view folder, const std::optional<
 {
     if (!id || id->empty())
         return std::nullopt;
-    return ZTConfig::webURL() + std::string(folder) + fnd::percentEncodeComponent(*id);
+    return ZTConfig::webAddress(std::string(folder) + fnd::percentEncodeComponent(*id));
 }
 
 // An outside shop's page is passed on only as a web address.

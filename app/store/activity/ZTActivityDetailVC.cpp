@@ -68,7 +68,7 @@ ZTActivityDetailVC::~ZTActivityDetailVC()
 
 double ZTActivityDetailVC::barHeight() { return static_cast<float>(S() * 55 / 375); }
 
-std::string ZTActivityDetailVC::guideURL() { return ZTConfig::webURL() + std::string(kGuidePath); }
+std::string ZTActivityDetailVC::guideURL() { return ZTConfig::webAddress(kGuidePath); }
 
 void ZTActivityDetailVC::createUI()
 {
