@@ -467,7 +467,7 @@ void ZTSureOrderVC::didSelectRow(ui::TableView& table, const ui::IndexPath& inde
         if (auto nav = navigationController())
             nav->pushViewController(list, true);
     } else if (indexPath.section == ZTSureOrderCell::kCoupon) {
-        Tools::showToastWithMessage(kNotOfferedText);
+        Tools::showToastWithMessage(Tools::kComingSoonText);
     }
 }
 

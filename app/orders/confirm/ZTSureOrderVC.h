@@ -46,7 +46,6 @@ public:
     static constexpr std::string_view kNoAddressText = "您还未选择地址";
     static constexpr std::string_view kStockTipText = "商品库存不足，再去看看别的商品吧.";
     static constexpr std::string_view kSubmitFailedText = "支付订单生成失败，请重试!";
-    static constexpr std::string_view kNotOfferedText = "正在建设中，敬请期待...";
     static constexpr std::string_view kSubmitTitle = "提交订单";
     static constexpr std::string_view kNoGoodsImage = "zt_store_nogoods";
     // The first preview's refusal for a style without enough stock.

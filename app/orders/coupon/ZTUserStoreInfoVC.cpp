@@ -65,7 +65,7 @@ void ZTUserStoreInfoVC::didSelectRow(ui::TableView& table, const ui::IndexPath& 
         showAddress();
         break;
     case 3:
-        Tools::showToastWithMessage(kCouponsToast);
+        Tools::showToastWithMessage(Tools::kComingSoonText);
         break;
     default:
         break;

@@ -19,7 +19,6 @@ public:
     static constexpr std::string_view kClassName = "ZTUserStoreInfoVC";
     static constexpr std::string_view kTitle = "我的商城";
     static constexpr std::array<std::string_view, 4> kTitleAry = {"我的订单", "收藏商品", "地址管理", "我的代金券"};
-    static constexpr std::string_view kCouponsToast = "正在建设中，敬请期待...";
     static constexpr std::string_view kReuseIdentifier = "Cell";
     static constexpr double kRowHeight = 46;
     static constexpr double kTableTop = 64;

@@ -122,7 +122,7 @@ void ZTPurchasedFootDockViewExtend::act(ui::Button& sender)
         return;
     switch (static_cast<Action>(sender.tag())) {
     case Action::ContactService:
-        Tools::showToastWithMessage(kServiceToast);
+        Tools::showToastWithMessage(Tools::kComingSoonText);
         break;
     case Action::Cancel:
         confirmThenSend("温馨提示", "确认取消该订单吗？", order, &ZTOrderClient::requestForCancelOrder,

@@ -26,7 +26,6 @@ public:
     static constexpr std::string_view kCancelOrderSuccessNotification = "cancelOrderSuccess";
     static constexpr std::string_view kSureReceiveSuccessNotification = "sureReceiveSuccess";
     static constexpr std::string_view kDeleteOrderSuccessNotification = "deleteOrderSuccess";
-    static constexpr std::string_view kServiceToast = "正在建设中，敬请期待...";
     static constexpr std::string_view kDeliveryTitle = "物流信息";
     static constexpr std::string_view kConfirmTitle = "确认";
     static constexpr std::string_view kCancelTitle = "取消";

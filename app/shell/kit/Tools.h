@@ -19,6 +19,8 @@ public:
 
     // The default loading text.
     static constexpr std::string_view kLoadingText = "加载中...";
+    // What a control whose service is not offered yet says.
+    static constexpr std::string_view kComingSoonText = "正在建设中，敬请期待...";
     // How long every toast of the system stays.
     static constexpr double kToastSeconds = 1.7;
     // The toast's box sits this far below the centre of its view.

@@ -99,7 +99,7 @@ void ZTGoodsMutual::innerGoods()
     masksTextFied_->addSubview(gotobuybtn_);
 }
 
-void ZTGoodsMutual::serverMethod() { Tools::showToastWithMessage(kServiceToast); }
+void ZTGoodsMutual::serverMethod() { Tools::showToastWithMessage(Tools::kComingSoonText); }
 
 void ZTGoodsMutual::collectMethod()
 {

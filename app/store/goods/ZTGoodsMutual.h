@@ -26,7 +26,6 @@ public:
     static constexpr double kButtonHeight = 49;
     static constexpr double kPanelHeight = 44;
     static constexpr std::int32_t kOwnStorePlatform = 2;
-    static constexpr std::string_view kServiceToast = "正在建设中，敬请期待...";
     static constexpr std::string_view kFavoredToast = "收藏成功";
     static constexpr std::string_view kUnfavoredToast = "取消收藏";
 
