@@ -597,6 +597,7 @@ add("zt_goods_gotobuy_s", T, (70, 26), lambda w, h: pill(w, h, None, fill=STORE_
 pair("zt_message_delete", T, 16, g_("trash"), "bin: delete", accent=DANGER, plain_colour=MUTED, ext=[".png"])
 add("删除", T, 16, lambda w, h: '<circle cx="8" cy="8" r="7.25" fill="none" stroke="%s" stroke-width="1.5"/>' % MUTED
     + icon(w, h, "trash", MUTED, 0.62), "bin in a circle: delete a message")
+add("全部删除", P, 20, lambda w, h: icon(w, h, "trash", INK), "bin with two lines: delete every message")
 add("zt_goods_choose_unfavor", T, 20, lambda w, h: icon(w, h, "circle", MUTED), "empty circle: not chosen")
 add("zt_goods_choose_unfavor_s", T, 20, lambda w, h: disc(w, h, STORE, "tick", "white", 0.62).replace(
     'r="10"', 'r="9.25"'), "store-accent disc with a tick: chosen")
