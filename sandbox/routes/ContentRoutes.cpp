@@ -1,5 +1,6 @@
-// The partner's content service: news pages and news search, the partner's
-// games with one game's information, and the home page's content tiles.
+// The partner's content service: news pages and news search, an article's
+// page with its picture, the partner's games with one game's information,
+// and the home page's content tiles.
 // Sample data: data/content.json; the games' pictures and trailers are the
 // files of data/content/ (served as "uploads/package/<file>"). Answers are
 // the content envelope
@@ -15,6 +16,9 @@
 #include "sandbox/routes/Params.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -86,6 +90,44 @@ Reply newsSearch(const RecordedRequest& req, Sandbox& sb)
     return answer(items);
 }
 
+// The article pictures, data/images/news/: the n-th news item shows the
+// (n mod count)-th picture.
+constexpr int kNewsPictures = 4;
+std::string newsPicture(std::size_t index) { return "news_" + std::to_string(index % kNewsPictures + 1) + ".png"; }
+
+// An article's page: headline, date, two paragraphs and its picture (a path
+// on the content host, as the service's pages name their pictures).
+Reply articleShow(const RecordedRequest& req, Sandbox& sb)
+{
+    const std::string id = req.param("id").value_or("");
+    const Json& news = list(sb, "news");
+    for (std::size_t i = 0; i < news.size(); ++i) {
+        const Json& item = news[i];
+        if (item.value("id", std::string()) != id)
+            continue;
+        const std::string title = escapeHTML(item.value("title", std::string()));
+        const std::string time = escapeHTML(item.value("time", std::string()));
+        return Reply::html(
+            "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
+            "</title><style>body { margin: 0; padding: 12px; color: #333333; font-size: 15px; line-height: 1.6; }"
+            " h1 { font-size: 18px; margin: 0 0 6px 0; } .time { color: #a0a0a0; font-size: 12px; }"
+            " img { width: 100%; margin: 8px 0; }</style></head><body><h1>" + title + "</h1><p class=\"time\">" +
+            time + " · 岱澜资讯</p><img src=\"uploads/news/" + newsPicture(i) + "\" alt=\"" + title +
+            "\"><p>" + title + "。活动期间登录游戏即可参与，奖励将在活动结束后七个工作日内发放到账号中。</p>"
+            "<p>更多详情请关注岱澜资讯的后续报道，如有疑问请联系在线客服。</p></body></html>");
+    }
+    return Reply::html("<!DOCTYPE html><html><head><meta charset=\"utf-8\"></head><body><p>文章不存在</p></body></html>",
+                       404);
+}
+
+Reply newsPictureFile(Sandbox& sb, const std::string& name)
+{
+    std::ifstream in(sb.dataDir() / "images" / "news" / name, std::ios::binary);
+    if (!in)
+        return Reply::text("not found", "text/plain; charset=utf-8", 404);
+    return Reply::text(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), "image/png");
+}
+
 Reply softwareList(const RecordedRequest&, Sandbox& sb)
 {
     Json games = Json::array();
@@ -132,6 +174,12 @@ void installContentRoutes(Sandbox& sandbox)
     const auto content = Service::Content;
     sandbox.route(content, "GET", "index.php?m=article&c=index&a=init", newsPage);
     sandbox.route(content, "GET", "index.php?m=article&c=index&a=search", newsSearch);
+    sandbox.route(content, "GET", "index.php?m=article&c=index&a=show", articleShow);
+    for (int n = 0; n < kNewsPictures; ++n) {
+        const std::string name = newsPicture(static_cast<std::size_t>(n));
+        sandbox.route(content, "GET", "uploads/news/" + name,
+                      [name](const RecordedRequest&, Sandbox& sb) { return newsPictureFile(sb, name); });
+    }
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=init", softwareList);
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=show", gameInfo);
     sandbox.route(content, "GET", "index.php?m=package&c=index&a=banner", contentTiles);

@@ -3,17 +3,20 @@
 and the sandbox's pictures of goods styles.
 
 Plain Python: shapes are filled on a 4x supersampled grid and averaged, so the
-edges are smooth. Run from anywhere; writes into resources/images/ and
-sandbox/data/images/store/.
+edges are smooth. Run from anywhere; writes into resources/images/,
+sandbox/data/images/store/ and sandbox/data/images/news/ (only the last with
+the argument "news").
 """
 import math
 import os
 import struct
+import sys
 import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 OUT = os.path.join(ROOT, "resources", "images")
 STORE = os.path.join(ROOT, "sandbox", "data", "images", "store")
+NEWS = os.path.join(ROOT, "sandbox", "data", "images", "news")
 SS = 4  # samples per pixel side
 
 
@@ -282,10 +285,61 @@ HOME_BANNERS = {
 }
 
 
+def news_picture(background, light, shapes):
+    """An article's picture, 480 x 240 pixels: its colour with soft circles
+    and its subject drawn at the middle."""
+    soft = [ellipse(60, 40, 110, 110), ellipse(420, 250, 150, 80), segment(30, 200, 200, 200, 4)]
+    return soft_poster(480, 240, background, light, soft, shapes)
+
+
+NEWS_PICTURES = {
+    # A game controller.
+    "news_1.png": ((70, 86, 150, 255), (98, 114, 176, 255), [
+        (rounded_rect(170, 80, 140, 80, 36), (245, 245, 250, 255)),
+        (segment(200, 120, 228, 120, 6), (70, 86, 150, 255)),
+        (segment(214, 106, 214, 134, 6), (70, 86, 150, 255)),
+        (ellipse(268, 112, 7, 7), (230, 80, 80, 255)),
+        (ellipse(284, 128, 7, 7), (80, 170, 110, 255)),
+    ]),
+    # A gift box with its ribbon.
+    "news_2.png": ((196, 72, 72, 255), (214, 104, 100, 255), [
+        (rounded_rect(190, 96, 100, 84, 6), (252, 240, 226, 255)),
+        (rounded_rect(182, 82, 116, 22, 5), (252, 240, 226, 255)),
+        (segment(240, 82, 240, 180, 10), (240, 196, 70, 255)),
+        (ellipse(226, 72, 14, 9), (240, 196, 70, 255)),
+        (ellipse(254, 72, 14, 9), (240, 196, 70, 255)),
+    ]),
+    # A trophy.
+    "news_3.png": ((44, 120, 120, 255), (70, 146, 144, 255), [
+        (lambda px, py: py <= 120 and ellipse(240, 80, 46, 50)(px, py), (244, 204, 80, 255)),
+        (segment(240, 128, 240, 160, 10), (244, 204, 80, 255)),
+        (rounded_rect(208, 160, 64, 16, 4), (244, 204, 80, 255)),
+        (ring(192, 96, 16, 18, 5), (244, 204, 80, 255)),
+        (ring(288, 96, 16, 18, 5), (244, 204, 80, 255)),
+    ]),
+    # A calendar page.
+    "news_4.png": ((92, 96, 112, 255), (116, 120, 138, 255), [
+        (rounded_rect(186, 66, 108, 116, 10), (250, 250, 252, 255)),
+        (rounded_rect(186, 66, 108, 28, 10), (230, 90, 80, 255)),
+        (segment(214, 120, 266, 120, 5), (150, 156, 170, 255)),
+        (segment(214, 144, 250, 144, 5), (150, 156, 170, 255)),
+    ]),
+}
+
+
+def draw_news():
+    os.makedirs(NEWS, exist_ok=True)
+    for name, (background, light, shapes) in NEWS_PICTURES.items():
+        news_picture(background, light, shapes).png(os.path.join(NEWS, name))
+
+
 TAB_GREY = (146, 146, 146, 255)
 TAB_BLUE = (0, 183, 241, 255)
 
 if __name__ == "__main__":
+    if sys.argv[1:] == ["news"]:
+        draw_news()
+        sys.exit(0)
     empty_list(2).png(os.path.join(OUT, "content@2x.png"))
     for kind in ("home", "community", "store"):
         tab_icon(kind, TAB_GREY, 2).png(os.path.join(OUT, kind + "@2x.png"))
@@ -299,3 +353,4 @@ if __name__ == "__main__":
         category_poster(background, light, shapes).png(os.path.join(STORE, name))
     for name, (background, light, shapes) in HOME_BANNERS.items():
         home_banner(background, light, shapes).png(os.path.join(STORE, name))
+    draw_news()
