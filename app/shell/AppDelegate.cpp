@@ -24,6 +24,7 @@
 #include "app/partner/ZTGameInfoViewController.h"
 #include "app/partner/ZTWebViewController.h"
 #include "app/partner/ZTWebViewVC.h"
+#include "app/partner/news/ZTNewsFeedViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
@@ -31,7 +32,6 @@
 #include "app/shell/Storyboards.h"
 #include "app/shell/ZTQRCodeVC.h"
 #include "app/shell/ZTSiedslipViewController.h"
-#include "app/shell/placeholders/TabPlaceholders.h"
 #include "app/shell/kit/Tools.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/home/ZTStoreViewController.h"
@@ -77,7 +77,7 @@ void AppDelegate::registerScreens()
     registerStoreHomeScreen();
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
-    registerTabPlaceholders();
+    registerNewsFeedScreen();
     registerSureOrderScreen();
     registerAddressListScreen();
     registerDeliverScreen();

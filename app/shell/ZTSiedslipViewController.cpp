@@ -3,6 +3,7 @@
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
+#include "app/partner/news/ZTNewsFeedViewController.h"
 #include "app/service/entity/ZTAccountEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/InfoCenter.h"
@@ -250,7 +251,7 @@ void ZTSiedslipViewController::openRow(int row)
         }
         break;
     case 1:
-        nav->pushViewController(Storyboards::instantiate(Storyboards::kNew, TabPlaceholders::kNewsFeed), true);
+        nav->pushViewController(Storyboards::instantiate(Storyboards::kNew, ZTNewsFeedViewController::kStoryboardIdentifier), true);
         break;
     case 2:
         nav->pushViewController(CodeScreens::make(kMyMallClass), true);

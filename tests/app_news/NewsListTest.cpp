@@ -1,0 +1,190 @@
+// The latest news against the sandbox: pages as they arrive (a failed page
+// asked again), a first page without a list, the rows, and the reload after
+// coming back from an article.
+#include "app/partner/news/ZTNewsFeedListModel.h"
+#include "app/partner/news/ZTNewsFeedViewController.h"
+#include "app/partner/news/ZTNewsTableViewCell.h"
+#include "app/shell/Storyboards.h"
+#include "app/shell/views/ZTPromptView.h"
+
+#include "platform/kit/Refresh.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/testing/EventDriver.h"
+#include "tests/support/ScreenStackTest.h"
+#include "tests/support/Snapshots.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using sandbox::Json;
+using sandbox::Service;
+using ui::testing::EventDriver;
+
+class NewsListTest : public pgtest::ScreenStackTest {
+protected:
+    std::shared_ptr<ZTNewsFeedViewController> open()
+    {
+        auto screen = push<ZTNewsFeedViewController>([](ZTNewsFeedViewController&) {});
+        advance(kit::RefreshComponent::kFastAnimationDuration);
+        settle();
+        return screen;
+    }
+    // The news pages asked for, in order.
+    std::vector<std::string> pagesAsked() const
+    {
+        std::vector<std::string> pages;
+        for (const auto& request : server->requests(Service::Content, "index.php"))
+            if (request.param("m") == "article" && request.param("a") == "init")
+                pages.push_back(request.param("page").value_or("?"));
+        return pages;
+    }
+    void failNext()
+    {
+        server->withState([](Json& state) { state["content"]["fail_next"] = 1; });
+    }
+    static int rows(ZTNewsFeedViewController& screen) { return screen.tableView()->numberOfRowsInSection(0); }
+    void pull(ZTNewsFeedViewController& screen, bool down)
+    {
+        if (down)
+            screen.listModel()->pullDownRefresh();
+        else
+            screen.listModel()->pullUpLoadMore();
+        settle();
+    }
+    std::shared_ptr<ZTNewsTableViewCell> cell(ZTNewsFeedViewController& screen, int row)
+    {
+        return std::dynamic_pointer_cast<ZTNewsTableViewCell>(screen.tableView()->cellForRow({0, row}));
+    }
+};
+
+TEST_F(NewsListTest, PagesComeAsTheyArriveAndAFailedPageIsAskedAgain)
+{
+    auto screen = push<ZTNewsFeedViewController>([](ZTNewsFeedViewController&) {});
+    EXPECT_FALSE(screen->promptView()->isHidden()) << "the empty state until the first reply";
+    EXPECT_TRUE(kit::refreshHeader(*screen->tableView())->isRefreshing());
+    advance(kit::RefreshComponent::kFastAnimationDuration);
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1"})) << "page 1 at once";
+    EXPECT_TRUE(screen->promptView()->isHidden());
+    EXPECT_EQ(rows(*screen), 10);
+    ASSERT_TRUE(screen->titleLabel());
+    EXPECT_EQ(screen->titleLabel()->text(), "最新资讯");
+
+    pull(*screen, false);
+    EXPECT_EQ(rows(*screen), 20);
+    failNext();
+    pull(*screen, false);
+    EXPECT_EQ(rows(*screen), 20) << "a failed page keeps the rows";
+    EXPECT_EQ(shownTexts(screen->view()), (std::vector<std::string>{"获取数据失败"}));
+    EXPECT_FALSE(kit::refreshFooter(*screen->tableView())->isRefreshing());
+    pull(*screen, false);
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "3", "3"})) << "the failed page is asked again";
+    EXPECT_EQ(rows(*screen), 23);
+    EXPECT_EQ(screen->listModel()->page(), 3);
+
+    pull(*screen, true);
+    EXPECT_EQ(pagesAsked().back(), "1");
+    EXPECT_EQ(rows(*screen), 10) << "page 1 replaces the list";
+    pull(*screen, false);
+    EXPECT_EQ(pagesAsked().back(), "2");
+}
+
+TEST_F(NewsListTest, AFirstPageWithoutAListEmptiesTheTable)
+{
+    auto screen = open();
+    pull(*screen, false);
+    ASSERT_EQ(rows(*screen), 20);
+    answer(Service::Content, "GET", "index.php?m=article&c=index&a=init",
+           sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope("")));
+    pull(*screen, true);
+    EXPECT_EQ(rows(*screen), 0) << "no row the client no longer holds";
+    EXPECT_TRUE(screen->tableView()->visibleCells().empty());
+    EXPECT_TRUE(screen->promptView()->isHidden()) << "the empty state never comes back";
+    EXPECT_FALSE(kit::refreshHeader(*screen->tableView())->isRefreshing());
+    pull(*screen, false);
+    EXPECT_EQ(pagesAsked().back(), "1") << "nothing held: the next page is the first";
+}
+
+TEST_F(NewsListTest, RowsAlternateTheirTintAndShowNumbersAsText)
+{
+    answer(Service::Content, "GET", "index.php?m=article&c=index&a=init",
+           sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(Json::array({
+               Json{{"title", "竹溪会周年庆"}, {"time", "2026-12-14"}, {"read_count", 18231}, {"support", 932}},
+               Json{{"title", "第二条"}, {"time", 20261213}, {"read_count", "7"}, {"support", nullptr}},
+               Json{{"title", "第三条"}},
+           }))));
+    auto screen = open();
+    ASSERT_EQ(rows(*screen), 3);
+    struct Expected {
+        ui::Color background;
+        std::string date, read, support;
+    };
+    const Expected expected[] = {
+        {ZTNewsTableViewCell::tintColor(), "2026-12-14", "18231", "932"},
+        {ui::Color::white(), "20261213", "7", ""},
+        {ZTNewsTableViewCell::tintColor(), "", "", ""},
+    };
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        auto c = cell(*screen, row);
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->backgroundColor(), expected[row].background);
+        EXPECT_EQ(c->dateLabel()->text(), expected[row].date);
+        EXPECT_EQ(c->viewedLabel()->text(), expected[row].read);
+        EXPECT_EQ(c->favourLabel()->text(), expected[row].support);
+        EXPECT_EQ(screen->tableView()->rectForRow({0, row}).height(), ZTNewsTableViewCell::kRowHeight);
+    }
+    // The counts end at the row's right edge, the approval count last.
+    auto first = cell(*screen, 0);
+    const double width = first->bounds().width();
+    EXPECT_DOUBLE_EQ(first->favourLabel()->frame().maxX(), width - ZTNewsTableViewCell::kInset);
+    EXPECT_LT(first->viewedLabel()->frame().maxX(), first->favoriteImageView()->frame().x());
+    EXPECT_EQ(first->contentLabel()->frame().origin, (ui::Point{12, 10}));
+    EXPECT_EQ(first->dateLabel()->frame().y(), ZTNewsTableViewCell::kDetailTop);
+}
+
+TEST_F(NewsListTest, ComingBackReloadsOnlyAfterAnArticle)
+{
+    auto screen = open();
+    ASSERT_EQ(pagesAsked().size(), 1u);
+
+    ASSERT_TRUE(EventDriver::tap(screen->btnSearch()));
+    advance(1);
+    auto search = std::dynamic_pointer_cast<PlaceholderScreen>(nav->topViewController());
+    ASSERT_TRUE(search);
+    EXPECT_EQ(search->screenName(), "ZTSearchViewController");
+    nav->popViewController(false);
+    settle();
+    EXPECT_EQ(pagesAsked().size(), 1u) << "back from the search: no reload";
+
+    pull(*screen, false);
+    screen->didSelectRow(*screen->tableView(), {0, 12});
+    advance(1);
+    EXPECT_TRUE(screen->returnBackToRefresh());
+    auto article = nav->topViewController();
+    ASSERT_NE(article, screen);
+    EXPECT_EQ(article->hidesBottomBarWhenPushed(), false);
+    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(article)) {
+        EXPECT_NE(placeholder->detail().find("/index.php?m=article&c=index&a=show&id=1211"), std::string::npos)
+            << placeholder->detail();
+    }
+    nav->popViewController(false);
+    advance(kit::RefreshComponent::kFastAnimationDuration);
+    settle();
+    EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2", "1"})) << "back from an article: page 1";
+    EXPECT_EQ(rows(*screen), 10);
+}
+
+TEST_F(NewsListTest, SnapshotOfTheFirstPage)
+{
+    open();
+    pgtest::snapshotScreen(home(), "news.png");
+}
+
+} // namespace
