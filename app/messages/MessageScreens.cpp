@@ -1,6 +1,11 @@
 #include "app/messages/MessageScreens.h"
 
+#include "app/messages/ZTNoticeViewController.h"
 #include "app/messages/ZTUserMessageVC.h"
 #include "app/shell/CodeScreens.h"
 
-void registerMessageScreens() { CodeScreens::registerClass<ZTUserMessageVC>(ZTUserMessageVC::kClassName); }
+void registerMessageScreens()
+{
+    CodeScreens::registerClass<ZTUserMessageVC>(ZTUserMessageVC::kClassName);
+    registerNoticeScreens();
+}

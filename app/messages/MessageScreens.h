@@ -1,4 +1,4 @@
 #pragma once
 
-// Registers the messages' code-made screens with the screen registry.
+// Registers the messages' screens (the tab, its notices page, the list) with the screen registries.
 void registerMessageScreens();

@@ -1,5 +1,6 @@
 #include "app/shell/TabBarViewController.h"
 
+#include "app/messages/ZTNoticeViewController.h"
 #include "app/service/client/ZTNoticeClient.h"
 #include "app/service/entity/ZTMyMessageEntity.h"
 #include "app/shell/BaseViewController.h"
@@ -65,7 +66,8 @@ void TabBarViewController::viewDidLoad()
 
 void TabBarViewController::configurationTabBarController()
 {
-    auto notice = Storyboards::instantiateAs<ZTNoticeViewController>(Storyboards::kHome, TabPlaceholders::kNotice);
+    auto notice = Storyboards::instantiateAs<ZTNoticeViewController>(Storyboards::kHome,
+                                                                  ZTNoticeViewController::kStoryboardIdentifier);
     if (!notice)
         notice = std::make_shared<ZTNoticeViewController>();
     noticeVC_ = notice;

@@ -6,6 +6,8 @@
 #include "app/shell/RootViewController.h"
 #include "app/shell/TabBarViewController.h"
 #include "app/shell/ZTSiedslipViewController.h"
+#include "app/messages/MessageScreens.h"
+#include "app/shell/Storyboards.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/kit/WebImage.h"
@@ -35,7 +37,7 @@ protected:
     void SetUp() override
     {
         TabsTest::SetUp();
-        registerTabPlaceholders();
+        registerMessageScreens();
         registerCommunityScreens();
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             fetches.push_back({url, std::move(done)});
@@ -232,7 +234,7 @@ TEST_F(SideMenuTest, ARowClosesTheMenuThenOpensItsScreen)
     const Case cases[] = {
         {0, true, "UserCenterVC"},
         {0, false, "ZTNewLoginViewController"},
-        {1, false, std::string(TabPlaceholders::kNewsFeed)},
+        {1, false, "ZTNewsFeedViewController"},
         {2, false, "ZTUserStoreInfoVC"},
         {3, false, std::string(TabPlaceholders::kSetting)},
     };

@@ -1,7 +1,8 @@
 #include "app/community/CommunityScreens.h"
 #include "app/shell/TabBarViewController.h"
 #include "app/shell/UITabBar+badge.h"
-#include "app/shell/placeholders/TabPlaceholders.h"
+#include "app/messages/MessageScreens.h"
+#include "app/messages/ZTNoticeViewController.h"
 #include "tests/app_tabs/TabsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ class TabBarTest : public TabsTest {
 protected:
     std::shared_ptr<TabBarViewController> load()
     {
-        registerTabPlaceholders();
+        registerMessageScreens();
         registerCommunityScreens();
         auto tabs = std::make_shared<TabBarViewController>();
         tabs->loadViewIfNeeded();
@@ -103,15 +104,16 @@ TEST_F(TabBarTest, UnreadMessagesShowOneDotUntilTheMessagesTabIsChosen)
     EXPECT_EQ(tabs->selectedIndex(), 3);
     EXPECT_EQ(dots(*bar, kDotTag), 0);
     EXPECT_FALSE(tabs->redPointIsShow());
-    EXPECT_EQ(notice->page(), ZTNoticeViewController::Page::Messages);
-    EXPECT_EQ(notice->reloadCount(), 1);
+    EXPECT_EQ(notice->currentPage(), 1) << "the messages page";
+    EXPECT_TRUE(notice->isMessageVC());
+    const std::size_t listed = count("message/list");
     EXPECT_EQ(count("message/set_status_to_read"), 1u);
 
     // Without a dot the messages tab only switches.
     bar->tapItem(0);
     bar->tapItem(3);
     settle();
-    EXPECT_EQ(notice->reloadCount(), 1);
+    EXPECT_EQ(count("message/list"), listed) << "no reload";
     EXPECT_EQ(count("message/set_status_to_read"), 1u);
 }
 
