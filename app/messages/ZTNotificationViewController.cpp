@@ -67,14 +67,8 @@ int ZTNotificationViewController::numberOfRows(ui::TableView&, int section)
 std::shared_ptr<ui::TableViewCell> ZTNotificationViewController::cellForRow(ui::TableView& table,
                                                                             const ui::IndexPath& indexPath)
 {
-    const std::string identifier(ZTNewsTableViewCell::kNoticeIdentifier);
-    auto cell = table.dequeueReusableCellAs<ZTNewsTableViewCell>(identifier);
-    if (!cell)
-        cell = std::make_shared<ZTNewsTableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    cell->setIndex(indexPath.row);
-    if (const fnd::Json* notice = noticeDataModel()->getNoticeData(indexPath))
-        cell->setData(*notice);
-    return cell;
+    return ZTNewsTableViewCell::rowCell(table, ZTNewsTableViewCell::kNoticeIdentifier, indexPath,
+                                        noticeDataModel()->getNoticeData(indexPath));
 }
 
 double ZTNotificationViewController::heightForRow(ui::TableView&, const ui::IndexPath&)

@@ -104,14 +104,8 @@ int ZTNewsFeedViewController::numberOfRows(ui::TableView&, int section)
 std::shared_ptr<ui::TableViewCell> ZTNewsFeedViewController::cellForRow(ui::TableView& table,
                                                                         const ui::IndexPath& indexPath)
 {
-    const std::string identifier(ZTNewsTableViewCell::kNewsIdentifier);
-    auto cell = table.dequeueReusableCellAs<ZTNewsTableViewCell>(identifier);
-    if (!cell)
-        cell = std::make_shared<ZTNewsTableViewCell>(ui::TableViewCellStyle::Default, identifier);
-    cell->setIndex(indexPath.row);
-    if (const fnd::Json* item = listModel()->getNewsFeedInfoData(indexPath))
-        cell->setData(*item);
-    return cell;
+    return ZTNewsTableViewCell::rowCell(table, ZTNewsTableViewCell::kNewsIdentifier, indexPath,
+                                        listModel()->getNewsFeedInfoData(indexPath));
 }
 
 double ZTNewsFeedViewController::heightForRow(ui::TableView&, const ui::IndexPath&)

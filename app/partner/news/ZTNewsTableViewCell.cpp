@@ -54,6 +54,18 @@ ZTNewsTableViewCell::ZTNewsTableViewCell(ui::TableViewCellStyle style, std::stri
     contentView()->addSubview(favourLabel_);
 }
 
+std::shared_ptr<ZTNewsTableViewCell> ZTNewsTableViewCell::rowCell(ui::TableView& table, std::string_view identifier,
+                                                                const ui::IndexPath& indexPath, const fnd::Json* item)
+{
+    auto cell = table.dequeueReusableCellAs<ZTNewsTableViewCell>(std::string(identifier));
+    if (!cell)
+        cell = std::make_shared<ZTNewsTableViewCell>(ui::TableViewCellStyle::Default, std::string(identifier));
+    cell->setIndex(indexPath.row);
+    if (item)
+        cell->setData(*item);
+    return cell;
+}
+
 void ZTNewsTableViewCell::setData(const fnd::Json& data)
 {
     setBackgroundColor(index_ % 2 == 0 ? tintColor() : ui::Color::white());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Json.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <memory>
@@ -36,6 +37,9 @@ public:
     static ui::Color headlineColor() { return ui::Color::rgb(10, 10, 12); }
 
     ZTNewsTableViewCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
+    // The table's row for the item (none: the row stays empty), reused by identifier.
+    static std::shared_ptr<ZTNewsTableViewCell> rowCell(ui::TableView& table, std::string_view identifier,
+                                                        const ui::IndexPath& indexPath, const fnd::Json* item);
     const char* className() const override { return "ZTNewsTableViewCell"; }
 
     // The row number: it chooses the background at the next setData.
