@@ -1,5 +1,6 @@
 #include "app/partner/ZTContentPage.h"
 
+#include "app/partner/ZTWebViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/Storyboards.h"
@@ -27,8 +28,13 @@ std::optional<std::string> itemAddress(const fnd::Json* item)
 std::shared_ptr<ui::ViewController> make(std::string_view title, const std::optional<std::string>& address)
 {
     auto screen = Storyboards::instantiate(Storyboards::kConcept, kIdentifier);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(screen))
-        placeholder->setDetail(std::string(title) + " " + address.value_or(""));
+    if (auto page = std::dynamic_pointer_cast<ZTWebViewController>(screen)) {
+        page->setUrlString(address.value_or(""));
+        page->setTitleStr(std::string(title));
+        page->setIsConcept(true);
+        page->setShowLoadingView(true);
+        page->setIsRootController(false);
+    }
     return screen;
 }
 

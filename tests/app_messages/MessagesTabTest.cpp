@@ -8,6 +8,7 @@
 #include "app/messages/ZTUserMessageVC.h"
 #include "app/messages/ZTUserMessageCellFrame.h"
 #include "app/partner/news/ZTNewsTableViewCell.h"
+#include "app/partner/ZTWebViewController.h"
 #include "app/partner/notices/ZTNoticeListModel.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/views/ZTPromptView.h"
@@ -65,6 +66,7 @@ protected:
     {
         pgtest::ClientWindowTest::SetUp();
         registerMessageScreens();
+        registerContentWebScreen();
         listed(3);
     }
     void TearDown() override
@@ -215,12 +217,14 @@ TEST_F(MessagesTabTest, ANoticeOpensAboveTheTabBarOnTheRootStack)
     auto notice = nav->topViewController();
     EXPECT_TRUE(notice->hidesBottomBarWhenPushed());
     EXPECT_EQ(page->noticeVC(), tab);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(notice)) {
-        EXPECT_NE(placeholder->detail().find("通知 "), std::string::npos);
-    }
-    EXPECT_EQ(page->noticeDataModel()->cellNoticeDetaileAtIndexPath({0, 2}).value_or("").find(
-                  ZTConfig::contentWebURL()),
-              0u);
+    auto web = std::dynamic_pointer_cast<ZTWebViewController>(notice);
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->titleStr(), "通知");
+    EXPECT_EQ(web->urlString(), page->noticeDataModel()->cellNoticeDetaileAtIndexPath({0, 2}).value_or("?"));
+    EXPECT_EQ(web->urlString().find(ZTConfig::contentWebURL()), 0u);
+    EXPECT_TRUE(web->isConcept());
+    EXPECT_TRUE(web->showLoadingView());
+    EXPECT_FALSE(web->isRootController());
     nav->popViewController(false);
     settle();
     EXPECT_EQ(noticeRows(), 10) << "the list unchanged";

@@ -4,6 +4,8 @@
 #include "app/partner/news/ZTNewsFeedListModel.h"
 #include "app/partner/news/ZTNewsFeedViewController.h"
 #include "app/partner/news/ZTNewsTableViewCell.h"
+#include "app/partner/ZTWebViewController.h"
+#include "app/service/ZTConfig.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/views/ZTPromptView.h"
 
@@ -30,6 +32,7 @@ class NewsListTest : public pgtest::ScreenStackTest {
 protected:
     std::shared_ptr<ZTNewsFeedViewController> open()
     {
+        registerContentWebScreen();
         auto screen = push<ZTNewsFeedViewController>([](ZTNewsFeedViewController&) {});
         advance(kit::RefreshComponent::kFastAnimationDuration);
         settle();
@@ -170,10 +173,14 @@ TEST_F(NewsListTest, ComingBackReloadsOnlyAfterAnArticle)
     auto article = nav->topViewController();
     ASSERT_NE(article, screen);
     EXPECT_EQ(article->hidesBottomBarWhenPushed(), false);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(article)) {
-        EXPECT_NE(placeholder->detail().find("/index.php?m=article&c=index&a=show&id=1211"), std::string::npos)
-            << placeholder->detail();
-    }
+    auto page = std::dynamic_pointer_cast<ZTWebViewController>(article);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->urlString().find(ZTConfig::contentWebURL()), 0u) << page->urlString();
+    EXPECT_NE(page->urlString().find("/index.php?m=article&c=index&a=show&id=1211"), std::string::npos);
+    EXPECT_EQ(page->titleStr(), "最新资讯");
+    EXPECT_TRUE(page->isConcept());
+    EXPECT_TRUE(page->showLoadingView());
+    EXPECT_FALSE(page->isRootController());
     nav->popViewController(false);
     advance(kit::RefreshComponent::kFastAnimationDuration);
     settle();
