@@ -101,6 +101,8 @@ void ZTWebViewController::createBar()
     const auto self = sharedAs<ZTWebViewController>();
     const ui::Rect left{0, kStatusBar, kButtonSide, kButtonSide};
     backBtn_ = imageButton(kBackImage, left);
+    // Named as every screen's back button is, for scripts.
+    backBtn_->setIdentifier("backButton");
     backBtn_->addTarget(self, &ZTWebViewController::btnBackClick, ui::ControlEvent::TouchUpInside);
     personCenterBtn_ = imageButton(kUserImage, left);
     personCenterBtn_->addTarget(self, &ZTWebViewController::respondsToPersonCenterBtn,

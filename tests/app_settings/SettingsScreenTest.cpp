@@ -5,6 +5,7 @@
 #include "app/messages/settings/ZTSettingCell.h"
 #include "app/messages/settings/ZTSettingViewController.h"
 #include "app/messages/settings/ZTSuggestViewController.h"
+#include "app/partner/ZTWebViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/Storyboards.h"
 #include "tests/support/ScreenStackTest.h"
@@ -26,6 +27,7 @@ protected:
     {
         ScreenStackTest::SetUp();
         registerSettingsScreens();
+        registerContentWebScreen();
     }
     std::shared_ptr<ZTSettingViewController> open()
     {
@@ -114,10 +116,13 @@ TEST_F(SettingsScreenTest, TheAboutRowOpensTheContentPageOfTheAboutArticle)
     advance(1);
     auto page = nav->topViewController();
     ASSERT_NE(page, screen);
-    auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(page);
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->screenName(), "ZTWebViewController");
-    EXPECT_EQ(placeholder->detail(), ZTSettingViewController::aboutURL());
+    auto web = std::dynamic_pointer_cast<ZTWebViewController>(page);
+    ASSERT_TRUE(web);
+    EXPECT_EQ(web->urlString(), ZTSettingViewController::aboutURL());
+    EXPECT_EQ(web->titleStr(), "关于墨维港湾");
+    EXPECT_TRUE(web->isConcept());
+    EXPECT_FALSE(web->showLoadingView());
+    EXPECT_FALSE(web->isRootController());
 }
 
 TEST_F(SettingsScreenTest, TheSecondAboutScreenShowsTheBundleVersion)

@@ -1,6 +1,7 @@
 #include "app/messages/settings/ZTSettingViewController.h"
 
 #include "app/messages/settings/ZTSettingCell.h"
+#include "app/partner/ZTWebViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/Storyboards.h"
 
@@ -94,8 +95,13 @@ void ZTSettingViewController::openAbout()
     if (!nav)
         return;
     auto page = Storyboards::instantiate(Storyboards::kConcept, kWebIdentifier);
-    if (auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(page))
-        placeholder->setDetail(aboutURL());
+    if (auto web = std::dynamic_pointer_cast<ZTWebViewController>(page)) {
+        web->setTitleStr(std::string(kAboutTitle));
+        web->setIsConcept(true);
+        web->setShowLoadingView(false);
+        web->setIsRootController(false);
+        web->setUrlString(aboutURL());
+    }
     nav->pushViewController(page, true);
 }
 
