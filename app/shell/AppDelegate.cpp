@@ -4,6 +4,7 @@
 #include "app/account/ZTAccountViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
+#include "app/cloudbuy/ZTAwardOrderVC.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
@@ -85,6 +86,7 @@ void AppDelegate::registerScreens()
     registerWebViewScreen();
     registerContentWebScreen();
     registerCloudbuyDetailScreen();
+    registerAwardOrderScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
     registerMyMallScreens();
