@@ -26,6 +26,7 @@
 #include "app/partner/ZTWebViewController.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/partner/news/ZTNewsFeedViewController.h"
+#include "app/partner/news/ZTSearchViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/RootViewController.h"
@@ -79,6 +80,7 @@ void AppDelegate::registerScreens()
     CodeScreens::registerClass<ZTQRCodeVC>(ZTQRCodeVC::kClassName);
     CodeScreens::registerClass(ZTAccountViewController::kClassName, [] { return ZTAccountViewController::shareViewController(); });
     registerNewsFeedScreen();
+    registerNewsSearchScreen();
     registerSureOrderScreen();
     registerAddressListScreen();
     registerDeliverScreen();

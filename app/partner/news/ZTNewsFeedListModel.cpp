@@ -1,9 +1,17 @@
 #include "app/partner/news/ZTNewsFeedListModel.h"
 
 #include "app/service/client/ZTNewsFeedClient.h"
+#include "app/service/request/ZTBaseRequest.h"
+#include "app/shell/views/RefreshControls.h"
+#include "app/shell/views/ZTPromptView.h"
 
 #include "platform/foundation/JsonFull.h"
+#include "platform/foundation/JsonUtil.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NumberReading.h"
 #include "platform/foundation/RunLoop.h"
+
+#include <cstdint>
 
 ZTNewsFeedListModel::ZTNewsFeedListModel() = default;
 ZTNewsFeedListModel::~ZTNewsFeedListModel() = default;
@@ -67,4 +75,80 @@ const fnd::Json* ZTNewsFeedListModel::getNewsFeedInfoData(const ui::IndexPath& i
     if (!rows || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= rows->size())
         return nullptr;
     return &(*rows)[static_cast<std::size_t>(indexPath.row)];
+}
+
+void ZTNewsFeedListModel::searchPullDownRefreshKeywords(const std::string& keywords)
+{
+    auto table = searchTableView_.lock();
+    if (!keywords.empty()) {
+        ++searchGeneration_;
+        requestSearchPage(1, keywords);
+    }
+    if (table)
+        RefreshControls::endRefreshing(*table, true, false);
+}
+
+void ZTNewsFeedListModel::searchPullUpLoadMoreKeywords()
+{
+    auto table = searchTableView_.lock();
+    if (!searchKeywords_.empty() && searchNumberOfRowsInSection(0) > 0)
+        requestSearchPage(searchPage_ + 1, searchKeywords_);
+    if (table)
+        RefreshControls::endRefreshing(*table, false, true);
+}
+
+void ZTNewsFeedListModel::requestSearchPage(std::int64_t page, const std::string& keywords)
+{
+    const std::uint64_t generation = searchGeneration_;
+    std::weak_ptr<ZTNewsFeedListModel> weak = weak_from_this();
+    newsFeedClient()->cmsRequestForSearchPage(page, keywords, [weak, page, keywords, generation](const fnd::Json&) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (generation == self->searchGeneration_) {
+            self->searchPage_ = page;
+            if (page == 1) {
+                self->searchKeywords_ = keywords;
+                fnd::NotificationCenter::defaultCenter().post(ZTBaseRequest::kHiddenLoadingViewNotification);
+            }
+        }
+        if (auto table = self->searchTableView_.lock())
+            table->reloadData();
+    });
+}
+
+int ZTNewsFeedListModel::searchNumberOfRowsInSection(int) const
+{
+    const fnd::Json* hits = newsFeedClient_ ? newsFeedClient_->searchArray() : nullptr;
+    return hits ? static_cast<int>(hits->size()) : 0;
+}
+
+const fnd::Json* ZTNewsFeedListModel::getSearchNewFeedInforDic(const ui::IndexPath& indexPath)
+{
+    const fnd::Json* hits = newsFeedClient_ ? newsFeedClient_->searchArray() : nullptr;
+    if (!hits || hits->empty())
+        return nullptr;
+    if (auto prompt = promptView_.lock())
+        prompt->setHidden(true);
+    if (indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= hits->size())
+        return nullptr;
+    return &(*hits)[static_cast<std::size_t>(indexPath.row)];
+}
+
+std::optional<fnd::Json> ZTNewsFeedListModel::updateNewFeedInfo(const ui::IndexPath& indexPath)
+{
+    const fnd::Json* hits = newsFeedClient_ ? newsFeedClient_->searchArray() : nullptr;
+    if (!hits || indexPath.row < 0 || static_cast<std::size_t>(indexPath.row) >= hits->size())
+        return std::nullopt;
+    const auto index = static_cast<std::size_t>(indexPath.row);
+    fnd::Json hit = (*hits)[index];
+    if (!hit.is_object())
+        return std::nullopt;
+    std::string count;
+    if (auto it = hit.find("read_count"); it != hit.end())
+        count = fnd::scalarDescription(*it).value_or("");
+    const std::int64_t read = fnd::longLongValue(count);
+    hit["read_count"] = std::to_string(read == INT64_MAX ? read : read + 1);
+    newsFeedClient_->setSearchItem(index, hit);
+    return hit;
 }

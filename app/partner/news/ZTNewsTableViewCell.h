@@ -20,6 +20,7 @@ class ZTNewsTableViewCell : public ui::TableViewCell {
 public:
     static constexpr std::string_view kNewsIdentifier = "listCell";
     static constexpr std::string_view kNoticeIdentifier = "noticeCell";
+    static constexpr std::string_view kSearchIdentifier = "searchCell";
     static constexpr double kRowHeight = 80;
     static constexpr double kInset = 12;
     static constexpr double kHeadlineTop = 10;

@@ -78,6 +78,12 @@ void ZTNewsFeedClient::cmsRequestForSearchPage(std::int64_t page, const std::str
         nullptr);
 }
 
+void ZTNewsFeedClient::setSearchItem(std::size_t index, Json item)
+{
+    if (searchArray_ && index < searchArray_->size())
+        (*searchArray_)[index] = std::move(item);
+}
+
 void ZTNewsFeedClient::newsPageArrived(std::int64_t page, net::JsonValue reply, const Success& success)
 {
     dataList_ = reply;

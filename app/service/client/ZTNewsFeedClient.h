@@ -58,6 +58,8 @@ public:
     // The items loaded since the last first page (none before the first reply).
     const fnd::Json* newsArray() const { return newsArray_.get(); }
     const fnd::Json* searchArray() const { return searchArray_.get(); }
+    // Replaces the hit at `index` (nothing past the hits).
+    void setSearchItem(std::size_t index, fnd::Json item);
 
     // Change callbacks (standing in for observing the properties), called on
     // the main run loop after the change.
