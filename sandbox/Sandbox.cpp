@@ -585,6 +585,8 @@ Json Sandbox::settings() const
     out["rsa_public_key"] = publicKeyBase64();
     out["web_url"] = baseURL(Service::Web);
     out["web_test_url"] = baseURL(Service::WebTest);
+    out["account_web_url"] = baseURL(Service::Web) + "account/";
+    out["forum_web_url"] = baseURL(Service::Web) + "forum/";
     const std::string community = baseURL(Service::Community);
     out["api_url"] = community;
     out["api_test_url"] = community.substr(0, community.size() - 1) + "-test/";

@@ -79,7 +79,7 @@ void ZTWebViewController::createUI()
     if (showLoadingView_)
         VQActivityIndicatorView::sharedIndicator()->showIndicatorInView(view());
     // The web view loads only http and https addresses and fails the rest.
-    webView_->loadRequest(pageAddress());
+    webView_->loadRequest(kit::URLRequest{pageAddress(), requestHeaders_});
 }
 
 void ZTWebViewController::createBar()

@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ui {
 class Button;
@@ -50,6 +52,14 @@ public:
     // YES: the person-centre button in place of back.
     void setIsRootController(bool isRoot) { isRootController_ = isRoot; }
     bool isRootController() const { return isRootController_; }
+
+    // Header fields sent with the first load only (the web view keeps them
+    // for that page's history entry, on that origin).
+    void setRequestHeaders(std::vector<std::pair<std::string, std::string>> headers)
+    {
+        requestHeaders_ = std::move(headers);
+    }
+    const std::vector<std::pair<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
 
     // The address loaded: urlString with the archived member id as one more
     // query value; urlString alone without an archived id.
@@ -86,6 +96,7 @@ private:
     void endLoad();
 
     std::string urlString_;
+    std::vector<std::pair<std::string, std::string>> requestHeaders_;
     std::string titleStr_;
     bool isConcept_ = false;
     bool showLoadingView_ = false;

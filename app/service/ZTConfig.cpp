@@ -20,6 +20,8 @@ void registerDefaults()
         Settings::registerDefault(kWebTestURLKey, std::string(kDefaultWebTestURL));
         Settings::registerDefault(kApiURLKey, std::string(kDefaultApiURL));
         Settings::registerDefault(kApiTestURLKey, std::string(kDefaultApiTestURL));
+        Settings::registerDefault(kAccountWebURLKey, std::string(kDefaultAccountWebURL));
+        Settings::registerDefault(kForumWebURLKey, std::string(kDefaultForumWebURL));
         Settings::registerDefault(kRSAPublicKeyKey, std::string(kDefaultRSAPublicKey));
         Settings::registerDefault(kApplicationKeyKey, std::string(kDefaultApplicationKey));
         Settings::registerDefault(kReachabilityHostKey, std::string(kDefaultReachabilityHost));
@@ -95,6 +97,8 @@ std::optional<std::string> contentAddress(std::string_view path)
             return std::nullopt;
     return joined(contentWebURL(), path);
 }
+std::string accountWebURL() { return read(kAccountWebURLKey); }
+std::string forumWebURL() { return read(kForumWebURLKey); }
 std::string rsaPublicKey() { return read(kRSAPublicKeyKey); }
 std::string applicationKey() { return read(kApplicationKeyKey); }
 std::string reachabilityHost() { return read(kReachabilityHostKey); }

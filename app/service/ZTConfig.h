@@ -28,6 +28,9 @@ inline constexpr std::string_view kApiTestURLKey = "api_test_url";
 // The content service's web host ("/" at the end), whose pages and pictures
 // records name by path; unset, it is the content script's folder.
 inline constexpr std::string_view kContentWebURLKey = "content_web_url";
+// The account site and the forum the web-account panel opens ("/" at the end).
+inline constexpr std::string_view kAccountWebURLKey = "account_web_url";
+inline constexpr std::string_view kForumWebURLKey = "forum_web_url";
 // The user-defaults flag, read as a boolean in every build.
 inline constexpr std::string_view kIsTestKey = "isTest";
 // Base64 of the DER SubjectPublicKeyInfo that encrypts account-service bodies.
@@ -51,6 +54,8 @@ inline constexpr std::string_view kDefaultWebURL = "https://m.plumgrove.example/
 inline constexpr std::string_view kDefaultWebTestURL = "https://m-test.plumgrove.example/";
 inline constexpr std::string_view kDefaultApiURL = "https://api.plumgrove.example/";
 inline constexpr std::string_view kDefaultApiTestURL = "https://api-test.plumgrove.example/";
+inline constexpr std::string_view kDefaultAccountWebURL = "https://account.plumgrove.example/";
+inline constexpr std::string_view kDefaultForumWebURL = "https://bbs.plumgrove.example/";
 inline constexpr std::string_view kDefaultRSAPublicKey = "";
 inline constexpr std::string_view kDefaultApplicationKey = "7e1f9b04d58a2c63";
 inline constexpr std::string_view kDefaultReachabilityHost = "www.baidu.com";
@@ -82,6 +87,8 @@ std::string contentWebURL();
 // path starts with a single "/" and holds no blank or control character, so a
 // server text never chooses the scheme or the host.
 std::optional<std::string> contentAddress(std::string_view path);
+std::string accountWebURL();
+std::string forumWebURL();
 std::string rsaPublicKey();
 std::string applicationKey();
 std::string reachabilityHost();

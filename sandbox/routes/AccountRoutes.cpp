@@ -257,6 +257,9 @@ Reply userDetail(const RecordedRequest& req, Sandbox& sb)
         data["phone"] = text(*m, "phone");
     data["isNamed"] = m->value("isNamed", 0);
     data["isPhoneBind"] = m->value("isPhoneBind", 0);
+    for (const char* key : {"level", "money"})
+        if (m->contains(key))
+            data[key] = (*m)[key];
     return account("200", "成功", std::move(data));
 }
 

@@ -1,12 +1,14 @@
 // The service's web pages that shared links and the sign-up link open: one
 // small page per goods item and topic, and the sign-up page, each naming what
 // it shows; the delivery page of a shipped order; the cloud-buy rules and how
-// an announced issue's lucky code was computed. "web-test/" serves the same
+// an announced issue's lucky code was computed; the account site's and the
+// forum's pages of the web-account panel. "web-test/" serves the same
 // pages marked as the test site. The
 // community service draws the invitation link's QR picture.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/routes/AccountArea.h"
 #include "sandbox/routes/CommunityRecords.h"
 #include "sandbox/routes/ImageCodec.h"
 #include "sandbox/routes/Params.h"
@@ -204,8 +206,32 @@ Reply qrCode(const RecordedRequest& req, Sandbox&)
     return Reply::text(image::pngFromRGBA(side, side, rgba), "image/png");
 }
 
+// A page of the account site or the forum. It knows the member only by the
+// bearer token of its request's header; a token in the address is refused, so
+// a client that puts it there shows.
+Reply accountSitePage(const RecordedRequest& req, Sandbox& sb, std::string_view title)
+{
+    if (req.queryValue("access_token"))
+        return Reply::html(page(false, "令牌不能放在地址里", ""), 400);
+    const Json* member = nullptr;
+    if (auto authorization = req.header("Authorization"); authorization && authorization->starts_with("Bearer "))
+        member = accounts::memberForToken(sb, authorization->substr(7));
+    const std::string who =
+        member ? "已登录：" + escapeHTML(accounts::text(*member, "nickname")) : std::string("未登录");
+    return Reply::html(page(false, title, "<p>" + who + "</p>"));
+}
+
 void installWebRoutes(Sandbox& sandbox)
 {
+    static constexpr std::pair<const char*, const char*> kAccountPages[] = {
+        {"account/app/user", "用户中心"},      {"account/app/gifts", "礼包"}, {"account/app/faq", "帮助"},
+        {"account/App/news/active", "活动"}, {"account/App/news/index", "签到"}, {"forum/", "论坛"},
+    };
+    for (const auto& [path, title] : kAccountPages)
+        sandbox.route(Service::Web, "GET", path, [title](const RecordedRequest& req, Sandbox& sb) {
+            return accountSitePage(req, sb, title);
+        });
+
     // Served under "community/" and "community-test/" alike.
     sandbox.route(Service::Community, "GET", "util/qrcode", qrCode);
     for (auto service : {Service::Web, Service::WebTest}) {
