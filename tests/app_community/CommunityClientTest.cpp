@@ -374,12 +374,13 @@ TEST_F(CommunityClientTest, RepliesThatAreNoRecord)
     EXPECT_EQ(group->successes, 1);
     EXPECT_EQ(group->record, nullptr);
 
-    // Feedback that is no dictionary reaches nobody; a dictionary is handed over whole.
+    // Feedback that is no dictionary fails like a reply that does not parse; a dictionary is handed over whole.
     answer("POST", "feedback/submit", sandbox::Json::array({"ok"}));
-    Callbacks dropped;
-    ZTSystemClient::requestForFeedback("好用", dropped.success(), dropped.failure());
+    Callbacks unreadable;
+    ZTSystemClient::requestForFeedback("好用", unreadable.success(), unreadable.failure());
     settle();
-    EXPECT_EQ(dropped.calls->successes + dropped.calls->failures, 0);
+    EXPECT_EQ(unreadable.calls->successes, 0);
+    EXPECT_EQ(unreadable.calls->failures, 1);
 
     answer("POST", "feedback/submit", {{"code", 3}, {"message", "内容太短"}});
     std::optional<sandbox::Json> got;

@@ -184,6 +184,8 @@ TEST_F(SuggestFormTest, WithoutPicturesARefusalOrAFailureKeepsTheForm)
     } cases[] = {
         {Reply::json(Json{{"code", 1}, {"message", "no"}}), "上传反馈意见失败"},
         {transportFailure(), "网络错误,上传反馈意见失败"},
+        // A reply that is no object fails like one that does not parse, so the form is not left waiting.
+        {Reply::json(Json::array({1, 2})), "网络错误,上传反馈意见失败"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shown);

@@ -46,11 +46,19 @@ void ZTSystemClient::requestForFeedback(const std::string& content, std::functio
 {
     fnd::Json parameters = fnd::Json::object();
     parameters["content"] = content;
+    auto onFailure = failure;
     ZTBaseRequest::communityRequestForPostWithParameters(
         &parameters, ZTCommunityPath::kFeedbackSubmit, false, false,
-        [success = std::move(success)](net::JsonValue reply) {
-            if (reply && reply->is_object() && success)
+        [success = std::move(success), failure = std::move(failure)](net::JsonValue reply) {
+            // A reply that is no object fails like one that does not parse:
+            // the caller always hears back.
+            if (!reply || !reply->is_object()) {
+                if (failure)
+                    failure(fnd::Error{std::string(net::kJSONErrorDomain), net::kErrorInvalidJSON, ""});
+                return;
+            }
+            if (success)
                 success(*reply);
         },
-        std::move(failure));
+        std::move(onFailure));
 }
