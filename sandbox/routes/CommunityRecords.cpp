@@ -2,6 +2,7 @@
 #include "sandbox/routes/AccountArea.h"
 #include "sandbox/routes/StoreState.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -317,6 +318,41 @@ Json imageRecords(Sandbox& sb, const Json& ids)
     return records;
 }
 
+namespace {
+
+// Whether the member's sample entry lists `id` among those it follows.
+bool follows(const Json& entry, std::string_view id)
+{
+    const Json& list = entry.contains("following") ? entry["following"] : Json::array();
+    return list.is_array() && std::any_of(list.begin(), list.end(), [id](const Json& v) {
+               return v.is_string() && v.get<std::string>() == id;
+           });
+}
+
+// The four counters of a member page: its topics and replies in the world,
+// and its follows in the sample's follow lists.
+Json memberCounters(Sandbox& sb, std::string_view id, const Json& entry)
+{
+    long topics = 0, replies = 0, followers = 0;
+    Json& w = world(sb);
+    for (const auto& topic : w["topics"])
+        if (topic.value("creator_id", "") == id && !topic.value("deleted", false))
+            ++topics;
+    for (const auto& post : w["posts"])
+        if (post.value("publisher_id", "") == id && post.value("floor", 0L) > 1 && !post.value("deleted", false))
+            ++replies;
+    for (const auto& other : sample(sb, "members"))
+        if (follows(other, id))
+            ++followers;
+    const Json& following = entry.contains("following") ? entry["following"] : Json::array();
+    return Json{{"created_topic_count", topics},
+                {"user_post_count", replies},
+                {"following_count", following.is_array() ? static_cast<long>(following.size()) : 0L},
+                {"follower_count", followers}};
+}
+
+} // namespace
+
 Json memberRecord(Sandbox& sb, std::string_view id)
 {
     // One member per id: the account area's record (which "user/edit"
@@ -343,11 +379,14 @@ Json memberRecord(Sandbox& sb, std::string_view id)
     record["points"] = entry->value("points", 0);
     record["grade"] = entry->value("grade", Json::object());
     record["avatar"] = imageRecord(sb, entry->value("avatar_id", ""));
-    long created = 0;
-    for (const auto& topic : world(sb)["topics"])
-        if (topic.value("creator_id", "") == id && !topic.value("deleted", false))
-            ++created;
-    record["stat"] = Json{{"created_topic_count", created}};
+    record["coins"] = entry->value("coins", 0);
+    record["home_bg_image_id"] = entry->value("home_bg_image_id", "");
+    record["home_bg_image"] = imageRecord(sb, entry->value("home_bg_image_id", ""));
+    record["stat"] = memberCounters(sb, id, *entry);
+    // Whether the member the sandbox acts for follows this one.
+    const std::string viewer = me(sb);
+    const Json* viewerEntry = viewer == id ? nullptr : findIn(sample(sb, "members"), viewer);
+    record["is_following"] = viewerEntry && follows(*viewerEntry, id);
     record["is_internal"] = entry->value("is_internal", false);
     return record;
 }
