@@ -5,6 +5,7 @@
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/UserCenterScreens.h"
 #include "app/cloudbuy/ZTAwardOrderVC.h"
+#include "app/cloudbuy/ZTCloudCodeDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
@@ -89,6 +90,7 @@ void AppDelegate::registerScreens()
     registerContentWebScreen();
     registerCloudbuyDetailScreen();
     registerAwardOrderScreen();
+    registerCloudCodeDetailScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
     registerMyMallScreens();

@@ -1,0 +1,164 @@
+#include "app/cloudbuy/ZTTopHeaderCell.h"
+
+#include "app/cloudbuy/ZTCloudbuyProgressView.h"
+#include "app/cloudbuy/ZTCloudbuyTexts.h"
+#include "app/cloudbuy/ZTTopHeaderCellFrame.h"
+#include "app/service/entity/ZTAccountEntity.h"
+#include "app/service/entity/ZTCloudbuyEntity.h"
+#include "app/service/entity/ZTCloudbuyWinEntity.h"
+#include "app/service/entity/ZTImageEntity.h"
+#include "app/shell/categories/UIImageView+Qen.h"
+#include "app/shell/kit/ZTCommonMethod.h"
+
+#include "platform/foundation/Strings.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
+
+std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment)
+{
+    auto view = ui::Label::make();
+    view->setFont(ui::Font::systemFont(size));
+    view->setTextColor(hex(color));
+    view->setTextAlignment(alignment);
+    return view;
+}
+
+// "获得者:" is four characters.
+constexpr std::size_t kWinnerNameStart = 4;
+
+std::string_view tagText(std::int32_t status)
+{
+    switch (status) {
+    case 3: return "已揭晓";
+    case 1: return "进行中...";
+    default: return "计算中...";
+    }
+}
+
+} // namespace
+
+ZTTopHeaderCell::ZTTopHeaderCell(std::string reuseIdentifier)
+    : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+}
+
+std::shared_ptr<ZTTopHeaderCell> ZTTopHeaderCell::make(std::string reuseIdentifier)
+{
+    auto cell = std::make_shared<ZTTopHeaderCell>(std::move(reuseIdentifier));
+    cell->createUI();
+    return cell;
+}
+
+void ZTTopHeaderCell::createUI()
+{
+    const auto content = contentView();
+    iconView_ = ui::ImageView::make();
+    iconView_->setContentMode(ui::ContentMode::ScaleAspectFit);
+    content->addSubview(iconView_);
+    tipBgView_ = ui::ImageView::make();
+    iconView_->addSubview(tipBgView_);
+    tipLabel_ = label(11, "ffffff", ui::TextAlignment::Natural);
+    iconView_->addSubview(tipLabel_);
+
+    nameLabel_ = label(14, "333333", ui::TextAlignment::Natural);
+    nameLabel_->setFont(ui::Font::boldSystemFont(14));
+    nameLabel_->setNumberOfLines(3);
+    content->addSubview(nameLabel_);
+
+    progressView_ = ZTCloudbuyProgressView::make();
+    content->addSubview(progressView_);
+    readyCountLabel_ = label(10, "ff5800", ui::TextAlignment::Left);
+    readyBuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Left);
+    allCountLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
+    allNeedLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
+    remainCountLabel_ = label(10, "0092ff", ui::TextAlignment::Right);
+    remainLabel_ = label(10, "aaaaaa", ui::TextAlignment::Right);
+    for (const auto& view : {readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_, remainCountLabel_,
+                             remainLabel_})
+        content->addSubview(view);
+
+    winnerLabel_ = ui::Label::make();
+    content->addSubview(winnerLabel_);
+    annoucesLabel_ = label(11, "aaaaaa", ui::TextAlignment::Natural);
+    content->addSubview(annoucesLabel_);
+}
+
+void ZTTopHeaderCell::hiddenContentItem()
+{
+    progressView_->setHidden(true);
+    for (const auto& view : {readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_, remainCountLabel_,
+                             remainLabel_, winnerLabel_, annoucesLabel_})
+        view->setHidden(true);
+}
+
+void ZTTopHeaderCell::setCellFrame(const std::shared_ptr<ZTTopHeaderCellFrame>& cellFrame)
+{
+    hiddenContentItem();
+    cellFrame_ = cellFrame;
+    const auto cloud = cellFrame ? cellFrame->cloudbuyEntity() : nullptr;
+    iconView_->setHidden(!cloud);
+    nameLabel_->setHidden(!cloud);
+    if (!cloud)
+        return;
+    const ZTTopHeaderCellFrame& frame = *cellFrame;
+    const bool announced = cloud->status == 3;
+
+    iconView_->setFrame(frame.iconFrame);
+    tipBgView_->setFrame(frame.tipBgFrame);
+    tipLabel_->setFrame(frame.tipFrame);
+    nameLabel_->setFrame(frame.nameFrame);
+    UIImageViewQen::setImageWithURL(
+        *iconView_, cloud->image ? cloud->image->getImageURLFitSize(iconView_->frame().size) : std::nullopt,
+        kPlaceholderImage);
+    tipBgView_->setImage(ZTCommonMethod::imageNamed(kTipImage).stretchable(10, 0));
+    ui::ParagraphStyle indent;
+    indent.firstLineHeadIndent = 5;
+    tipLabel_->setAttributedText(ui::AttributedString(
+        std::string(tagText(cloud->status)),
+        {.font = ui::Font::systemFont(11), .foregroundColor = ui::Color::white(), .paragraph = indent}));
+    nameLabel_->setText(fnd::format("【第%d云】%@", cloud->cloud_num, cloud->name.value_or("")));
+
+    if (announced) {
+        winnerLabel_->setHidden(false);
+        annoucesLabel_->setHidden(false);
+        winnerLabel_->setFrame(frame.winnerFrame);
+        annoucesLabel_->setFrame(frame.annouceFrame);
+        const auto& reward = cloud->cloud_reward;
+        const auto& user = reward ? reward->user : nullptr;
+        ui::AttributedString winner(fnd::format("获得者:%@", user ? user->nick.value_or("") : std::string()),
+                                    {.font = ui::Font::systemFont(11), .foregroundColor = hex("333333")});
+        winner.addForegroundColor({0, kWinnerNameStart}, hex("aaaaaa"));
+        winnerLabel_->setAttributedText(std::move(winner));
+        annoucesLabel_->setText("揭晓时间:" +
+                                ZTCloudbuyTexts::shownTime(reward ? reward->announce_time : std::nullopt));
+        return;
+    }
+
+    progressView_->setHidden(false);
+    for (const auto& view : {readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_, remainCountLabel_,
+                             remainLabel_})
+        view->setHidden(false);
+    progressView_->setFrame(frame.progressFrame);
+    progressView_->setProgress(cloud->boughtProgress());
+    readyCountLabel_->setFrame(frame.readyCountFrame);
+    readyBuyLabel_->setFrame(frame.readybuyFrame);
+    allCountLabel_->setFrame(frame.allCountFrame);
+    allNeedLabel_->setFrame(frame.allNeedFrame);
+    remainCountLabel_->setFrame(frame.remainCountFrame);
+    remainLabel_->setFrame(frame.remainFrame);
+    readyCountLabel_->setText(fnd::format("%d", cloud->boughtCopies()));
+    // Every share booked, some not paid yet.
+    readyBuyLabel_->setText(cloud->book_remain_copies == 0 && cloud->status == 1
+                                ? fnd::format("已购(%d份未付款)", cloud->remain_copies)
+                                : std::string("已购"));
+    allCountLabel_->setText(fnd::format("%d", cloud->max_copies));
+    allNeedLabel_->setText("总需");
+    remainCountLabel_->setText(fnd::format("%d", cloud->book_remain_copies));
+    remainLabel_->setText("剩余");
+}
