@@ -2,6 +2,7 @@
 
 #include "app/account/ZTAccountViewController.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
+#include "app/cloudbuy/ZTCloudbuyTexts.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTOrderClient.h"
@@ -27,6 +28,9 @@
 
 namespace {
 
+using ZTCloudbuyTexts::hex;
+using ZTCloudbuyTexts::label;
+
 constexpr double kTitleLeft = 117;
 constexpr double kCountsHeight = 44; // bar, its gaps and the two rows of counts under the title
 constexpr double kCountHeight = 14;
@@ -34,17 +38,7 @@ constexpr double kControlSize = 30;
 constexpr std::string_view kOrange = "ff5800";
 constexpr std::string_view kGreyText = "aaaaaa";
 
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 ui::Color grey(double level) { return ui::Color::rgb(level, level, level); }
-
-std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment)
-{
-    auto view = ui::Label::make();
-    view->setFont(ui::Font::systemFont(size));
-    view->setTextColor(hex(color));
-    view->setTextAlignment(alignment);
-    return view;
-}
 
 std::shared_ptr<ui::Button> countButton(std::string_view image)
 {

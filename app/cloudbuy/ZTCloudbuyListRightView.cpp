@@ -8,7 +8,6 @@
 #include "app/service/entity/ZTImageEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/categories/UIImageView+Qen.h"
-#include "app/shell/kit/ZTCommonMethod.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Strings.h"
@@ -21,17 +20,8 @@
 
 namespace {
 
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
-
-std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment)
-{
-    auto view = ui::Label::make();
-    view->setFont(ui::Font::systemFont(size));
-    if (!color.empty())
-        view->setTextColor(hex(color));
-    view->setTextAlignment(alignment);
-    return view;
-}
+using ZTCloudbuyTexts::hex;
+using ZTCloudbuyTexts::label;
 
 double lineHeight(double size) { return ui::Font::systemFont(size).lineHeight(); }
 
@@ -56,8 +46,7 @@ void ZTCloudbuyListRightView::createUI()
     nameLabel_->setNumberOfLines(2);
     addSubview(nameLabel_);
 
-    countDownLabel_ = label(17, "", ui::TextAlignment::Center);
-    countDownLabel_->setTextColor(ui::Color::white());
+    countDownLabel_ = label(17, "ffffff", ui::TextAlignment::Center);
     countDownLabel_->setBackgroundColor(hex("f7943d"));
     countDownLabel_->layer().masksToBounds = true;
     countDownLabel_->layer().cornerRadius = 3;
@@ -65,11 +54,11 @@ void ZTCloudbuyListRightView::createUI()
 
     userAvatar_ = ui::ImageView::make();
     addSubview(userAvatar_);
-    winnerLabel_ = label(13, "", ui::TextAlignment::Natural);
+    winnerLabel_ = label(13, "333333", ui::TextAlignment::Natural);
     addSubview(winnerLabel_);
-    buyNumberLabel_ = label(10, "", ui::TextAlignment::Natural);
+    buyNumberLabel_ = label(10, "aaaaaa", ui::TextAlignment::Natural);
     addSubview(buyNumberLabel_);
-    cloudbuyCode_ = label(10, "", ui::TextAlignment::Natural);
+    cloudbuyCode_ = label(10, "aaaaaa", ui::TextAlignment::Natural);
     addSubview(cloudbuyCode_);
     cloudbuyTime_ = label(10, "aaaaaa", ui::TextAlignment::Natural);
     addSubview(cloudbuyTime_);

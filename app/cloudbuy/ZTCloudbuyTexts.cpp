@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Strings.h"
+#include "platform/ui/Label.h"
 
 #include <string>
 
@@ -15,7 +16,18 @@ namespace {
 constexpr std::size_t kCodeStart = 6;
 } // namespace
 
-ui::Color orange() { return ZTCommonMethod::hexColor("ff5800", 1); }
+ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
+
+ui::Color orange() { return hex("ff5800"); }
+
+std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment)
+{
+    auto view = ui::Label::make();
+    view->setFont(ui::Font::systemFont(size));
+    view->setTextColor(hex(color));
+    view->setTextAlignment(alignment);
+    return view;
+}
 
 ui::AttributedString digitsInOrange(std::string_view text, const ui::Font& font, const ui::Color& color)
 {

@@ -1,18 +1,28 @@
 #pragma once
 
 // Texts of the cloud-buy rows: a number drawn in another colour, either every
-// run of digits or everything from a fixed character on.
+// run of digits or everything from a fixed character on; the rows' labels.
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+namespace ui {
+class Label;
+}
+
 namespace ZTCloudbuyTexts {
+
+// A colour of six hexadecimal digits at alpha 1.
+ui::Color hex(std::string_view code);
+// A label in the system font of `size` and the colour `color`.
+std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment);
 
 // The orange of numbers and buttons ("ff5800").
 ui::Color orange();

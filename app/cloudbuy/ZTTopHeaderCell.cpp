@@ -17,16 +17,8 @@
 
 namespace {
 
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
-
-std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAlignment alignment)
-{
-    auto view = ui::Label::make();
-    view->setFont(ui::Font::systemFont(size));
-    view->setTextColor(hex(color));
-    view->setTextAlignment(alignment);
-    return view;
-}
+using ZTCloudbuyTexts::hex;
+using ZTCloudbuyTexts::label;
 
 // "获得者:" is four characters.
 constexpr std::size_t kWinnerNameStart = 4;
