@@ -4,6 +4,7 @@
 #include "app/partner/news/ZTNewsFeedListModel.h"
 #include "app/partner/news/ZTNewsFeedViewController.h"
 #include "app/partner/news/ZTNewsTableViewCell.h"
+#include "app/partner/news/ZTSearchViewController.h"
 #include "app/partner/ZTWebViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/Storyboards.h"
@@ -33,6 +34,7 @@ protected:
     std::shared_ptr<ZTNewsFeedViewController> open()
     {
         registerContentWebScreen();
+        registerNewsSearchScreen();
         auto screen = push<ZTNewsFeedViewController>([](ZTNewsFeedViewController&) {});
         advance(kit::RefreshComponent::kFastAnimationDuration);
         settle();
@@ -159,9 +161,7 @@ TEST_F(NewsListTest, ComingBackReloadsOnlyAfterAnArticle)
 
     ASSERT_TRUE(EventDriver::tap(screen->btnSearch()));
     advance(1);
-    auto search = std::dynamic_pointer_cast<PlaceholderScreen>(nav->topViewController());
-    ASSERT_TRUE(search);
-    EXPECT_EQ(search->screenName(), "ZTSearchViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZTSearchViewController>(nav->topViewController()));
     nav->popViewController(false);
     settle();
     EXPECT_EQ(pagesAsked().size(), 1u) << "back from the search: no reload";

@@ -3,6 +3,7 @@
 // bar's activity count through finished, failed and abandoned loads.
 #include "app/account/User.h"
 #include "app/partner/ZTWebViewController.h"
+#include "app/partner/news/ZTSearchViewController.h"
 #include "app/service/ZTConfig.h"
 #include "app/shell/InfoCenter.h"
 #include "app/shell/Storyboards.h"
@@ -129,15 +130,12 @@ TEST_F(ContentPageTest, TheBarByConceptAndRoot)
 
 TEST_F(ContentPageTest, SearchOpensTheNewsSearchAndThePersonCentreFlipsTheMenu)
 {
+    registerNewsSearchScreen();
     holdPages();
     auto screen = open({.url = "http://h/a", .isConcept = false, .root = true});
     screen->btnSearch()->sendActions(kTap);
     pump();
-    auto search = nav->topViewController();
-    ASSERT_NE(search, screen);
-    auto placeholder = std::dynamic_pointer_cast<PlaceholderScreen>(search);
-    ASSERT_TRUE(placeholder);
-    EXPECT_EQ(placeholder->screenName(), "ZTSearchViewController");
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZTSearchViewController>(nav->topViewController()));
     nav->popViewController(false);
     pump();
 
