@@ -43,6 +43,15 @@ std::shared_ptr<ZTNewLoginViewController> ZTNewLoginViewController::sharedLoginV
     return instance;
 }
 
+void ZTNewLoginViewController::showSharedLoginView(ui::NavigationController& nav)
+{
+    auto login = sharedLoginView();
+    if (login->parentViewController())
+        nav.popToRootViewController(true);
+    else
+        nav.pushViewController(login, true);
+}
+
 void ZTNewLoginViewController::resetForTesting() { sharedInstance().reset(); }
 
 ZTNewLoginViewController::ZTNewLoginViewController() = default;

@@ -52,6 +52,9 @@ public:
     static void pushNickScreen(ui::NavigationController& nav);
 
     static std::shared_ptr<ZTNewLoginViewController> sharedLoginView();
+    // Brings the shared screen up on the stack: pushed, or, while it lives on
+    // the root screen, by going back there.
+    static void showSharedLoginView(ui::NavigationController& nav);
     // Tests: the next sharedLoginView() makes a new screen (a new launch).
     static void resetForTesting();
 

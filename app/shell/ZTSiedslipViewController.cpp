@@ -241,14 +241,10 @@ void ZTSiedslipViewController::openRow(int row)
         return;
     switch (row) {
     case 0:
-        if (isSignedIn()) {
+        if (isSignedIn())
             showUserCenterVC();
-        } else if (auto login = ZTNewLoginViewController::sharedLoginView(); login->parentViewController()) {
-            // The shared sign-in screen lives on the root screen: going back there shows it.
-            nav->popToRootViewController(true);
-        } else {
-            nav->pushViewController(login, true);
-        }
+        else
+            ZTNewLoginViewController::showSharedLoginView(*nav);
         break;
     case 1:
         nav->pushViewController(Storyboards::instantiate(Storyboards::kNew, ZTNewsFeedViewController::kStoryboardIdentifier), true);
