@@ -678,7 +678,7 @@ add("default_user_head", P, 70, lambda w, h: placeholder(w, h, "person", circle=
 add("btn_notice", P, 24, lambda w, h: icon(w, h, "bell", INK), "bell: notices")
 add("btn_notice_have-1", P, 24, notice_have, "bell with a red dot: new notices")
 add("default_game_icon", P, 60, lambda w, h: placeholder(w, h, "gamepad", 12), "placeholder: game")
-add("morvex_plus", P, 24, lambda w, h: icon(w, h, "circle_plus", INK), "plus in a circle: add")
+add("morvex_plus", P, 24, lambda w, h: icon(w, h, "circle_plus", "white"), "white plus in a circle, shown on dark glass: add")
 add("morvex_coming", P, 80, coming, "clock and 即将上线: coming soon")
 add("home_default", P, (345, 150), lambda w, h: placeholder(w, h, "picture"), "placeholder: picture", ext=[".jpg"], extOnly=True, form="jpg")
 for key, s in (("bbs", "社区"), ("concept", "商城"), ("feed", "资讯")):
