@@ -24,6 +24,7 @@
 #include "app/orders/list/ZTPurchasedGoodsVC.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/partner/ZTGameInfoViewController.h"
+#include "app/partner/home/HomeViewController.h"
 #include "app/partner/ZTWebViewController.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/partner/news/ZTNewsFeedViewController.h"
@@ -99,6 +100,7 @@ void AppDelegate::registerScreens()
     registerAccountCenterScreen();
     registerSettingsScreens();
     registerGameInfoScreens();
+    registerHomeScreen();
 }
 
 bool AppDelegate::didFinishLaunching(ui::Application&, const ui::LaunchOptions&)

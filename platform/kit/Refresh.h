@@ -52,6 +52,8 @@ public:
 
     std::shared_ptr<ui::ScrollView> scrollView() const;
     std::shared_ptr<ui::Label> stateLabel() const { return stateLabel_; }
+    // Shown while refreshing; grey unless a screen picks another style.
+    std::shared_ptr<ui::ActivityIndicatorView> activityIndicatorView() const { return spinner_; }
     // The text the state label shows in a state.
     void setTitle(std::string title, RefreshState state);
     std::string title(RefreshState state) const;
