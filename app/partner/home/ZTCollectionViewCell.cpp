@@ -34,8 +34,11 @@ void ZTCollectionViewCell::setData(std::string name)
 
 void ZTCollectionViewCell::addPlusMask(bool plus)
 {
-    if (!maskView_)
+    if (!maskView_) {
         maskView_ = ui::View::make();
+        // Only a look: touches reach the tile under it.
+        maskView_->setUserInteractionEnabled(false);
+    }
     maskView_->setFrame(bounds());
     maskView_->setHidden(false);
     if (maskView_->superviewPointer() != this)
