@@ -24,6 +24,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <utility>
 
 namespace sandbox {
 namespace store {
@@ -491,6 +492,15 @@ std::int64_t unpaidCopies(const Json& issue)
         if (!r.value("paid", true))
             n += intOf(r, "buy_copies");
     return n;
+}
+
+std::vector<const Json*> paidRecords(const Json& issue)
+{
+    std::vector<const Json*> paid;
+    for (const auto& r : list(issue, "records"))
+        if (r.value("paid", true))
+            paid.push_back(&r);
+    return paid;
 }
 
 Json recordReply(Sandbox& sb, const Json& cloud, const Json& issue, const Json& r)
@@ -1122,6 +1132,17 @@ Reply exchangeCoupon(const RecordedRequest& req, Sandbox& sb)
 
 // ---- Handlers: cloud-buy ----
 
+// The goods "good_id", settled, and its issue "cloud_num" (without one, the
+// current issue); no issue when either is unknown.
+std::pair<Json*, Json*> requestedIssue(const RecordedRequest& req, Sandbox& sb)
+{
+    Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
+    if (!cloud)
+        return {nullptr, nullptr};
+    settle(*cloud);
+    return {cloud, issueOf(*cloud, intParamOr(req, "cloud_num", 0))};
+}
+
 Reply chooseClouds(const RecordedRequest& req, Sandbox& sb)
 {
     Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
@@ -1144,10 +1165,7 @@ Reply chooseClouds(const RecordedRequest& req, Sandbox& sb)
 
 Reply cloudInfo(const RecordedRequest& req, Sandbox& sb)
 {
-    Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
-    if (cloud)
-        settle(*cloud);
-    Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
+    auto [cloud, issue] = requestedIssue(req, sb);
     if (!issue)
         return refused(404, "该期云购不存在");
     // An announced issue shows its winner's purchases, any other the member's.
@@ -1159,8 +1177,25 @@ Reply cloudInfo(const RecordedRequest& req, Sandbox& sb)
             payload["last_cloud"] = issueReply(sb, *cloud, *last, std::nullopt);
     payload["cloud_topic_count"] =
         static_cast<std::int64_t>(community::reportsAbout(sb, textOf(*cloud, "id"), true).size());
-    payload["user_cloud_count"] = static_cast<std::int64_t>(list(*issue, "records").size());
+    payload["user_cloud_count"] = static_cast<std::int64_t>(paidRecords(*issue).size());
     return ok(payload);
+}
+
+// An issue's paid purchases, newest first, each with its buyer and no codes.
+Reply cloudRecords(const RecordedRequest& req, Sandbox& sb)
+{
+    auto [cloud, issue] = requestedIssue(req, sb);
+    if (!issue)
+        return refused(404, "该期云购不存在");
+    std::vector<Json> rows;
+    for (const Json* r : paidRecords(*issue)) {
+        Json row = recordReply(sb, *cloud, *issue, *r);
+        row.erase("codes");
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const Json& a, const Json& b) { return textOf(a, "buy_time") > textOf(b, "buy_time"); });
+    return ok(Json{{"user_clouds", page(rows, req)}}, static_cast<long>(rows.size()));
 }
 
 Reply myClouds(const RecordedRequest& req, Sandbox& sb)
@@ -1198,10 +1233,7 @@ Reply myClouds(const RecordedRequest& req, Sandbox& sb)
 
 Reply myCloudInfo(const RecordedRequest& req, Sandbox& sb)
 {
-    Json* cloud = cloudGoods(sb, textParam(req, "good_id"));
-    if (cloud)
-        settle(*cloud);
-    Json* issue = cloud ? issueOf(*cloud, intParamOr(req, "cloud_num", 0)) : nullptr;
+    auto [cloud, issue] = requestedIssue(req, sb);
     if (!issue)
         return refused(404, "该期云购不存在");
     return ok(Json{{"cloud", issueReply(sb, *cloud, *issue, textOf(member(sb), "id"))}});
@@ -1544,6 +1576,7 @@ void installStoreRoutes(Sandbox& sandbox)
 
     get("mall/choose_clouds", chooseClouds);
     get("mall/cloud_info", cloudInfo);
+    get("mall/cloud_records", cloudRecords);
     get("mall/my_clouds", myClouds);
     get("mall/my_cloud_info", myCloudInfo);
     post("mall/cloud_award", cloudAward);

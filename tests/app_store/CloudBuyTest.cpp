@@ -4,6 +4,7 @@
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "app/service/entity/ZTCloudbuyRecordEntity.h"
+#include "app/service/entity/ZTCloudbuyRecordsEntity.h"
 #include "app/service/entity/ZTCloudbuyWinEntity.h"
 #include "app/service/entity/ZTCloudsEntity.h"
 #include "app/service/entity/ZTGoodsTopicsEntity.h"
@@ -12,6 +13,9 @@
 #include "app/service/entity/ZTUserCloudbuyRecordEntity.h"
 #include "app/service/entity/ZTUserCloudbuyRecordsEntity.h"
 #include "tests/app_store/StoreTestSupport.h"
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -131,6 +135,18 @@ TEST_F(CloudBuyTest, RequestsCarryOnlyTheParametersThatAreSet)
          },
          "POST", "mall/cloud_award",
          {{"goods_id", "cg01"}, {"cloud_num", "2"}, {"address_id", "addr_7"}, {"message", "周末也可以送货"}}},
+        {"purchase records, first page",
+         [](auto f) {
+             Client::requestForGetCloudRecordsWithGoodsID("cg07", 1, 0, 0, finishing<ZTCloudbuyRecordsEntity>(f),
+                                                          finishingFailure(f));
+         },
+         "GET", "mall/cloud_records", {{"good_id", "cg07"}, {"cloud_num", "1"}}},
+        {"purchase records of the current issue, next page",
+         [](auto f) {
+             Client::requestForGetCloudRecordsWithGoodsID("cg07", 0, 10, 5, finishing<ZTCloudbuyRecordsEntity>(f),
+                                                          finishingFailure(f));
+         },
+         "GET", "mall/cloud_records", {{"good_id", "cg07"}, {"skip", "10"}, {"limit", "5"}}},
         {"prize claim without a message",
          [](auto f) {
              Client::requestForAvardPrizeWithGoods_id("cg02", 1, "addr_7", std::nullopt, finishingDone(f),
@@ -241,6 +257,46 @@ TEST_F(CloudBuyTest, TheMembersCloudBuysCodesAndWinnersTopics)
     ASSERT_NE(topics->record, nullptr);
     ASSERT_EQ(topics->record->topics.size(), 1u);
     EXPECT_EQ(topics->record->topics[0]->creator_id, kMember);
+}
+
+TEST_F(CloudBuyTest, PurchaseRecordsArePaidOnesNewestFirstInPages)
+{
+    auto records = [](const std::string& goodsId, int cloudNum, int skip) {
+        auto g = got<ZTCloudbuyRecordsEntity>();
+        Client::requestForGetCloudRecordsWithGoodsID(goodsId, cloudNum, skip, 0, onRecord(g), onError(g));
+        return g;
+    };
+    auto first = records("cg07", 1, 0);
+    wait(first);
+    auto second = records("cg07", 1, 10);
+    wait(second);
+    ASSERT_TRUE(first->record && second->record);
+    EXPECT_EQ(first->record->total, 14);
+    ASSERT_EQ(first->record->user_clouds.size(), 10u);
+    ASSERT_EQ(second->record->user_clouds.size(), 4u);
+    std::vector<std::string> times;
+    for (const auto* page : {first.get(), second.get()})
+        for (const auto& r : page->record->user_clouds) {
+            times.push_back(r->buy_time.value_or(""));
+            EXPECT_TRUE(r->user && r->user->nick) << *r->id;
+            EXPECT_EQ(r->codes.size(), 0u) << *r->id;
+        }
+    EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend()));
+    EXPECT_EQ(std::set<std::string>(times.begin(), times.end()).size(), 14u);
+    EXPECT_EQ(detail(std::string("cg07"), 1)->user_cloud_count, 14);
+
+    // An unpaid booking is no purchase: the teapot's 3 unpaid shares are left out, of the list and the count.
+    auto pot = records("cg04", 0, 0);
+    wait(pot);
+    ASSERT_TRUE(pot->record);
+    EXPECT_EQ(pot->record->total, 3);
+    EXPECT_EQ(detail(std::string("cg04"), 0)->user_cloud_count, 3);
+
+    auto unknown = records("cg01", 9, 0);
+    wait(unknown);
+    ASSERT_TRUE(unknown->record);
+    EXPECT_EQ(unknown->record->code, 404);
+    EXPECT_TRUE(unknown->record->user_clouds.empty());
 }
 
 TEST_F(CloudBuyTest, PrizeClaimSucceedsOnceAndRefusalsChangeNothing)

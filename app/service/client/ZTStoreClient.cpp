@@ -5,6 +5,7 @@
 #include "app/service/entity/ZTActivityDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
+#include "app/service/entity/ZTCloudbuyRecordsEntity.h"
 #include "app/service/entity/ZTCloudsEntity.h"
 #include "app/service/entity/ZTCollectedGoodsEntity.h"
 #include "app/service/entity/ZTCouponsEntity.h"
@@ -356,6 +357,18 @@ void ZTStoreClient::requestForGetCloudBuyDetailWithID(const OptionalText& goodsI
     putText(parameters, "good_id", goodsId);
     putNonZero(parameters, "cloud_num", cloudNum);
     get(parameters, Path::kCloudInfo, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetCloudRecordsWithGoodsID(const std::string& goodsId, std::int32_t cloudNum,
+                                                        std::int32_t skip, std::int32_t limit,
+                                                        Record<ZTCloudbuyRecordsEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    parameters["good_id"] = goodsId;
+    putNonZero(parameters, "cloud_num", cloudNum);
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    get(parameters, Path::kCloudRecords, kQuiet, handOver(std::move(success)), std::move(failure));
 }
 
 void ZTStoreClient::requestForGetMyCloudInfoWithStatus(std::int32_t status, std::int32_t skip, std::int32_t limit,

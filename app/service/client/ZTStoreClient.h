@@ -37,6 +37,7 @@
 struct ZTActivityDetailEntity;
 struct ZTCloudbuyDetailEntity;
 struct ZTCloudbuyEntity;
+struct ZTCloudbuyRecordsEntity;
 struct ZTCloudsEntity;
 struct ZTCollectedGoodsEntity;
 struct ZTCouponsEntity;
@@ -180,6 +181,11 @@ public:
     // (without it, the goods' current issue).
     static void requestForGetCloudBuyDetailWithID(const OptionalText& goodsId, std::int32_t cloudNum,
                                                   Record<ZTCloudbuyDetailEntity> success, Failure failure);
+    // GET "mall/cloud_records", a page of an issue's paid purchases, newest
+    // first: "good_id" always; "cloud_num", "skip" and "limit" when not 0.
+    static void requestForGetCloudRecordsWithGoodsID(const std::string& goodsId, std::int32_t cloudNum,
+                                                     std::int32_t skip, std::int32_t limit,
+                                                     Record<ZTCloudbuyRecordsEntity> success, Failure failure);
     // GET "mall/my_clouds": "status", "skip" and "limit" when not 0.
     static void requestForGetMyCloudInfoWithStatus(std::int32_t status, std::int32_t skip, std::int32_t limit,
                                                    Record<ZTUserCloudbuyRecordsEntity> success, Failure failure);

@@ -42,6 +42,7 @@ inline constexpr std::string_view kExchangeCoupon = "coin/exchange_coupon";
 // Cloud-buy.
 inline constexpr std::string_view kChooseClouds = "mall/choose_clouds";
 inline constexpr std::string_view kCloudInfo = "mall/cloud_info";
+inline constexpr std::string_view kCloudRecords = "mall/cloud_records";
 inline constexpr std::string_view kMyClouds = "mall/my_clouds";
 inline constexpr std::string_view kMyCloudInfo = "mall/my_cloud_info";
 inline constexpr std::string_view kCloudAward = "mall/cloud_award";
