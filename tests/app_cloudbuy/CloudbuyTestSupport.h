@@ -7,14 +7,29 @@
 #include "app/service/client/ZTStoreClient.h"
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/kit/ZTCommonMethod.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "tests/app_store/StoreTestSupport.h"
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace cloudbuytest {
+
+// The characters of a label's attributed text drawn orange, by UTF-16 index.
+inline std::vector<std::size_t> orangeAt(const ui::Label& label)
+{
+    std::vector<std::size_t> out;
+    const auto& text = *label.attributedText();
+    for (std::size_t i = 0; i < text.length(); ++i)
+        if (text.attributesAt(i).foregroundColor == ZTCommonMethod::hexColor("ff5800", 1))
+            out.push_back(i);
+    return out;
+}
 
 // The screen's size comes back after each test.
 class RowLayoutTest : public pgtest::Test {

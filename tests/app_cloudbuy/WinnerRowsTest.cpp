@@ -35,16 +35,7 @@ using namespace storetest;
 double W() { return ui::Screen::main().applicationFrame().width(); }
 ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
-// The characters of a label's attributed text drawn orange, by UTF-16 index.
-std::vector<std::size_t> orangeAt(const ui::Label& label)
-{
-    std::vector<std::size_t> out;
-    const auto& text = *label.attributedText();
-    for (std::size_t i = 0; i < text.length(); ++i)
-        if (text.attributesAt(i).foregroundColor == hex("ff5800"))
-            out.push_back(i);
-    return out;
-}
+using cloudbuytest::orangeAt;
 std::vector<std::size_t> span(std::size_t from, std::size_t to)
 {
     std::vector<std::size_t> out;

@@ -409,11 +409,20 @@ TEST_F(PayScreenTest, EachResultLeadsWhereItShould)
         fnd::NotificationCenter::defaultCenter().post(RWPayFunction::kPayCompleteNotification, nullptr, c.result);
         EXPECT_EQ(posts.entries, c.posts);
         EXPECT_EQ(toasts(), c.toasts);
-        EXPECT_FALSE(nav->isTransitioning());
+        // The issue detail answers with the member's cloud-buys, pushed animated over it.
+        const bool detailAnswers = c.ends == Case::Opener && std::string_view(c.opener) == "ZTCloudbuyDetailVC";
+        EXPECT_EQ(nav->isTransitioning(), detailAnswers);
         switch (c.ends) {
         case Case::Opener:
-            EXPECT_EQ(nav->topViewController(), opener);
-            EXPECT_EQ(nav->viewControllers().size(), before.size() - 1);
+            ASSERT_GE(nav->viewControllers().size(), before.size() - 1);
+            EXPECT_EQ(nav->viewControllers()[before.size() - 2], opener);
+            if (detailAnswers) {
+                EXPECT_EQ(nav->viewControllers().size(), before.size());
+                EXPECT_TRUE(CodeScreens::isScreenOfClass(nav->topViewController().get(), "ZTMyCloudbuyVC"));
+            } else {
+                EXPECT_EQ(nav->topViewController(), opener);
+                EXPECT_EQ(nav->viewControllers().size(), before.size() - 1);
+            }
             break;
         case Case::Container:
             ASSERT_EQ(nav->viewControllers().size(), 3u);
