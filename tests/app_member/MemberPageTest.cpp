@@ -189,9 +189,14 @@ TEST_F(MemberPageTest, TheHeaderWidensAroundItsCentreAsTheListIsPulled)
     EXPECT_EQ(page->userHeader()->frame(), (ui::Rect{-375.0 / 2, -S, 2 * 375, 2 * S}));
     EXPECT_EQ(page->userHeader()->backView()->frame().height(), 2 * S - ZTUserHeaderView::statHeight());
     EXPECT_FALSE(page->isRefreshing()) << "nothing starts while the finger holds the list";
+    EXPECT_EQ(pages().size(), 1u);
     table->endDragging({});
     advance(3 * ui::ScrollView::kStepInterval);
-    EXPECT_TRUE(page->isRefreshing());
+    // The release reloads the first page. Whether the refresh still runs when
+    // looked at depends on how fast the sandbox answered, so the request is
+    // what is checked.
+    ASSERT_TRUE(waitFor([&] { return pages().size() == 2; }));
+    EXPECT_FALSE(pages()[1].param("last_sort"));
 }
 
 TEST_F(MemberPageTest, PicturesAreChosenFromTheSheetAndTheCropOnlyCloses)
