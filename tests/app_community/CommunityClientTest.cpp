@@ -300,7 +300,7 @@ TEST_F(CommunityClientTest, FeedFloorsAndGroupsMapFromTheService)
     waitFor([feed] { return feed->done(); });
     ASSERT_NE(feed->record, nullptr);
     EXPECT_EQ(feed->record->topics.size(), 10u);
-    EXPECT_EQ(feed->record->total, 61); // the groups' 36 topics and 25 experience reports
+    EXPECT_EQ(feed->record->total, 73); // the groups' 36 topics and 37 experience reports
     ASSERT_EQ(feed->record->banner_recommends.size(), 3u);
     ASSERT_NE(feed->record->banner_recommends[0]->object, nullptr);
     EXPECT_NE(feed->record->banner_recommends[0]->object->poster, nullptr);

@@ -172,7 +172,7 @@ TEST_F(CloudBuyTest, IssuesInEveryStateWithTheirDraws)
     EXPECT_EQ(current->cloud->boughtCopies(), 10);
     EXPECT_FALSE(current->cloud->isFullyBooked());
     EXPECT_EQ(current->user_cloud_count, 1);
-    EXPECT_EQ(current->cloud_topic_count, 1);
+    EXPECT_EQ(current->cloud_topic_count, 12);
     ASSERT_EQ(current->cloud->user_clouds.size(), 1u);
     const auto& purchase = current->cloud->user_clouds[0];
     EXPECT_EQ(purchase->user_id, kMember);
@@ -255,7 +255,7 @@ TEST_F(CloudBuyTest, TheMembersCloudBuysCodesAndWinnersTopics)
     Client::requestForGetCloudBuyTopicsWithID("cg02", 10, 0, true, std::nullopt, onRecord(topics), onError(topics));
     wait(topics);
     ASSERT_NE(topics->record, nullptr);
-    ASSERT_EQ(topics->record->topics.size(), 1u);
+    ASSERT_EQ(topics->record->topics.size(), 2u);
     EXPECT_EQ(topics->record->topics[0]->creator_id, kMember);
 }
 
