@@ -7,6 +7,7 @@
 #include "app/cloudbuy/ZTAwardOrderVC.h"
 #include "app/cloudbuy/ZTCloudCodeDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
+#include "app/cloudbuy/ZTReceivePrizeVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/community/CommunityScreens.h"
@@ -92,6 +93,7 @@ void AppDelegate::registerScreens()
     registerCloudbuyDetailScreen();
     registerAwardOrderScreen();
     registerCloudCodeDetailScreen();
+    registerReceivePrizeScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
     registerMyMallScreens();
