@@ -1,15 +1,11 @@
 #include "app/cloudbuy/ZTCloudbuyDetailContentCell.h"
 
 #include "app/account/ZTAccountViewController.h"
+#include "app/cloudbuy/ZTCloudbuyOrdering.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
 #include "app/cloudbuy/ZTCloudbuyTexts.h"
-#include "app/orders/pay/ZTOrderCompleteVC.h"
-#include "app/service/client/ZTCommunityReply.h"
-#include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
-#include "app/service/entity/ZTCreateRecordEntity.h"
-#include "app/shell/CodeScreens.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/categories/UIImageView+Qen.h"
 #include "app/shell/kit/Tools.h"
@@ -20,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 
@@ -429,44 +424,7 @@ void ZTCloudbuyDetailContentCell::createCloudbuyOrder()
     const auto parent = parentVC_.lock();
     if (!parent)
         return;
-    Tools::showHudWithMessage(std::string(kWaitText), parent->view());
-    const std::weak_ptr<ui::ViewController> weakParent = parent;
     // The count as checked: a typed "03" or a pasted "3abc" books 3 shares.
-    ZTOrderClient::requestForCreateCloudBuyOrderWithGoodsID(
-        cloud->id, fnd::format("%d", copies),
-        [weakParent](std::shared_ptr<ZTCreateRecordEntity> record) {
-            const auto parent = weakParent.lock();
-            if (!parent)
-                return;
-            Tools::hideHudMessageWithView(parent->view());
-            const auto orderId = record && record->user_cloud ? record->user_cloud->extern_order_id : std::nullopt;
-            if (!orderId || orderId->empty()) {
-                Tools::showToastWithMessage(kBuyFailedText);
-                return;
-            }
-            showPayView(parent, *orderId);
-        },
-        [weakParent](const fnd::Error& error) {
-            const auto parent = weakParent.lock();
-            if (!parent)
-                return;
-            Tools::hideHudMessageWithView(parent->view());
-            // Transport failures are reported by the request layer.
-            if (error.domain == ZTCommunityReply::kRefusedDomain)
-                Tools::showToastWithMessage(error.message.empty() ? std::string(kBuyFailedText) : error.message);
-        });
+    ZTCloudbuyOrdering::createOrder(parent, cloud->id, copies);
 }
 
-void ZTCloudbuyDetailContentCell::showPayView(const std::shared_ptr<ui::ViewController>& parent,
-                                              const std::string& orderId)
-{
-    const auto navigation = parent->navigationController();
-    if (!navigation)
-        return;
-    auto pay = CodeScreens::make(ZTOrderCompleteVC::kClassName);
-    if (auto screen = std::dynamic_pointer_cast<ZTOrderCompleteVC>(pay)) {
-        screen->setOrder_id(orderId);
-        screen->setPushVC(parent);
-    }
-    navigation->pushViewController(pay, true);
-}

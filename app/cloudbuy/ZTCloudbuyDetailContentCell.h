@@ -12,6 +12,7 @@
 // reloads and issues.
 
 #include "app/cloudbuy/ZTCloudbuyCountDown.h"
+#include "app/cloudbuy/ZTCloudbuyOrdering.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableViewCell.h"
@@ -45,10 +46,10 @@ public:
     static constexpr std::string_view kCountDownPrefix = "揭晓倒计时 ";
     static constexpr std::string_view kBuyTitle = "一元云购";
     static constexpr std::string_view kNotStartedTitle = "即将开始";
-    static constexpr std::string_view kWaitText = "请稍后...";
+    static constexpr std::string_view kWaitText = ZTCloudbuyOrdering::kWaitText;
     static constexpr std::string_view kTooFewText = "购买份数不得小于1";
     static constexpr std::string_view kTooManyText = "购买份数不得超过剩余份数";
-    static constexpr std::string_view kBuyFailedText = "购买失败，请重试";
+    static constexpr std::string_view kBuyFailedText = ZTCloudbuyOrdering::kBuyFailedText;
     static constexpr std::string_view kPlaceholderImage = "teacher_work_placeholder";
     static constexpr std::string_view kPriceImage = "zt_cloudbuy_price_bg.png";
 
@@ -112,8 +113,6 @@ private:
     void layoutIssue(const ZTCloudbuyEntity& issue, std::int32_t status);
     void layoutSelling(const ZTCloudbuyEntity& issue, double width);
     std::shared_ptr<ZTCloudbuyEntity> issue() const;
-    // The pay screen for the booking, on the parent's stack.
-    static void showPayView(const std::shared_ptr<ui::ViewController>& parent, const std::string& orderId);
 
     std::weak_ptr<ZTCloudbuyDetailEntity> detail_;
     std::weak_ptr<ui::ViewController> parentVC_;

@@ -58,4 +58,22 @@ ui::AttributedString luckyCode(int code, const ui::Font& font, const ui::Color& 
     return tailInOrange(fnd::format("幸运云购码：%d", code), kCodeStart, font, color);
 }
 
+ui::AttributedString stateTag(std::int32_t status)
+{
+    ui::ParagraphStyle indent;
+    indent.firstLineHeadIndent = 5;
+    const char* text = status == 3 ? "已揭晓" : status == 1 ? "进行中..." : "计算中...";
+    return ui::AttributedString(text, {.font = ui::Font::systemFont(11), .foregroundColor = ui::Color::white(),
+                                       .paragraph = indent});
+}
+
+ui::AttributedString winnerLine(const std::optional<std::string>& nick)
+{
+    // "获得者:" is four characters.
+    ui::AttributedString line("获得者:" + nick.value_or(""),
+                              {.font = ui::Font::systemFont(11), .foregroundColor = hex("333333")});
+    line.addForegroundColor({0, 4}, hex("aaaaaa"));
+    return line;
+}
+
 } // namespace ZTCloudbuyTexts

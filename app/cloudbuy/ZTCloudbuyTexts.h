@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,5 +37,10 @@ ui::AttributedString tailInOrange(std::string_view text, std::size_t from, const
 std::string shownTime(const std::optional<std::string>& time);
 // "幸运云购码：%d", the code orange (from the seventh character on).
 ui::AttributedString luckyCode(int code, const ui::Font& font, const ui::Color& color);
+// The state tag over an issue's picture: "已揭晓" (status 3), "进行中..."
+// (1) or "计算中...", 11-point white, its first line set in by 5 points.
+ui::AttributedString stateTag(std::int32_t status);
+// "获得者:%@" of the winner's nick, 11-point "333333" with "获得者:" in "aaaaaa".
+ui::AttributedString winnerLine(const std::optional<std::string>& nick);
 
 } // namespace ZTCloudbuyTexts

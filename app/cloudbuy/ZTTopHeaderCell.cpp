@@ -20,18 +20,6 @@ namespace {
 using ZTCloudbuyTexts::hex;
 using ZTCloudbuyTexts::label;
 
-// "获得者:" is four characters.
-constexpr std::size_t kWinnerNameStart = 4;
-
-std::string_view tagText(std::int32_t status)
-{
-    switch (status) {
-    case 3: return "已揭晓";
-    case 1: return "进行中...";
-    default: return "计算中...";
-    }
-}
-
 } // namespace
 
 ZTTopHeaderCell::ZTTopHeaderCell(std::string reuseIdentifier)
@@ -109,11 +97,7 @@ void ZTTopHeaderCell::setCellFrame(const std::shared_ptr<ZTTopHeaderCellFrame>& 
         *iconView_, cloud->image ? cloud->image->getImageURLFitSize(iconView_->frame().size) : std::nullopt,
         kPlaceholderImage);
     tipBgView_->setImage(ZTCommonMethod::imageNamed(kTipImage).stretchable(10, 0));
-    ui::ParagraphStyle indent;
-    indent.firstLineHeadIndent = 5;
-    tipLabel_->setAttributedText(ui::AttributedString(
-        std::string(tagText(cloud->status)),
-        {.font = ui::Font::systemFont(11), .foregroundColor = ui::Color::white(), .paragraph = indent}));
+    tipLabel_->setAttributedText(ZTCloudbuyTexts::stateTag(cloud->status));
     nameLabel_->setText(fnd::format("【第%d云】%@", cloud->cloud_num, cloud->name.value_or("")));
 
     if (announced) {
@@ -123,10 +107,7 @@ void ZTTopHeaderCell::setCellFrame(const std::shared_ptr<ZTTopHeaderCellFrame>& 
         annoucesLabel_->setFrame(frame.annouceFrame);
         const auto& reward = cloud->cloud_reward;
         const auto& user = reward ? reward->user : nullptr;
-        ui::AttributedString winner(fnd::format("获得者:%@", user ? user->nick.value_or("") : std::string()),
-                                    {.font = ui::Font::systemFont(11), .foregroundColor = hex("333333")});
-        winner.addForegroundColor({0, kWinnerNameStart}, hex("aaaaaa"));
-        winnerLabel_->setAttributedText(std::move(winner));
+        winnerLabel_->setAttributedText(ZTCloudbuyTexts::winnerLine(user ? user->nick : std::nullopt));
         annoucesLabel_->setText("揭晓时间:" +
                                 ZTCloudbuyTexts::shownTime(reward ? reward->announce_time : std::nullopt));
         return;
