@@ -160,15 +160,9 @@ void ZTCloudbuyListRightView::layoutSelling(const ZTCloudbuyEntity& cloud)
     startTimeLabel_->setText(
         fnd::format("开始时间：%@", NSStringQen::showMouthAndDay(cloud.start_time.value_or("")).value_or("")));
 
-    readybuyNumber_->setText(fnd::format("%d", cloud.boughtCopies()));
-    allbuyNumber_->setText(fnd::format("%d", cloud.max_copies));
-    allbuyTitle_->setText("总需");
-    retainbuyNumber_->setText(fnd::format("%d", cloud.book_remain_copies));
-    retainbuyTitle_->setText("剩余");
-    // Every share booked, some not paid yet.
-    readybuyTitle_->setText(cloud.book_remain_copies == 0 && started
-                                ? fnd::format("已购(%d份未付款)", cloud.remain_copies)
-                                : std::string("已购"));
+    ZTCloudbuyTexts::fillSaleCounts({readybuyNumber_.get(), allbuyNumber_.get(), retainbuyNumber_.get(),
+                                     readybuyTitle_.get(), allbuyTitle_.get(), retainbuyTitle_.get()},
+                                    cloud, started);
 }
 
 void ZTCloudbuyListRightView::layoutCountingDown(const ZTCloudbuyEntity& cloud)

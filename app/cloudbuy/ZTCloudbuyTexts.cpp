@@ -1,5 +1,6 @@
 #include "app/cloudbuy/ZTCloudbuyTexts.h"
 
+#include "app/service/entity/ZTCloudbuyEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 
@@ -74,6 +75,19 @@ ui::AttributedString winnerLine(const std::optional<std::string>& nick)
                               {.font = ui::Font::systemFont(11), .foregroundColor = hex("333333")});
     line.addForegroundColor({0, 4}, hex("aaaaaa"));
     return line;
+}
+
+void fillSaleCounts(const std::array<ui::Label*, 6>& labels, const ZTCloudbuyEntity& cloud, bool started)
+{
+    const bool unpaid = cloud.book_remain_copies == 0 && cloud.status == 1 && started;
+    const std::string texts[] = {fnd::format("%d", cloud.boughtCopies()),
+                                 fnd::format("%d", cloud.max_copies),
+                                 fnd::format("%d", cloud.book_remain_copies),
+                                 unpaid ? fnd::format("已购(%d份未付款)", cloud.remain_copies) : std::string("已购"),
+                                 "总需",
+                                 "剩余"};
+    for (std::size_t i = 0; i < labels.size(); ++i)
+        labels[i]->setText(texts[i]);
 }
 
 } // namespace ZTCloudbuyTexts

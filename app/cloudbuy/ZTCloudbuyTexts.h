@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 namespace ui {
 class Label;
 }
+struct ZTCloudbuyEntity;
 
 namespace ZTCloudbuyTexts {
 
@@ -42,5 +44,10 @@ ui::AttributedString luckyCode(int code, const ui::Font& font, const ui::Color& 
 ui::AttributedString stateTag(std::int32_t status);
 // "获得者:%@" of the winner's nick, 11-point "333333" with "获得者:" in "aaaaaa".
 ui::AttributedString winnerLine(const std::optional<std::string>& nick);
+
+// The counts under a share bar, into labels in this order: bought, all and
+// free shares, then "已购" (or, with every share of a selling issue that has
+// started booked, "已购(%d份未付款)" with the unpaid shares), "总需", "剩余".
+void fillSaleCounts(const std::array<ui::Label*, 6>& labels, const ZTCloudbuyEntity& cloud, bool started = true);
 
 } // namespace ZTCloudbuyTexts

@@ -125,13 +125,7 @@ void ZTTopHeaderCell::setCellFrame(const std::shared_ptr<ZTTopHeaderCellFrame>& 
     allNeedLabel_->setFrame(frame.allNeedFrame);
     remainCountLabel_->setFrame(frame.remainCountFrame);
     remainLabel_->setFrame(frame.remainFrame);
-    readyCountLabel_->setText(fnd::format("%d", cloud->boughtCopies()));
-    // Every share booked, some not paid yet.
-    readyBuyLabel_->setText(cloud->book_remain_copies == 0 && cloud->status == 1
-                                ? fnd::format("已购(%d份未付款)", cloud->remain_copies)
-                                : std::string("已购"));
-    allCountLabel_->setText(fnd::format("%d", cloud->max_copies));
-    allNeedLabel_->setText("总需");
-    remainCountLabel_->setText(fnd::format("%d", cloud->book_remain_copies));
-    remainLabel_->setText("剩余");
+    ZTCloudbuyTexts::fillSaleCounts({readyCountLabel_.get(), allCountLabel_.get(), remainCountLabel_.get(),
+                                     readyBuyLabel_.get(), allNeedLabel_.get(), remainLabel_.get()},
+                                    *cloud);
 }

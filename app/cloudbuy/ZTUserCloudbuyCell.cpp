@@ -177,20 +177,14 @@ void ZTUserCloudbuyCell::layoutOthers(const ZTUserCloudbuyCellFrame& frame, cons
     progressView_->setFrame(frame.progressFrame);
     progressView_->setProgress(cloud.boughtProgress());
     readyCountLabel_->setFrame(frame.readyCountFrame);
-    readyCountLabel_->setText(fnd::format("%d", cloud.boughtCopies()));
     allCountLabel_->setFrame(frame.allCountFrame);
-    allCountLabel_->setText(fnd::format("%d", cloud.max_copies));
     remainCountLabel_->setFrame(frame.remainCountFrame);
-    remainCountLabel_->setText(fnd::format("%d", cloud.book_remain_copies));
     readyBuyLabel_->setFrame(frame.readybuyFrame);
-    // Every share booked, some not yet paid for.
-    readyBuyLabel_->setText(cloud.book_remain_copies == 0 && cloud.status == 1
-                                ? fnd::format("已购(%d份未付款)", cloud.remain_copies)
-                                : std::string("已购"));
     allNeedLabel_->setFrame(frame.allNeedFrame);
-    allNeedLabel_->setText("总需");
     remainLabel_->setFrame(frame.remainFrame);
-    remainLabel_->setText("剩余");
+    ZTCloudbuyTexts::fillSaleCounts({readyCountLabel_.get(), allCountLabel_.get(), remainCountLabel_.get(),
+                                     readyBuyLabel_.get(), allNeedLabel_.get(), remainLabel_.get()},
+                                    cloud);
     countLabel_->setFrame(frame.countFrame);
     countLabel_->setAttributedText(ZTCloudbuyTexts::digitsInOrange(
         ZTUserCloudbuyCellFrame::boughtText(*frame.recordEntity()),
