@@ -355,6 +355,16 @@ void ZTCloudbuyDetailVC::openLink(const std::string& text)
     }
 }
 
+bool ZTCloudbuyDetailVC::setOpenerValue(std::string_view key, const std::string& value)
+{
+    if (key != "good_id")
+        return BaseViewController::setOpenerValue(key, value);
+    openedRecord_ = std::make_shared<ZTCloudbuyEntity>();
+    openedRecord_->id = value;
+    cloudbuyEntity_ = openedRecord_;
+    return true;
+}
+
 void registerCloudbuyDetailScreen()
 {
     CodeScreens::registerClass<ZTCloudbuyDetailVC>(ZTCloudbuyDetailVC::kClassName);

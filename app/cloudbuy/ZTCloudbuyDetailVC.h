@@ -55,6 +55,9 @@ public:
     // Set by the opener before the push: `id` names the goods, `cloud_num`
     // the issue to show first (0: the goods' current issue).
     void setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEntity>& cloudbuy) { cloudbuyEntity_ = cloudbuy; }
+    // Opened by name (the developer opener): "good_id" names the goods of the
+    // issue shown; with no opener to own the record, the screen keeps it.
+    bool setOpenerValue(std::string_view key, const std::string& value) override;
     std::shared_ptr<ZTCloudbuyEntity> cloudbuyEntity() const { return cloudbuyEntity_.lock(); }
 
     // The last answer; none before the first.
@@ -102,6 +105,7 @@ private:
     void cloudbuyPaySuccess();
 
     std::weak_ptr<ZTCloudbuyEntity> cloudbuyEntity_;
+    std::shared_ptr<ZTCloudbuyEntity> openedRecord_;
     std::shared_ptr<ZTCloudbuyDetailEntity> cloudbuyDetailEntity_;
     std::int32_t current_cloud_num_ = 0;
     std::shared_ptr<ui::Button> selectButton_;

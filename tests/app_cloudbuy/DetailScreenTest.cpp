@@ -23,6 +23,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/testing/EventDriver.h"
+#include "platform/ui/ScreenOpener.h"
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 
 #include <chrono>
@@ -229,6 +230,22 @@ TEST_F(DetailScreenTest, ARetryRecordAsksForTheCurrentIssueAndTakesItsNumber)
     ASSERT_EQ(detailRequests().size(), 2u);
     EXPECT_EQ(askedNumber(detailRequests()[1]), "4");
     EXPECT_FALSE(kit::refreshHeader(*detail->tableView())->isRefreshing());
+}
+
+// The developer opener names the goods; the screen keeps the record it makes.
+TEST_F(DetailScreenTest, OpenedByNameShowsTheGoodsCurrentIssue)
+{
+    std::string error;
+    ASSERT_TRUE(ui::openRegisteredScreen(std::string(ZTCloudbuyDetailVC::kClassName), std::nullopt, &error, {{"good_id", "cg01"}}))
+        << error;
+    settle();
+    auto detail = std::dynamic_pointer_cast<ZTCloudbuyDetailVC>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    ASSERT_EQ(detailRequests().size(), 1u);
+    EXPECT_EQ(detailRequests()[0].queryValue("good_id"), "cg01");
+    EXPECT_EQ(detail->current_cloud_num(), 4);
+    ASSERT_TRUE(detail->cloudbuyEntity());
+    EXPECT_FALSE(detail->setOpenerValue("cloud", "1")) << "only the goods is named";
 }
 
 TEST_F(DetailScreenTest, TheChooserShowsTheIssueAndHandsTheChoiceBack)
