@@ -7,6 +7,7 @@
 #include "app/cloudbuy/ZTAwardOrderVC.h"
 #include "app/cloudbuy/ZTCloudCodeDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
+#include "app/cloudbuy/ZTCloudbuyListVC.h"
 #include "app/cloudbuy/ZTReceivePrizeVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
@@ -91,6 +92,7 @@ void AppDelegate::registerScreens()
     registerWebViewScreen();
     registerContentWebScreen();
     registerCloudbuyDetailScreen();
+    registerCloudbuyListScreen();
     registerAwardOrderScreen();
     registerCloudCodeDetailScreen();
     registerReceivePrizeScreen();

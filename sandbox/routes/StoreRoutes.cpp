@@ -1198,6 +1198,52 @@ Reply cloudRecords(const RecordedRequest& req, Sandbox& sb)
     return ok(Json{{"user_clouds", page(rows, req)}}, static_cast<long>(rows.size()));
 }
 
+// Every issue of every goods, settled, with its goods.
+std::vector<std::pair<const Json*, const Json*>> settledIssues(Sandbox& sb)
+{
+    std::vector<std::pair<const Json*, const Json*>> out;
+    for (auto& cloud : state(sb)["clouds"]) {
+        settle(cloud);
+        for (const auto& issue : cloud["issues"])
+            out.emplace_back(&cloud, &issue);
+    }
+    return out;
+}
+
+// Every issue of every goods, newest start first.
+Reply clouds(const RecordedRequest& req, Sandbox& sb)
+{
+    auto issues = settledIssues(sb);
+    std::stable_sort(issues.begin(), issues.end(), [](const auto& a, const auto& b) {
+        return textOf(*a.second, "start_time") > textOf(*b.second, "start_time");
+    });
+    std::vector<Json> rows;
+    for (const auto& [cloud, issue] : issues)
+        rows.push_back(issueReply(sb, *cloud, *issue, std::nullopt));
+    return ok(Json{{"clouds", page(rows, req)}}, static_cast<long>(rows.size()));
+}
+
+// The announced issues, newest show time first; with "last_sort" (a show
+// time) only those shown before it.
+Reply announcedClouds(const RecordedRequest& req, Sandbox& sb)
+{
+    const auto lastSort = req.param("last_sort");
+    const auto shown = [](const std::pair<const Json*, const Json*>& entry) {
+        return textOf(entry.second->at("reward"), "show_time");
+    };
+    auto issues = settledIssues(sb);
+    std::erase_if(issues, [&](const auto& entry) {
+        return intOf(*entry.second, "status") != 3 || !entry.second->contains("reward") ||
+               (lastSort && !lastSort->empty() && shown(entry) >= *lastSort);
+    });
+    std::stable_sort(issues.begin(), issues.end(),
+                     [&](const auto& a, const auto& b) { return shown(a) > shown(b); });
+    std::vector<Json> rows;
+    for (const auto& [cloud, issue] : issues)
+        rows.push_back(issueReply(sb, *cloud, *issue, std::nullopt));
+    return ok(Json{{"clouds", page(rows, req)}}, static_cast<long>(rows.size()));
+}
+
 Reply myClouds(const RecordedRequest& req, Sandbox& sb)
 {
     const std::int64_t status = intParamOr(req, "status", 0);
@@ -1574,6 +1620,8 @@ void installStoreRoutes(Sandbox& sandbox)
     get("mall/coupon_list", couponList);
     post("coin/exchange_coupon", exchangeCoupon);
 
+    get("mall/clouds", clouds);
+    get("mall/announced_clouds", announcedClouds);
     get("mall/choose_clouds", chooseClouds);
     get("mall/cloud_info", cloudInfo);
     get("mall/cloud_records", cloudRecords);

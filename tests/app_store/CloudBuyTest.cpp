@@ -6,6 +6,7 @@
 #include "app/service/entity/ZTCloudbuyRecordEntity.h"
 #include "app/service/entity/ZTCloudbuyRecordsEntity.h"
 #include "app/service/entity/ZTCloudbuyWinEntity.h"
+#include "app/service/entity/ZTCloudbuysEntity.h"
 #include "app/service/entity/ZTCloudsEntity.h"
 #include "app/service/entity/ZTGoodsTopicsEntity.h"
 #include "app/service/entity/ZTTopicEntity.h"
@@ -15,6 +16,7 @@
 #include "tests/app_store/StoreTestSupport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -74,6 +76,28 @@ TEST_F(CloudBuyTest, RequestsCarryOnlyTheParametersThatAreSet)
                                                       finishingFailure(f));
          },
          "GET", "mall/choose_clouds", {{"good_id", "cg01"}}},
+        {"every issue, first page",
+         [](auto f) {
+             Client::requestForGetCloudBuyListWithSkip(0, 0, finishing<ZTCloudbuysEntity>(f), finishingFailure(f));
+         },
+         "GET", "mall/clouds", {}},
+        {"every issue, after the rows shown",
+         [](auto f) {
+             Client::requestForGetCloudBuyListWithSkip(10, 5, finishing<ZTCloudbuysEntity>(f), finishingFailure(f));
+         },
+         "GET", "mall/clouds", {{"skip", "10"}, {"limit", "5"}}},
+        {"announced issues, first page",
+         [](auto f) {
+             Client::requestForGetNewAnnouncedCloudsWithSkip(0, 0, std::nullopt, finishing<ZTCloudbuysEntity>(f),
+                                                             finishingFailure(f));
+         },
+         "GET", "mall/announced_clouds", {}},
+        {"announced issues shown before the last one",
+         [&](auto f) {
+             Client::requestForGetNewAnnouncedCloudsWithSkip(2, 4, lastSort, finishing<ZTCloudbuysEntity>(f),
+                                                             finishingFailure(f));
+         },
+         "GET", "mall/announced_clouds", {{"last_sort", lastSort}, {"skip", "2"}, {"limit", "4"}}},
         {"issues after the last shown",
          [](auto f) {
              Client::requestForChooseCloudsWithGoodID("cg01", 3, 10, 10, finishing<ZTCloudsEntity>(f),
@@ -154,6 +178,81 @@ TEST_F(CloudBuyTest, RequestsCarryOnlyTheParametersThatAreSet)
          },
          "POST", "mall/cloud_award", {{"goods_id", "cg02"}, {"cloud_num", "1"}, {"address_id", "addr_7"}}},
     });
+}
+
+TEST_F(CloudBuyTest, EveryIssueAndTheAnnouncedOnesComeInPages)
+{
+    auto all = [](int skip) {
+        auto g = got<ZTCloudbuysEntity>();
+        Client::requestForGetCloudBuyListWithSkip(skip, 0, onRecord(g), onError(g));
+        return g;
+    };
+    auto announced = [](const Text& lastSort) {
+        auto g = got<ZTCloudbuysEntity>();
+        Client::requestForGetNewAnnouncedCloudsWithSkip(0, 0, lastSort, onRecord(g), onError(g));
+        return g;
+    };
+    using Issue = std::pair<std::string, int>;
+    // The issues in the order received.
+    auto issuesOf = [](const std::vector<std::shared_ptr<ZTCloudbuyEntity>>& clouds) {
+        std::vector<Issue> out;
+        for (const auto& c : clouds)
+            out.emplace_back(c->id.value_or(""), c->cloud_num);
+        return out;
+    };
+
+    std::vector<std::shared_ptr<ZTCloudbuyEntity>> every;
+    for (int skip : {0, 10, 20}) {
+        auto page = all(skip);
+        wait(page);
+        ASSERT_TRUE(page->record);
+        EXPECT_EQ(page->record->total, 22);
+        every.insert(every.end(), page->record->clouds.begin(), page->record->clouds.end());
+    }
+    ASSERT_EQ(every.size(), 22u);
+    const auto everyIssue = issuesOf(every);
+    EXPECT_EQ(std::set<Issue>(everyIssue.begin(), everyIssue.end()).size(), 22u);
+    EXPECT_TRUE(std::is_sorted(every.begin(), every.end(), [](const auto& a, const auto& b) {
+        return a->start_time.value_or("") > b->start_time.value_or("");
+    }));
+
+    auto first = announced(std::nullopt);
+    wait(first);
+    ASSERT_TRUE(first->record);
+    EXPECT_EQ(first->record->total, 12);
+    ASSERT_EQ(first->record->clouds.size(), 10u);
+    auto showTime = [](const std::shared_ptr<ZTCloudbuyEntity>& c) {
+        return c->cloud_reward ? c->cloud_reward->show_time.value_or("") : std::string();
+    };
+    auto rest = announced(showTime(first->record->clouds.back()));
+    wait(rest);
+    ASSERT_TRUE(rest->record);
+    ASSERT_EQ(rest->record->clouds.size(), 2u);
+    std::vector<std::shared_ptr<ZTCloudbuyEntity>> shown = first->record->clouds;
+    shown.insert(shown.end(), rest->record->clouds.begin(), rest->record->clouds.end());
+    std::vector<std::string> times;
+    for (const auto& c : shown) {
+        EXPECT_EQ(c->status, 3);
+        ASSERT_TRUE(c->cloud_reward && c->cloud_reward->user);
+        times.push_back(showTime(c));
+    }
+    EXPECT_EQ(std::set<std::string>(times.begin(), times.end()).size(), 12u);
+    EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend()));
+    EXPECT_EQ(issuesOf(shown).front(), Issue("cg10", 9));
+
+    // An issue whose draw is due is listed announced, the newest.
+    using namespace std::chrono;
+    const auto due = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() - 1000;
+    server->withState([due](Json& state) {
+        for (auto& cloud : state["store"]["clouds"])
+            if (cloud["id"] == "cg01")
+                cloud["issues"][2]["announce_at"] = due;
+    });
+    auto settled = announced(std::nullopt);
+    wait(settled);
+    ASSERT_TRUE(settled->record && !settled->record->clouds.empty());
+    EXPECT_EQ(settled->record->total, 13);
+    EXPECT_EQ(issuesOf(settled->record->clouds).front(), Issue("cg01", 3));
 }
 
 TEST_F(CloudBuyTest, IssuesInEveryStateWithTheirDraws)

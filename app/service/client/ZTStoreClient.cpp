@@ -6,6 +6,7 @@
 #include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "app/service/entity/ZTCloudbuyRecordsEntity.h"
+#include "app/service/entity/ZTCloudbuysEntity.h"
 #include "app/service/entity/ZTCloudsEntity.h"
 #include "app/service/entity/ZTCollectedGoodsEntity.h"
 #include "app/service/entity/ZTCouponsEntity.h"
@@ -337,6 +338,26 @@ void ZTStoreClient::requestForExchangeCouponsWithValue(std::int32_t value, std::
 }
 
 // ---- Cloud-buy ----
+
+void ZTStoreClient::requestForGetCloudBuyListWithSkip(std::int32_t skip, std::int32_t limit,
+                                                      Record<ZTCloudbuysEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    get(parameters, Path::kClouds, kQuiet, handOver(std::move(success)), std::move(failure));
+}
+
+void ZTStoreClient::requestForGetNewAnnouncedCloudsWithSkip(std::int32_t skip, std::int32_t limit,
+                                                            const OptionalText& lastSort,
+                                                            Record<ZTCloudbuysEntity> success, Failure failure)
+{
+    Json parameters = Json::object();
+    putText(parameters, "last_sort", lastSort);
+    putNonZero(parameters, "skip", skip);
+    putNonZero(parameters, "limit", limit);
+    get(parameters, Path::kAnnouncedClouds, kQuiet, handOver(std::move(success)), std::move(failure));
+}
 
 void ZTStoreClient::requestForChooseCloudsWithGoodID(const std::string& goodsId, std::int32_t lastSort,
                                                      std::int32_t skip, std::int32_t limit,

@@ -38,6 +38,7 @@ struct ZTActivityDetailEntity;
 struct ZTCloudbuyDetailEntity;
 struct ZTCloudbuyEntity;
 struct ZTCloudbuyRecordsEntity;
+struct ZTCloudbuysEntity;
 struct ZTCloudsEntity;
 struct ZTCollectedGoodsEntity;
 struct ZTCouponsEntity;
@@ -173,6 +174,16 @@ public:
 
     // ---- Cloud-buy ----
 
+    // GET "mall/clouds", every issue of every cloud-buy goods, newest start
+    // first: "skip" and "limit" when not 0.
+    static void requestForGetCloudBuyListWithSkip(std::int32_t skip, std::int32_t limit,
+                                                  Record<ZTCloudbuysEntity> success, Failure failure);
+    // GET "mall/announced_clouds", the announced issues, newest show time
+    // first: "last_sort" (the show time of the last issue shown) when given,
+    // "skip" and "limit" when not 0.
+    static void requestForGetNewAnnouncedCloudsWithSkip(std::int32_t skip, std::int32_t limit,
+                                                        const OptionalText& lastSort,
+                                                        Record<ZTCloudbuysEntity> success, Failure failure);
     // GET "mall/choose_clouds": "good_id" always; "last_sort", "skip" and
     // "limit" when not 0.
     static void requestForChooseCloudsWithGoodID(const std::string& goodsId, std::int32_t lastSort, std::int32_t skip,

@@ -40,6 +40,8 @@ inline constexpr std::string_view kCouponList = "mall/coupon_list";
 inline constexpr std::string_view kExchangeCoupon = "coin/exchange_coupon";
 
 // Cloud-buy.
+inline constexpr std::string_view kClouds = "mall/clouds";
+inline constexpr std::string_view kAnnouncedClouds = "mall/announced_clouds";
 inline constexpr std::string_view kChooseClouds = "mall/choose_clouds";
 inline constexpr std::string_view kCloudInfo = "mall/cloud_info";
 inline constexpr std::string_view kCloudRecords = "mall/cloud_records";
