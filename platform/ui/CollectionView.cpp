@@ -289,7 +289,7 @@ void CollectionView::registerSupplementary(std::string_view kind, const std::str
 
 // A waiting view already carries the identifier (and kind) it was queued under.
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
-                                                                        const IndexPath&)
+                                                                        const IndexPath& indexPath)
 {
     auto cell = cellQueue_.dequeue(reuseIdentifier);
     if (!cell) {
@@ -297,6 +297,10 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
         cell = std::make_shared<CollectionViewCell>();
     }
     cell->setReuseIdentifier(reuseIdentifier);
+    // The cell comes with its item's frame, so the data source fills it for the size it will have.
+    if (loaded_)
+        if (auto attributes = layout_->attributesForItem(indexPath))
+            cell->setFrame(attributes->frame);
     return cell;
 }
 

@@ -192,7 +192,8 @@ public:
     {
         registerSupplementary(kind, reuseIdentifier, [] { return std::make_shared<V>(); });
     }
-    // A pooled or new cell of the registered class (a plain cell, logged, when none is registered).
+    // A pooled or new cell of the registered class (a plain cell, logged, when none is registered),
+    // framed as the layout places the item.
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
     template <class Cell>
     std::shared_ptr<Cell> dequeueReusableCellAs(const std::string& reuseIdentifier, const IndexPath& indexPath)

@@ -3,6 +3,8 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/testing/EventDriver.h"
 
+#include <map>
+
 using ui::CollectionView;
 using ui::CollectionViewFlowLayout;
 using ui::IndexPath;
@@ -15,11 +17,15 @@ public:
     std::vector<int> items{30};
     std::vector<IndexPath> selected;
     std::optional<ui::Size> headerSize;
+    // The frame each cell had when it was handed out to be filled.
+    std::map<IndexPath, Rect> framesWhenFilled;
     int numberOfSections(CollectionView&) override { return static_cast<int>(items.size()); }
     int numberOfItems(CollectionView&, int s) override { return items[static_cast<std::size_t>(s)]; }
     std::shared_ptr<ui::CollectionViewCell> cellForItem(CollectionView& cv, const IndexPath& ip) override
     {
-        return cv.dequeueReusableCell("cell", ip);
+        auto cell = cv.dequeueReusableCell("cell", ip);
+        framesWhenFilled[ip] = cell->frame();
+        return cell;
     }
     std::shared_ptr<ui::CollectionReusableView> viewForSupplementaryElement(CollectionView& cv, std::string_view kind,
                                                                             const IndexPath& ip) override
@@ -112,6 +118,9 @@ TEST_F(CollectionViewTest, OnlyVisibleItemsHaveCellsAndTapsSelect)
     collection->setContentOffset({0, 110});
     EXPECT_EQ(collection->configureCount(), 15);
     EXPECT_EQ(collection->visibleCells().size(), 12u);
+    // New and reused cells come framed for their item, as the data source fills them.
+    for (int item : {0, 11, 12, 14})
+        EXPECT_EQ(grid->framesWhenFilled.at(IndexPath(0, item)), frameOf(item)) << item;
     EXPECT_TRUE(collection->tapItem({0, 40}));
     EXPECT_EQ(grid->selected, std::vector<IndexPath>{IndexPath(0, 40)});
     EXPECT_TRUE(collection->cellForItem({0, 40})->isSelected());
