@@ -50,8 +50,6 @@ void showViews(std::initializer_list<ui::View*> views)
         view->setHidden(false);
 }
 
-std::string money(std::int32_t shares) { return fnd::format("￥%0.2f", double(shares)); }
-
 // The issue a count-down belongs to.
 std::string issueKey(const ZTCloudbuyEntity& issue)
 {
@@ -231,7 +229,7 @@ void ZTCloudbuyDetailContentCell::layoutIssue(const ZTCloudbuyEntity& cloud, std
         url = cloud.image->getImageURLFitSize(iconView_->frame().size);
     UIImageViewQen::setImageWithURL(*iconView_, url, kPlaceholderImage);
 
-    const std::string price = money(cloud.max_copies);
+    const std::string price = ZTCloudbuyTexts::shareMoney(cloud.max_copies);
     const ui::Size priceSize = NSStringQen::lineSizeWithFont(price, ui::Font::systemFont(12));
     const double badgeHeight = ZTCommonMethod::imageNamed(kPriceImage).size().height;
     priceBgView_->setFrame({0, 0, priceSize.width + 10, badgeHeight});
@@ -386,7 +384,7 @@ void ZTCloudbuyDetailContentCell::addCopiesMethod()
 void ZTCloudbuyDetailContentCell::resetMoneyLabel(std::int32_t copies)
 {
     buy_copies_ = copies;
-    const std::string amount = money(copies);
+    const std::string amount = ZTCloudbuyTexts::shareMoney(copies);
     const double moneyWidth = NSStringQen::lineSizeWithFont(amount, ui::Font::systemFont(12)).width;
     const auto add = addbutton_->frame();
     moneyLabel_->setFrame({add.maxX() + 10, add.y(), moneyWidth, kControlSize});

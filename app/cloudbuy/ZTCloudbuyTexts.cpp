@@ -30,6 +30,8 @@ std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAl
     return view;
 }
 
+std::string shareMoney(std::int32_t shares) { return fnd::format("￥%0.2f", static_cast<double>(shares)); }
+
 ui::AttributedString digitsInOrange(std::string_view text, const ui::Font& font, const ui::Color& color)
 {
     ui::AttributedString out{std::string(text), {.font = font, .foregroundColor = color}};
@@ -77,12 +79,19 @@ ui::AttributedString winnerLine(const std::optional<std::string>& nick)
     return line;
 }
 
+std::array<std::string, 3> saleCounts(const ZTCloudbuyEntity& cloud)
+{
+    return {fnd::format("%d", cloud.boughtCopies()), fnd::format("%d", cloud.max_copies),
+            fnd::format("%d", cloud.book_remain_copies)};
+}
+
 void fillSaleCounts(const std::array<ui::Label*, 6>& labels, const ZTCloudbuyEntity& cloud, bool started)
 {
     const bool unpaid = cloud.book_remain_copies == 0 && cloud.status == 1 && started;
-    const std::string texts[] = {fnd::format("%d", cloud.boughtCopies()),
-                                 fnd::format("%d", cloud.max_copies),
-                                 fnd::format("%d", cloud.book_remain_copies),
+    const auto counts = saleCounts(cloud);
+    const std::string texts[] = {counts[0],
+                                 counts[1],
+                                 counts[2],
                                  unpaid ? fnd::format("已购(%d份未付款)", cloud.remain_copies) : std::string("已购"),
                                  "总需",
                                  "剩余"};

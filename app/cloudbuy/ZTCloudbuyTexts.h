@@ -30,6 +30,9 @@ std::shared_ptr<ui::Label> label(double size, std::string_view color, ui::TextAl
 // The orange of numbers and buttons ("ff5800").
 ui::Color orange();
 
+// "￥%0.2f" of a share count, one share being one yuan.
+std::string shareMoney(std::int32_t shares);
+
 // `text` in `color` with every run of digits (the pattern "[0-9]*") orange.
 ui::AttributedString digitsInOrange(std::string_view text, const ui::Font& font, const ui::Color& color);
 // `text` in `color` from its `from`-th character (UTF-16 units, from 0) on orange.
@@ -45,6 +48,8 @@ ui::AttributedString stateTag(std::int32_t status);
 // "获得者:%@" of the winner's nick, 11-point "333333" with "获得者:" in "aaaaaa".
 ui::AttributedString winnerLine(const std::optional<std::string>& nick);
 
+// The three counts under a share bar: bought, all and free shares.
+std::array<std::string, 3> saleCounts(const ZTCloudbuyEntity& cloud);
 // The counts under a share bar, into labels in this order: bought, all and
 // free shares, then "已购" (or, with every share of a selling issue that has
 // started booked, "已购(%d份未付款)" with the unpaid shares), "总需", "剩余".

@@ -8,6 +8,7 @@
 #include "app/cloudbuy/ZTCloudCodeDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyListVC.h"
+#include "app/cloudbuy/ZTCloudbuyResultVC.h"
 #include "app/cloudbuy/ZTReceivePrizeVC.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
@@ -95,6 +96,7 @@ void AppDelegate::registerScreens()
     registerCloudbuyListScreen();
     registerAwardOrderScreen();
     registerCloudCodeDetailScreen();
+    registerCloudbuyResultScreen();
     registerReceivePrizeScreen();
     registerShoppingCartScreen();
     registerCouponScreens();
