@@ -1,6 +1,7 @@
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 
 #include "app/account/ZTAccountViewController.h"
+#include "app/cloudbuy/ZTCloudAdContent.h"
 #include "app/cloudbuy/ZTAwardOrderVC.h"
 #include "app/cloudbuy/ZTCloudbuyAmountCell.h"
 #include "app/cloudbuy/ZTCloudbuyDetailContentCell.h"
@@ -26,6 +27,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 
 #include <cmath>
 
@@ -83,6 +85,14 @@ void ZTCloudbuyDetailVC::createUI()
     RefreshControls::addHeader(*table, self, &ZTCloudbuyDetailVC::refreshMethod, kRefreshFontSize);
 
     loadCloudDetailWithNumber(current_cloud_num_);
+
+    if (!ZTCloudAdContent::isClosedForGood()) {
+        auto tip = ZTCloudAdContent::make();
+        tip->setParentVC(self);
+        const double h = ZTCommonMethod::imageNamed(ZTCloudAdContent::kBackgroundImage).size().height;
+        tip->setFrame({0, bounds.height() - h - kBarHeight, ui::Screen::main().applicationFrame().width(), h});
+        view()->addSubview(tip);
+    }
     setTitle(std::string(kTitle));
 }
 

@@ -5,6 +5,8 @@
 // the share purchase, the three link rows and, from the second issue on, the
 // previous issue's winner; announced: the winner, the winner's codes and the
 // link rows. The issue button "第%d云" on the bar opens the issue chooser.
+// Until the member closes it for good, the cloud-buy tip lies over the
+// bottom, 64 points above the view's edge.
 //
 // The opener's issue record is held weakly and never changed. After a paid
 // purchase started here the screen opens the member's cloud-buys; every

@@ -357,8 +357,10 @@ def coming(w, h):
 
 
 def tip_bg(w, h):
+    # The cloud sits left of the about pill, which the tip places at x 70.
     return fill_rect(w, h, "#fff3e8") + fill_rect(w, 1, "#ffd9bf", 0, None, 0, h - 1) + \
-        '<circle cx="340" cy="10" r="44" fill="%s" fill-opacity="0.08"/>' % STORE
+        '<circle cx="340" cy="10" r="44" fill="%s" fill-opacity="0.08"/>' % STORE + \
+        glyph("cloud", 17, 22, 36, STORE, 1.8)
 
 
 def segment_bg(w, h):
@@ -657,8 +659,8 @@ add("zt_progress_normal", T, (140, 5), lambda w, h: progress(w, h, LINE), "grey 
 add("zt_progress_select", T, (140, 5), lambda w, h: progress(w, h, STORE), "store-accent progress fill")
 add("zt_cloudbuy_price_bg", P, (30, 20), price_tag, "store-accent price tag", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_logo", P, (160, 40), cloudbuy_logo, "cloud and 一元云购", ext=[".png"], extOnly=True)
-add("zt_cloudbuy_tip_close", P, 60, lambda w, h: '<circle cx="30" cy="30" r="17" fill="none" stroke="white" stroke-width="1.8"/>' +
-    glyph("cross", 20, 20, 20, "white", 1.8), "white cross in a ring: close the tip")
+add("zt_cloudbuy_tip_close", P, 60, lambda w, h: '<circle cx="30" cy="30" r="17" fill="none" stroke="%s" stroke-width="1.8"/>' % MUTED +
+    glyph("cross", 20, 20, 20, MUTED, 1.8), "muted cross in a ring: close the tip (on its pale panel)")
 add("zt_cloudbuy_tip_about", P, (100, 40), lambda w, h: pill(w, h, "了解云购", fill=STORE, size=15), "store-accent pill: 了解云购")
 add("zt_cloudbuy_tip_home", P, (60, 20), lambda w, h: pill(w, h, "首页", stroke=STORE, colour=STORE, size=11), "outlined pill: 首页")
 add("navigationbar_compose", P, 22, lambda w, h: icon(w, h, "compose", INK), "pen on a page: write")

@@ -1,0 +1,153 @@
+// The cloud-buy tip over the issue detail: where it lies, its close for good,
+// its way home to the cloud-buy list and its introduction page, against the
+// sandbox.
+#include "app/cloudbuy/ZTCloudAdContent.h"
+#include "app/cloudbuy/ZTCloudbuyDetailVC.h"
+#include "app/partner/ZTWebViewVC.h"
+#include "app/service/ZTConfig.h"
+#include "app/service/entity/ZTCloudbuyEntity.h"
+#include "app/shell/CodeScreens.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/kit/WebView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/testing/EventDriver.h"
+#include "tests/app_cloudbuy/CloudbuyTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ui::testing::EventDriver;
+
+class CloudTipTest : public cloudbuytest::RowSandboxTest {
+protected:
+    // A detail of the goods' current issue pushed on the stack as it stands.
+    std::shared_ptr<ZTCloudbuyDetailVC> openDetail()
+    {
+        auto detail = std::make_shared<ZTCloudbuyDetailVC>();
+        detail->setCloudbuyEntity(issue);
+        nav->pushViewController(detail, true);
+        finish();
+        return detail;
+    }
+    // Requests answered and transitions over.
+    void finish()
+    {
+        settle();
+        advance(1);
+        settle();
+    }
+    static std::shared_ptr<ZTCloudAdContent> tipOf(ZTCloudbuyDetailVC& detail)
+    {
+        for (const auto& view : detail.view()->subviews())
+            if (auto tip = std::dynamic_pointer_cast<ZTCloudAdContent>(view))
+                return tip;
+        return nullptr;
+    }
+
+    std::shared_ptr<ZTCloudbuyEntity> issue = [] {
+        auto cloud = std::make_shared<ZTCloudbuyEntity>();
+        cloud->id = "cg01";
+        return cloud;
+    }();
+};
+
+TEST_F(CloudTipTest, LiesOverTheDetailsBottomUntilClosedForGood)
+{
+    auto detail = openDetail();
+    auto tip = tipOf(*detail);
+    ASSERT_TRUE(tip);
+    const double viewHeight = detail->view()->bounds().height();
+    EXPECT_EQ(tip->frame(), (ui::Rect{0, viewHeight - 80 - 64, 375, 80}));
+    EXPECT_EQ(tip->frame().maxY(), detail->tableView()->frame().maxY()) << "over the table's bottom";
+    EXPECT_EQ(detail->view()->subviews().back(), tip);
+    EXPECT_EQ(tip->parentVC(), detail);
+    EXPECT_EQ(tip->bgView()->frame(), (ui::Rect{0, 0, 375, 80}));
+    EXPECT_EQ(tip->bgView()->image().size(), (ui::Size{375, 80}));
+    const std::vector<ui::Rect> buttons = {tip->closeButton()->frame(), tip->detailButton()->frame(),
+                                           tip->mainButton()->frame()};
+    EXPECT_EQ(buttons, (std::vector<ui::Rect>{{170, 0, 60, 60}, {70, 20, 100, 40}, {170, 60, 60, 20}}));
+
+    ASSERT_TRUE(EventDriver::tap(tip->closeButton()));
+    finish();
+    EXPECT_FALSE(tip->superview());
+    EXPECT_EQ(nav->topViewController(), detail);
+    // Kept across launches.
+    fnd::UserDefaults::standard().reload();
+    EXPECT_TRUE(fnd::UserDefaults::standard().boolean(ZTCloudAdContent::kTipCloseKey));
+    EXPECT_FALSE(tipOf(*openDetail()));
+}
+
+TEST_F(CloudTipTest, HomeGoesBackToTheLowestListOrOpensOne)
+{
+    const auto list = [] { return CodeScreens::make("ZTCloudbuyListVC"); };
+    struct Case {
+        const char* name;
+        std::vector<std::shared_ptr<ui::ViewController>> below; // between the root and the detail
+        std::size_t kept;                                       // screens left under the list gone back to
+    };
+    const std::vector<Case> cases = {
+        {"from a list", {list()}, 1},
+        {"from the lower of two lists", {list(), std::make_shared<BaseViewController>(), list()}, 1},
+        {"from a list over other screens", {std::make_shared<BaseViewController>(), list()}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& screen : c.below)
+            nav->pushViewController(screen, false);
+        auto detail = openDetail();
+        ASSERT_TRUE(EventDriver::tap(tipOf(*detail)->mainButton()));
+        finish();
+        const auto stack = nav->viewControllers();
+        ASSERT_EQ(stack.size(), c.kept + 1);
+        EXPECT_EQ(stack.back(), c.below[c.kept - 1]);
+        back();
+    }
+
+    // None on the stack: a new list over the detail.
+    auto detail = openDetail();
+    ASSERT_TRUE(EventDriver::tap(tipOf(*detail)->mainButton()));
+    finish();
+    const auto stack = nav->viewControllers();
+    ASSERT_EQ(stack.size(), 3u);
+    EXPECT_EQ(stack[1], detail);
+    EXPECT_TRUE(CodeScreens::isScreenOfClass(stack[2].get(), "ZTCloudbuyListVC"));
+}
+
+TEST_F(CloudTipTest, AboutOpensTheIntroductionOnTheHostTheFlagPicks)
+{
+    auto detail = openDetail();
+    auto tip = tipOf(*detail);
+    auto& defaults = fnd::UserDefaults::standard();
+    const auto settings = server->settings();
+    using sandbox::Service;
+    struct Case {
+        std::optional<bool> isTest;
+        const char* host;
+        Service service;
+    };
+    for (const auto& c : {Case{std::nullopt, "web_url", Service::Web}, Case{false, "web_url", Service::Web},
+                          Case{true, "web_test_url", Service::WebTest}}) {
+        SCOPED_TRACE(c.host + std::string(c.isTest ? (*c.isTest ? " true" : " false") : " unset"));
+        if (c.isTest)
+            defaults.setBool(ZTConfig::kIsTestKey, *c.isTest);
+        else
+            defaults.removeObject(ZTConfig::kIsTestKey);
+        server->clearLog();
+        ASSERT_TRUE(EventDriver::tap(tip->detailButton()));
+        finish();
+        auto page = std::dynamic_pointer_cast<ZTWebViewVC>(nav->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_EQ(page->showTitle(), "了解云购");
+        EXPECT_EQ(page->showURL(), settings[c.host].get<std::string>() + "webapp/mall/cloud_intro.html");
+        ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
+        EXPECT_EQ(server->requests(c.service, "webapp/mall/cloud_intro.html").size(), 1u);
+        nav->popViewController(false);
+        finish();
+        EXPECT_EQ(tip->superview(), detail->view()) << "the tip stays";
+    }
+}
+
+} // namespace
