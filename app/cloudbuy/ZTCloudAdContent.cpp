@@ -1,8 +1,8 @@
 #include "app/cloudbuy/ZTCloudAdContent.h"
 
 #include "app/cloudbuy/ZTCloudbuyIntro.h"
+#include "app/cloudbuy/ZTCloudbuyListVC.h"
 #include "app/partner/ZTWebViewVC.h"
-#include "app/shell/CodeScreens.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -13,8 +13,6 @@
 #include <string>
 
 namespace {
-
-constexpr std::string_view kListClass = "ZTCloudbuyListVC";
 
 std::shared_ptr<ui::Button> imageButton(std::string_view image, const ui::Rect& frame, std::string_view identifier)
 {
@@ -75,9 +73,9 @@ void ZTCloudAdContent::showMainMethod()
     // The lowest list of the stack: the one the member came from.
     const auto stack = nav->viewControllers();
     for (const auto& screen : stack)
-        if (CodeScreens::isScreenOfClass(screen.get(), kListClass)) {
+        if (std::dynamic_pointer_cast<ZTCloudbuyListVC>(screen)) {
             nav->popToViewController(screen, true);
             return;
         }
-    nav->pushViewController(CodeScreens::make(kListClass), true);
+    nav->pushViewController(std::make_shared<ZTCloudbuyListVC>(), true);
 }

@@ -3,10 +3,10 @@
 // sandbox.
 #include "app/cloudbuy/ZTCloudAdContent.h"
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
+#include "app/cloudbuy/ZTCloudbuyListVC.h"
 #include "app/partner/ZTWebViewVC.h"
 #include "app/service/ZTConfig.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
-#include "app/shell/CodeScreens.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/WebView.h"
 #include "platform/ui/Button.h"
@@ -82,7 +82,7 @@ TEST_F(CloudTipTest, LiesOverTheDetailsBottomUntilClosedForGood)
 
 TEST_F(CloudTipTest, HomeGoesBackToTheLowestListOrOpensOne)
 {
-    const auto list = [] { return CodeScreens::make("ZTCloudbuyListVC"); };
+    const auto list = [] { return std::make_shared<ZTCloudbuyListVC>(); };
     struct Case {
         const char* name;
         std::vector<std::shared_ptr<ui::ViewController>> below; // between the root and the detail
@@ -113,7 +113,7 @@ TEST_F(CloudTipTest, HomeGoesBackToTheLowestListOrOpensOne)
     const auto stack = nav->viewControllers();
     ASSERT_EQ(stack.size(), 3u);
     EXPECT_EQ(stack[1], detail);
-    EXPECT_TRUE(CodeScreens::isScreenOfClass(stack[2].get(), "ZTCloudbuyListVC"));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ZTCloudbuyListVC>(stack[2]));
 }
 
 TEST_F(CloudTipTest, AboutOpensTheIntroductionOnTheHostTheFlagPicks)
