@@ -1,11 +1,17 @@
 // The store home's issue tile: its layout by the screen's shorter side and
-// its faces from records made here.
+// its faces from records made here; the store home's cloud-buy strip with
+// tiles of the sandbox's issues, as PNGs, and a tile opening its issue.
 #include "app/cloudbuy/ZTCloudbuyDetailCell.h"
+#include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyProgressView.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
+#include "app/service/entity/ZTCloudbuysEntity.h"
+#include "app/service/entity/ZTSquareCloudbuyEntity.h"
+#include "app/store/home/ZTStoreCellCloudbuy.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/testing/EventDriver.h"
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 
 #include <string>
@@ -153,6 +159,81 @@ TEST_F(StoreTileTest, FacesByStatusAndStart)
     EXPECT_EQ(tile.cloudbuyEntity(), held);
     held.reset();
     EXPECT_FALSE(tile.cloudbuyEntity());
+}
+
+// ---- the strip with the sandbox's issues
+
+class StoreStripTest : public cloudbuytest::RowSandboxTest {
+protected:
+    // The recommendations as the store home would hand them: the first page of every issue.
+    std::shared_ptr<ZTSquareCloudbuyEntity> firstPage()
+    {
+        auto g = got<ZTCloudbuysEntity>();
+        ZTStoreClient::requestForGetCloudBuyListWithSkip(0, 0, storetest::onRecord(g), storetest::onError(g));
+        wait(g);
+        auto content = std::make_shared<ZTSquareCloudbuyEntity>();
+        if (g->record)
+            for (const auto& cloud : g->record->clouds) {
+                content->recommends.push_back(std::make_shared<ZTCloudbuyContentEntity>());
+                content->recommends.back()->object = cloud;
+            }
+        return content;
+    }
+    std::shared_ptr<ZTCloudbuyDetailCell> tileAt(int item)
+    {
+        return std::dynamic_pointer_cast<ZTCloudbuyDetailCell>(strip->collectionView()->cellForItem({0, item}));
+    }
+
+    std::shared_ptr<ZTStoreCellCloudbuy> strip = ZTStoreCellCloudbuy::make();
+};
+
+TEST_F(StoreStripTest, ShowsTheSandboxsIssuesAndATileOpensItsIssue)
+{
+    const auto content = firstPage();
+    const int count = static_cast<int>(content->recommends.size());
+    ASSERT_EQ(count, 10);
+    // W x S x 165 / 375 under the parent's bar, as the store home's section would.
+    strip->setFrame({0, 64, 375, 165});
+    parent->view()->addSubview(strip);
+    strip->setParentVC(parent);
+    strip->setCloudbuyContent(content);
+    strip->layoutIfNeeded();
+    EXPECT_EQ(strip->collectionView()->numberOfItemsInSection(0), count);
+    // Each tile is laid out for its own 125 x 159 frame.
+    auto first = tileAt(0);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->frame().size, (ui::Size{125, 159}));
+    EXPECT_EQ(first->goodsIcon()->frame(), (ui::Rect{22.5, 10, 80, 80}));
+    EXPECT_EQ(first->rightLineView()->frame(), (ui::Rect{124, 0, 1, 159}));
+    EXPECT_EQ(first->cloudbuyEntity(), content->recommends[0]->object);
+    snapshotWithPictures(*strip, "cloudbuy-strip.png");
+
+    // The end of the strip: only the last tile has no right line.
+    strip->collectionView()->setContentOffset(
+        {strip->collectionView()->contentSize().width - strip->collectionView()->bounds().width(), 0});
+    strip->layoutIfNeeded();
+    for (int item = count - 2; item < count; ++item) {
+        auto tile = tileAt(item);
+        ASSERT_TRUE(tile) << item;
+        EXPECT_EQ(tile->isRightLineHidden(), item == count - 1) << item;
+    }
+    snapshotWithPictures(*strip, "cloudbuy-strip-end.png");
+
+    // A tap opens the tile's issue, as the strip's store home would.
+    const auto& opened = content->recommends[count - 1]->object;
+    ASSERT_TRUE(ui::testing::EventDriver::tap(tileAt(count - 1)));
+    settle();
+    advance(1);
+    settle();
+    auto detail = std::dynamic_pointer_cast<ZTCloudbuyDetailVC>(nav->topViewController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->cloudbuyEntity(), opened);
+    const auto asked = server->lastRequest(sandbox::Service::Community, "mall/cloud_info");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->queryValue("good_id"), opened->id);
+    EXPECT_EQ(asked->queryValue("cloud_num"), std::to_string(opened->cloud_num));
+    ASSERT_TRUE(detail->cloudbuyDetailEntity() && detail->cloudbuyDetailEntity()->cloud);
+    EXPECT_EQ(detail->cloudbuyDetailEntity()->cloud->cloud_num, opened->cloud_num);
 }
 
 } // namespace
