@@ -5,7 +5,6 @@
 #include "app/cloudbuy/ZTCloudbuyDetailVC.h"
 #include "app/cloudbuy/ZTCloudbuyListVC.h"
 #include "app/partner/ZTWebViewVC.h"
-#include "app/service/ZTConfig.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/WebView.h"
@@ -24,21 +23,7 @@ using ui::testing::EventDriver;
 class CloudTipTest : public cloudbuytest::RowSandboxTest {
 protected:
     // A detail of the goods' current issue pushed on the stack as it stands.
-    std::shared_ptr<ZTCloudbuyDetailVC> openDetail()
-    {
-        auto detail = std::make_shared<ZTCloudbuyDetailVC>();
-        detail->setCloudbuyEntity(issue);
-        nav->pushViewController(detail, true);
-        finish();
-        return detail;
-    }
-    // Requests answered and transitions over.
-    void finish()
-    {
-        settle();
-        advance(1);
-        settle();
-    }
+    std::shared_ptr<ZTCloudbuyDetailVC> openDetail() { return RowSandboxTest::openDetail(issue); }
     static std::shared_ptr<ZTCloudAdContent> tipOf(ZTCloudbuyDetailVC& detail)
     {
         for (const auto& view : detail.view()->subviews())
@@ -120,28 +105,17 @@ TEST_F(CloudTipTest, AboutOpensTheIntroductionOnTheHostTheFlagPicks)
 {
     auto detail = openDetail();
     auto tip = tipOf(*detail);
-    auto& defaults = fnd::UserDefaults::standard();
     const auto settings = server->settings();
-    using sandbox::Service;
-    struct Case {
-        std::optional<bool> isTest;
-        const char* host;
-        Service service;
-    };
-    for (const auto& c : {Case{std::nullopt, "web_url", Service::Web}, Case{false, "web_url", Service::Web},
-                          Case{true, "web_test_url", Service::WebTest}}) {
-        SCOPED_TRACE(c.host + std::string(c.isTest ? (*c.isTest ? " true" : " false") : " unset"));
-        if (c.isTest)
-            defaults.setBool(ZTConfig::kIsTestKey, *c.isTest);
-        else
-            defaults.removeObject(ZTConfig::kIsTestKey);
+    for (const auto& c : cloudbuytest::kWebHosts) {
+        SCOPED_TRACE(c.name());
+        c.apply();
         server->clearLog();
         ASSERT_TRUE(EventDriver::tap(tip->detailButton()));
         finish();
         auto page = std::dynamic_pointer_cast<ZTWebViewVC>(nav->topViewController());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->showTitle(), "了解云购");
-        EXPECT_EQ(page->showURL(), settings[c.host].get<std::string>() + "webapp/mall/cloud_intro.html");
+        EXPECT_EQ(page->showURL(), settings[c.setting].get<std::string>() + "webapp/mall/cloud_intro.html");
         ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
         EXPECT_EQ(server->requests(c.service, "webapp/mall/cloud_intro.html").size(), 1u);
         nav->popViewController(false);

@@ -50,18 +50,7 @@ protected:
         opener = std::make_shared<ZTCloudbuyEntity>();
         opener->id = goodsId;
         opener->cloud_num = cloudNum;
-        auto detail = std::make_shared<ZTCloudbuyDetailVC>();
-        detail->setCloudbuyEntity(opener);
-        nav->pushViewController(detail, true);
-        finish();
-        return detail;
-    }
-    // Requests answered and transitions over.
-    void finish()
-    {
-        settle();
-        advance(1);
-        settle();
+        return openDetail(opener);
     }
     std::vector<sandbox::RecordedRequest> detailRequests()
     {

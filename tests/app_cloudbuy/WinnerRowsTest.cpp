@@ -293,27 +293,16 @@ TEST_F(WinnerRowsTest, ComputeDetailsOpensTheServicePageOfTheIssue)
     auto row = ZTWinnerUserInfoCell::make();
     row->setCloudbuyeDetailEntity(detail);
     row->setParentVC(parent);
-    auto& defaults = fnd::UserDefaults::standard();
     const auto settings = server->settings();
-    struct Case {
-        std::optional<bool> isTest;
-        const char* host;
-        sandbox::Service service;
-    };
-    using sandbox::Service;
-    for (const auto& c : {Case{std::nullopt, "web_url", Service::Web}, Case{false, "web_url", Service::Web},
-                          Case{true, "web_test_url", Service::WebTest}}) {
-        SCOPED_TRACE(c.host + std::string(c.isTest ? (*c.isTest ? " true" : " false") : " unset"));
-        if (c.isTest)
-            defaults.setBool(ZTConfig::kIsTestKey, *c.isTest);
-        else
-            defaults.removeObject(ZTConfig::kIsTestKey);
+    for (const auto& c : cloudbuytest::kWebHosts) {
+        SCOPED_TRACE(c.name());
+        c.apply();
         server->clearLog();
         row->countDetailButton()->sendActions(ui::ControlEvent::TouchUpInside);
         auto page = std::dynamic_pointer_cast<ZTWebViewVC>(top());
         ASSERT_TRUE(page);
         EXPECT_EQ(page->showTitle(), "计算详情");
-        EXPECT_EQ(page->showURL(), settings[c.host].get<std::string>() + "compute_details?good_id=cg01&cloud_num=2");
+        EXPECT_EQ(page->showURL(), settings[c.setting].get<std::string>() + "compute_details?good_id=cg01&cloud_num=2");
         ASSERT_TRUE(waitFor([&] { return !page->webView()->isLoading(); }));
         const auto asked = server->requests(c.service, "compute_details");
         ASSERT_EQ(asked.size(), 1u);
@@ -321,7 +310,7 @@ TEST_F(WinnerRowsTest, ComputeDetailsOpensTheServicePageOfTheIssue)
         EXPECT_EQ(asked[0].param("cloud_num"), "2");
         back();
     }
-    defaults.removeObject(ZTConfig::kIsTestKey);
+    fnd::UserDefaults::standard().removeObject(ZTConfig::kIsTestKey);
 
     // A parent gone: nothing opens.
     auto gone = std::make_shared<BaseViewController>();
