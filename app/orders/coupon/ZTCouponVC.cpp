@@ -10,6 +10,7 @@
 #include "app/shell/categories/UIButton+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/shell/views/RefreshControls.h"
+#include "app/shell/views/TabStrip.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -23,9 +24,6 @@
 namespace {
 
 constexpr double kBarBottom = 64;
-constexpr double kTabWidth = 60;
-constexpr double kTabHeight = 35;
-constexpr double kTabFontSize = 14;
 
 double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
 
@@ -92,34 +90,15 @@ void ZTCouponVC::createBarItems()
 
 void ZTCouponVC::createSwitchView()
 {
-    const double W = screenWidth();
-    switchView_ = ui::View::make({0, kBarBottom, W, kTabBarHeight});
-    switchView_->setBackgroundColor(ui::Color::white());
-    const double gap = (W - 3 * kTabWidth) / 4;
+    auto strip = TabStrip::make(kBarBottom, screenWidth(), kTabTitles, [](double leftCap) {
+        return std::pair{ui::Image::named(kTabImage).stretchable(leftCap, 0),
+                         ui::Image::named(kTabSelectedImage).stretchable(leftCap, 0)};
+    });
+    switchView_ = strip.view;
+    tabs_ = strip.tabs;
     auto self = sharedAs<ZTCouponVC>();
-    for (std::size_t i = 0; i < tabs_.size(); ++i) {
-        auto tab = ui::Button::make({gap * static_cast<double>(i + 1) + kTabWidth * static_cast<double>(i), 0,
-                                     kTabWidth, kTabHeight});
-        tab->setTag(static_cast<int>(i));
-        tab->setTitle(std::string(kTabTitles[i]), ui::ControlState::Normal);
-        tab->titleLabel()->setFont(ui::Font::systemFont(kTabFontSize));
-        tab->setTitleColor(ZTCommonMethod::hexColor(kTabColor, 1), ui::ControlState::Normal);
-        tab->setTitleColor(ZTCommonMethod::hexColor(kAccentColor, 1), ui::ControlState::Selected);
-        tab->setBackgroundColor(ui::Color::clear());
-        // The underline: the first tab's picture keeps a wider left cap.
-        const double leftCap = i == 0 ? 20 : 10;
-        tab->setImage(ui::Image::named(kTabImage).stretchable(leftCap, 0), ui::ControlState::Normal);
-        tab->setImage(ui::Image::named(kTabSelectedImage).stretchable(leftCap, 0), ui::ControlState::Selected);
-        tab->setTitleEdgeInsets({0, -53, 0, 0});
-        tab->setImageEdgeInsets({25.5, 3, 0, 0});
+    for (const auto& tab : tabs_)
         tab->addTarget(self, &ZTCouponVC::selectMethod, ui::ControlEvent::TouchUpInside);
-        switchView_->addSubview(tab);
-        tabs_[i] = tab;
-    }
-    tabs_[0]->setSelected(true);
-    auto line = ui::View::make({0, 31, W, 1});
-    line->setBackgroundColor(ui::Color::rgb(220, 220, 220));
-    switchView_->addSubview(line);
     view()->addSubview(switchView_);
 }
 
@@ -345,12 +324,7 @@ void ZTCouponVC::selectMethod(ui::Control& sender)
     baseView_->setContentOffset({screenWidth() * index, 0}, true);
 }
 
-void ZTCouponVC::selectTab(int index)
-{
-    for (std::size_t i = 0; i < tabs_.size(); ++i)
-        if (tabs_[i])
-            tabs_[i]->setSelected(static_cast<int>(i) == index);
-}
+void ZTCouponVC::selectTab(int index) { TabStrip::select(tabs_, index); }
 
 void ZTCouponVC::tagsStatusManager()
 {
