@@ -59,8 +59,12 @@ void ZTMyCloudbuyVC::createUI()
     });
     switchView_ = strip.view;
     buttons_ = strip.tabs;
-    for (const auto& button : buttons_)
-        button->addTarget(sharedAs<ZTMyCloudbuyVC>(), &ZTMyCloudbuyVC::selectMethod, ui::ControlEvent::TouchUpInside);
+    static constexpr std::array<std::string_view, 3> identifiers = {"allTab", "runningTab", "announcedTab"};
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        buttons_[i]->setIdentifier(std::string(identifiers[i]));
+        buttons_[i]->addTarget(sharedAs<ZTMyCloudbuyVC>(), &ZTMyCloudbuyVC::selectMethod,
+                               ui::ControlEvent::TouchUpInside);
+    }
     view()->addSubview(switchView_);
     createPager();
 }
