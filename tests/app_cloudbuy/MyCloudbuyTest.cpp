@@ -7,14 +7,18 @@
 #include "app/cloudbuy/ZTUserCloudbuyCell.h"
 #include "app/cloudbuy/ZTUserCloudbuyCellFrame.h"
 #include "app/orders/RWPayFunction.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/entity/ZTUserCloudbuyRecordEntity.h"
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 #include "tests/app_goods/GoodsPageTestSupport.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Settings.h"
+#include "platform/kit/PaymentClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/testing/EventDriver.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
 #include <functional>
@@ -24,6 +28,7 @@
 namespace {
 
 using goodstest::Items;
+using ui::testing::EventDriver;
 using ui::testing::ScrollDriver;
 
 constexpr std::string_view kList = "mall/my_clouds";
@@ -297,6 +302,58 @@ TEST_F(MyCloudbuyTest, APullUpPageArrivingAfterAPullDownIsDropped)
     // The pull-down's one row, whichever answer came first.
     ASSERT_EQ(screen->leftFrames().size(), 1u);
     EXPECT_EQ(screen->leftFrames()[0]->recordEntity()->cloud_num, 41);
+}
+
+// The payment service tells the sandbox of each payment; no sheet is shown.
+class MyCloudbuyPayTest : public MyCloudbuyTest {
+protected:
+    void SetUp() override
+    {
+        MyCloudbuyTest::SetUp();
+        registerOrderCompleteScreen();
+        kit::PaymentClient::setShowsSheet(false);
+        fnd::Settings::set(kit::PaymentClient::kNotifyURLSetting,
+                           server->baseURL(sandbox::Service::Community) + "pay/pingpp_notify");
+    }
+    void TearDown() override
+    {
+        fnd::Settings::set(kit::PaymentClient::kNotifyURLSetting, std::nullopt);
+        MyCloudbuyTest::TearDown();
+    }
+};
+
+TEST_F(MyCloudbuyPayTest, SharesBoughtFromARowArePaidAndTheTabComesBackReloaded)
+{
+    auto screen = open();
+    ASSERT_FALSE(screen->leftFrames().empty());
+    window->layoutIfNeeded();
+    // The newest purchase is of an issue still selling.
+    auto row = std::dynamic_pointer_cast<ZTUserCloudbuyCell>(screen->table(0)->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->operaButton()->currentTitle(), "追加");
+    const auto before = row->cellFrame()->recordEntity()->total_copies;
+    ASSERT_TRUE(EventDriver::tap(row->operaButton()));
+    // The pay screen slides in.
+    settle();
+    advance(1);
+    auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(top());
+    ASSERT_TRUE(pay);
+    EXPECT_EQ(pay->pushVC(), screen);
+    ASSERT_TRUE(waitFor([&] { return pay->order_id().has_value(); }));
+    ASSERT_TRUE(EventDriver::tap(pay->alipayButton()));
+    settle();
+    advance(1);
+    settle();
+    server->clearLog();
+    ASSERT_TRUE(kit::PaymentClient::finishPending(kit::PaymentClient::Outcome::Paid));
+    settle();
+    advance(1);
+    settle();
+    EXPECT_EQ(top(), screen);
+    ASSERT_EQ(asked().size(), 1u);
+    EXPECT_EQ(sent(), Items{});
+    ASSERT_FALSE(screen->leftFrames().empty());
+    EXPECT_EQ(screen->leftFrames()[0]->recordEntity()->total_copies, before + 1);
 }
 
 TEST_F(MyCloudbuyTest, TheStripPagerAndRowsAreLaidOutAndARowOpensItsCodes)
