@@ -399,7 +399,8 @@ TEST_F(DetailScreenTest, APaymentOpensTheMembersCloudBuysOnlyFromTheDetailOnTop)
         finish();
     }
     const auto kName = RWPayFunction::kCloudbuyPaySuccessNotification;
-    EXPECT_EQ(fnd::NotificationCenter::defaultCenter().observerCount(kName), 2u);
+    // One observer for each detail and one for the member's cloud-buys.
+    EXPECT_EQ(fnd::NotificationCenter::defaultCenter().observerCount(kName), 3u);
 
     const auto before = detailRequests().size();
     fnd::NotificationCenter::defaultCenter().post(kName);
@@ -411,8 +412,8 @@ TEST_F(DetailScreenTest, APaymentOpensTheMembersCloudBuysOnlyFromTheDetailOnTop)
         EXPECT_TRUE(std::dynamic_pointer_cast<ZTMyCloudbuyVC>(stack[4]));
     }
     EXPECT_EQ(detailRequests().size(), before + 2);
-    // Covered, the details still listen.
-    EXPECT_EQ(fnd::NotificationCenter::defaultCenter().observerCount(kName), 2u);
+    // Covered, the details still listen, as do both member's cloud-buys screens.
+    EXPECT_EQ(fnd::NotificationCenter::defaultCenter().observerCount(kName), 4u);
     // Gone, they stop.
     nav->popToRootViewController(false);
     finish();
