@@ -314,8 +314,9 @@ TEST_F(CloudBuyTest, TheMembersCloudBuysCodesAndWinnersTopics)
 {
     auto all = mine(0);
     ASSERT_NE(all, nullptr);
-    EXPECT_EQ(all->total, 7);
-    ASSERT_EQ(all->user_clouds.size(), 7u);
+    // Twelve in all, ten to a page.
+    EXPECT_EQ(all->total, 12);
+    ASSERT_EQ(all->user_clouds.size(), 10u);
     const auto& latest = all->user_clouds[0];
     ASSERT_NE(latest->id, nullptr);
     EXPECT_EQ(latest->id->good_id, "cg01");
@@ -326,12 +327,12 @@ TEST_F(CloudBuyTest, TheMembersCloudBuysCodesAndWinnersTopics)
 
     auto running = mine(2);
     ASSERT_NE(running, nullptr);
-    EXPECT_EQ(running->user_clouds.size(), 4u);
+    EXPECT_EQ(running->user_clouds.size(), 5u);
     for (const auto& row : running->user_clouds)
         EXPECT_NE(row->cloud->status, 3);
     auto announced = mine(5);
     ASSERT_NE(announced, nullptr);
-    EXPECT_EQ(announced->user_clouds.size(), 3u);
+    EXPECT_EQ(announced->user_clouds.size(), 7u);
     for (const auto& row : announced->user_clouds)
         EXPECT_EQ(row->cloud->status, 3);
 
