@@ -274,8 +274,9 @@ def selected_block(w, h):
 
 
 def price_tag(w, h):
-    d = "M6 0 H%s A2 2 0 0 1 %s 2 V%s A2 2 0 0 1 %s %s H6 L0 %s Z" % (
-        fmt(w - 2), fmt(w), fmt(h - 2), fmt(w - 2), fmt(h), fmt(h / 2))
+    # Square on the left, where it is stretched; a round right end.
+    r = h / 2
+    d = "M0 0 H%s A%s %s 0 0 1 %s %s H0 Z" % (fmt(w - r), fmt(r), fmt(r), fmt(w - r), fmt(h))
     return '<path d="%s" fill="%s"/>' % (d, STORE)
 
 
@@ -364,11 +365,13 @@ def tip_bg(w, h):
 
 
 def segment_bg(w, h):
-    return outline_rect(w, h, STORE, 4, SURFACE) + fill_rect(1, h - 2, STORE, 0, None, w / 2 - 0.5, 1)
+    # A pale pill across the header's width; the list draws its own divider.
+    return fill_rect(w - 24, h, "#f1f3f4", h / 2, None, 12)
 
 
 def cloudbuy_logo(w, h):
-    return glyph("cloud", 2, 4, 32, STORE, 2.2) + text(40, 28, "一元云购", 22, STORE, "bold", "start")
+    # White on the list's green header.
+    return glyph("cloud", 2, 4, 32, "white", 2.2) + text(40, 28, "一元云购", 22, "white", "bold", "start")
 
 
 def progress(w, h, colour):
@@ -645,9 +648,9 @@ pair("zt_goods_addpurchased_complete", P, 22, g_("circle_tick"), "tick in a circ
 # Cloud-buy, user centre, partner home.
 add("zt_cloudbuy_tip_bg", T, (375, 80), tip_bg, "soft warm panel behind the cloud-buy tip", ext=[".png"])
 add("zt_cloudbuy_winner_sign", T, 50, lambda w, h: stamp(w, h, "中奖", DANGER, 14), "round stamp: 中奖", ext=[".png"], extOnly=True)
-add("zt_cloudbuy_help", T, 22, lambda w, h: icon(w, h, "help", MUTED), "question mark in a circle", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_help", T, 22, lambda w, h: icon(w, h, "help", "white"), "white question mark in a circle", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_help_s", T, 22, lambda w, h: icon(w, h, "help", STORE), "question mark in a circle, pressed", ext=[".png"], extOnly=True)
-add("zt_cloudbuy_segmentbg", T, (300, 25), segment_bg, "outlined two-part segment background", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_segmentbg", T, (375, 25), segment_bg, "pale pill behind the two tabs", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_tipbg", T, (60, 20), lambda w, h: fill_rect(w, h, STORE, 10), "store-accent pill", caps=[0, 10, 0, 10])
 add("zt_tabbar_bg", T, (11, 49), lambda w, h: fill_rect(w, h, SURFACE) + fill_rect(w, 0.5, LINE), "tab bar background with a top hairline",
     ext=[".png"], extOnly=True, caps=[10, 5, 10, 5])
@@ -657,8 +660,8 @@ pair("zt_user_edit_userinfo", T, 24, g_("pencil"), "pencil: edit my profile")
 add("zt_progress_bg", T, (175, 14), lambda w, h: progress(w, h, LINE), "grey progress track")
 add("zt_progress_normal", T, (140, 5), lambda w, h: progress(w, h, LINE), "grey progress track")
 add("zt_progress_select", T, (140, 5), lambda w, h: progress(w, h, STORE), "store-accent progress fill")
-add("zt_cloudbuy_price_bg", P, (30, 20), price_tag, "store-accent price tag", ext=[".png"], extOnly=True)
-add("zt_cloudbuy_logo", P, (160, 40), cloudbuy_logo, "cloud and 一元云购", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_price_bg", P, (30, 20), price_tag, "store-accent price tag, round on the right", ext=[".png"], extOnly=True)
+add("zt_cloudbuy_logo", P, (160, 40), cloudbuy_logo, "white cloud and 一元云购", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_tip_close", P, 60, lambda w, h: '<circle cx="30" cy="30" r="17" fill="none" stroke="%s" stroke-width="1.8"/>' % MUTED +
     glyph("cross", 20, 20, 20, MUTED, 1.8), "muted cross in a ring: close the tip (on its pale panel)")
 add("zt_cloudbuy_tip_about", P, (100, 40), lambda w, h: pill(w, h, "了解云购", fill=STORE, size=15), "store-accent pill: 了解云购")
