@@ -331,8 +331,10 @@ TEST_F(RecordListTest, PagesOfTheIssuesPurchasesAndAPullDownOvertakingAPullUp)
     held.hold = true;
     answer("GET", "mall/cloud_records", held);
     pull(*list, true);
+    // The pull-up reaches the sandbox first.
+    ASSERT_TRUE(waitFor([&] { return recordRequests().size() == 3; }));
     pull(*list, false);
-    waitFor([&] { return recordRequests().size() == 4; });
+    ASSERT_TRUE(waitFor([&] { return recordRequests().size() == 4; }));
     EXPECT_EQ(params(recordRequests()[2]).at("skip"), "14");
     EXPECT_EQ(params(recordRequests()[3]).count("skip"), 0u);
     server->releaseHeldReplies();
