@@ -646,7 +646,8 @@ pair("zt_goods_addpurchased_cancel", P, 22, g_("circle_cross"), "cross in a circ
 pair("zt_goods_addpurchased_complete", P, 22, g_("circle_tick"), "tick in a circle: done", accent=STORE, plain_colour=MUTED)
 
 # Cloud-buy, user centre, partner home.
-add("zt_cloudbuy_tip_bg", T, (375, 80), tip_bg, "soft warm panel behind the cloud-buy tip", ext=[".png"])
+# As wide as the widest screen: the tip spans the screen and shows the picture at its own size.
+add("zt_cloudbuy_tip_bg", T, (414, 80), tip_bg, "soft warm panel behind the cloud-buy tip", ext=[".png"])
 add("zt_cloudbuy_winner_sign", T, 50, lambda w, h: stamp(w, h, "中奖", DANGER, 14), "round stamp: 中奖", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_help", T, 22, lambda w, h: icon(w, h, "help", "white"), "white question mark in a circle", ext=[".png"], extOnly=True)
 add("zt_cloudbuy_help_s", T, 22, lambda w, h: icon(w, h, "help", STORE), "question mark in a circle, pressed", ext=[".png"], extOnly=True)

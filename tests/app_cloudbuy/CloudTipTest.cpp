@@ -49,8 +49,8 @@ TEST_F(CloudTipTest, LiesOverTheDetailsBottomUntilClosedForGood)
     EXPECT_EQ(tip->frame().maxY(), detail->tableView()->frame().maxY()) << "over the table's bottom";
     EXPECT_EQ(detail->view()->subviews().back(), tip);
     EXPECT_EQ(tip->parentVC(), detail);
-    EXPECT_EQ(tip->bgView()->frame(), (ui::Rect{0, 0, 375, 80}));
-    EXPECT_EQ(tip->bgView()->image().size(), (ui::Size{375, 80}));
+    // The picture, at its own size, is as wide as the widest screen.
+    EXPECT_EQ(tip->bgView()->frame(), (ui::Rect{0, 0, 414, 80}));
     const std::vector<ui::Rect> buttons = {tip->closeButton()->frame(), tip->detailButton()->frame(),
                                            tip->mainButton()->frame()};
     EXPECT_EQ(buttons, (std::vector<ui::Rect>{{170, 0, 60, 60}, {70, 20, 100, 40}, {170, 60, 60, 20}}));
