@@ -8,21 +8,11 @@
 #include "app/service/entity/ZTGoodsTopicsEntity.h"
 #include "app/service/entity/ZTTopicEntity.h"
 #include "app/shell/CodeScreens.h"
+#include "app/shell/views/ClearTableEnds.h"
 #include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 
 #include "platform/ui/NavigationController.h"
-
-namespace {
-
-std::shared_ptr<ui::View> clearView()
-{
-    auto view = ui::View::make();
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
-}
-
-} // namespace
 
 ZTAwardOrderVC::ZTAwardOrderVC() = default;
 ZTAwardOrderVC::~ZTAwardOrderVC() = default;
@@ -40,8 +30,7 @@ void ZTAwardOrderVC::createUI()
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
     table->setLayoutMargins({0, kSeparatorLeft, 0, 0});
     table->setSeparatorInset(ui::EdgeInsets{0, kSeparatorLeft, 0, 0});
-    table->setTableHeaderView(clearView());
-    table->setTableFooterView(clearView());
+    ClearTableEnds::apply(*table);
     view()->addSubview(table);
     tableView_ = table;
     RefreshControls::add(*table, self, &ZTAwardOrderVC::refreshMethod, &ZTAwardOrderVC::loadMoreMethod,

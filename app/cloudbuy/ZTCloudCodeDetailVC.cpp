@@ -8,6 +8,7 @@
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "app/service/entity/ZTUserCloudbuyRecordEntity.h"
 #include "app/shell/CodeScreens.h"
+#include "app/shell/views/ClearTableEnds.h"
 
 #include "platform/ui/NavigationController.h"
 
@@ -32,12 +33,7 @@ void ZTCloudCodeDetailVC::createUI()
     table->setBounces(false);
     table->setSeparatorInset(kTableInsets);
     table->setLayoutMargins(kTableInsets);
-    // A view has one superview: one empty view above the rows, another under them.
-    for (const bool header : {true, false}) {
-        auto clear = ui::View::make();
-        clear->setBackgroundColor(ui::Color::clear());
-        header ? table->setTableHeaderView(clear) : table->setTableFooterView(clear);
-    }
+    ClearTableEnds::apply(*table);
     table->setIdentifier("cloudCodes");
     view()->addSubview(table);
     tableView_ = table;

@@ -13,6 +13,7 @@
 #include "app/shell/CodeScreens.h"
 #include "app/shell/categories/UIColor+RWColor.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/ClearTableEnds.h"
 #include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 
@@ -31,13 +32,6 @@ namespace {
 // The tables run their separators 20 points past the left edge; their rows
 // have none.
 constexpr ui::EdgeInsets kTableInsets{0, -20, 0, 0};
-
-std::shared_ptr<ui::View> clearView()
-{
-    auto view = ui::View::make();
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
-}
 
 std::shared_ptr<ui::Button> tabButton(const ui::Rect& frame, std::string_view title, std::string_view colour, int tag)
 {
@@ -110,8 +104,7 @@ std::shared_ptr<ui::TableView> ZTCloudbuyListVC::makeTable(const ui::Rect& frame
     table->setSeparatorInset(kTableInsets);
     table->setLayoutMargins(kTableInsets);
     // Each table its own pair: a view has one superview.
-    table->setTableHeaderView(clearView());
-    table->setTableFooterView(clearView());
+    ClearTableEnds::apply(*table);
     baseScroll_->addSubview(table);
     return table;
 }

@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTUserCloudbuyRecordsEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/kit/ZTCommonMethod.h"
+#include "app/shell/views/ClearTableEnds.h"
 #include "app/shell/views/FrameRows.h"
 #include "app/shell/views/RefreshControls.h"
 #include "app/shell/views/TabStrip.h"
@@ -23,13 +24,6 @@
 namespace {
 
 double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
-
-std::shared_ptr<ui::View> clearView()
-{
-    auto view = ui::View::make();
-    view->setBackgroundColor(ui::Color::clear());
-    return view;
-}
 
 } // namespace
 
@@ -96,9 +90,7 @@ void ZTMyCloudbuyVC::createPager()
         table->setBackgroundColor(ui::Color::clear());
         table->setLayoutMargins({});
         table->setSeparatorInset(ui::EdgeInsets{});
-        // Each table its own pair: a view has one superview.
-        table->setTableHeaderView(clearView());
-        table->setTableFooterView(clearView());
+        ClearTableEnds::apply(*table);
         table->setIdentifier(std::string(identifiers[i]));
         RefreshControls::add(*table, self, refreshes[i], loadMores[i], kRefreshFontSize);
         baseView_->addSubview(table);
