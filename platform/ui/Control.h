@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace ui {
@@ -71,6 +72,7 @@ public:
     template <class T, class S>
     void addTarget(const std::shared_ptr<T>& target, void (T::*method)(S&), ControlEvents events)
     {
+        static_assert(std::is_base_of_v<Control, std::remove_cv_t<S>>, "an action takes the control that sends it");
         std::weak_ptr<T> weak = target;
         addTarget(target.get(), methodKey(method), [weak, method](Control& c) {
             if (auto t = weak.lock())
@@ -92,6 +94,7 @@ public:
     template <class T, class S>
     void addTarget(T* owner, void (T::*method)(S&), ControlEvents events)
     {
+        static_assert(std::is_base_of_v<Control, std::remove_cv_t<S>>, "an action takes the control that sends it");
         addTarget(owner, methodKey(method), [owner, method](Control& c) {
             if (auto* s = dynamic_cast<S*>(&c))
                 (owner->*method)(*s);
