@@ -423,28 +423,19 @@ std::string Target::describe() const
     return value;
 }
 
-std::shared_ptr<ui::View> findTarget(const Target& target)
-{
-    switch (target.kind) {
-    case Target::Kind::Text:
-        return searchScreen([&](const ui::View& v) {
-            auto text = v.visibleText();
-            return text && *text == target.value;
-        });
-    case Target::Kind::Identifier:
-        return searchScreen([&](const ui::View& v) { return v.identifier() == target.value; });
-    case Target::Kind::Point:
-        return nullptr;
-    }
-    return nullptr;
-}
-
 std::optional<ui::Rect> screenRectOf(const ui::View& view)
 {
     auto window = view.window();
     if (!window)
         return std::nullopt;
+    // Only the part inside every ancestor that clips: a row scrolled past its
+    // list's edge is not there to be tapped.
     ui::Rect inWindow = view.convertRect(view.bounds(), nullptr);
+    for (const ui::View* a = view.superviewPointer(); a; a = a->superviewPointer())
+        if (a->clipsToBounds())
+            inWindow = inWindow.intersection(a->convertRect(a->bounds(), nullptr));
+    if (inWindow.isEmpty())
+        return std::nullopt;
     ui::Point a = window->pointToSuperview(inWindow.origin);
     ui::Point b = window->pointToSuperview({inWindow.maxX(), inWindow.maxY()});
     ui::Rect onScreen = ui::Rect{a.x, a.y, b.x - a.x, b.y - a.y}.standardized();
@@ -452,6 +443,29 @@ std::optional<ui::Rect> screenRectOf(const ui::View& view)
     if (visible.isEmpty())
         return std::nullopt;
     return visible;
+}
+
+std::shared_ptr<ui::View> findTarget(const Target& target)
+{
+    auto matches = [&](const ui::View& v) {
+        switch (target.kind) {
+        case Target::Kind::Text: {
+            auto text = v.visibleText();
+            return text && *text == target.value;
+        }
+        case Target::Kind::Identifier:
+            return v.identifier() == target.value;
+        case Target::Kind::Point:
+            return false;
+        }
+        return false;
+    };
+    if (target.kind == Target::Kind::Point)
+        return nullptr;
+    // The front-most one on the screen; else the front-most one anywhere.
+    if (auto shown = searchScreen([&](const ui::View& v) { return matches(v) && screenRectOf(v).has_value(); }))
+        return shown;
+    return searchScreen(matches);
 }
 
 std::optional<ui::Point> screenPointOf(const ui::View& view)

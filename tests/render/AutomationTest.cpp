@@ -271,6 +271,33 @@ TEST_F(AutomationTest, ATapOnACoveredTargetFailsAndNamesTheCover)
     EXPECT_EQ(presses, 1);
 }
 
+TEST_F(AutomationTest, ATargetClippedByItsListIsNotTheOneTapped)
+{
+    // Two rows of one text in a list; the front one has scrolled past the list's edge.
+    auto list = ui::ScrollView::make({0, 300, 375, 100});
+    list->setContentSize({375, 400});
+    window->addSubview(list);
+    int shownPresses = 0;
+    int clippedPresses = 0;
+    for (const auto& [y, count] : {std::pair{20.0, &shownPresses}, std::pair{250.0, &clippedPresses}}) {
+        auto row = ui::Button::make(ui::ButtonType::System);
+        row->setFrame({20, y, 335, 44});
+        row->setTitle("再试一次", ui::ControlState::Normal);
+        row->addAction([count](ui::Control&) { ++*count; }, ui::ControlEvent::TouchUpInside);
+        list->addSubview(row);
+    }
+    ASSERT_TRUE(run("tap 再试一次").ok);
+    EXPECT_EQ(shownPresses, 1);
+    EXPECT_EQ(clippedPresses, 0);
+
+    // With only the clipped one left, it is off the screen.
+    list->subviews().front()->removeFromSuperview();
+    auto result = run("tap 再试一次");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("is off the screen"));
+    EXPECT_EQ(clippedPresses, 0);
+}
+
 TEST_F(AutomationTest, StepsWaitForRunningAnimationsToEnd)
 {
     // The button slides a second one in; the next step taps it at once.
