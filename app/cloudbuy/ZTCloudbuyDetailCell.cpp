@@ -46,15 +46,11 @@ void ZTCloudbuyDetailCell::createUI()
     progressView_ = ZTCloudbuyProgressView::make();
     content->addSubview(progressView_);
 
-    readybuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Left);
+    ZTCloudbuyTexts::makeSaleCountLabels(readyNumberLabel_, readybuyLabel_, allNumberLabel_, allNeedbuyLabel_,
+                                         leftNumberLabel_, leftNeedbuyLabel_);
     readybuyLabel_->setText("已购");
-    allNeedbuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
     allNeedbuyLabel_->setText("总需");
-    leftNeedbuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Right);
     leftNeedbuyLabel_->setText("剩余");
-    readyNumberLabel_ = label(10, "ff5800", ui::TextAlignment::Left);
-    allNumberLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
-    leftNumberLabel_ = label(10, "0092ff", ui::TextAlignment::Right);
     for (const auto& count : {readybuyLabel_, allNeedbuyLabel_, leftNeedbuyLabel_, readyNumberLabel_, allNumberLabel_,
                               leftNumberLabel_})
         content->addSubview(count);

@@ -85,6 +85,18 @@ std::array<std::string, 3> saleCounts(const ZTCloudbuyEntity& cloud)
             fnd::format("%d", cloud.book_remain_copies)};
 }
 
+void makeSaleCountLabels(std::shared_ptr<ui::Label>& readyCount, std::shared_ptr<ui::Label>& readyBuy,
+                         std::shared_ptr<ui::Label>& allCount, std::shared_ptr<ui::Label>& allNeed,
+                         std::shared_ptr<ui::Label>& remainCount, std::shared_ptr<ui::Label>& remain)
+{
+    readyCount = label(10, "ff5800", ui::TextAlignment::Left);
+    readyBuy = label(10, "aaaaaa", ui::TextAlignment::Left);
+    allCount = label(10, "aaaaaa", ui::TextAlignment::Center);
+    allNeed = label(10, "aaaaaa", ui::TextAlignment::Center);
+    remainCount = label(10, "0092ff", ui::TextAlignment::Right);
+    remain = label(10, "aaaaaa", ui::TextAlignment::Right);
+}
+
 void fillSaleCounts(const std::array<ui::Label*, 6>& labels, const ZTCloudbuyEntity& cloud, bool started)
 {
     const bool unpaid = cloud.book_remain_copies == 0 && cloud.status == 1 && started;

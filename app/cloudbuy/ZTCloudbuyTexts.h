@@ -48,6 +48,13 @@ ui::AttributedString stateTag(std::int32_t status);
 // "获得者:%@" of the winner's nick, 11-point "333333" with "获得者:" in "aaaaaa".
 ui::AttributedString winnerLine(const std::optional<std::string>& nick);
 
+// The count and caption labels under the share bar of the codes header and the
+// member's row: bought in orange, all in grey, free in blue over grey captions,
+// left, centred and right.
+void makeSaleCountLabels(std::shared_ptr<ui::Label>& readyCount, std::shared_ptr<ui::Label>& readyBuy,
+                         std::shared_ptr<ui::Label>& allCount, std::shared_ptr<ui::Label>& allNeed,
+                         std::shared_ptr<ui::Label>& remainCount, std::shared_ptr<ui::Label>& remain);
+
 // The three counts under a share bar: bought, all and free shares.
 std::array<std::string, 3> saleCounts(const ZTCloudbuyEntity& cloud);
 // The counts under a share bar, into labels in this order: bought, all and

@@ -53,12 +53,8 @@ void ZTTopHeaderCell::createUI()
 
     progressView_ = ZTCloudbuyProgressView::make();
     content->addSubview(progressView_);
-    readyCountLabel_ = label(10, "ff5800", ui::TextAlignment::Left);
-    readyBuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Left);
-    allCountLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
-    allNeedLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
-    remainCountLabel_ = label(10, "0092ff", ui::TextAlignment::Right);
-    remainLabel_ = label(10, "aaaaaa", ui::TextAlignment::Right);
+    ZTCloudbuyTexts::makeSaleCountLabels(readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_,
+                                         remainCountLabel_, remainLabel_);
     for (const auto& view : {readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_, remainCountLabel_,
                              remainLabel_})
         content->addSubview(view);

@@ -50,12 +50,8 @@ ZTUserCloudbuyCell::ZTUserCloudbuyCell(std::string reuseIdentifier)
     nameLabel_->setTextColor(hex("333333"));
     nameLabel_->setNumberOfLines(3);
     progressView_ = ZTCloudbuyProgressView::make();
-    readyCountLabel_ = label(10, "ff5800", ui::TextAlignment::Left);
-    readyBuyLabel_ = label(10, "aaaaaa", ui::TextAlignment::Left);
-    allCountLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
-    allNeedLabel_ = label(10, "aaaaaa", ui::TextAlignment::Center);
-    remainCountLabel_ = label(10, "0092ff", ui::TextAlignment::Right);
-    remainLabel_ = label(10, "aaaaaa", ui::TextAlignment::Right);
+    ZTCloudbuyTexts::makeSaleCountLabels(readyCountLabel_, readyBuyLabel_, allCountLabel_, allNeedLabel_,
+                                         remainCountLabel_, remainLabel_);
     countLabel_ = ui::Label::make();
     countLabel_->setFont(ui::Font::systemFont(ZTUserCloudbuyCellFrame::kLineFontSize));
 
