@@ -13,7 +13,7 @@ constexpr double kTitleTop = 10;
 constexpr double kTitleHeight = 22;
 constexpr double kTitleFontSize = 16;
 constexpr double kPanelHeight = 75;
-constexpr double kFieldHeight = 65;
+constexpr double kChoiceFieldHeight = 65;
 constexpr double kButtonWidth = 130;
 constexpr double kButtonHeight = 37;
 // The title's left edge comes from this width, as the pop-up was drawn.
@@ -50,8 +50,8 @@ ZTChoiceView::ZTChoiceView(const ui::Rect& frame) : ui::View(frame)
     panel->setBackgroundColor(ui::Color::white());
     addSubview(panel);
 
-    const double fieldTop = (kPanelHeight - kFieldHeight) / 2;
-    textField_ = ui::TextField::make({kInset, fieldTop, panel->frame().width() - 2 * kInset, kFieldHeight});
+    const double fieldTop = (kPanelHeight - kChoiceFieldHeight) / 2;
+    textField_ = ui::TextField::make({kInset, fieldTop, panel->frame().width() - 2 * kInset, kChoiceFieldHeight});
     textField_->setFont(ui::Font::systemFont(kFieldFontSize));
     ui::TextAttributes placeholder;
     placeholder.foregroundColor = ui::Color::rgb(199, 199, 205);
@@ -60,7 +60,7 @@ ZTChoiceView::ZTChoiceView(const ui::Rect& frame) : ui::View(frame)
     textField_->setIdentifier("textField");
     panel->addSubview(textField_);
 
-    const double buttonTop = panelTop + fieldTop + kFieldHeight + kInset;
+    const double buttonTop = panelTop + fieldTop + kChoiceFieldHeight + kInset;
     sureButton_ = makeButton({kInset, buttonTop, kButtonWidth, kButtonHeight}, kCancelTitle, kCancelTag);
     sureButton_->setIdentifier("sureButton");
     addSubview(sureButton_);

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr double kFirstRowTop = 20;
-constexpr double kRowGap = 15;
+constexpr double kForgetFirstRowTop = 20;
+constexpr double kForgetRowGap = 15;
 constexpr double kConfirmHeight = 43;
 
 } // namespace
@@ -81,7 +81,7 @@ void ZTForgetPasswordViewController::initalizeUI()
 
     const double boxWidth = w - 2 * margin_;
     auto box = [&](int index, const char* id) {
-        auto view = makeBox({margin_, kFirstRowTop + index * (kFieldHeight + kRowGap), boxWidth, kFieldHeight}, id);
+        auto view = makeBox({margin_, kForgetFirstRowTop + index * (kFieldHeight + kForgetRowGap), boxWidth, kFieldHeight}, id);
         contentvView_->addSubview(view);
         return view;
     };
@@ -96,7 +96,7 @@ void ZTForgetPasswordViewController::initalizeUI()
     phoneTextField_ = field(phoneView_, boxWidth, "请输入绑定的手机号", "phoneTextField");
     phoneTextField_->setKeyboardType(ui::KeyboardType::PhonePad);
 
-    auto code = makeCodeBox({margin_, kFirstRowTop + kFieldHeight + kRowGap, boxWidth, kFieldHeight}, "authCodeView",
+    auto code = makeCodeBox({margin_, kForgetFirstRowTop + kFieldHeight + kForgetRowGap, boxWidth, kFieldHeight}, "authCodeView",
                             "authCodeTextField", "senderCode");
     authCodeView_ = code.box;
     authCodeTextField_ = code.field;

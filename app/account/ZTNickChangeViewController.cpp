@@ -32,7 +32,7 @@ constexpr double kMargin = 20;
 constexpr double kFieldTop = 40;
 constexpr double kFieldHeight = 43;
 constexpr double kSaveGap = 30;
-constexpr double kFontSize = 14;
+constexpr double kNickFontSize = 14;
 constexpr double kLeftPadding = 10;
 
 // "exist" read as the records read a yes/no field.
@@ -92,7 +92,7 @@ void ZTNickChangeViewController::createUI()
     // The view tree keeps the field; the screen only points at it.
     auto field = ui::TextField::make({kMargin, kFieldTop, W - 2 * kMargin, kFieldHeight});
     field->setPlaceholder(std::string(kPlaceholderText));
-    field->setFont(ui::Font::systemFont(kFontSize));
+    field->setFont(ui::Font::systemFont(kNickFontSize));
     field->setBackgroundColor(ui::Color::white());
     field->layer().cornerRadius = 5;
     field->layer().borderWidth = 1;
@@ -111,7 +111,7 @@ void ZTNickChangeViewController::createUI()
     saveButton_->layer().cornerRadius = 5;
     saveButton_->setTitle(std::string(kSaveTitle), ui::ControlState::Normal);
     saveButton_->setTitleColor(ui::Color::white(), ui::ControlState::Normal);
-    saveButton_->titleLabel()->setFont(ui::Font::systemFont(kFontSize));
+    saveButton_->titleLabel()->setFont(ui::Font::systemFont(kNickFontSize));
     saveButton_->setIdentifier("saveButton");
     saveButton_->addTarget(self, &ZTNickChangeViewController::saveAction, ui::ControlEvent::TouchUpInside);
     contentView_->addSubview(saveButton_);

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr double kSide = 15;
+constexpr double kHeadSide = 15;
 constexpr double kAvatarSize = 44;
 constexpr double kGap = 12;
 constexpr double kNickButtonWidth = 72;
@@ -63,10 +63,10 @@ void ZTUserCenterTableViewHeadCell::layoutSubviews()
     const auto b = bounds();
     const double avatarTop = (b.height() - kAvatarSize) / 2;
     if (auto avatar = headImage())
-        avatar->setFrame({kSide, avatarTop, kAvatarSize, kAvatarSize});
-    const double nickLeft = b.width() - kSide - kNickButtonWidth;
+        avatar->setFrame({kHeadSide, avatarTop, kAvatarSize, kAvatarSize});
+    const double nickLeft = b.width() - kHeadSide - kNickButtonWidth;
     changeNickBtn_->setFrame({nickLeft, 0, kNickButtonWidth, b.height()});
-    const double changeLeft = kSide + kAvatarSize + kGap;
+    const double changeLeft = kHeadSide + kAvatarSize + kGap;
     if (auto change = changeHeadImageBtn())
         change->setFrame({changeLeft, 0, std::max(0.0, nickLeft - changeLeft), b.height()});
     showAvatar(false);

@@ -23,7 +23,7 @@
 namespace {
 
 double W() { return ui::Screen::main().applicationFrame().width(); }
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
+ui::Color prizeHex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
 } // namespace
 
@@ -50,7 +50,7 @@ void ZTReceivePrizeVC::createUI()
 
     receiveButton_ = ui::Button::make(
         ui::Rect{0, view()->bounds().height() - kBarHeight - kButtonHeight, W(), kButtonHeight});
-    receiveButton_->setBackgroundColor(hex(kButtonColor));
+    receiveButton_->setBackgroundColor(prizeHex(kButtonColor));
     receiveButton_->setTitle(std::string(kTitle), ui::ControlState::Normal);
     receiveButton_->titleLabel()->setFont(ui::Font::systemFont(kButtonFontSize));
     receiveButton_->setIdentifier("receivePrize");
@@ -135,17 +135,17 @@ void ZTReceivePrizeVC::createMessageView()
 {
     if (!messageBaseView_) {
         messageBaseView_ = ui::View::make();
-        messageBaseView_->setBackgroundColor(hex(kMessageColor));
+        messageBaseView_->setBackgroundColor(prizeHex(kMessageColor));
         view()->addSubview(messageBaseView_);
 
         messageTipLabel_ = ui::Label::make();
         messageTipLabel_->setText(std::string(kMessageCaption));
         messageTipLabel_->setFont(ui::Font::systemFont(kMessageFontSize));
-        messageTipLabel_->setTextColor(hex(kCaptionColor));
+        messageTipLabel_->setTextColor(prizeHex(kCaptionColor));
         view()->addSubview(messageTipLabel_);
 
         messageView_ = ui::TextView::make();
-        messageView_->setBackgroundColor(hex(kMessageColor));
+        messageView_->setBackgroundColor(prizeHex(kMessageColor));
         messageView_->setFont(ui::Font::systemFont(kMessageFontSize));
         messageView_->setReturnKeyType(ui::ReturnKeyType::Done);
         messageView_->setDelegate(sharedAs<ZTReceivePrizeVC>());

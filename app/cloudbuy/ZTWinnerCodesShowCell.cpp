@@ -22,7 +22,7 @@ constexpr double kBottomGap = 10;
 
 std::shared_ptr<ui::Label> smallGreyLabel() { return ZTAddition::labelWithFont(kSmallSize, "aaaaaa"); }
 
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
+double codesScreenWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 const ZTCloudbuyRecordEntity* purchase(const ZTCloudbuyEntity* cloud, int section)
 {
@@ -105,7 +105,7 @@ float ZTWinnerCodesShowCell::contentHeight(const ZTCloudbuyEntity* cloud)
 
 void ZTWinnerCodesShowCell::createUI()
 {
-    const double W = screenWidth();
+    const double W = codesScreenWidth();
     const auto content = contentView();
     titleLabel_ = ui::Label::make({10, 0, W - 20, kTitleHeight});
     titleLabel_->setFont(ui::Font::systemFont(14));
@@ -148,7 +148,7 @@ void ZTWinnerCodesShowCell::setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEn
         return;
     showHeading("获奖者共购买%d份");
     const double top = lineView_->frame().maxY();
-    collectionView_->setFrame({10, top, screenWidth() - 20, contentHeight(cloud.get()) - top - kBottomGap});
+    collectionView_->setFrame({10, top, codesScreenWidth() - 20, contentHeight(cloud.get()) - top - kBottomGap});
     collectionView_->reloadData();
 }
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-ui::Size oneLine(const std::string& text, const ui::Font& font)
+ui::Size noticeOneLine(const std::string& text, const ui::Font& font)
 {
     return NSStringQen::stringSizeWithFont(text, font, ui::kUnboundedSize, font.lineHeight(),
                                            ui::LineBreakMode::WordWrap);
@@ -65,10 +65,10 @@ void ZTUserNoticeCellFrame::setUserMessage(std::shared_ptr<ZTMessagesEntity> mes
     const ui::Font nameFont = ui::Font::systemFont(kNameFontSize);
     const ui::Font textFont = ui::Font::systemFont(kTextFontSize);
 
-    const ui::Size nameSize = oneLine(m.sender && m.sender->nick ? *m.sender->nick : std::string(), nameFont);
+    const ui::Size nameSize = noticeOneLine(m.sender && m.sender->nick ? *m.sender->nick : std::string(), nameFont);
     nameLabelFrame = {kMargin, kMargin, nameSize.width, nameSize.height};
 
-    const ui::Size dateSize = oneLine(ZTMessageTexts::age(m.create_time).value_or(""), textFont);
+    const ui::Size dateSize = noticeOneLine(ZTMessageTexts::age(m.create_time).value_or(""), textFont);
     dateLabelFrame = {W - kMargin - dateSize.width, (nameFont.lineHeight() - textFont.lineHeight()) / 2 + kMargin,
                       dateSize.width, dateSize.height};
 

@@ -15,19 +15,19 @@
 
 namespace {
 
-constexpr double kFontSize = 10;
+constexpr double kDockFontSize = 10;
 
 std::shared_ptr<ui::Label> dockLabel(const ui::Color& color)
 {
     auto label = ui::Label::make();
-    label->setFont(ui::Font::systemFont(kFontSize));
+    label->setFont(ui::Font::systemFont(kDockFontSize));
     label->setTextColor(color);
     return label;
 }
 
 ui::Size oneLine(const std::string& text)
 {
-    const auto font = ui::Font::systemFont(kFontSize);
+    const auto font = ui::Font::systemFont(kDockFontSize);
     return NSStringSize::sizeWithFont(text, font, std::numeric_limits<float>::max(),
                                       static_cast<float>(font.lineHeight()), ui::LineBreakMode::WordWrap);
 }
@@ -64,7 +64,7 @@ void ZTGoodsDockView::setFramesAndContents()
     const int count = goods && goods->stat ? goods->stat->score_count : 0;
     const double w = bounds().width();
     const double h = bounds().height();
-    const double L10 = ui::Font::systemFont(kFontSize).lineHeight();
+    const double L10 = ui::Font::systemFont(kDockFontSize).lineHeight();
     const double d = (ui::Font::systemFont(14).lineHeight() - L10) / 2;
     const float g = static_cast<float>(6.0 / 640 * ui::Screen::main().applicationFrame().height());
 

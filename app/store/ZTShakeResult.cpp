@@ -13,7 +13,7 @@
 #include "platform/ui/Screen.h"
 
 namespace {
-constexpr double kTextWidth = 220;
+constexpr double kShakeTextWidth = 220;
 } // namespace
 
 ZTShakeResult::ZTShakeResult()
@@ -51,9 +51,9 @@ void ZTShakeResult::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
 {
     goods_ = std::move(goods);
     iconView_->setFrame({5, 5, 45, 45});
-    nameLabel_->setFrame({iconView_->frame().maxX() + 6, 12, kTextWidth, ui::Font::systemFont(12).lineHeight()});
+    nameLabel_->setFrame({iconView_->frame().maxX() + 6, 12, kShakeTextWidth, ui::Font::systemFont(12).lineHeight()});
     priceLabel_->setFrame(
-        {nameLabel_->frame().x(), nameLabel_->frame().maxY() + 4, kTextWidth, ui::Font::systemFont(14).lineHeight()});
+        {nameLabel_->frame().x(), nameLabel_->frame().maxY() + 4, kShakeTextWidth, ui::Font::systemFont(14).lineHeight()});
     ZTGoodsPicture::showFirst(*iconView_, goods_);
     nameLabel_->setText(goods_ ? goods_->name.value_or("") : std::string());
     priceLabel_->setText(ZTGoodsItemFrame::priceText(goods_ ? goods_->price : 0));

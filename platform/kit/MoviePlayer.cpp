@@ -204,7 +204,7 @@ std::string clockText(double seconds)
     return text;
 }
 
-constexpr double kBarHeight = 64;
+constexpr double kPlayerBarHeight = 64;
 
 } // namespace
 
@@ -243,7 +243,7 @@ void MoviePlayerViewController::loadView()
     const ui::Color textColour = ui::Color::white(1, 0.9);
     std::weak_ptr<MoviePlayerViewController> weak = sharedAs<MoviePlayerViewController>();
 
-    auto top = ui::View::make({0, 0, b.width(), kBarHeight});
+    auto top = ui::View::make({0, 0, b.width(), kPlayerBarHeight});
     top->setBackgroundColor(barColour);
     root->addSubview(top);
     auto done = ui::Button::make({4, ui::Screen::kStatusBarHeight, 56, 44});
@@ -273,7 +273,7 @@ void MoviePlayerViewController::loadView()
     timeLine_->setTrackTintColor(ui::Color::white(1, 0.3));
     top->addSubview(timeLine_);
 
-    auto bottom = ui::View::make({0, b.height() - kBarHeight, b.width(), kBarHeight});
+    auto bottom = ui::View::make({0, b.height() - kPlayerBarHeight, b.width(), kPlayerBarHeight});
     bottom->setBackgroundColor(barColour);
     root->addSubview(bottom);
     playPause_ = ui::Button::make({(b.width() - 88) / 2, 10, 88, 44});

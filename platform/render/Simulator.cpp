@@ -31,8 +31,7 @@
 
 namespace render {
 
-namespace {
-
+// Not file-local: the simulator's state below holds one.
 class SimulatorWindow final : public QRasterWindow {
 public:
     explicit SimulatorWindow(std::filesystem::path snapshots) : snapshots_(std::move(snapshots))
@@ -291,7 +290,6 @@ private:
     detail::ScreenList screens_;
 };
 
-} // namespace
 
 struct Simulator::Impl {
     std::unique_ptr<SimulatorWindow> window;

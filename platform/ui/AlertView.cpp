@@ -60,7 +60,7 @@ void removeFromAlertWindow(const std::shared_ptr<View>& panel)
 
 namespace {
 constexpr double kAlertWidth = 270;
-constexpr double kButtonHeight = 44;
+constexpr double kAlertButtonHeight = 44;
 constexpr double kPadding = 16;
 
 std::vector<std::weak_ptr<AlertView>>& shownAlerts()
@@ -290,7 +290,7 @@ void AlertView::layoutSubviews()
     const double messageHeight =
         messageScroll_->isHidden() ? 0 : messageLabel_->sizeThatFits({inner, 1e6}).height;
     const bool sideBySide = buttons_.size() == 2;
-    const double buttonsHeight = kButtonHeight * static_cast<double>(sideBySide ? 1 : buttons_.size());
+    const double buttonsHeight = kAlertButtonHeight * static_cast<double>(sideBySide ? 1 : buttons_.size());
     const double fixed = 20 + (titleHeight > 0 ? titleHeight + 4 : 0) + 20 + buttonsHeight;
     // The message gets what the screen leaves; beyond that it scrolls.
     const double room = std::max(0.0, b.height() - 40 - fixed);
@@ -312,8 +312,8 @@ void AlertView::layoutSubviews()
     if (sideBySide) {
         double w = kAlertWidth / 2;
         for (std::size_t i = 0; i < 2; ++i)
-            buttons_[i]->setFrame({w * static_cast<double>(i), y, w, kButtonHeight});
-        y += kButtonHeight;
+            buttons_[i]->setFrame({w * static_cast<double>(i), y, w, kAlertButtonHeight});
+        y += kAlertButtonHeight;
     } else {
         std::vector<std::size_t> order;
         for (std::size_t i = 0; i < buttons_.size(); ++i)
@@ -322,8 +322,8 @@ void AlertView::layoutSubviews()
         if (cancelIndex_ >= 0)
             order.push_back(static_cast<std::size_t>(cancelIndex_)); // cancel at the bottom
         for (auto i : order) {
-            buttons_[i]->setFrame({0, y, kAlertWidth, kButtonHeight});
-            y += kButtonHeight;
+            buttons_[i]->setFrame({0, y, kAlertWidth, kAlertButtonHeight});
+            y += kAlertButtonHeight;
         }
     }
     box_->setFrame({(b.width() - kAlertWidth) / 2, (b.height() - y) / 2, kAlertWidth, y});

@@ -20,7 +20,7 @@ namespace ui {
 
 namespace {
 
-void screenWindowHook(View& root, Window* newWindow, bool before)
+void controllerWindowHook(View& root, Window* newWindow, bool before)
 {
     auto responder = root.viewControllerResponder();
     if (auto* controller = dynamic_cast<ViewController*>(responder.get()))
@@ -28,7 +28,7 @@ void screenWindowHook(View& root, Window* newWindow, bool before)
 }
 
 const bool hookInstalled = [] {
-    View::setScreenWindowHook(&screenWindowHook);
+    View::setScreenWindowHook(&controllerWindowHook);
     return true;
 }();
 
@@ -56,7 +56,7 @@ void ViewController::addDestructionHandler(std::function<void()> handler)
 std::shared_ptr<View> ViewController::view()
 {
     if (!view_ && !loadingView_) {
-        View::setScreenWindowHook(&screenWindowHook);
+        View::setScreenWindowHook(&controllerWindowHook);
         loadingView_ = true;
         loadView();
         if (!view_)

@@ -137,11 +137,11 @@ std::string statusMessage(Sandbox& sb, int status)
     return messages.value(std::to_string(status), std::string());
 }
 
-Json& area(Sandbox& sb);
+Json& orderArea(Sandbox& sb);
 
 long long nextSeq(Sandbox& sb)
 {
-    Json& a = area(sb);
+    Json& a = orderArea(sb);
     long long seq = a.value("seq", 0LL) + 1;
     a["seq"] = seq;
     return seq;
@@ -451,7 +451,7 @@ void seed(Sandbox& sb, Json& a)
 }
 
 // Made on first use, together with the store's state that it draws on.
-Json& area(Sandbox& sb)
+Json& orderArea(Sandbox& sb)
 {
     if (!sb.state().contains(kArea)) {
         Json fresh = Json::object();
@@ -469,7 +469,7 @@ Json* findOrder(Sandbox& sb, const RecordedRequest& req, const char* idKey = "id
     const auto ext = req.param("extern_order_id");
     if (!id && !ext)
         return nullptr;
-    for (Json& rec : area(sb)["orders"]) {
+    for (Json& rec : orderArea(sb)["orders"]) {
         if (rec.value("is_deleted", false))
             continue;
         if (id && textOf(rec["id"]) != *id)
@@ -514,7 +514,7 @@ void setStatus(Json& rec, int status) { rec["status"] = status; }
 
 Json* defaultAddress(Sandbox& sb)
 {
-    for (Json& address : area(sb)["addresses"])
+    for (Json& address : orderArea(sb)["addresses"])
         if (address.value("is_default", false))
             return &address;
     return nullptr;
@@ -640,14 +640,14 @@ Reply preview(const RecordedRequest& req, Sandbox& sb)
         return refused(refusal);
     std::string orderId;
     if (auto id = req.param("order_id")) {
-        Json* rec = findIn(area(sb)["orders"], "id", *id);
+        Json* rec = findIn(orderArea(sb)["orders"], "id", *id);
         if (!rec || rec->value("is_deleted", false))
             return refused(kNoOrder);
         orderId = *id;
     }
     Json address;
     if (auto id = req.param("address_id")) {
-        Json* found = findIn(area(sb)["addresses"], "id", *id);
+        Json* found = findIn(orderArea(sb)["addresses"], "id", *id);
         if (!found)
             return refused(kNoAddress);
         address = *found;
@@ -687,7 +687,7 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     const auto addressId = req.param("address_id");
     if (!addressId)
         return refused(4101, "请选择收货地址");
-    Json* address = findIn(area(sb)["addresses"], "id", *addressId);
+    Json* address = findIn(orderArea(sb)["addresses"], "id", *addressId);
     if (!address)
         return refused(kNoAddress);
     auto q = quote(sb, req, *lines, "", refusal);
@@ -715,7 +715,7 @@ Reply createOrder(const RecordedRequest& req, Sandbox& sb)
     moveStock(sb, rec["lines"], -1);
     if (rec["from_shoppingcart"].get<bool>())
         store::dropFromCart(sb, rec["lines"]);
-    area(sb)["orders"].push_back(rec);
+    orderArea(sb)["orders"].push_back(rec);
     return accepted(Json{{"order", publicOrder(sb, rec)}}, "下单成功");
 }
 
@@ -731,7 +731,7 @@ Reply editOrder(const RecordedRequest& req, Sandbox& sb)
     if (auto type = integerOf(req.param("deliver_type")); type && *type != 0)
         changed["deliver_type"] = *type;
     if (auto id = req.param("address_id")) {
-        Json* address = findIn(area(sb)["addresses"], "id", *id);
+        Json* address = findIn(orderArea(sb)["addresses"], "id", *id);
         if (!address)
             return refused(kNoAddress);
         changed["address_id"] = *id;
@@ -835,7 +835,7 @@ Reply refundAmount(const RecordedRequest& req, Sandbox& sb)
 Reply orderList(const RecordedRequest& req, Sandbox& sb)
 {
     std::vector<const Json*> shown;
-    for (const Json& rec : area(sb)["orders"])
+    for (const Json& rec : orderArea(sb)["orders"])
         if (!rec.value("is_deleted", false))
             shown.push_back(&rec);
     const bool oldestFirst = req.param("sort").value_or("") == "create_time_asc";
@@ -955,7 +955,7 @@ Reply createCloudPurchase(const RecordedRequest& req, Sandbox& sb)
                     {"user", member(sb)},
                     {"amount_fen", 100 * *copies},
                     {"record_id", recordId}};
-    area(sb)["cloud_purchases"].push_back(rec);
+    orderArea(sb)["cloud_purchases"].push_back(rec);
     return accepted(Json{{"user_cloud", publicPurchase(rec)}}, "云购订单已生成");
 }
 
@@ -991,7 +991,7 @@ Reply charge(const RecordedRequest& req, Sandbox& sb)
         return refused(4302, "不支持的支付渠道");
     Fen amount = 0;
     std::string subject;
-    if (Json* rec = findIn(area(sb)["orders"], "extern_order_id", *orderNo)) {
+    if (Json* rec = findIn(orderArea(sb)["orders"], "extern_order_id", *orderNo)) {
         if (rec->value("status", 0) != 0 || rec->value("is_deleted", false))
             return refused(kNotPayable);
         auto s = settlementOf(sb, *rec);
@@ -999,7 +999,7 @@ Reply charge(const RecordedRequest& req, Sandbox& sb)
             return refused(kNotPayable);
         amount = s->pay;
         subject = "竹溪会商城订单";
-    } else if (Json* purchase = findIn(area(sb)["cloud_purchases"], "extern_order_id", *orderNo)) {
+    } else if (Json* purchase = findIn(orderArea(sb)["cloud_purchases"], "extern_order_id", *orderNo)) {
         if (purchase->value("status", 0) != 0)
             return refused(kNotPayable);
         amount = purchase->value("amount_fen", 0LL);
@@ -1040,7 +1040,7 @@ Reply charge(const RecordedRequest& req, Sandbox& sb)
                    {"metadata", Json::object()},
                    {"credential", credentialFor(channel, *orderNo, amount, subject)},
                    {"description", nullptr}};
-    area(sb)["charges"].push_back(ch);
+    orderArea(sb)["charges"].push_back(ch);
     return accepted(Json{{"charge", ch}});
 }
 
@@ -1049,18 +1049,18 @@ Reply charge(const RecordedRequest& req, Sandbox& sb)
 Reply chargePaid(const RecordedRequest& req, Sandbox& sb)
 {
     const auto id = req.param("charge_id");
-    Json* ch = id ? findIn(area(sb)["charges"], "id", *id) : nullptr;
+    Json* ch = id ? findIn(orderArea(sb)["charges"], "id", *id) : nullptr;
     if (!ch)
         return refused(4304, "支付凭据不存在");
     if ((*ch)["paid"].get<bool>())
         return accepted();
     const std::string orderNo = (*ch)["order_no"].get<std::string>();
-    if (Json* rec = findIn(area(sb)["orders"], "extern_order_id", orderNo)) {
+    if (Json* rec = findIn(orderArea(sb)["orders"], "extern_order_id", orderNo)) {
         if (rec->value("status", 0) != 0)
             return refused(kNotPayable);
         setStatus(*rec, 10);
         (*rec)["charge_id"] = *id;
-    } else if (Json* purchase = findIn(area(sb)["cloud_purchases"], "extern_order_id", orderNo)) {
+    } else if (Json* purchase = findIn(orderArea(sb)["cloud_purchases"], "extern_order_id", orderNo)) {
         Json codes = Json::array();
         Json* record = issueRecord(sb, *purchase);
         const long long first = record ? record->value("first_code", 0LL) : 0;
@@ -1113,7 +1113,7 @@ Reply defaultAddressReply(const RecordedRequest&, Sandbox& sb)
 Reply addressList(const RecordedRequest& req, Sandbox& sb)
 {
     std::vector<const Json*> all;
-    for (const Json& a : area(sb)["addresses"])
+    for (const Json& a : orderArea(sb)["addresses"])
         all.push_back(&a);
     std::stable_sort(all.begin(), all.end(), [](const Json* a, const Json* b) {
         const bool da = a->value("is_default", false), db = b->value("is_default", false);
@@ -1157,7 +1157,7 @@ Reply createAddress(const RecordedRequest& req, Sandbox& sb)
     Json cityCodes;
     if (auto refusal = checkAddressFields(mobile, city, cityCodes))
         return refused(*refusal);
-    Json& list = area(sb)["addresses"];
+    Json& list = orderArea(sb)["addresses"];
     Json address = Json{{"id", "a" + std::to_string(400 + nextSeq(sb))},
                         {"user_id", memberId(sb)},
                         {"consignee", *consignee},
@@ -1173,7 +1173,7 @@ Reply createAddress(const RecordedRequest& req, Sandbox& sb)
 Reply editAddress(const RecordedRequest& req, Sandbox& sb)
 {
     const auto id = req.param("id");
-    Json& list = area(sb)["addresses"];
+    Json& list = orderArea(sb)["addresses"];
     Json* address = id ? findIn(list, "id", *id) : nullptr;
     if (!address)
         return refused(kNoAddress);
@@ -1196,7 +1196,7 @@ Reply editAddress(const RecordedRequest& req, Sandbox& sb)
 Reply deleteAddress(const RecordedRequest& req, Sandbox& sb)
 {
     const auto id = req.param("id");
-    Json& list = area(sb)["addresses"];
+    Json& list = orderArea(sb)["addresses"];
     for (std::size_t i = 0; id && i < list.size(); ++i) {
         if (textOf(list[i]["id"]) != *id)
             continue;
@@ -1223,7 +1223,7 @@ void installOrderRoutes(Sandbox& sandbox)
     using Plain = Reply (*)(const RecordedRequest&, Sandbox&);
     auto route = [&sandbox](Service service, const char* method, const char* path, Plain handler) {
         sandbox.route(service, method, path, [handler](const RecordedRequest& req, Sandbox& sb) {
-            area(sb);
+            orderArea(sb);
             return handler(req, sb);
         });
     };

@@ -35,11 +35,11 @@ using Params = std::map<std::string, std::string>;
 constexpr std::string_view kAll = "mall/clouds";
 constexpr std::string_view kAnnounced = "mall/announced_clouds";
 
-double W() { return ui::Screen::main().applicationFrame().width(); }
+double listW() { return ui::Screen::main().applicationFrame().width(); }
 
 // ---- the row
 
-std::shared_ptr<ZTCloudbuyEntity> issue(std::int32_t status, std::int32_t shares)
+std::shared_ptr<ZTCloudbuyEntity> listIssue(std::int32_t status, std::int32_t shares)
 {
     auto cloud = std::make_shared<ZTCloudbuyEntity>();
     cloud->id = "cg01";
@@ -70,7 +70,7 @@ TEST_F(ListRowTest, FramesFromTheScreenAndTheMeasurer)
         const auto badge = static_cast<float>(ZTCommonMethod::imageNamed("zt_cloudbuy_price_bg.png").size().height);
 
         ZTCloudbuyListCellFrame frame;
-        frame.setCloudbuyEntity(issue(1, 1999));
+        frame.setCloudbuyEntity(listIssue(1, 1999));
         EXPECT_EQ(frame.iconFrame, (ui::Rect{x, m, side, side}));
         EXPECT_EQ(frame.priceBgFrame, (ui::Rect{0, m, static_cast<float>(price.width) + 10, badge}));
         EXPECT_EQ(frame.priceFrame, (ui::Rect{0, (badge - static_cast<float>(price.height)) / 2,
@@ -90,7 +90,7 @@ TEST_F(ListRowTest, ThePriceBadgeShowsUntilTheIssueIsAnnounced)
     for (const Case& c : {Case{1, true}, Case{3, false}, Case{2, true}}) {
         SCOPED_TRACE(c.status);
         auto frame = std::make_shared<ZTCloudbuyListCellFrame>();
-        frame->setCloudbuyEntity(issue(c.status, 299));
+        frame->setCloudbuyEntity(listIssue(c.status, 299));
         cell->setCellFrame(frame);
         EXPECT_EQ(cell->priceBgView()->isHidden(), !c.badge);
         EXPECT_EQ(cell->priceLabel()->isHidden(), !c.badge);
@@ -274,7 +274,7 @@ TEST_F(CloudbuyListTest, TabColoursFollowTapsAndTheSettledPagerOnly)
 
     list->announcedButton()->sendActions(ui::ControlEvent::TouchUpInside);
     ScrollDriver::rest(*list->baseScroll());
-    EXPECT_EQ(list->baseScroll()->contentOffset(), (ui::Point{W(), 0}));
+    EXPECT_EQ(list->baseScroll()->contentOffset(), (ui::Point{listW(), 0}));
     EXPECT_EQ(tabColours(*list), std::pair(grey, orange));
 
     // A table's own fling comes to rest at x 0 of its content: no tab changes.
@@ -283,7 +283,7 @@ TEST_F(CloudbuyListTest, TabColoursFollowTapsAndTheSettledPagerOnly)
     EXPECT_EQ(tabColours(*list), std::pair(grey, orange));
 
     // A swipe back settles on the first page.
-    ScrollDriver::fling(*list->baseScroll(), {-W() * 0.6, 0}, {-1500, 0});
+    ScrollDriver::fling(*list->baseScroll(), {-listW() * 0.6, 0}, {-1500, 0});
     EXPECT_EQ(list->baseScroll()->contentOffset().x, 0);
     EXPECT_EQ(tabColours(*list), std::pair(orange, grey));
 

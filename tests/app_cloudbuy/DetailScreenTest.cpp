@@ -118,7 +118,7 @@ std::vector<std::string> linkTexts(ZTCloudbuyDetailVC& detail, int section)
     return out;
 }
 
-Json issue(int cloudNum, int status)
+Json detailIssue(int cloudNum, int status)
 {
     return Json{{"id", "cg01"}, {"cloud_num", cloudNum}, {"status", status}, {"max_copies", 10},
                 {"book_remain_copies", 4}};
@@ -129,7 +129,7 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
     const std::string content = "ZTCloudbuyDetailContentCell", link = "ZTCloudbuyAmountCell";
     const std::vector<std::string> links(3, link);
     const std::vector<double> linkHeights(3, 44);
-    Json announced = issue(2, 3);
+    Json announced = detailIssue(2, 3);
     announced["user_clouds"] = Json::array({Json{{"buy_copies", 3}, {"codes", {10000001, 10000002, 10000003}}}});
     const double codesHeight =
         ZTWinnerCodesShowCell::contentHeight(ZTCloudbuyEntity::fromDictionary(announced).get());
@@ -140,11 +140,11 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
         const char* button;
     };
     const std::vector<Case> cases = {
-        {"first issue selling", Json{{"cloud", issue(1, 1)}},
+        {"first issue selling", Json{{"cloud", detailIssue(1, 1)}},
          {{{content}, {205}, 8}, {links, linkHeights, 8}}, "第1云"},
-        {"fifth issue counting down", Json{{"cloud", issue(5, 2)}},
+        {"fifth issue counting down", Json{{"cloud", detailIssue(5, 2)}},
          {{{content}, {165}, 8}, {links, linkHeights, 8}, {{"ZTCloudbuyWinnerCell"}, {110}, 0.00001}}, "第5云"},
-        {"first issue with a previous one", Json{{"cloud", issue(1, 1)}, {"last_cloud", issue(0, 3)}},
+        {"first issue with a previous one", Json{{"cloud", detailIssue(1, 1)}, {"last_cloud", detailIssue(0, 3)}},
          {{{content}, {205}, 8}, {links, linkHeights, 8}, {{"ZTCloudbuyWinnerCell"}, {110}, 0.00001}}, "第1云"},
         {"announced", Json{{"cloud", announced}},
          {{{"ZTWinnerUserInfoCell"}, {175}, 8},
@@ -164,7 +164,7 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
     EXPECT_LE(codesHeight, ZTWinnerCodesShowCell::kMaxHeight);
 
     // The link rows count the answer's purchases and topics.
-    answerDetail(Json{{"cloud", issue(4, 1)}, {"user_cloud_count", 14}, {"cloud_topic_count", 2}});
+    answerDetail(Json{{"cloud", detailIssue(4, 1)}, {"user_cloud_count", 14}, {"cloud_topic_count", 2}});
     auto detail = open("cg01", 4);
     EXPECT_EQ(linkTexts(*detail, 1), (std::vector<std::string>{"云购记录（14）", "商品详情", "中奖晒单（2）"}));
 }
@@ -172,7 +172,7 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
 TEST_F(DetailScreenTest, BuiltUnderItsBarWithTheIssueButtonAndNothingLoadedYet)
 {
     answer("GET", "mall/cloud_info", [] {
-        sandbox::Reply held = sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, Json{{"cloud", issue(4, 1)}}));
+        sandbox::Reply held = sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, Json{{"cloud", detailIssue(4, 1)}}));
         held.hold = true;
         return held;
     }());

@@ -32,7 +32,7 @@ namespace {
 
 using namespace storetest;
 
-double W() { return ui::Screen::main().applicationFrame().width(); }
+double rowsW() { return ui::Screen::main().applicationFrame().width(); }
 ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
 using cloudbuytest::orangeAt;
@@ -126,8 +126,8 @@ TEST_F(RowLayoutTest, CodesRowHeadingColoursEveryDigitRun)
     EXPECT_EQ(row->titleLabel()->text(), "获奖者共购买120份");
     EXPECT_EQ(orangeAt(*row->titleLabel()), span(6, 9));
     EXPECT_EQ(row->titleLabel()->attributedText()->attributesAt(0).foregroundColor, hex("333333"));
-    EXPECT_EQ(row->titleLabel()->frame(), (ui::Rect{10, 0, W() - 20, 35}));
-    EXPECT_EQ(row->lineView()->frame(), (ui::Rect{6, 35, W() - 12, 0.5}));
+    EXPECT_EQ(row->titleLabel()->frame(), (ui::Rect{10, 0, rowsW() - 20, 35}));
+    EXPECT_EQ(row->lineView()->frame(), (ui::Rect{6, 35, rowsW() - 12, 0.5}));
 
     // The member's own codes: the heading only; the codes screen sets the grid's end.
     const ui::Rect grid = row->collectionView()->frame();
@@ -223,16 +223,16 @@ TEST_F(RowLayoutTest, PreviousWinnerFaces)
         EXPECT_EQ(row->luckyCloudCode()->isHidden(), c.computing);
         if (c.computing) {
             EXPECT_EQ(row->tipLabel()->text(), "正在计算中...");
-            EXPECT_EQ(row->tipLabel()->frame(), (ui::Rect{0, 40, W(), 30}));
+            EXPECT_EQ(row->tipLabel()->frame(), (ui::Rect{0, 40, rowsW(), 30}));
             continue;
         }
         const double l14 = ui::Font::systemFont(14).lineHeight();
         const double l12 = ui::Font::systemFont(12).lineHeight();
         EXPECT_EQ(row->avatarView()->frame(), (ui::Rect{10, 8 + l14 + 8, 30, 30}));
-        EXPECT_EQ(row->winnerName()->frame(), (ui::Rect{48, 16 + l14, W() - 58, l14}));
+        EXPECT_EQ(row->winnerName()->frame(), (ui::Rect{48, 16 + l14, rowsW() - 58, l14}));
         EXPECT_EQ(row->winnerName()->text(), "晴川");
         EXPECT_EQ(row->annoucesTime()->frame().minY(), 16 + 2 * l14 + 3);
-        EXPECT_EQ(row->luckyCloudCode()->frame(), (ui::Rect{48, 16 + 2 * l14 + 3 * 3 + 2 * l12, W() - 58, l12}));
+        EXPECT_EQ(row->luckyCloudCode()->frame(), (ui::Rect{48, 16 + 2 * l14 + 3 * 3 + 2 * l12, rowsW() - 58, l12}));
         EXPECT_EQ(row->luckyCloudCode()->text(), "幸运云购码：10000002");
         EXPECT_EQ(orangeAt(*row->luckyCloudCode()), span(6, 14));
     }
@@ -244,8 +244,8 @@ TEST_F(RowLayoutTest, LinkRow)
     row->setShowText("云购记录（3）");
     EXPECT_EQ(row->showText(), "云购记录（3）");
     EXPECT_EQ(row->contentLabel()->text(), "云购记录（3）");
-    EXPECT_EQ(row->contentLabel()->frame(), (ui::Rect{10, 0, W() - 64, 44}));
-    EXPECT_EQ(row->arrowView()->frame(), (ui::Rect{W() - 54, 0, 44, 44}));
+    EXPECT_EQ(row->contentLabel()->frame(), (ui::Rect{10, 0, rowsW() - 64, 44}));
+    EXPECT_EQ(row->arrowView()->frame(), (ui::Rect{rowsW() - 54, 0, 44, 44}));
     EXPECT_EQ(row->arrowView()->contentMode(), ui::ContentMode::Right);
     EXPECT_GT(row->arrowView()->image().size().width, 0);
 }
@@ -422,7 +422,7 @@ TEST_F(WinnerRowsTest, TheRowsRender)
         const auto detail = load(face.goods, face.cloudNum);
         ASSERT_TRUE(detail && detail->cloud);
         auto rows = std::make_shared<StackedRows>(detail, parent);
-        auto table = ui::TableView::make({0, 64, W(), parent->view()->bounds().height() - 64},
+        auto table = ui::TableView::make({0, 64, rowsW(), parent->view()->bounds().height() - 64},
                                          ui::TableViewStyle::Grouped);
         table->setDataSource(rows);
         table->setDelegate(rows);

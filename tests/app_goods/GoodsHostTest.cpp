@@ -19,7 +19,7 @@ namespace {
 using namespace goodstest;
 using ui::testing::EventDriver;
 
-void expectNear(const ui::Rect& a, const ui::Rect& b)
+void expectHostNear(const ui::Rect& a, const ui::Rect& b)
 {
     EXPECT_NEAR(a.minX(), b.minX(), 1e-9);
     EXPECT_NEAR(a.minY(), b.minY(), 1e-9);
@@ -89,8 +89,8 @@ TEST_F(GoodsHostTest, OwnStoreBarHasThePanelOverTheRest)
     ASSERT_TRUE(bar->masksTextFied());
     EXPECT_EQ(bar->masksTextFied()->frame(), ui::Rect(131, 0, w - 131, 44));
     const double b = (w - 131 - 3 * s) / 2;
-    expectNear(bar->addgoodsbtn()->frame(), ui::Rect(s, 7, b, 35));
-    expectNear(bar->gotobuybtn()->frame(), ui::Rect(w - 131 - b - s, 7, b, 35));
+    expectHostNear(bar->addgoodsbtn()->frame(), ui::Rect(s, 7, b, 35));
+    expectHostNear(bar->gotobuybtn()->frame(), ui::Rect(w - 131 - b - s, 7, b, 35));
     EXPECT_EQ(bar->addgoodsbtn()->currentTitle(), "加入购物车");
     EXPECT_EQ(bar->gotobuybtn()->currentTitle(), "立即购买");
     EXPECT_EQ(bar->textField(), nullptr);

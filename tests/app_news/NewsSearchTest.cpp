@@ -126,7 +126,9 @@ TEST_F(NewsSearchTest, HitsPageOnWithTheSearchShownAndAFailedPageIsAskedAgain)
 {
     auto screen = open();
     screen->searchTxtField()->setText("《");
-    ASSERT_TRUE(EventDriver::tap(screen->searchBtn()));
+    // The button's action without a tap: a tap runs the loop, and the
+    // sandbox may answer within it.
+    screen->searchBtn()->sendActions(ui::ControlEvent::TouchUpInside);
     EXPECT_TRUE(boxShown(*screen)) << "the box until the first page";
     settle();
     EXPECT_FALSE(boxShown(*screen));

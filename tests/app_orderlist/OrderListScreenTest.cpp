@@ -34,7 +34,7 @@ using ZTOrderStatus::Action;
 using ui::testing::EventDriver;
 
 constexpr std::string_view kList = "mall/order_list";
-constexpr auto kTap = ui::ControlEvent::TouchUpInside;
+constexpr auto kTapUp = ui::ControlEvent::TouchUpInside;
 
 // The sample's orders, newest first.
 const std::vector<std::string> kFirstPage{"ZT20261212000112", "ZT20261211000111", "ZT20261210000110",
@@ -65,7 +65,7 @@ protected:
     {
         auto cell = card(screen, number);
         ASSERT_TRUE(cell);
-        cell->footDockViewExtend()->button(action)->sendActions(kTap);
+        cell->footDockViewExtend()->button(action)->sendActions(kTapUp);
         pump();
         if (alertButton) {
             auto alert = ui::AlertView::topAlert();
@@ -275,7 +275,7 @@ TEST_F(OrderListScreenTest, ARequestUnderWayAnnouncesTheOrderItWasSentFor)
         });
     auto cell = card(*screen, kUnpaid);
     auto unpaid = orderOf(*screen, kUnpaid);
-    cell->footDockViewExtend()->button(Action::Cancel)->sendActions(kTap);
+    cell->footDockViewExtend()->button(Action::Cancel)->sendActions(kTapUp);
     ASSERT_TRUE(ui::AlertView::topAlert()->pressButtonWithTitle("确认"));
     // The bar shows another order before the answer arrives.
     cell->footDockViewExtend()->setOrderEntity(orderOf(*screen, "ZT20261210000110"));

@@ -54,7 +54,7 @@ protected:
 
 // ---- What each operation sends ----
 
-struct RequestRow {
+struct OrderRequestRow {
     const char* name;
     Send send;
     Service service;
@@ -65,7 +65,7 @@ struct RequestRow {
 
 TEST_F(OrderClientTest, EachOperationSendsItsParametersAndNoOthers)
 {
-    const std::vector<RequestRow> rows = {
+    const std::vector<OrderRequestRow> rows = {
         {"preview with the goods only",
          [](auto a) { C::requestForCreateOrder(kCart, {}, {}, {}, 0, {}, [a](auto) { a(); }, either(a)); },
          Service::Community, "GET", Path::kPreview, {{"shoppingcart", kCart}}},

@@ -28,7 +28,7 @@ using ui::testing::EventDriver;
 using MasksTest = screenstest::Test;
 
 // Snapshots also go to $PLUMGROVE_KEEP_SNAPSHOTS when it names a folder, to be looked at.
-void keep(const ui::Image& image, const std::string& name)
+void keepMask(const ui::Image& image, const std::string& name)
 {
     if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
         render::writePNG(image, std::filesystem::path(dir) / name);
@@ -301,7 +301,7 @@ TEST_F(MasksTest, SnapshotsOfTheSheetAndTheVeil)
                                                   nullptr, {}, "取消", {"A", "B", "C"});
         sheet->show();
         auto image = render::renderScreen(2);
-        keep(image, titled ? "action_sheet_titled.png" : "action_sheet.png");
+        keepMask(image, titled ? "action_sheet_titled.png" : "action_sheet.png");
         ASSERT_TRUE(image);
         // Dark backdrop above, white buttons below, grey line between two buttons.
         EXPECT_LT(image.pixel(375, 200).r, 0.35);
@@ -326,7 +326,7 @@ TEST_F(MasksTest, SnapshotsOfTheSheetAndTheVeil)
     box->setBackgroundColor(ui::Color::white());
     veil->setContentView(box);
     auto image = render::renderScreen(2);
-    keep(image, "veil.png");
+    keepMask(image, "veil.png");
     ASSERT_TRUE(image);
     // The veil dims the page to a light grey; the box in the middle stays white.
     auto veiled = image.pixel(20, 300);

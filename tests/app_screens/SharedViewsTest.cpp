@@ -124,7 +124,7 @@ TEST_F(TextViewTest, PlaceholderFollowsTheTextAndNoLimitCountsBelowZero)
 
 // ---- ZTBaseTableView
 
-std::shared_ptr<ZTTopicEntity> topic(const std::string& title)
+std::shared_ptr<ZTTopicEntity> sharedTopic(const std::string& title)
 {
     auto t = std::make_shared<ZTTopicEntity>();
     t->title = title;
@@ -164,7 +164,7 @@ TEST_F(RefreshTableTest, BeginsARefreshOnceItIsOnScreen)
     EXPECT_EQ(loads, 0);
     EXPECT_TRUE(table->refreshHeader()->isRefreshing());
 
-    table->refreshingTable({topic("一"), topic("二"), topic("三")});
+    table->refreshingTable({sharedTopic("一"), sharedTopic("二"), sharedTopic("三")});
     EXPECT_FALSE(table->refreshHeader()->isRefreshing());
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     ASSERT_TRUE(table->topicCellFrameAt(2));
@@ -173,7 +173,7 @@ TEST_F(RefreshTableTest, BeginsARefreshOnceItIsOnScreen)
     EXPECT_FALSE(table->topicCellFrameAt(3));
 
     // The owner's next refresh replaces the rows.
-    table->refreshingTable({topic("四")});
+    table->refreshingTable({sharedTopic("四")});
     EXPECT_EQ(table->numberOfRowsInSection(0), 1);
 }
 
@@ -188,11 +188,11 @@ TEST_F(RefreshTableTest, LoadMoreAppendsAndEndsEvenWhenNothingCame)
 {
     window->addSubview(table);
     advance(1);
-    table->refreshingTable({topic("一"), topic("二")});
+    table->refreshingTable({sharedTopic("一"), sharedTopic("二")});
     table->refreshFooter()->beginRefreshing();
     advance(1);
     EXPECT_EQ(loads, 1);
-    table->loadDataTable({topic("三")});
+    table->loadDataTable({sharedTopic("三")});
     EXPECT_EQ(table->numberOfRowsInSection(0), 3);
     EXPECT_FALSE(table->refreshFooter()->isRefreshing());
 
@@ -211,7 +211,7 @@ TEST_F(RefreshTableTest, SelectingARowRunsTheCallbackWhenSet)
 {
     window->addSubview(table);
     advance(1);
-    table->refreshingTable({topic("一"), topic("二")});
+    table->refreshingTable({sharedTopic("一"), sharedTopic("二")});
     table->layoutIfNeeded();
     EXPECT_TRUE(table->tapRow({0, 1})); // no callback: nothing happens
 
@@ -240,7 +240,7 @@ TEST_F(RefreshTableTest, ThePullDownRunsTheRefreshAgain)
 {
     window->addSubview(table);
     advance(1);
-    table->refreshingTable({topic("一")});
+    table->refreshingTable({sharedTopic("一")});
     ui::testing::ScrollDriver::pullDown(*table, 120);
     advance(1);
     EXPECT_EQ(refreshes, 2);

@@ -24,7 +24,7 @@ public:
 };
 
 // Snapshots also go to $PLUMGROVE_KEEP_SNAPSHOTS when it names a folder, to be looked at.
-void keep(const ui::Image& image, const std::string& name)
+void keepSnapshot(const ui::Image& image, const std::string& name)
 {
     if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
         render::writePNG(image, std::filesystem::path(dir) / name);
@@ -50,7 +50,7 @@ TEST_F(SnapshotTest, PushedBaseScreenShowsItsBarWithBackButtonAndLine)
     window->layoutIfNeeded();
 
     auto image = render::renderScreen(2);
-    keep(image, "base_screen.png");
+    keepSnapshot(image, "base_screen.png");
     ASSERT_TRUE(image);
     EXPECT_EQ(image.pixelSize(), ui::Size(750, 1334));
     ASSERT_TRUE(render::writePNG(image, home() / "base_screen.png"));
@@ -78,7 +78,7 @@ TEST_F(SnapshotTest, UserButtonShowsItsTwoStates)
         screen->userButton()->setSelected(selected);
         bar->layoutIfNeeded();
         auto image = render::renderView(*bar, 2);
-        keep(image, selected ? "user_button_selected.png" : "user_button.png");
+        keepSnapshot(image, selected ? "user_button_selected.png" : "user_button.png");
         ASSERT_TRUE(image);
         EXPECT_EQ(image.pixelSize(), ui::Size(750, 128));
         // The icon: dark grey normally, blue when selected, left in the bar.

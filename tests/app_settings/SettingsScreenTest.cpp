@@ -17,8 +17,6 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/testing/EventDriver.h"
 
-namespace {
-
 using ui::testing::EventDriver;
 
 class SettingsScreenTest : public pgtest::ScreenStackTest {
@@ -40,8 +38,6 @@ protected:
         return std::dynamic_pointer_cast<ZTSettingCell>(screen.tableView()->cellForRow({0, row}));
     }
 };
-
-} // namespace
 
 TEST_F(SettingsScreenTest, TwoRowsAndTheLineThatClosesTheSection)
 {

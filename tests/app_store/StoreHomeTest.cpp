@@ -36,7 +36,7 @@ namespace {
 using namespace storetest;
 using ui::testing::EventDriver;
 
-double appWidth() { return ui::Screen::main().applicationFrame().width(); }
+double homeAppWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 std::shared_ptr<ZTAdEntity> banner(std::int32_t platform)
 {
@@ -106,7 +106,7 @@ protected:
 
 TEST_F(StoreHomeTest, TheScreenIsBuiltInTheOrderOfItsLoading)
 {
-    const double W = appWidth();
+    const double W = homeAppWidth();
     const auto screen = ui::Screen::main().bounds();
     auto title = std::dynamic_pointer_cast<ui::Label>(home->navigationbar()->titleView());
     ASSERT_TRUE(title);
@@ -140,7 +140,7 @@ TEST_F(StoreHomeTest, TheScreenIsBuiltInTheOrderOfItsLoading)
 
 TEST_F(StoreHomeTest, SectionsAndRowsFollowTheReply)
 {
-    const double W = appWidth();
+    const double W = homeAppWidth();
     const double A = static_cast<float>(W * 100 / 360), R = static_cast<float>(W * 144 / 360),
                  C = static_cast<float>(W * 284 / 360);
     struct Case {
@@ -233,7 +233,7 @@ TEST_F(StoreHomeTest, APageAskedBeforeAPullDownIsDropped)
 
 TEST_F(StoreHomeTest, FooterHeightHoldsRowsOfTwoCardsUnderTheHeading)
 {
-    const double W = appWidth(), H = ui::Screen::main().applicationFrame().height();
+    const double W = homeAppWidth(), H = ui::Screen::main().applicationFrame().height();
     const double m = H * 12 / 640, t = (W - 3 * m) / 2;
     EXPECT_DOUBLE_EQ(ZTStoreViewController::footerHeight(5), 3 * t * 232 / 162 + W * 50 / 360 + 3 * W * 12 / 360);
     EXPECT_DOUBLE_EQ(ZTStoreViewController::footerHeight(6), ZTStoreViewController::footerHeight(5));

@@ -67,7 +67,7 @@ std::shared_ptr<ZTTopicEntity> topic(std::size_t pictures, std::string nick)
     return t;
 }
 
-std::shared_ptr<ZTInnerGoodsEntity> goods(std::int32_t platform, std::string name = "竹制砧板 三件套")
+std::shared_ptr<ZTInnerGoodsEntity> rowGoods(std::int32_t platform, std::string name = "竹制砧板 三件套")
 {
     auto g = std::make_shared<ZTInnerGoodsEntity>();
     g->id = "g9" + std::to_string(platform);
@@ -258,7 +258,7 @@ TEST_F(StoreRowsTest, ATileShowsItsGoodsAndOpensThePageOfItsPlatform)
     for (const Case c : {Case{2, "ZTStoreGoodsInfoVC"}, Case{1, "ZTGoodsInfoVC"}, Case{0, nullptr}}) {
         SCOPED_TRACE(c.platform);
         auto item = std::make_shared<ZTGoodsItemFrame>();
-        item->setGoodsEntity(goods(c.platform));
+        item->setGoodsEntity(rowGoods(c.platform));
         auto tile = ZTGoodsShowView::make();
         tile->setFrame({{0, 0}, item->itemSize});
         tile->setItemFrame(item);
@@ -296,7 +296,7 @@ TEST_F(StoreRowsTest, ARowOfTwoPlacesTheRightCardHalfAMarginInAndHidesItForAnOdd
     const float sixV = static_cast<float>(6 * frame.height() / 640);
     auto row = std::make_shared<ZTGoodsCategoryCell>();
     EXPECT_EQ(row->reuseIdentifier(), "GoodsCategoryCell");
-    auto two = pair(goods(2), goods(1, "复古木纹蓝牙音箱"));
+    auto two = pair(rowGoods(2), rowGoods(1, "复古木纹蓝牙音箱"));
     row->setParentVC(screen);
     row->setCellFrame(two);
     const auto& left = two->LeftItemFrame();
@@ -314,7 +314,7 @@ TEST_F(StoreRowsTest, ARowOfTwoPlacesTheRightCardHalfAMarginInAndHidesItForAnOdd
     EXPECT_EQ(right->backViewFrame.x(), sixV);
 
     // The row reused for the odd last goods.
-    auto odd = pair(goods(2, "智能体脂秤"), nullptr);
+    auto odd = pair(rowGoods(2, "智能体脂秤"), nullptr);
     row->setCellFrame(odd);
     EXPECT_TRUE(row->rightItemView()->isHidden());
     EXPECT_EQ(row->leftItemView()->nameLabel()->text(), "智能体脂秤");
@@ -394,7 +394,7 @@ TEST_F(StoreRowsTest, AFavouriteRowSwitchesItsOwnLayoutsAndClearsItsMark)
     host();
     const double W = ui::Screen::main().applicationFrame().width();
     auto layout = std::make_shared<ZTCollectedCellFrame>();
-    layout->setGoodsEntity(goods(2));
+    layout->setGoodsEntity(rowGoods(2));
     auto row = std::make_shared<ZTCollectedCell>();
     EXPECT_EQ(row->reuseIdentifier(), "CollectedCell");
     row->setFrame({0, 0, W, layout->cellHeight});
@@ -458,7 +458,7 @@ TEST_F(StoreRowsTest, GoToBuyOpensTheOwnStorePageOrTheWebPage)
     for (const Case c : {Case{2, "ZTStoreGoodsInfoVC"}, Case{1, "ZTGoodsWebShowVC"}, Case{0, "ZTGoodsWebShowVC"}}) {
         SCOPED_TRACE(c.platform);
         auto layout = std::make_shared<ZTCollectedCellFrame>();
-        layout->setGoodsEntity(goods(c.platform));
+        layout->setGoodsEntity(rowGoods(c.platform));
         auto row = std::make_shared<ZTCollectedCell>();
         row->setFrame({0, 0, ui::Screen::main().applicationFrame().width(), layout->cellHeight});
         row->setParentVC(screen);

@@ -25,7 +25,7 @@ namespace {
 using sandbox::Service;
 using topictest::TopicTest;
 
-class RecordingBar : public ZTReplyBar {
+class RecordingFloorBar : public ZTReplyBar {
 public:
     void openForReply(const std::optional<std::string>& text) override { opened.push_back(text.value_or("")); }
     std::vector<std::string> opened;
@@ -201,7 +201,7 @@ TEST_F(FloorBarTest, TheFloorButtonsNothingCreates)
                                             {{"favor_floor", 0}, {"topic_id", "5001"}}}));
 
     auto callbacks = std::make_shared<Callbacks>();
-    auto bar = std::make_shared<RecordingBar>();
+    auto bar = std::make_shared<RecordingFloorBar>();
     auto message = ZTMsgBtn::msgBtn();
     EXPECT_EQ(message->currentTitle(), "回复");
     message->chatToolBar = bar;

@@ -45,7 +45,7 @@ public:
 
 ui::Image picture(int side = 40) { return ui::Image::withColor(ui::Color::rgb(200, 90, 40), {double(side), double(side)}); }
 
-std::vector<ui::MediaInfo> pictures(int count)
+std::vector<ui::MediaInfo> replyPictures(int count)
 {
     std::vector<ui::MediaInfo> infos;
     for (int i = 0; i < count; ++i)
@@ -202,7 +202,7 @@ TEST_F(ReplyBarTest, PanelLayoutsAsPhotosComeAndGo)
     auto album = kit::AlbumPicker::front();
     ASSERT_TRUE(album);
     EXPECT_EQ(album->maximumNumberOfSelection(), 6);
-    panel->albumPickerDidFinish(*album, pictures(5));
+    panel->albumPickerDidFinish(*album, replyPictures(5));
     panel->layoutIfNeeded();
     ASSERT_EQ(panel->tiles().size(), 5u);
     for (int i = 0; i < 5; ++i) {
@@ -223,7 +223,7 @@ TEST_F(ReplyBarTest, PanelLayoutsAsPhotosComeAndGo)
     pump();
     ASSERT_TRUE(kit::AlbumPicker::front());
     EXPECT_EQ(kit::AlbumPicker::front()->maximumNumberOfSelection(), 1);
-    panel->albumPickerDidFinish(*kit::AlbumPicker::front(), pictures(1));
+    panel->albumPickerDidFinish(*kit::AlbumPicker::front(), replyPictures(1));
     panel->layoutIfNeeded();
     EXPECT_EQ(panel->selectedIndexs(), 6);
     EXPECT_EQ(panel->imagesSV()->contentSize().width, 624);
@@ -245,7 +245,7 @@ TEST_F(ReplyBarTest, DeletingTilesRetagsThemAndTheLastOneBringsTheButtonsBack)
     auto panel = bar->moreView();
     bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
     panel->layoutIfNeeded();
-    panel->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(3));
+    panel->albumPickerDidFinish(*kit::AlbumPicker::make(6), replyPictures(3));
     panel->layoutIfNeeded();
     const ui::Image first = panel->imageArray()[0], third = panel->imageArray()[2];
 
@@ -396,7 +396,7 @@ TEST_F(ReplyTest, APhotoReplyUploadsFirstAndTheNewFloorIsAppendedAndCounted)
     const std::size_t photos = detail->photos().size();
 
     type(*detail, "");
-    detail->chatToolBar()->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(1));
+    detail->chatToolBar()->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), replyPictures(1));
     send(*detail);
 
     ASSERT_EQ(uploads().size(), 1u);
@@ -449,7 +449,7 @@ TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
         bar->clearInput();
         type(*detail, "再试一次");
         if (c.photo)
-            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(2));
+            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), replyPictures(2));
         const std::size_t sent = replies().size();
         send(*detail);
         if (c.photo) {

@@ -318,9 +318,9 @@ TEST_F(TableViewTest, ScrollToRowPositions)
 
 namespace {
 
-class Settings : public ui::TableViewController {
+class SettingsTable : public ui::TableViewController {
 public:
-    Settings() : TableViewController(ui::TableViewStyle::Grouped) {}
+    SettingsTable() : TableViewController(ui::TableViewStyle::Grouped) {}
     int numberOfRows(TableView&, int) override { return 3; }
     std::shared_ptr<TableViewCell> cellForRow(TableView& tv, const IndexPath& ip) override
     {
@@ -332,7 +332,7 @@ public:
 
 TEST_F(TableViewTest, TableScreensServeTheirOwnTableAndClearTheSelectionOnReturn)
 {
-    auto settings = std::make_shared<Settings>();
+    auto settings = std::make_shared<SettingsTable>();
     settings->tableView()->registerCellClass<TableViewCell>("cell");
     window->setRootViewController(settings);
     auto table = settings->tableView();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr double kInputTop = 7;
-constexpr double kButtonSide = 35;
+constexpr double kToolButtonSide = 35;
 
 ui::Rect withMinimumHeight(ui::Rect frame)
 {
@@ -96,7 +96,7 @@ void MessageToolBar::willMoveToSuperview(ui::View* newSuperview)
 void MessageToolBar::setupSubviews()
 {
     const double W = bounds().width();
-    moreButton_ = ui::Button::make({6, kInputTop, kButtonSide, kButtonSide});
+    moreButton_ = ui::Button::make({6, kInputTop, kToolButtonSide, kToolButtonSide});
     moreButton_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleRightMargin);
     const ui::Image more = ui::Image::named(kMoreImage);
     for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted, ui::ControlState::Selected})
@@ -105,7 +105,7 @@ void MessageToolBar::setupSubviews()
     moreButton_->setIdentifier("replyBarMore");
     moreButton_->addTarget(this, &MessageToolBar::buttonAction, ui::ControlEvent::TouchUpInside);
 
-    sendButton_ = ui::Button::make({W - kButtonSide - 12, kInputTop, kButtonSide, kButtonSide});
+    sendButton_ = ui::Button::make({W - kToolButtonSide - 12, kInputTop, kToolButtonSide, kToolButtonSide});
     sendButton_->setAutoresizingMask(ui::Autoresizing::FlexibleTopMargin | ui::Autoresizing::FlexibleLeftMargin);
     sendButton_->setTitle(std::string(kSendTitle), ui::ControlState::Normal);
     sendButton_->titleLabel()->setFont(ui::Font::systemFont(14));
@@ -115,7 +115,7 @@ void MessageToolBar::setupSubviews()
     sendButton_->addTarget(this, &MessageToolBar::buttonAction, ui::ControlEvent::TouchUpInside);
 
     const double inputX = moreButton_->frame().maxX() + 8;
-    inputTextView_ = ui::TextView::make({inputX, kInputTop, W - (kButtonSide + 20) - (kButtonSide + 16) - 8, kMinTextHeight});
+    inputTextView_ = ui::TextView::make({inputX, kInputTop, W - (kToolButtonSide + 20) - (kToolButtonSide + 16) - 8, kMinTextHeight});
     inputTextView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     inputTextView_->setScrollEnabled(true);
     // One line of the system font fits the input's least height.

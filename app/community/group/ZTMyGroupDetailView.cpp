@@ -12,10 +12,10 @@
 
 namespace {
 
-ui::Size appFrame() { return ui::Screen::main().applicationFrame().size; }
+ui::Size detailAppFrame() { return ui::Screen::main().applicationFrame().size; }
 
 // The grey gap below a block of rows.
-double gap() { return 7.0 / 360 * appFrame().width; }
+double gap() { return 7.0 / 360 * detailAppFrame().width; }
 
 std::shared_ptr<ZTV2TopicCellFrame> makeFrame(const std::shared_ptr<ZTTopicEntity>& topic)
 {
@@ -168,7 +168,7 @@ double ZTMyGroupDetailView::heightForRow(ui::TableView&, const ui::IndexPath& in
     const auto row = static_cast<std::size_t>(indexPath.row);
     switch (rowKind(row)) {
     case RowKind::Header:
-        return 95.0 / 640 * appFrame().height + (topicsData.empty() ? gap() : 0);
+        return 95.0 / 640 * detailAppFrame().height + (topicsData.empty() ? gap() : 0);
     case RowKind::Pinned:
         return ZTMyGroupDetailTop::bandHeight() + (row == topicsData.size() ? gap() : 0);
     case RowKind::Topic:

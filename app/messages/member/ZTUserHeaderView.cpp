@@ -35,7 +35,7 @@ constexpr double kEditHeightGrowth = 4;
 constexpr double kLevelExtra = 155;
 constexpr float kShadowAlpha = 0.2f;
 
-ui::Size applicationSize() { return ui::Screen::main().applicationFrame().size; }
+ui::Size headerApplicationSize() { return ui::Screen::main().applicationFrame().size; }
 
 std::shared_ptr<ui::Label> shadedLabel(double fontSize)
 {
@@ -76,9 +76,9 @@ std::shared_ptr<ZTUserHeaderView> ZTUserHeaderView::make(const ui::Rect& frame)
     return header;
 }
 
-float ZTUserHeaderView::headerHeight() { return static_cast<float>(applicationSize().width * 240 / 360); }
-float ZTUserHeaderView::avatarSide() { return static_cast<float>(applicationSize().height * 90 / 640); }
-float ZTUserHeaderView::statHeight() { return static_cast<float>(applicationSize().width * 60 / 360); }
+float ZTUserHeaderView::headerHeight() { return static_cast<float>(headerApplicationSize().width * 240 / 360); }
+float ZTUserHeaderView::avatarSide() { return static_cast<float>(headerApplicationSize().height * 90 / 640); }
+float ZTUserHeaderView::statHeight() { return static_cast<float>(headerApplicationSize().width * 60 / 360); }
 
 std::string ZTUserHeaderView::levelText(const ZTAccountEntity& account)
 {
@@ -161,7 +161,7 @@ void ZTUserHeaderView::contentReload()
     auto account = account_.lock();
     static const ZTAccountEntity nobody;
     const ZTAccountEntity& shown = account ? *account : nobody;
-    const double W = applicationSize().width;
+    const double W = headerApplicationSize().width;
     const double S = headerHeight(), A = avatarSide(), C = statHeight();
 
     const ui::Size edit = editbtn_->image(ui::ControlState::Normal).size();
@@ -317,7 +317,7 @@ void ZTUserHeaderView::managerSelectImage(const ui::Image& image)
     if (!parent)
         return;
     const ui::Size size = isAvator_ ? ui::Size{kAvatarCropSide, kAvatarCropSide}
-                                    : ui::Size{applicationSize().width, kBackgroundCropHeight};
+                                    : ui::Size{headerApplicationSize().width, kBackgroundCropHeight};
     auto cropper = kit::ImageCropViewController::make(image, kit::ImageCropMode::Custom, size);
     cropper->view()->setBackgroundColor(ui::Color::white());
     cropper->setDelegate(std::static_pointer_cast<kit::ImageCropViewControllerDelegate>(sharedAs<ZTUserHeaderView>()));

@@ -13,7 +13,7 @@ namespace {
 constexpr double kLogoSide = 60;
 constexpr double kLogoTop = 40;
 constexpr double kSide = 15;
-constexpr double kGap = 16;
+constexpr double kAboutGap = 16;
 
 } // namespace
 
@@ -45,7 +45,7 @@ void ZTAboutViewController::createUI()
     contentView_->addSubview(logo);
 
     const ui::Font detailFont = ui::Font::systemFont(15);
-    detaileLable_ = ui::Label::make({kSide, logo->frame().maxY() + kGap, w - 2 * kSide, detailFont.lineHeight() * 2});
+    detaileLable_ = ui::Label::make({kSide, logo->frame().maxY() + kAboutGap, w - 2 * kSide, detailFont.lineHeight() * 2});
     detaileLable_->setFont(detailFont);
     detaileLable_->setNumberOfLines(2);
     detaileLable_->setTextAlignment(ui::TextAlignment::Center);
@@ -54,7 +54,7 @@ void ZTAboutViewController::createUI()
     contentView_->addSubview(detaileLable_);
 
     const ui::Font editionFont = ui::Font::systemFont(13);
-    editionLable_ = ui::Label::make({kSide, detaileLable_->frame().maxY() + kGap / 2, w - 2 * kSide, editionFont.lineHeight()});
+    editionLable_ = ui::Label::make({kSide, detaileLable_->frame().maxY() + kAboutGap / 2, w - 2 * kSide, editionFont.lineHeight()});
     editionLable_->setFont(editionFont);
     editionLable_->setTextAlignment(ui::TextAlignment::Center);
     editionLable_->setTextColor(ui::Color::rgb(136, 138, 168));

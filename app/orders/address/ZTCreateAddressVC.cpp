@@ -21,7 +21,7 @@
 
 namespace {
 
-double appWidth() { return ui::Screen::main().applicationFrame().width(); }
+double createAppWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 ui::Color barTitleColor() { return ui::Color::white(167.0 / 255.0, 1); }
 
@@ -80,7 +80,7 @@ void ZTCreateAddressVC::createUI()
 
 std::shared_ptr<ZTAddresField> ZTCreateAddressVC::makeField(double y, std::string_view name)
 {
-    auto field = ZTAddresField::make({0, y, appWidth(), kInputHeight});
+    auto field = ZTAddresField::make({0, y, createAppWidth(), kInputHeight});
     field->setBackgroundColor(ui::Color::white());
     field->setFont(ui::Font::systemFont(kFontSize));
     field->setTextColor(ZTCommonMethod::hexColor(kTextColor, 1));
@@ -94,7 +94,7 @@ std::shared_ptr<ZTAddresField> ZTCreateAddressVC::makeField(double y, std::strin
 void ZTCreateAddressVC::createInputs()
 {
     auto self = sharedAs<ZTCreateAddressVC>();
-    const double W = appWidth();
+    const double W = createAppWidth();
 
     consigneeField_ = makeField(kFirstInputY, "收货人：");
     consigneeField_->setIdentifier("consigneeField");
@@ -262,7 +262,7 @@ void ZTCreateAddressVC::showProvinceChoose()
     resignEdit();
     if (!provincePicker_) {
         auto self = sharedAs<ZTCreateAddressVC>();
-        provincePicker_ = ui::PickerView::make({0, 0, appWidth(), ui::PickerView::kHeight});
+        provincePicker_ = ui::PickerView::make({0, 0, createAppWidth(), ui::PickerView::kHeight});
         provincePicker_->setDelegate(std::static_pointer_cast<ui::PickerViewDelegate>(self));
         provincePicker_->setDataSource(std::static_pointer_cast<ui::PickerViewDataSource>(self));
         provincePicker_->setShowsSelectionIndicator(true);
@@ -284,7 +284,7 @@ std::shared_ptr<ui::View> ZTCreateAddressVC::viewForRow(ui::PickerView&, int row
                                                        const std::shared_ptr<ui::View>&)
 {
     const auto& entries = column(component);
-    auto label = ui::Label::make({0, 0, appWidth() / 3, kPickerRowHeight});
+    auto label = ui::Label::make({0, 0, createAppWidth() / 3, kPickerRowHeight});
     label->setFont(ui::Font::systemFont(kPickerFontSize));
     label->setTextAlignment(ui::TextAlignment::Center);
     if (row >= 0 && static_cast<std::size_t>(row) < entries.size())

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double kFontSize = 14;
+constexpr double kRefundFontSize = 14;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void ZTRefundVC::createUI()
 {
     showNavigationBar(std::string(kTitle));
     const double W = ui::Screen::main().applicationFrame().width();
-    const ui::Font font = ui::Font::systemFont(kFontSize);
+    const ui::Font font = ui::Font::systemFont(kRefundFontSize);
     auto self = sharedAs<ZTRefundVC>();
 
     // Below the bar, with the gaps of 10 and 12 between the three.

@@ -13,7 +13,7 @@
 
 namespace {
 
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
+ui::Color cellHex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
 std::shared_ptr<ui::Button> imageButton(std::string_view image)
 {
@@ -47,7 +47,7 @@ ZTShoppingCartCell::ZTShoppingCartCell(ui::TableViewCellStyle style, std::string
 
     numberMangerView_ = ui::View::make();
     numberMangerView_->layer().borderWidth = 0.5;
-    numberMangerView_->layer().borderColor = hex(kBorderColor);
+    numberMangerView_->layer().borderColor = cellHex(kBorderColor);
     numberMangerView_->layer().cornerRadius = 4;
     numberMangerView_->setClipsToBounds(true);
     contentView()->addSubview(numberMangerView_);
@@ -57,7 +57,7 @@ ZTShoppingCartCell::ZTShoppingCartCell(ui::TableViewCellStyle style, std::string
     numberLabel_ = ZTAddition::labelWithFont(ZTShoppingCartCellFrame::kStyleFontSize, kGreyColor);
     numberLabel_->setTextAlignment(ui::TextAlignment::Center);
     numberLabel_->layer().borderWidth = 0.5;
-    numberLabel_->layer().borderColor = hex(kBorderColor);
+    numberLabel_->layer().borderColor = cellHex(kBorderColor);
     contentView()->addSubview(numberLabel_);
     addbutton_ = imageButton(kAddImage);
     contentView()->addSubview(addbutton_);

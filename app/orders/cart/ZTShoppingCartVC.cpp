@@ -27,7 +27,7 @@
 
 namespace {
 
-ui::Color hex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
+ui::Color cartHex(std::string_view code) { return ZTCommonMethod::hexColor(code, 1); }
 
 ui::Rect appFrame() { return ui::Screen::main().applicationFrame(); }
 
@@ -114,15 +114,15 @@ void ZTShoppingCartVC::createFooter()
                          ui::ControlState::Selected);
     selectAll_->setTitle(std::string(kSelectAllTitle), ui::ControlState::Normal);
     selectAll_->titleLabel()->setFont(ui::Font::systemFont(14));
-    selectAll_->setTitleColor(hex(kGreyColor), ui::ControlState::Normal);
+    selectAll_->setTitleColor(cartHex(kGreyColor), ui::ControlState::Normal);
     selectAll_->setImageEdgeInsets({0, -20, 0, 0});
     selectAll_->setIdentifier("cartSelectAll");
     selectAll_->addTarget(self, &ZTShoppingCartVC::selectAllMethod, ui::ControlEvent::TouchUpInside);
     footerView_->addSubview(selectAll_);
 
     settlementButton_ = ui::Button::make({W - 95, 7, 90, 35});
-    settlementButton_->setBackgroundColor(hex(kSettleColor));
-    settlementButton_->setBackgroundImage(ui::Image::withColor(hex(kSettleHighlightedColor)),
+    settlementButton_->setBackgroundColor(cartHex(kSettleColor));
+    settlementButton_->setBackgroundImage(ui::Image::withColor(cartHex(kSettleHighlightedColor)),
                                           ui::ControlState::Highlighted);
     settlementButton_->titleLabel()->setFont(ui::Font::systemFont(14));
     settlementButton_->layer().cornerRadius = 3;
@@ -133,13 +133,13 @@ void ZTShoppingCartVC::createFooter()
 
     const double L14 = lineHeight(14);
     priceLabel_ = ui::Label::make({90, 10, W - 90 - 18 - 90, L14});
-    priceLabel_->setTextColor(hex(kTotalColor));
+    priceLabel_->setTextColor(cartHex(kTotalColor));
     priceLabel_->setFont(ui::Font::systemFont(14));
     priceLabel_->setTextAlignment(ui::TextAlignment::Right);
     footerView_->addSubview(priceLabel_);
 
     tipLabel_ = ui::Label::make({90, priceLabel_->frame().maxY() + 2, priceLabel_->frame().width(), lineHeight(10)});
-    tipLabel_->setTextColor(hex(kGreyColor));
+    tipLabel_->setTextColor(cartHex(kGreyColor));
     tipLabel_->setFont(ui::Font::systemFont(10));
     tipLabel_->setTextAlignment(ui::TextAlignment::Right);
     tipLabel_->setText(std::string(kPostageText));
@@ -342,7 +342,7 @@ void ZTShoppingCartVC::resetFooterView()
     const std::string prefix(kTotalPrefix);
     ui::AttributedString total(prefix + "￥" + entity::fenText(totalFen(cellFrames_)));
     const std::size_t prefixLength = fnd::utf16Length(prefix);
-    total.addForegroundColor({0, total.length()}, hex(kTotalColor));
+    total.addForegroundColor({0, total.length()}, cartHex(kTotalColor));
     total.addFont({0, prefixLength}, ui::Font::systemFont(10));
     total.addFont({prefixLength, total.length() - prefixLength}, ui::Font::systemFont(14));
     priceLabel_->setAttributedText(std::move(total));

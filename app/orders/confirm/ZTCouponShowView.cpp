@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-constexpr double kSpace = 6;
+constexpr double kCouponSpace = 6;
 // The label and the arrow sit as on a 44-point row, not centred on this one.
 constexpr double kPlacedHeight = 44;
 } // namespace
@@ -28,10 +28,10 @@ ZTCouponShowView::ZTCouponShowView()
     addSubview(textLabel_);
     const ui::Image arrow = ZTCommonMethod::imageNamed(kArrowImage);
     arrowView_ = ui::ImageView::make(arrow);
-    arrowView_->setFrame({W - kSpace - arrow.size().width, (kPlacedHeight - arrow.size().height) / 2,
+    arrowView_->setFrame({W - kCouponSpace - arrow.size().width, (kPlacedHeight - arrow.size().height) / 2,
                           arrow.size().width, arrow.size().height});
     addSubview(arrowView_);
-    textLabel_->setFrame({kSpace, (kPlacedHeight - font.lineHeight()) / 2, arrowView_->frame().x() - 2 * kSpace,
+    textLabel_->setFrame({kCouponSpace, (kPlacedHeight - font.lineHeight()) / 2, arrowView_->frame().x() - 2 * kCouponSpace,
                           font.lineHeight()});
 }
 

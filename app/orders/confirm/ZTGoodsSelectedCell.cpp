@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr double kSpace = 6;
+constexpr double kSelectedSpace = 6;
 constexpr double kGoodsLineHeight = 67;
 constexpr double kDeliverHeight = 44;
 constexpr double kMessageHeight = 55;
@@ -161,12 +161,12 @@ void ZTGoodsSelectedCell::layoutGoodsLine()
 {
     const double W = screenWidth();
     const double lineHeight = rowFont().lineHeight();
-    goodsImageView_->setFrame({kSpace, kSpace, kImageSide, kImageSide});
+    goodsImageView_->setFrame({kSelectedSpace, kSelectedSpace, kImageSide, kImageSide});
     const std::shared_ptr<ZTGoodsStyleEntity> style = detailEntity_ ? detailEntity_->chosenStyle() : nullptr;
     const std::string name = detailEntity_ && detailEntity_->good ? detailEntity_->good->name.value_or("") : "";
     const ui::Size nameSize = NSStringQen::stringSizeWithFont(name, rowFont(), W - 73, 2 * lineHeight,
                                                               ui::LineBreakMode::WordWrap);
-    nameLabel_->setFrame({67, kSpace, std::min(nameSize.width, W - 73), nameSize.height});
+    nameLabel_->setFrame({67, kSelectedSpace, std::min(nameSize.width, W - 73), nameSize.height});
     nameLabel_->setText(name);
 
     const double top = 61 - lineHeight;
@@ -186,9 +186,9 @@ void ZTGoodsSelectedCell::layoutGoodsLine()
     styleLabel_->setFrame({67, top, styleWidth, lineHeight});
     styleLabel_->setText(styleText);
     const double priceWidth = rowFont().widthOf(priceText);
-    priceLabel_->setFrame({W - kSpace - priceWidth, top, priceWidth, lineHeight});
+    priceLabel_->setFrame({W - kSelectedSpace - priceWidth, top, priceWidth, lineHeight});
     priceLabel_->setText(priceText);
-    bottomLine_->setFrame({kSpace, 66, W - 2 * kSpace, 1});
+    bottomLine_->setFrame({kSelectedSpace, 66, W - 2 * kSelectedSpace, 1});
 }
 
 void ZTGoodsSelectedCell::layoutDeliver()
@@ -197,21 +197,21 @@ void ZTGoodsSelectedCell::layoutDeliver()
     const double lineHeight = rowFont().lineHeight();
     const double y = (kDeliverHeight - lineHeight) / 2;
     deliverTitleLabel_->setText(std::string(kDeliverTitle));
-    deliverTitleLabel_->setFrame({kSpace, y, rowFont().widthOf(kDeliverTitle), lineHeight});
+    deliverTitleLabel_->setFrame({kSelectedSpace, y, rowFont().widthOf(kDeliverTitle), lineHeight});
     const ui::Image arrow = ZTCommonMethod::imageNamed(kArrowImage);
     arrowView_->setImage(arrow);
-    arrowView_->setFrame({W - kSpace - arrow.size().width, (kDeliverHeight - arrow.size().height) / 2,
+    arrowView_->setFrame({W - kSelectedSpace - arrow.size().width, (kDeliverHeight - arrow.size().height) / 2,
                           arrow.size().width, arrow.size().height});
     const std::string name = deliver_ ? deliver_->name.value_or("") : "";
     const double nameWidth = rowFont().widthOf(name);
-    deliverNameLabel_->setFrame({arrowView_->frame().x() - kSpace - nameWidth, y, nameWidth, lineHeight});
+    deliverNameLabel_->setFrame({arrowView_->frame().x() - kSelectedSpace - nameWidth, y, nameWidth, lineHeight});
     deliverNameLabel_->setText(name);
-    bottomLine_->setFrame({kSpace, 43, W, 1});
+    bottomLine_->setFrame({kSelectedSpace, 43, W, 1});
 }
 
 void ZTGoodsSelectedCell::layoutMessage()
 {
-    messageField_->setFrame({kSpace, 7.5, screenWidth() - 2 * kSpace, 40});
+    messageField_->setFrame({kSelectedSpace, 7.5, screenWidth() - 2 * kSelectedSpace, 40});
 }
 
 void ZTGoodsSelectedCell::postMessage(const std::string& text)

@@ -40,7 +40,7 @@ constexpr double kGap = 8;
 constexpr double kNone = 0.001;
 constexpr double kCouponRowHeight = 40;
 
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
+double sureScreenWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 std::string joined(const std::vector<std::string>& ids) { return fnd::join(ids, ","); }
 
@@ -355,7 +355,7 @@ void ZTSureOrderVC::createFooterCommit()
 {
     if (footerView_)
         return;
-    const double W = screenWidth();
+    const double W = sureScreenWidth();
     footerView_ = ui::View::make({0, viewHeight() - kPayBarHeight, W, kPayBarHeight});
     footerView_->setBackgroundColor(ui::Color::rgb(240, 240, 240));
     footerView_->setIdentifier("orderPayBar");
@@ -407,7 +407,7 @@ void ZTSureOrderVC::createTable()
 {
     if (tableView_)
         return;
-    tableView_ = ui::TableView::make({0, kBarHeight, screenWidth(), viewHeight() - kBarHeight - kPayBarHeight},
+    tableView_ = ui::TableView::make({0, kBarHeight, sureScreenWidth(), viewHeight() - kBarHeight - kPayBarHeight},
                                      ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(ZTCommonMethod::hexColor("e3e3e3", 1));
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -481,7 +481,7 @@ void ZTSureOrderVC::showTipView(const std::string& text)
 
 void ZTSureOrderVC::createTipContent(const std::string& text)
 {
-    firstLoadLabel_ = ui::Label::make({0, 90, screenWidth(), 80});
+    firstLoadLabel_ = ui::Label::make({0, 90, sureScreenWidth(), 80});
     firstLoadLabel_->setTextColor(ZTCommonMethod::hexColor("aeaeae", 1));
     firstLoadLabel_->setFont(ui::Font::systemFont(14));
     firstLoadLabel_->setTextAlignment(ui::TextAlignment::Center);

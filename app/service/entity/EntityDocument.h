@@ -3,14 +3,12 @@
 // Records made straight from a parsed document (a reply as the HTTP layer
 // reads it) by the one mapper's rules, without building the document's tree.
 #include "app/service/entity/EntityMapper.h"
+// Complete, so that overloads taking a Json never try to convert it into one.
+#include "platform/foundation/JsonDocument.h"
 
 #include <memory>
 #include <string_view>
 #include <type_traits>
-
-namespace fnd {
-class JsonDocument;
-}
 
 namespace entity {
 

@@ -26,10 +26,10 @@ constexpr double kChipFontSize = 12;
 
 ui::Color hex(std::string_view code) { return RWColor::colorWithHex(code, 1); }
 
-ui::Rect applicationFrame() { return ui::Screen::main().applicationFrame(); }
+ui::Rect headerApplicationFrame() { return ui::Screen::main().applicationFrame(); }
 
 // The margin of the header's pieces.
-double margin() { return 12 * applicationFrame().height() / 640; }
+double margin() { return 12 * headerApplicationFrame().height() / 640; }
 
 std::shared_ptr<SortButton> makeSortButton(std::string_view title, std::int32_t sort)
 {
@@ -137,7 +137,7 @@ void ZTGoodsCategoryHeader::setHasBanner(bool hasBanner)
 
 void ZTGoodsCategoryHeader::layoutRow()
 {
-    const auto app = applicationFrame();
+    const auto app = headerApplicationFrame();
     const double W = app.width();
     const double p = margin();
     banner_->setFrame({p, p, W - 2 * p, 80 * W / 360});
@@ -172,7 +172,7 @@ void ZTGoodsCategoryHeader::setCategories(std::vector<Entry> categories)
         button->removeFromSuperview();
     stripButtons_.clear();
 
-    const double W = applicationFrame().width();
+    const double W = headerApplicationFrame().width();
     const auto font = ui::Font::systemFont(kChipFontSize);
     const double L = ui::Font::systemFont(kRowFontSize).lineHeight();
     const double s = static_cast<float>(40 * W / 360);
