@@ -59,10 +59,11 @@ endfunction()
 
 function(pg_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror -Wno-missing-field-initializers)
-  # GCC 12 at -O3 reports string copies inlined from libstdc++ as overflowing
-  # and overlapping (known false positives of that compiler); later ones do not.
+  # Optimising GCC 12 reports string copies inlined from libstdc++ as
+  # overflowing and overlapping (known false positives of that compiler, more
+  # of them where unity batches inline more); later ones do not.
   target_compile_options(${target} PRIVATE
-    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<CONFIG:Release>>:-Wno-stringop-overflow;-Wno-restrict;-Wno-array-bounds>")
+    "$<$<AND:$<CXX_COMPILER_ID:GNU>,$<VERSION_LESS:$<CXX_COMPILER_VERSION>,13>,$<NOT:$<CONFIG:Debug>>>:-Wno-stringop-overflow;-Wno-restrict;-Wno-array-bounds>")
 endfunction()
 
 # pg_library(name [QT] [DEPS ...] [PRIVATE_DEPS ...] [EXCLUDE file ...] [ALONE file ...])

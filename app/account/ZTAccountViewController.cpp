@@ -16,7 +16,7 @@
 
 namespace {
 
-std::shared_ptr<ZTAccountViewController>& sharedInstance()
+std::shared_ptr<ZTAccountViewController>& accountScreenInstance()
 {
     static std::shared_ptr<ZTAccountViewController> instance;
     return instance;
@@ -29,13 +29,13 @@ const ui::Rect kBackFrame{0, 20, 64, 44};
 
 std::shared_ptr<ZTAccountViewController> ZTAccountViewController::shareViewController()
 {
-    auto& instance = sharedInstance();
+    auto& instance = accountScreenInstance();
     if (!instance)
         instance = std::make_shared<ZTAccountViewController>();
     return instance;
 }
 
-void ZTAccountViewController::resetForTesting() { sharedInstance().reset(); }
+void ZTAccountViewController::resetForTesting() { accountScreenInstance().reset(); }
 
 ZTAccountViewController::ZTAccountViewController() = default;
 ZTAccountViewController::~ZTAccountViewController() = default;

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr double kIconSize = 102;
-constexpr double kAvatarSize = 30;
+constexpr double kWinnerAvatarSize = 30;
 constexpr double kNameSize = 14;
 constexpr double kTimeSize = 10;
 constexpr double kButtonWidth = 100;
@@ -55,7 +55,7 @@ void ZTWinnerUserInfoCell::createUI()
     iconView_ = ui::ImageView::make();
     iconView_->setContentMode(ui::ContentMode::ScaleAspectFit);
     avatarView_ = ui::ImageView::make();
-    avatarView_->layer().cornerRadius = kAvatarSize / 2;
+    avatarView_->layer().cornerRadius = kWinnerAvatarSize / 2;
     avatarView_->setClipsToBounds(true);
     winnerSignView_ = ui::ImageView::make();
     winnerName_ = ZTAddition::labelWithFont(kNameSize, "333333");
@@ -100,7 +100,7 @@ void ZTWinnerUserInfoCell::layout(const ZTCloudbuyDetailEntity& detail)
 
     // Centred on the picture with the name and the two time lines under it.
     const float avatarTop = 10 + (static_cast<float>(kIconSize) - (2 * static_cast<float>(kTimeSize) + 48)) / 2;
-    avatarView_->setFrame({kIconSize + 15, avatarTop, kAvatarSize, kAvatarSize});
+    avatarView_->setFrame({kIconSize + 15, avatarTop, kWinnerAvatarSize, kWinnerAvatarSize});
     UIImageViewQen::setImageWithURL(*avatarView_, user ? fitURL(user->avatar, avatarView_->frame().size) : std::nullopt,
                                     "slider_userheader");
 
@@ -109,7 +109,7 @@ void ZTWinnerUserInfoCell::layout(const ZTCloudbuyDetailEntity& detail)
     winnerSignView_->setFrame({W - sign.size().width, 0, sign.size().width, sign.size().height});
 
     const ui::Rect avatar = avatarView_->frame();
-    winnerName_->setFrame({avatar.maxX() + 10, avatar.minY() + (kAvatarSize - kNameSize) / 2,
+    winnerName_->setFrame({avatar.maxX() + 10, avatar.minY() + (kWinnerAvatarSize - kNameSize) / 2,
                            W - 5 - avatar.maxX() - 10, kNameSize});
     winnerName_->setText(user ? user->nick.value_or("") : std::string());
 

@@ -16,7 +16,7 @@
 
 namespace {
 
-double screenWidth() { return ui::Screen::main().applicationFrame().width(); }
+double topicScreenWidth() { return ui::Screen::main().applicationFrame().width(); }
 
 } // namespace
 
@@ -140,7 +140,7 @@ void ZTV2TopicViewController::refreshContentView()
 
 void ZTV2TopicViewController::createHeaderView()
 {
-    const double w = screenWidth();
+    const double w = topicScreenWidth();
     if (!headerView_)
         headerView_ = ZTV2TopicHeader::initWithFrame({0, 0, w, w * 185 / 360 + 14});
     headerView_->setParentVC(parentVC());
@@ -176,7 +176,7 @@ double ZTV2TopicViewController::heightForRow(ui::TableView&, const ui::IndexPath
     return section < showContents_.size() ? showContents_[section]->cellHeight : 0;
 }
 
-double ZTV2TopicViewController::heightForHeader(ui::TableView&, int) { return screenWidth() * 7 / 360; }
+double ZTV2TopicViewController::heightForHeader(ui::TableView&, int) { return topicScreenWidth() * 7 / 360; }
 
 double ZTV2TopicViewController::heightForFooter(ui::TableView&, int) { return kNoFooter; }
 

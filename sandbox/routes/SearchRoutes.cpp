@@ -33,7 +33,7 @@ std::string textOf(const Json& object, const char* key)
     return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-Reply answer(Json body) { return Reply::jsonAsHTML(body); }
+Reply searchAnswer(Json body) { return Reply::jsonAsHTML(body); }
 
 struct Hit {
     const Json* goods;
@@ -64,7 +64,7 @@ Reply search(const RecordedRequest& req, Sandbox& sb)
     const std::string keyword = req.param("keyword").value_or("");
     const auto wanted = words(keyword);
     if (wanted.empty())
-        return answer(Json{{"code", 400}, {"message", "请输入搜索关键词"}, {"total", 0}, {"hits", Json::array()}});
+        return searchAnswer(Json{{"code", 400}, {"message", "请输入搜索关键词"}, {"total", 0}, {"hits", Json::array()}});
     const std::string type = req.param("type").value_or("good");
     const std::string index = req.param("index").value_or(sb.data("search").value("index", "mall"));
 
@@ -115,7 +115,7 @@ Reply search(const RecordedRequest& req, Sandbox& sb)
     Json body{{"code", 0}, {"message", ""}, {"total", static_cast<long long>(hits.size())}, {"hits", page}};
     if (req.param("debug").value_or("0") == "1")
         body["debug"] = Json{{"words", wanted}, {"index", index}, {"type", type}, {"sort", sort}};
-    return answer(body);
+    return searchAnswer(body);
 }
 
 Reply hotWords(const RecordedRequest& req, Sandbox& sb)
@@ -131,7 +131,7 @@ Reply hotWords(const RecordedRequest& req, Sandbox& sb)
     const long long total = static_cast<long long>(items.size());
     if (auto limit = integerParam(req, "limit"); limit && *limit > 0 && *limit < total)
         items.erase(items.begin() + *limit, items.end());
-    return answer(Json{{"code", 0}, {"message", ""}, {"total", total}, {"items", items}});
+    return searchAnswer(Json{{"code", 0}, {"message", ""}, {"total", total}, {"items", items}});
 }
 
 } // namespace

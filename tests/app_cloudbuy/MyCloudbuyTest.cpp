@@ -33,7 +33,7 @@ using ui::testing::ScrollDriver;
 
 constexpr std::string_view kList = "mall/my_clouds";
 
-double W() { return ui::Screen::main().applicationFrame().width(); }
+double myW() { return ui::Screen::main().applicationFrame().width(); }
 
 std::vector<bool> tabsSelected(const ZTMyCloudbuyVC& screen)
 {
@@ -142,7 +142,7 @@ TEST_F(MyCloudbuyTest, EachTabAsksItsOwnListAndPagesAfterTheRowsThatArrived)
     // The other tabs send their own codes, from the first page.
     for (const auto& [tab, status] : {std::pair{1, "2"}, std::pair{2, "5"}}) {
         answerRows(records(10));
-        settleAt(*screen, W() * tab);
+        settleAt(*screen, myW() * tab);
         settle();
         EXPECT_EQ(sent(), (Items{{"status", status}}));
         screen->loadCloudRecords(tab, false);
@@ -166,7 +166,7 @@ TEST_F(MyCloudbuyTest, ThePagerSelectsAndLoadsATabOnlyWhenItRests)
         int selected;
         std::optional<std::string> status; // of the list asked for, if any
     };
-    const double nearlyOne = (W() - 1) / W();
+    const double nearlyOne = (myW() - 1) / myW();
     const std::vector<Case> cases{
         {0, false, 0, std::nullopt},         // tab 0 holds rows
         {nearlyOne, false, 0, std::nullopt}, // truncated to page 0
@@ -182,7 +182,7 @@ TEST_F(MyCloudbuyTest, ThePagerSelectsAndLoadsATabOnlyWhenItRests)
         ASSERT_FALSE(screen->leftFrames().empty());
         server->clearLog();
         auto& base = *screen->baseView();
-        base.setContentOffset({W() * c.offset, 0});
+        base.setContentOffset({myW() * c.offset, 0});
         if (c.dragging)
             base.beginDragging();
         screen->scrollViewDidEndDecelerating(base);
@@ -205,13 +205,13 @@ TEST_F(MyCloudbuyTest, ThePagerSelectsAndLoadsATabOnlyWhenItRests)
     auto screen = open();
     server->clearLog();
     tapTab(*screen, 2);
-    EXPECT_EQ(screen->baseView()->contentOffset().x, 2 * W());
+    EXPECT_EQ(screen->baseView()->contentOffset().x, 2 * myW());
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(sent(), (Items{{"status", "5"}}));
     EXPECT_FALSE(screen->rightFrames().empty());
-    ScrollDriver::fling(*screen->baseView(), {-W() * 0.6, 0}, {-1500, 0});
+    ScrollDriver::fling(*screen->baseView(), {-myW() * 0.6, 0}, {-1500, 0});
     settle();
-    EXPECT_EQ(screen->baseView()->contentOffset().x, W());
+    EXPECT_EQ(screen->baseView()->contentOffset().x, myW());
     EXPECT_EQ(tabsSelected(*screen), onlyTab(1));
     EXPECT_EQ(sent(), (Items{{"status", "2"}}));
     tapTab(*screen, 0);
@@ -231,7 +231,7 @@ TEST_F(MyCloudbuyTest, ATabTapScrollsAndTheEndOfTheScrollLoadsIt)
     EXPECT_TRUE(asked().empty());
     ScrollDriver::rest(*screen->baseView());
     settle();
-    EXPECT_EQ(screen->baseView()->contentOffset().x, W());
+    EXPECT_EQ(screen->baseView()->contentOffset().x, myW());
     ASSERT_EQ(asked().size(), 1u);
     EXPECT_EQ(sent(), (Items{{"status", "2"}}));
     EXPECT_EQ(screen->table(1)->numberOfRowsInSection(0), static_cast<int>(screen->midFrames().size()));
@@ -252,7 +252,7 @@ TEST_F(MyCloudbuyTest, EveryEndOfScrollingClosesTheRowsKeyboardButOnlyThePagerCh
     };
     for (const auto& end : ends) {
         // Even with the pager sitting on another page.
-        screen->baseView()->setContentOffset({W(), 0});
+        screen->baseView()->setContentOffset({myW(), 0});
         end();
     }
     // A drag that goes on decelerating has not ended.
@@ -278,7 +278,7 @@ TEST_F(MyCloudbuyTest, APaymentOrAClaimReloadsOnlyTheTabInView)
         EXPECT_EQ(sent(), (Items{{"status", "5"}}));
     }
     // Past the last page nothing is reloaded.
-    screen->baseView()->setContentOffset({3 * W(), 0});
+    screen->baseView()->setContentOffset({3 * myW(), 0});
     server->clearLog();
     fnd::NotificationCenter::defaultCenter().post(RWPayFunction::kCloudbuyPaySuccessNotification);
     settle();

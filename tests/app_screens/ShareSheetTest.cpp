@@ -44,7 +44,7 @@ using Text = std::optional<std::string>;
 constexpr const char* kSentence = "我在竹溪会发现一个不错的商品，赶紧来看吧";
 
 // Snapshots also go to $PLUMGROVE_KEEP_SNAPSHOTS when it names a folder, to be looked at.
-void keep(const ui::Image& image, const std::string& name)
+void keepShare(const ui::Image& image, const std::string& name)
 {
     if (const char* dir = std::getenv("PLUMGROVE_KEEP_SNAPSHOTS"))
         render::writePNG(image, std::filesystem::path(dir) / name);
@@ -371,7 +371,7 @@ TEST_F(ShareSheetSnapshotTest, TopicSheetAndTheOutsideGoodsComposer)
     ASSERT_TRUE(shared);
     showSheet(shared);
     auto image = render::renderScreen(2);
-    keep(image, "share_sheet_topic.png");
+    keepShare(image, "share_sheet_topic.png");
     ASSERT_TRUE(image);
     ASSERT_TRUE(EventDriver::tapText("复制链接"));
     EXPECT_EQ(ui::Pasteboard::general().string(), server->baseURL(sandbox::Service::Web) + "topic/5001");
@@ -391,7 +391,7 @@ TEST_F(ShareSheetSnapshotTest, TopicSheetAndTheOutsideGoodsComposer)
     EXPECT_EQ(composer->record().text, kSentence);
     EXPECT_EQ(composer->record().url, outside->details_url);
     image = render::renderScreen(2);
-    keep(image, "share_composer_outside_goods.png");
+    keepShare(image, "share_composer_outside_goods.png");
     ASSERT_TRUE(image);
     EXPECT_TRUE(EventDriver::findByText(kSentence));
 }

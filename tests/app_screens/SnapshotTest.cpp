@@ -30,7 +30,7 @@ void keepSnapshot(const ui::Image& image, const std::string& name)
         render::writePNG(image, std::filesystem::path(dir) / name);
 }
 
-bool near(const ui::Color& a, const ui::Color& b)
+bool nearColor(const ui::Color& a, const ui::Color& b)
 {
     return std::abs(a.r - b.r) < 0.01 && std::abs(a.g - b.g) < 0.01 && std::abs(a.b - b.b) < 0.01 &&
            std::abs(a.a - b.a) < 0.01;
@@ -56,9 +56,9 @@ TEST_F(SnapshotTest, PushedBaseScreenShowsItsBarWithBackButtonAndLine)
     ASSERT_TRUE(render::writePNG(image, home() / "base_screen.png"));
 
     // White bar under the status bar, the grey line at y 63, the grey screen below.
-    EXPECT_TRUE(near(image.pixel(700, 60), ui::Color::white()));
-    EXPECT_TRUE(near(image.pixel(700, 127), ui::Color::rgb(225, 225, 225)));
-    EXPECT_TRUE(near(image.pixel(700, 200), ui::Color::rgb(248, 248, 248)));
+    EXPECT_TRUE(nearColor(image.pixel(700, 60), ui::Color::white()));
+    EXPECT_TRUE(nearColor(image.pixel(700, 127), ui::Color::rgb(225, 225, 225)));
+    EXPECT_TRUE(nearColor(image.pixel(700, 200), ui::Color::rgb(248, 248, 248)));
     // Something dark (the back arrow) left in the bar's lower part.
     bool arrow = false;
     for (int x = 0; x < 60 && !arrow; ++x)

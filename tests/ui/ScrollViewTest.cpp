@@ -14,7 +14,7 @@ using ui::testing::ScrollDriver;
 namespace {
 
 // Records the delegate calls; did-scroll runs are collapsed into one entry.
-class Recorder : public ui::ScrollViewDelegate {
+class ScrollRecorder : public ui::ScrollViewDelegate {
 public:
     std::vector<std::string> calls;
     void add(const std::string& c)
@@ -50,12 +50,12 @@ protected:
         ScreenTest::SetUp();
         scroll = ScrollView::make({0, 0, 320, 400});
         scroll->setContentSize({320, 2000});
-        recorder = std::make_shared<Recorder>();
+        recorder = std::make_shared<ScrollRecorder>();
         scroll->setDelegate(recorder);
         window->addSubview(scroll);
     }
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<Recorder> recorder;
+    std::shared_ptr<ScrollRecorder> recorder;
 };
 
 using Calls = std::vector<std::string>;

@@ -32,7 +32,7 @@ namespace {
 
 constexpr double kUnbounded = std::numeric_limits<float>::max();
 
-double lineHeight(double fontSize) { return ui::Font::systemFont(fontSize).lineHeight(); }
+double headerLineHeight(double fontSize) { return ui::Font::systemFont(fontSize).lineHeight(); }
 
 ui::Size measure(const std::string& text, double fontSize, double maxWidth, double maxHeight = kUnbounded)
 {
@@ -206,8 +206,8 @@ void ZTGoodsHeaderView::layoutOwnStore(const ZTInnerGoodsEntity& g)
     const double W = frame.width();
     const double v = frame.height() / 640;
     const double m = 12 * v;
-    const double L14 = lineHeight(14);
-    const double L10 = lineHeight(10);
+    const double L14 = headerLineHeight(14);
+    const double L10 = headerLineHeight(10);
 
     // The right end of the title line stays free.
     const std::string name = g.name.value_or("");
@@ -228,7 +228,7 @@ void ZTGoodsHeaderView::layoutOwnStore(const ZTInnerGoodsEntity& g)
     takeAway(*nopostagesign_);
     takeAway(*availablesignLabel_);
     if (g.deliver_price == 0) {
-        const ui::Size size = measure(std::string(kFreeDeliveryText), 10, kUnbounded, lineHeight(12));
+        const ui::Size size = measure(std::string(kFreeDeliveryText), 10, kUnbounded, headerLineHeight(12));
         place(*nopostagesign_,
               {priceFrame.maxX() + m, priceFrame.y() + (L14 - size.height) / 2, size.width, size.height});
         if (saving > 0)
@@ -272,7 +272,7 @@ void ZTGoodsHeaderView::layoutOutsideShop(const ZTInnerGoodsEntity& g)
     const auto frame = ui::Screen::main().applicationFrame();
     const double W = frame.width();
     const double m = 12 * frame.height() / 640;
-    const double L14 = lineHeight(14);
+    const double L14 = headerLineHeight(14);
 
     const std::string price = ZTGoodsItemFrame::priceText(g.price);
     priceLabel_->setFrame({m, titleLabel_->frame().maxY() + m, measure(price, 14, W - 2 * m).width, L14});
