@@ -55,6 +55,13 @@ void Request::setBody(std::string bytes, std::string contentType)
     headers.set("Content-Type", std::move(contentType));
 }
 
+bool Request::isRetryable() const
+{
+    if (retryable)
+        return *retryable;
+    return method == "GET" || method == "HEAD" || method == "OPTIONS";
+}
+
 // ---- Form encoding ----
 
 std::string formEscape(std::string_view text) { return fnd::percentEscapeForm(text); }

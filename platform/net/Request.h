@@ -44,9 +44,18 @@ struct Request {
     bool followRedirects = true;
     // Raw bytes.
     std::string body;
+    // Whether the transport may send the request again by itself when the
+    // kept-alive connection it went out on turns out closed before any
+    // answer came. None: only GET, HEAD and OPTIONS may be. A request that
+    // changes something on the server is never resent, whatever its method:
+    // its bytes may have reached the server, so the failure is reported and
+    // trying again is the caller's choice.
+    std::optional<bool> retryable;
 
     // Sets the body and its Content-Type together.
     void setBody(std::string bytes, std::string contentType);
+    // `retryable` when set, else whether the method only reads.
+    bool isRetryable() const;
 };
 
 // One file of a multipart upload.

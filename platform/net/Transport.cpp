@@ -325,6 +325,11 @@ void configure(Transfer& transfer, const Request& request)
     const bool secure = fnd::asciiLowercase(request.url.substr(0, 6)) == "https:";
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // libcurl sends a request again on a new connection when the kept-alive
+    // one it went out on is found closed, whatever its method; it never does
+    // so for a request that opened its connection itself.
+    if (!request.isRetryable())
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
     const std::string& method = request.method;
     if (method == "GET") {

@@ -49,8 +49,9 @@ void requestAuthCode(std::string_view account, std::string_view password, bool h
     parameters["username"] = std::string(account);
     parameters["password"] = std::string(password);
     ZTBaseClient::parametersManager(parameters);
+    // Each ask is a sign-in attempt that issues a code: never sent twice.
     ZTBaseRequest::requestForGetWithParameters(&parameters, ZTAccountClient::kAuthCodePath, hasLoadingView, false,
-                                               std::move(success), std::move(failure));
+                                               std::move(success), std::move(failure), ZTBaseRequest::Effect::Change);
 }
 
 } // namespace
@@ -130,7 +131,9 @@ void ZTAccountClient::cmsRequestForUserAccessTokenRequestSuccess(Reply success, 
     fnd::Json parameters = fnd::Json::object();
     parameters["auth_code"] = User::defauleUser()->userCode.value_or(std::string());
     const auto query = severExchangeForRequest(kAccessTokenQuery, parameters);
-    ZTBaseRequest::cmsRequestForGetWithRequestURL(query, false, false, std::move(success), std::move(failure));
+    // The exchange spends the code.
+    ZTBaseRequest::cmsRequestForGetWithRequestURL(query, false, false, std::move(success), std::move(failure),
+                                                  ZTBaseRequest::Effect::Change);
 }
 
 void ZTAccountClient::requestForGetUserInfo(std::string_view accessToken, Reply success, DetailFailure failure)

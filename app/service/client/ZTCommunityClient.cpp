@@ -39,10 +39,11 @@ void putFlagWhenSet(Json& parameters, const char* key, bool value)
         parameters[key] = 1;
 }
 
-void get(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure)
+void get(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure,
+         ZTHTTPRequest::Effect effect = ZTHTTPRequest::Effect::Read)
 {
     ZTBaseRequest::communityRequestForGetWithParameters(&parameters, path, false, false, std::move(success),
-                                                        std::move(failure));
+                                                        std::move(failure), effect);
 }
 void post(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure)
 {
@@ -119,7 +120,7 @@ void change(std::string_view path, const Json& parameters, ChangeTexts texts, Do
     auto onFailure = failedWithText(texts.refused, failure);
     auto onReply = judged(texts, std::move(success), std::move(failure));
     if (viaGet)
-        get(parameters, path, std::move(onReply), std::move(onFailure));
+        get(parameters, path, std::move(onReply), std::move(onFailure), ZTHTTPRequest::Effect::Change);
     else
         post(parameters, path, std::move(onReply), std::move(onFailure));
 }

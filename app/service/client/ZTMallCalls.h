@@ -41,10 +41,11 @@ inline void putFlag(Json& parameters, const char* key, bool value)
         parameters[key] = 1;
 }
 
-inline void get(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure)
+inline void get(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure,
+                ZTHTTPRequest::Effect effect = ZTHTTPRequest::Effect::Read)
 {
     ZTBaseRequest::communityRequestForGetWithParameters(&parameters, path, false, false, std::move(success),
-                                                        std::move(failure));
+                                                        std::move(failure), effect);
 }
 inline void post(const Json& parameters, std::string_view path, ZTHTTPRequest::Success success, Failure failure)
 {

@@ -14,8 +14,10 @@ void requestCharge(const std::string& orderNo, std::string_view channel, ZTPayCl
     Json parameters = Json::object();
     parameters["order_no"] = orderNo;
     parameters["channel"] = std::string(channel);
+    // Each ask makes a charge.
     get(parameters, ZTOrderPath::kPingppCharge,
-        judgedRecord<ZTPingPPChargeEntity>(std::move(success), failure, "charge"), failure);
+        judgedRecord<ZTPingPPChargeEntity>(std::move(success), failure, "charge"), failure,
+        ZTHTTPRequest::Effect::Change);
 }
 
 } // namespace

@@ -38,7 +38,7 @@ void ZTSystemClient::requestForReportType(const OptionalText& type, const Option
             if (success)
                 success(replyRecord<ZTBaseEntity>(reply));
         },
-        std::move(onFailure));
+        std::move(onFailure), ZTBaseRequest::Effect::Change);
 }
 
 void ZTSystemClient::requestForFeedback(const std::string& content, std::function<void(const fnd::Json&)> success,

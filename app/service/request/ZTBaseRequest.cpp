@@ -140,13 +140,13 @@ void setCommunityHeaders(net::Request& request)
 // ---- Transports ----
 
 void ZTBaseRequest::communityRequestForGetParameters(const fnd::Json* parameters, const std::string& serveApiURL,
-                                                     Success success, Failure failure)
+                                                     Success success, Failure failure, Effect effect)
 {
     ZTRequestSerializer serializer;
     auto request = serializer.requestWithMethod("GET", serveApiURL, parameters);
     setCommunityHeaders(*request);
     logRequest(*request);
-    send(std::move(*request), std::move(success), std::move(failure));
+    send(std::move(*request), std::move(success), std::move(failure), effect);
 }
 
 void ZTBaseRequest::communityRequestForPostParameters(const fnd::Json* parameters, const std::string& serveApiURL,
@@ -162,12 +162,13 @@ void ZTBaseRequest::communityRequestForPostParameters(const fnd::Json* parameter
 // ---- Account service ----
 
 void ZTBaseRequest::requestForGetWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
-                                                bool hasLoadingView, bool, Success success, Failure failure)
+                                                bool hasLoadingView, bool, Success success, Failure failure,
+                                                Effect effect)
 {
     const std::string base = ZTConfig::accountBaseURL();
     run(kAccountGet, base, base + std::string(netApiPath), hasLoadingView, std::move(success), std::move(failure),
-        [parameters](const std::string& url, Success s, Failure f) {
-            requestForGetParameters(parameters, url, std::move(s), std::move(f));
+        [parameters, effect](const std::string& url, Success s, Failure f) {
+            requestForGetParameters(parameters, url, std::move(s), std::move(f), effect);
         });
 }
 
@@ -196,12 +197,12 @@ void ZTBaseRequest::cmslongRequestForPostWithParameters(const fnd::Json* paramet
 // ---- Content service ----
 
 void ZTBaseRequest::cmsRequestForGetWithRequestURL(std::string_view requestURL, bool hasLoadingView, bool,
-                                                   Success success, Failure failure)
+                                                   Success success, Failure failure, Effect effect)
 {
     const std::string base = ZTConfig::contentScriptURL();
     run(kContentGet, base, base + "?" + std::string(requestURL), hasLoadingView, std::move(success),
-        std::move(failure), [](const std::string& url, Success s, Failure f) {
-            requestForGetParameters(nullptr, url, std::move(s), std::move(f));
+        std::move(failure), [effect](const std::string& url, Success s, Failure f) {
+            requestForGetParameters(nullptr, url, std::move(s), std::move(f), effect);
         });
 }
 
@@ -236,12 +237,12 @@ void ZTBaseRequest::cmsRequestForUpLoadImage(const std::vector<ui::Image>& image
 
 void ZTBaseRequest::communityRequestForGetWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
                                                          bool hasLoadingView, bool, Success success,
-                                                         Failure failure)
+                                                         Failure failure, Effect effect)
 {
     const std::string base = ZTConfig::communityBaseURL();
     run(kCommunityGetPost, base, base + std::string(netApiPath), hasLoadingView, std::move(success),
-        std::move(failure), [parameters](const std::string& url, Success s, Failure f) {
-            communityRequestForGetParameters(parameters, url, std::move(s), std::move(f));
+        std::move(failure), [parameters, effect](const std::string& url, Success s, Failure f) {
+            communityRequestForGetParameters(parameters, url, std::move(s), std::move(f), effect);
         });
 }
 

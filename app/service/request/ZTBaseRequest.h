@@ -19,7 +19,8 @@
 //
 // Offline path A hides the heads-up of the last window first; both then post
 // "hiddenLoadingView", show "亲你没联网哦" and call failure. hasError is
-// accepted and not read.
+// accepted and not read. A GET wrapper given Effect::Change sends a request
+// the transport never resends (see ZTHTTPRequest::Effect).
 
 #include "app/service/request/ZTHTTPRequest.h"
 
@@ -46,7 +47,8 @@ public:
 
     // ---- Account service ----
     static void requestForGetWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
-                                            bool hasLoadingView, bool hasError, Success success, Failure failure);
+                                            bool hasLoadingView, bool hasError, Success success, Failure failure,
+                                            Effect effect = Effect::Read);
     // Body: the encrypted JSON of the parameters.
     static void requestForPostWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
                                              bool hasLoadingView, bool hasError, Success success, Failure failure);
@@ -58,7 +60,7 @@ public:
     // ---- Content service ----
     // GET script address + "?" + the query text (parameters already in it).
     static void cmsRequestForGetWithRequestURL(std::string_view requestURL, bool hasLoadingView, bool hasError,
-                                               Success success, Failure failure);
+                                               Success success, Failure failure, Effect effect = Effect::Read);
     // POST script address directly followed by `requestURL` ("?m=..."), form
     // body, 15 s, Accept and Accept-Encoding headers.
     static void cmsRequestForPostWithRequestURL(std::string_view requestURL, const fnd::Json* parameters,
@@ -72,7 +74,7 @@ public:
     // ---- Community service ----
     static void communityRequestForGetWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
                                                      bool hasLoadingView, bool hasError, Success success,
-                                                     Failure failure);
+                                                     Failure failure, Effect effect = Effect::Read);
     // Form body, 15 s.
     static void communityRequestForPostWithParameters(const fnd::Json* parameters, std::string_view netApiPath,
                                                       bool hasLoadingView, bool hasError, Success success,
@@ -85,7 +87,7 @@ public:
 
     // ---- Community transports: the three community headers on the request ----
     static void communityRequestForGetParameters(const fnd::Json* parameters, const std::string& serveApiURL,
-                                                 Success success, Failure failure);
+                                                 Success success, Failure failure, Effect effect = Effect::Read);
     static void communityRequestForPostParameters(const fnd::Json* parameters, const std::string& serveApiURL,
                                                   Success success, Failure failure);
     // "(<model>; <system> <version_with_underscores>; <language>) PLUMGROVE/<version> lite; Device/<uuid>;"

@@ -4,8 +4,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/NetworkActivityIndicator.h"
 
-void ZTHTTPRequest::send(net::Request request, Success success, Failure failure)
+void ZTHTTPRequest::send(net::Request request, Success success, Failure failure, Effect effect)
 {
+    if (effect == Effect::Change)
+        request.retryable = false;
     net::NetworkActivityIndicator::shared().setEnabled(true);
     auto manager = net::HTTPSessionManager::create();
     manager->dataTask(
@@ -29,12 +31,12 @@ void ZTHTTPRequest::failLater(fnd::Error error, Failure failure)
 }
 
 void ZTHTTPRequest::requestForGetParameters(const fnd::Json* parameters, const std::string& serveApiURL,
-                                            Success success, Failure failure)
+                                            Success success, Failure failure, Effect effect)
 {
     ZTRequestSerializer serializer;
     // A GET never encrypts, so it always builds.
     auto request = serializer.requestWithMethod("GET", serveApiURL, parameters);
-    send(std::move(*request), std::move(success), std::move(failure));
+    send(std::move(*request), std::move(success), std::move(failure), effect);
 }
 
 void ZTHTTPRequest::requestForPostParameters(const fnd::Json* parameters, const std::string& serveApiURL,

@@ -17,9 +17,14 @@ public:
     using Success = std::function<void(net::JsonValue)>;
     using Failure = std::function<void(const fnd::Error&)>;
 
+    // What a GET does on its server. One that changes something (a sign-in
+    // code asked for or spent, a pin, a report, a payment charge) is never
+    // sent a second time by the transport, as no POST is; a read may be.
+    enum class Effect { Read, Change };
+
     // Parameters (or none) as the query string.
     static void requestForGetParameters(const fnd::Json* parameters, const std::string& serveApiURL,
-                                        Success success, Failure failure);
+                                        Success success, Failure failure, Effect effect = Effect::Read);
     // Parameters as the encrypted JSON body. When the body cannot be
     // encrypted nothing is sent and failure receives the builder's error.
     static void requestForPostParameters(const fnd::Json* parameters, const std::string& serveApiURL,
@@ -28,7 +33,7 @@ public:
 protected:
     // Sends a built request: switches the activity indicator on, makes a
     // session manager and runs one data task on it.
-    static void send(net::Request request, Success success, Failure failure);
+    static void send(net::Request request, Success success, Failure failure, Effect effect = Effect::Read);
     // Reports a failure found before sending, on the main run loop.
     static void failLater(fnd::Error error, Failure failure);
 };
