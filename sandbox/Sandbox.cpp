@@ -6,9 +6,11 @@
 #include <httplib.h>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -120,7 +122,118 @@ std::optional<Service> serviceFromName(std::string_view name)
     return std::nullopt;
 }
 
+// A route's key as route() files it: no leading "/", and a content query's
+// module, controller and action in their fixed order.
+std::string routeKey(std::string path)
+{
+    if (!path.empty() && path.front() == '/')
+        path.erase(0, 1);
+    if (auto q = path.find('?'); q != std::string::npos)
+        path = normalisedContentKey(path.substr(0, q), parsePairs(std::string_view(path).substr(q + 1)));
+    return path;
+}
+
+// The service's own answer of a status it failed with.
+Reply failureReply(Service service, int status, std::string_view text)
+{
+    switch (service) {
+    case Service::Account:
+        return Reply::jsonAsHTML(accountEnvelope(std::to_string(status), text), status);
+    case Service::Content:
+        return Reply::jsonAsHTML(contentEnvelope(nullptr, status), status);
+    case Service::Community:
+        return Reply::json(communityEnvelope(status, text, 0), status);
+    case Service::Web:
+    case Service::WebTest:
+        return Reply::html("<!DOCTYPE html><html><body><p>" + std::string(text) + "</p></body></html>", status);
+    }
+    return Reply{};
+}
+
+// Calls `fn` with every accepted connection of the server on `port`: its
+// descriptor and the peer's port.
+template <class Fn>
+void forEachConnection(int port, Fn&& fn)
+{
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        struct stat st {};
+        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
+            continue;
+        sockaddr_storage local{};
+        socklen_t len = sizeof local;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
+            continue;
+        auto portOf = [](const sockaddr_storage& address) {
+            if (address.ss_family == AF_INET)
+                return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port));
+            if (address.ss_family == AF_INET6)
+                return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port));
+            return -1;
+        };
+        if (portOf(local) != port)
+            continue;
+        int listening = 0;
+        socklen_t optLen = sizeof listening;
+        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && listening)
+            continue;
+        sockaddr_storage peer{};
+        len = sizeof peer;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
+            continue;
+        fn(fd, portOf(peer));
+    }
+}
+
+// Closes the connection a request came on, without an answer: the server
+// library's descriptor is pointed at /dev/null instead, so the socket goes at
+// once (reset when asked) while the library ends its side of the exchange
+// harmlessly.
+void closeUnanswered(int port, const httplib::Request& req, bool reset)
+{
+    forEachConnection(port, [&](int fd, int peerPort) {
+        if (peerPort != req.remote_port)
+            return;
+        if (reset) {
+            linger hard{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        }
+        const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+        if (null < 0) {
+            ::shutdown(fd, SHUT_RDWR);
+            return;
+        }
+        ::dup2(null, fd);
+        ::close(null);
+    });
+}
+
 } // namespace
+
+std::string_view faultName(Fault fault)
+{
+    switch (fault) {
+    case Fault::Close: return "close";
+    case Fault::Reset: return "reset";
+    case Fault::CloseUnhandled: return "close-unhandled";
+    case Fault::ServerError: return "server-error";
+    case Fault::Garbage: return "garbage";
+    case Fault::Truncated: return "truncated";
+    case Fault::WrongType: return "wrong-type";
+    case Fault::Stall: return "stall";
+    }
+    return "";
+}
+
+std::optional<Fault> faultNamed(std::string_view name)
+{
+    for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
+                        Fault::Truncated, Fault::WrongType, Fault::Stall})
+        if (faultName(fault) == name)
+            return fault;
+    return std::nullopt;
+}
 
 std::string_view serviceName(Service service)
 {
@@ -256,6 +369,11 @@ struct Sandbox::Impl {
     using RouteKey = std::tuple<Service, std::string, std::string>;
     std::mutex routeMutex;
     std::map<RouteKey, Handler> routes;
+    struct FaultRule {
+        Fault fault = Fault::Close;
+        int times = -1; // negative: every time
+    };
+    std::map<RouteKey, FaultRule> faults; // under routeMutex
 
     // Handlers run one at a time and own `state` while they run.
     std::mutex handlerMutex;
@@ -277,7 +395,46 @@ struct Sandbox::Impl {
     void waitForRelease(std::uint64_t generation);
     std::uint64_t currentGeneration();
     void shutDownConnections() const;
+    // The fault the request meets, counted; none when its route has none.
+    std::optional<Fault> takeFault(Service service, const std::string& method, const std::vector<std::string>& keys);
+    static void spoil(Reply& reply, Fault fault);
 };
+
+std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string& method,
+                                              const std::vector<std::string>& keys)
+{
+    for (const auto& key : keys) {
+        auto it = faults.find({service, method, key});
+        if (it == faults.end())
+            continue;
+        const Fault fault = it->second.fault;
+        if (it->second.times > 0 && --it->second.times == 0)
+            faults.erase(it);
+        return fault;
+    }
+    return std::nullopt;
+}
+
+void Sandbox::Impl::spoil(Reply& reply, Fault fault)
+{
+    switch (fault) {
+    case Fault::Garbage:
+        reply.body = "<html><body>\x01\xfe not what was asked for";
+        break;
+    case Fault::Truncated:
+        // Never empty: an empty body is a valid answer.
+        reply.body = reply.body.size() < 2 ? std::string("{") : reply.body.substr(0, reply.body.size() / 2);
+        break;
+    case Fault::WrongType:
+        reply.contentType = "text/plain; charset=utf-8";
+        break;
+    case Fault::Stall:
+        reply.hold = true;
+        break;
+    default:
+        break;
+    }
+}
 
 RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service service, std::string path,
                                       std::string body, std::vector<Part> parts) const
@@ -326,33 +483,7 @@ RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service servi
 
 void Sandbox::Impl::shutDownConnections() const
 {
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        const int fd = std::atoi(entry.path().filename().c_str());
-        struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
-            continue;
-        sockaddr_storage local{};
-        socklen_t len = sizeof local;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
-            continue;
-        int localPort = -1;
-        if (local.ss_family == AF_INET)
-            localPort = ntohs(reinterpret_cast<sockaddr_in*>(&local)->sin_port);
-        else if (local.ss_family == AF_INET6)
-            localPort = ntohs(reinterpret_cast<sockaddr_in6*>(&local)->sin6_port);
-        if (localPort != port)
-            continue;
-        int listening = 0;
-        socklen_t optLen = sizeof listening;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && listening)
-            continue;
-        sockaddr_storage peer{};
-        len = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
-            continue;
-        ::shutdown(fd, SHUT_RDWR);
-    }
+    forEachConnection(port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 std::uint64_t Sandbox::Impl::currentGeneration()
@@ -397,6 +528,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
                      rec.path.c_str());
 
     Handler handler;
+    std::optional<Fault> fault;
     {
         std::lock_guard lock(routeMutex);
         std::vector<std::string> keys;
@@ -414,17 +546,19 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
                 break;
             }
         }
+        fault = takeFault(*service, rec.method, keys);
     }
 
+    if (fault == Fault::CloseUnhandled) {
+        closeUnanswered(port, req, false);
+        return;
+    }
     Reply reply;
-    if (!handler) {
-        switch (*service) {
-        case Service::Account: reply = Reply::jsonAsHTML(accountEnvelope("404", "接口不存在"), 404); break;
-        case Service::Content: reply = Reply::jsonAsHTML(contentEnvelope(nullptr, 404), 404); break;
-        case Service::Community: reply = Reply::json(communityEnvelope(404, "接口不存在", 0), 404); break;
-        case Service::Web:
-        case Service::WebTest: reply = Reply::html("<!DOCTYPE html><html><body><p>页面不存在</p></body></html>", 404); break;
-        }
+    if (fault == Fault::ServerError) {
+        reply = failureReply(*service, 500, "服务器内部错误");
+    } else if (!handler) {
+        reply = failureReply(*service, 404, *service == Service::Web || *service == Service::WebTest ? "页面不存在"
+                                                                                                 : "接口不存在");
     } else {
         std::lock_guard lock(handlerMutex);
         try {
@@ -433,6 +567,12 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
             reply = Reply::text(std::string("handler failed: ") + e.what(), "text/plain; charset=utf-8", 500);
         }
     }
+    if (fault == Fault::Close || fault == Fault::Reset) {
+        closeUnanswered(port, req, fault == Fault::Reset);
+        return;
+    }
+    if (fault)
+        spoil(reply, *fault);
     if (reply.hold)
         waitForRelease(generation);
 
@@ -643,12 +783,54 @@ bool Sandbox::writeSettingsFile(const std::filesystem::path& path) const
 
 void Sandbox::route(Service service, std::string method, std::string path, Handler handler)
 {
-    if (!path.empty() && path.front() == '/')
-        path.erase(0, 1);
-    if (auto q = path.find('?'); q != std::string::npos)
-        path = normalisedContentKey(path.substr(0, q), parsePairs(std::string_view(path).substr(q + 1)));
     std::lock_guard lock(impl_->routeMutex);
-    impl_->routes[{service, std::move(method), std::move(path)}] = std::move(handler);
+    impl_->routes[{service, std::move(method), routeKey(std::move(path))}] = std::move(handler);
+}
+
+void Sandbox::injectFault(Service service, std::string method, std::string path, Fault fault, int times)
+{
+    std::lock_guard lock(impl_->routeMutex);
+    auto key = Impl::RouteKey{service, std::move(method), routeKey(std::move(path))};
+    if (times == 0)
+        impl_->faults.erase(key);
+    else
+        impl_->faults[key] = Impl::FaultRule{fault, times};
+}
+
+bool Sandbox::injectFault(std::string_view spec)
+{
+    const auto equals = spec.rfind('=');
+    if (equals == std::string_view::npos)
+        return false;
+    const std::string_view route = spec.substr(0, equals);
+    std::string_view kind = spec.substr(equals + 1);
+    int times = -1;
+    if (const auto star = kind.find('*'); star != std::string_view::npos) {
+        const std::string count(kind.substr(star + 1));
+        char* end = nullptr;
+        const long n = std::strtol(count.c_str(), &end, 10);
+        if (count.empty() || *end != '\0' || n <= 0 || n > 1000000)
+            return false;
+        times = static_cast<int>(n);
+        kind = kind.substr(0, star);
+    }
+    const auto first = route.find(':');
+    const auto second = first == std::string_view::npos ? first : route.find(':', first + 1);
+    if (second == std::string_view::npos)
+        return false;
+    const auto service = serviceFromName(route.substr(0, first));
+    const std::string method(route.substr(first + 1, second - first - 1));
+    const auto fault = faultNamed(kind);
+    if (!service || method.empty() || !fault || second + 1 >= route.size())
+        return false;
+    injectFault(*service, method, std::string(route.substr(second + 1)), *fault, times);
+    return true;
+}
+
+void Sandbox::clearFaults()
+{
+    std::lock_guard lock(impl_->routeMutex);
+    impl_->faults.clear();
 }
 
 std::vector<RecordedRequest> Sandbox::requests() const

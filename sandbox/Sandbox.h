@@ -93,6 +93,23 @@ Json communityEnvelope(int code, std::string_view message, long total, Json payl
 class Sandbox;
 using Handler = std::function<Reply(const RecordedRequest&, Sandbox&)>;
 
+// How a route misbehaves, to try what the client makes of a fault. The
+// request is recorded in every case.
+enum class Fault {
+    Close,          // the handler acts, then the connection closes without an answer
+    Reset,          // the handler acts, then the connection is reset
+    CloseUnhandled, // the connection closes without an answer; the handler does not run
+    ServerError,    // status 500 in the service's envelope; the handler does not run
+    Garbage,        // the handler acts; its answer's body is replaced by bytes that are no JSON
+    Truncated,      // the handler acts; its answer's body is cut in half
+    WrongType,      // the handler acts; its answer goes as text/plain
+    Stall,          // the handler acts; its answer is held back like a held reply
+};
+// "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
+// "wrong-type", "stall".
+std::string_view faultName(Fault fault);
+std::optional<Fault> faultNamed(std::string_view name);
+
 class Sandbox {
 public:
     struct Options {
@@ -143,6 +160,17 @@ public:
     // segment is "*" ("good/*") answers every path of that folder that has no
     // route of its own. A later route for the same key replaces the earlier one.
     void route(Service service, std::string method, std::string path, Handler handler);
+
+    // ---- Faults ----
+    // The next `times` requests of the route (named as route() names it;
+    // every one while `times` is negative) meet the fault, whether the route
+    // has a handler or not. A later fault for the same route replaces it.
+    void injectFault(Service service, std::string method, std::string path, Fault fault, int times = -1);
+    // "SERVICE:METHOD:PATH=FAULT" with an optional "*TIMES" after the fault
+    // ("community:POST:post/reply=close*1"); false when the text does not
+    // read so, and nothing changes.
+    bool injectFault(std::string_view spec);
+    void clearFaults();
 
     // ---- The request log ----
     std::vector<RecordedRequest> requests() const;

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,9 +17,11 @@ void usage()
 {
     std::fprintf(stderr,
                  "usage: plumgrove-sandbox [--host ADDR] [--port N] [--data DIR] [--settings-file PATH]\n"
-                 "                         [--rsa-bits N] [--verbose]\n"
+                 "                         [--rsa-bits N] [--verbose] [--fault SERVICE:METHOD:PATH=FAULT[*TIMES]]...\n"
                  "Serves the account, content and community services on ADDR:N (default 127.0.0.1, a free\n"
-                 "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM.\n");
+                 "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM.\n"
+                 "--fault makes a route misbehave (every time, or TIMES times): close, reset, close-unhandled,\n"
+                 "server-error, garbage, truncated, wrong-type or stall; e.g. community:POST:post/reply=close.\n");
 }
 
 } // namespace
@@ -27,6 +30,7 @@ int main(int argc, char** argv)
 {
     sandbox::Sandbox::Options options;
     std::string settingsFile;
+    std::vector<std::string> faults;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         auto next = [&]() -> const char* {
@@ -42,6 +46,7 @@ int main(int argc, char** argv)
         else if (arg == "--settings-file") settingsFile = next();
         else if (arg == "--rsa-bits") options.rsaBits = std::atoi(next());
         else if (arg == "--verbose") options.verbose = true;
+        else if (arg == "--fault") faults.emplace_back(next());
         else if (arg == "--help" || arg == "-h") { usage(); return 0; }
         else { usage(); return 2; }
     }
@@ -55,6 +60,13 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     sandbox::Sandbox server(options);
+    for (const auto& fault : faults) {
+        if (!server.injectFault(fault)) {
+            std::fprintf(stderr, "plumgrove-sandbox: not a fault: %s\n", fault.c_str());
+            usage();
+            return 2;
+        }
+    }
     if (!server.start()) {
         std::fprintf(stderr, "plumgrove-sandbox: cannot listen on %s:%d\n", options.host.c_str(), options.port);
         return 1;
