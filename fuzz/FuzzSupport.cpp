@@ -12,6 +12,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 namespace fuzz {
@@ -49,6 +50,18 @@ void writeBytes(const std::filesystem::path& file, std::string_view bytes)
     std::filesystem::create_directories(file.parent_path(), ec);
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void removeSetAside(const std::filesystem::path& file)
+{
+    const std::string prefix = file.filename().string() + ".unreadable-";
+    std::error_code ec;
+    std::vector<std::filesystem::path> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+        if (entry.path().filename().string().starts_with(prefix))
+            copies.push_back(entry.path());
+    for (const auto& copy : copies)
+        std::filesystem::remove(copy, ec);
 }
 
 } // namespace fuzz

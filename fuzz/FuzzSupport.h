@@ -24,6 +24,10 @@ inline std::string_view text(const std::uint8_t* data, std::size_t size)
 // Writes the bytes to `file` (folders made), replacing what was there.
 void writeBytes(const std::filesystem::path& file, std::string_view bytes);
 
+// Removes the copies of `file` that reading set aside as unreadable, so that
+// a long run does not fill its folder.
+void removeSetAside(const std::filesystem::path& file);
+
 } // namespace fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

@@ -11,9 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto file = fnd::Paths::documents() / "UserData.dat";
     fuzz::writeBytes(file, fuzz::text(data, size));
     if (auto archive = fnd::KeyedArchive::readFromFile(file)) {
-        for (const char* key : {"userName", "userPhone", "userCode", "userId", "userNick", "isNamed"})
+        for (const char* key : {"userName", "userPhone", "userId", "userNick", "isNamed"})
             archive->string(key);
         archive->writeToFile(file);
     }
+    fuzz::removeSetAside(file);
     return 0;
 }

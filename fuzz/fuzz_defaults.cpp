@@ -10,7 +10,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::prepare();
-    fuzz::writeBytes(fnd::Paths::preferences() / "com.plumgrove.json", fuzz::text(data, size));
+    const auto file = fnd::Paths::preferences() / "com.plumgrove.json";
+    fuzz::writeBytes(file, fuzz::text(data, size));
     auto& defaults = fnd::UserDefaults::standard();
     defaults.reload();
     for (const char* key : {"userName", "isTest", "night", "AppleLanguages", "searchHistory", "x"}) {
@@ -23,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     defaults.setString("userName", "plum");
     defaults.synchronize();
+    fuzz::removeSetAside(file);
     return 0;
 }

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -101,7 +103,7 @@ std::size_t removeInterruptedWrites(const std::filesystem::path& folder)
     return removed;
 }
 
-std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path)
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path, std::string_view reason)
 {
     struct stat info {};
     const TimeInterval modified = ::stat(path.c_str(), &info) == 0 ? static_cast<TimeInterval>(info.st_mtime) : now();
@@ -112,12 +114,62 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
         aside = path;
         aside += ".unreadable-" + stamp + "-" + std::to_string(n);
     }
+    const std::string what = "unreadable file " + path.string() + " (" + std::string(reason) + ")";
     if (::rename(path.c_str(), aside.c_str()) != 0) {
-        logWarning("unreadable file " + path.string() + " could not be set aside");
+        logWarning(what + " could not be set aside");
         return std::nullopt;
     }
-    logWarning("unreadable file " + path.string() + " set aside as " + aside.filename().string());
+    logWarning(what + " set aside as " + aside.filename().string());
     return aside;
+}
+
+std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::size_t maxBytes, bool* unusable)
+{
+    if (unusable)
+        *unusable = false;
+    auto aside = [&](const std::string& reason) -> std::optional<std::string> {
+        if (unusable)
+            *unusable = true;
+        setAsideUnreadable(path, reason);
+        return std::nullopt;
+    };
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return aside(std::strerror(errno));
+    }
+    if (!S_ISREG(info.st_mode))
+        return aside("not a regular file");
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
+        return aside("larger than " + std::to_string(maxBytes) + " bytes");
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return aside(std::strerror(errno));
+    std::string bytes;
+    char buffer[16384];
+    std::string problem;
+    while (true) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            problem = std::strerror(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        // It may have grown since it was measured.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
+            problem = "larger than " + std::to_string(maxBytes) + " bytes";
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (!problem.empty())
+        return aside(problem);
+    return bytes;
 }
 
 std::optional<std::string> readFile(const std::filesystem::path& path)

@@ -21,9 +21,18 @@ std::size_t removeInterruptedWrites(const std::filesystem::path& folder);
 
 // Renames a file that cannot be read as what it should be to
 // "NAME.unreadable-yyyyMMdd-HHmmss" (its modification time, UTC), so that the
-// next save does not destroy what may still be recovered, and logs it. The
-// new path, or none when the file could not be moved.
-std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path);
+// next save does not destroy what may still be recovered, and logs it with
+// the reason. The new path, or none when the file could not be moved.
+std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path,
+                                                        std::string_view reason = "unreadable");
+
+// One of the app home's own files (settings, preferences, the session
+// archive, the keychain...), read whole only when it is at most `maxBytes`
+// long. None when it is missing. A file that is larger, is no regular file or
+// cannot be read is set aside with the reason and reads as missing too;
+// `unusable` (when given) then says so.
+std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                       bool* unusable = nullptr);
 
 // Tests: while installed, writeFileAtomically fails for every path the fault
 // answers true for, after the temporary file is written and before it would

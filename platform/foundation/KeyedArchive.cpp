@@ -43,9 +43,23 @@ bool KeyedArchive::writeToFile(const std::filesystem::path& file) const
     return writeFileAtomically(file, writeJsonPretty(root), 0600);
 }
 
-std::optional<KeyedArchive> KeyedArchive::readFromFile(const std::filesystem::path& file)
+std::optional<KeyedArchive> KeyedArchive::readFromFile(const std::filesystem::path& file, bool* unusable)
 {
-    auto root = internal::readJsonObjectFile(file);
+    auto bytes = readOwnFile(file, kMaxFileBytes, unusable);
+    if (!bytes)
+        return std::nullopt;
+    auto archive = fromBytes(*bytes);
+    if (!archive) {
+        if (unusable)
+            *unusable = true;
+        setAsideUnreadable(file, "not a keyed archive");
+    }
+    return archive;
+}
+
+std::optional<KeyedArchive> KeyedArchive::fromBytes(std::string_view bytes)
+{
+    auto root = internal::jsonObject(bytes);
     if (!root)
         return std::nullopt;
     auto format = root->find("format");

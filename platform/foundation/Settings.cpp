@@ -15,6 +15,9 @@
 namespace fnd {
 
 namespace {
+// A dozen addresses and keys; a larger file is no settings file.
+constexpr std::size_t kMaxFileBytes = std::size_t{256} << 10;
+
 struct State {
     std::mutex mutex;
     std::map<std::string, std::string, std::less<>> defaults;
@@ -39,12 +42,12 @@ void loadFileLocked(State& s)
     s.file.clear();
     s.fileLoaded = true;
     s.fileLoadedFrom = path;
-    auto bytes = readFile(path);
+    auto bytes = readOwnFile(path, kMaxFileBytes);
     if (!bytes)
         return;
     auto json = internal::jsonObject(*bytes);
     if (!json) {
-        logWarning("settings: " + path.string() + " is not a JSON object; ignored");
+        setAsideUnreadable(path, "not a JSON object");
         return;
     }
     for (auto& [key, v] : json->items()) {
@@ -54,6 +57,9 @@ void loadFileLocked(State& s)
             s.file[key] = v.get<bool>() ? "1" : "0";
         else if (v.is_number())
             s.file[key] = v.dump();
+        else // the value may be a secret: only its key is named
+            logWarning("settings: " + path.filename().string() + ": \"" + key +
+                       "\" is not a text, number or flag; ignored");
     }
 }
 } // namespace

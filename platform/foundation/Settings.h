@@ -13,7 +13,9 @@ namespace fnd {
 //      every character other than a letter or digit turned into "_"
 //      ("account_base_url" -> PLUMGROVE_ACCOUNT_BASE_URL),
 //   3. the settings file <app home>/settings.json, a JSON object of key ->
-//      text (numbers and flags are taken as their text),
+//      text (numbers and flags are taken as their text; other values are
+//      logged by key and ignored); a file that is no JSON object or larger
+//      than 256 KiB is set aside and ignored,
 //   4. the compiled-in default registered by the code that owns the key.
 // Keys are lower snake case by convention. Values are never logged; a key
 // registered as secret is reported as such so that callers keep it out of

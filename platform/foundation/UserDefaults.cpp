@@ -18,6 +18,8 @@ namespace fnd {
 
 namespace {
 constexpr std::string_view kFileName = "com.plumgrove.json";
+// A few flags and names; a larger file is not the application's own.
+constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
 long long leadingInteger(const std::string& s)
 {
@@ -46,13 +48,13 @@ struct UserDefaults::Impl {
         values = Json::object();
         dirty = false;
         loaded = true;
-        auto bytes = readFile(path);
+        auto bytes = readOwnFile(path, kMaxFileBytes);
         if (!bytes)
             return;
         if (auto parsed = internal::jsonObject(*bytes))
             values = std::move(*parsed);
-        else
-            logWarning("user defaults: unreadable preferences file ignored");
+        else // kept for recovery: the next write would otherwise replace it
+            setAsideUnreadable(path, "not a JSON object");
     }
 
     void ensureLoaded()

@@ -14,7 +14,8 @@ namespace fnd {
 // (texts, numbers, flags, arrays, dictionaries). Every change is written at
 // once, atomically, to Paths::preferences()/com.plumgrove.json; a failed write
 // keeps the old file and the change stays in memory until synchronize()
-// succeeds. The store follows the app home: a new home is read on next access.
+// succeeds. A file that is no JSON object or larger than 1 MiB is set aside
+// and the store starts empty. The store follows the app home: a new home is read on next access.
 // "AppleLanguages" (the preferred languages, from the setting "languages",
 // comma-separated, default "zh-Hans-CN") answers when the app stored none.
 class UserDefaults {

@@ -13,6 +13,10 @@ namespace sec {
 
 namespace {
 
+// Passwords and a few keys; a larger store would be read and written again
+// on every call.
+constexpr std::size_t kMaxStoreBytes = std::size_t{1} << 20;
+
 std::mutex& storeMutex()
 {
     static std::mutex m;
@@ -48,13 +52,13 @@ struct Store {
     {
         Store s;
         s.root = fnd::Json::object();
-        if (auto bytes = fnd::readFile(Keychain::storePath())) {
+        if (auto bytes = fnd::readOwnFile(Keychain::storePath(), kMaxStoreBytes)) {
             std::optional<fnd::Json> parsed;
             if (fnd::parseJson(*bytes, parsed) && isStore(parsed))
                 s.root = std::move(*parsed);
             else
                 // Kept for recovery: the next save would otherwise lose every item in it.
-                fnd::setAsideUnreadable(Keychain::storePath());
+                fnd::setAsideUnreadable(Keychain::storePath(), "not a keychain store");
         }
         for (const char* list : {"passwords", "keys"})
             if (!s.root.contains(list))

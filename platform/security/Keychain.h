@@ -18,7 +18,8 @@ enum class KeyClass { Public, Private, Symmetric };
 // by type and application tag. One file under the app home
 // (Library/Keychains/keychain.json, mode 0600 in a 0700 folder), replaced
 // atomically on every change and read afresh on every call, so items survive
-// a restart. Safe to use from any thread.
+// a restart; a store that is unreadable or larger than 1 MiB is set aside
+// and the keychain starts empty. Safe to use from any thread.
 class Keychain {
 public:
     // ---- Generic passwords ----

@@ -1,5 +1,6 @@
 #include "app/store/search/ZTSearchHistory.h"
 
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/PropertyList.h"
@@ -14,10 +15,18 @@ namespace ZTSearchHistory {
 
 namespace {
 
-fnd::Json dictionaryIn(const std::filesystem::path& file)
+// None when there is no history file; one that is not a history is set aside.
+std::optional<fnd::Json> dictionaryIn(const std::filesystem::path& file)
 {
-    auto value = fnd::PropertyList::read(file);
-    return value && value->is_object() ? std::move(*value) : fnd::Json::object();
+    auto bytes = fnd::readOwnFile(file, kMaxFileBytes);
+    if (!bytes)
+        return std::nullopt;
+    auto value = fnd::PropertyList::parse(*bytes);
+    if (!value || !value->is_object()) {
+        fnd::setAsideUnreadable(file, "not a property-list dictionary");
+        return std::nullopt;
+    }
+    return value;
 }
 
 // The text values by key, largest key first.
@@ -42,15 +51,15 @@ std::filesystem::path path() { return fnd::Paths::caches() / kFileName; }
 
 std::optional<std::vector<std::string>> read(const std::filesystem::path& file)
 {
-    std::error_code error;
-    if (!std::filesystem::exists(file, error))
+    auto dictionary = dictionaryIn(file);
+    if (!dictionary)
         return std::nullopt;
-    return newestFirst(dictionaryIn(file));
+    return newestFirst(*dictionary);
 }
 
 std::vector<std::string> save(const std::filesystem::path& file, const std::string& keyword, const std::string& key)
 {
-    fnd::Json dictionary = dictionaryIn(file);
+    fnd::Json dictionary = dictionaryIn(file).value_or(fnd::Json::object());
     for (auto it = dictionary.begin(); it != dictionary.end(); ++it) {
         if (it->is_string() && it->get<std::string>() == keyword) {
             dictionary.erase(it);
