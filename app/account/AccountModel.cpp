@@ -41,13 +41,13 @@ void logFailure(std::string_view step, const std::optional<fnd::Error>& error)
 }
 
 // One run of a sign-in: answers once, and on failure puts the in-memory
-// session's code and token back as they were.
+// session's token back as it was. The sign-in code is needed only until the
+// exchange: whatever the outcome, it is gone when the run answers.
 struct Chain {
     bool masks = false;
     std::weak_ptr<ui::View> screenView;
     AccountModel::Answer answer;
     bool answered = false;
-    std::optional<std::string> codeBefore;
     std::optional<std::string> tokenBefore;
     // The form sign-in's account and password, stored with the token.
     std::optional<std::string> account;
@@ -70,7 +70,7 @@ struct Chain {
             return;
         answered = true;
         auto memory = User::defauleUser();
-        memory->userCode = codeBefore;
+        memory->userCode.reset();
         memory->userToken = tokenBefore;
         if (masks) {
             hideMessages(offline);
@@ -106,6 +106,7 @@ struct Chain {
             return;
         }
         answered = true;
+        User::defauleUser()->userCode.reset();
         User::defauleUser()->userToken = token;
         if (masks)
             hideMessages();
@@ -164,7 +165,6 @@ void signIn(bool masks, std::string_view account, std::string_view password,
     }
     chain->answer = std::move(answer);
     auto memory = User::defauleUser();
-    chain->codeBefore = memory->userCode;
     chain->tokenBefore = memory->userToken;
     if (masks && viewController) {
         auto view = viewController->view();

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
@@ -39,6 +40,22 @@ std::shared_ptr<User>& sharedInstance()
     return user;
 }
 
+// The archived session, or none. An archive that cannot be read is set aside,
+// and the password and token of the session it held go with it: the member
+// is signed out, with nothing of that session left in the keychain.
+std::optional<fnd::KeyedArchive> readArchive()
+{
+    bool unusable = false;
+    auto archive = fnd::KeyedArchive::readFromFile(User::archivePath(), &unusable);
+    if (unusable) {
+        const bool removed = writeSecret(User::kPasswordAccount, std::nullopt) &&
+                             writeSecret(User::kTokenAccount, std::nullopt);
+        fnd::logWarning(removed ? "session: the archive could not be read; signed out, its password and token removed"
+                                : "session: the archive could not be read; its password and token could not be removed");
+    }
+    return archive;
+}
+
 } // namespace
 
 std::shared_ptr<User> User::defauleUser() { return sharedInstance(); }
@@ -49,13 +66,12 @@ std::filesystem::path User::archivePath() { return fnd::Paths::documents() / std
 
 std::shared_ptr<User> User::unarchiverUserInfo() const
 {
-    auto archive = fnd::KeyedArchive::readFromFile(archivePath());
+    auto archive = readArchive();
     if (!archive)
         return defauleUser();
     auto user = std::make_shared<User>();
     user->userName = archive->string("userName");
     user->userPhone = archive->string("userPhone");
-    user->userCode = archive->string("userCode");
     user->userId = archive->string("userId");
     user->userNick = archive->string("userNick");
     user->isNamed = archive->string("isNamed");
@@ -77,7 +93,7 @@ bool User::archive() const
     fnd::KeyedArchive archive;
     archive.setString("userName", clean(userName));
     archive.setString("userPhone", clean(userPhone));
-    archive.setString("userCode", clean(userCode));
+    // The sign-in code is spent by the chain that asked for it: never stored.
     archive.setString("userId", clean(userId));
     archive.setString("userNick", clean(userNick));
     archive.setString("isNamed", clean(isNamed));
@@ -106,7 +122,8 @@ bool User::archive() const
 
 User::Stored User::stored()
 {
-    return {fnd::readFile(archivePath()), readSecret(kPasswordAccount), readSecret(kTokenAccount)};
+    auto bytes = readArchive() ? fnd::readOwnFile(archivePath(), fnd::KeyedArchive::kMaxFileBytes) : std::nullopt;
+    return {std::move(bytes), readSecret(kPasswordAccount), readSecret(kTokenAccount)};
 }
 
 bool User::restore(const Stored& stored)
@@ -124,7 +141,7 @@ bool User::restore(const Stored& stored)
 bool User::isLogin() const
 {
     // Only an archived session counts: a token held in memory alone does not.
-    if (!fnd::KeyedArchive::readFromFile(archivePath()))
+    if (!readArchive())
         return false;
     auto token = readSecret(kTokenAccount);
     return token && !token->empty();

@@ -3,7 +3,10 @@
 // The signed-in account of the account service. The persistent copy is the
 // archive "UserData.dat" in the documents folder plus two keychain items
 // (service "com.plumgrove"): the password and the access token never go into
-// the archive. The in-memory instance (defauleUser) starts empty at launch.
+// the archive, nor does the sign-in code, which lives in memory while the
+// sign-in chain needs it. The in-memory instance (defauleUser) starts empty at
+// launch. An archive that cannot be read is set aside and its two keychain
+// items removed: the member is then signed out.
 
 #include <filesystem>
 #include <memory>
