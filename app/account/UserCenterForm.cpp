@@ -51,6 +51,7 @@ CodeBox makeCodeBox(const ui::Rect& frame, std::string_view boxIdentifier, std::
     const double w = frame.width(), h = frame.height();
     made.field = makeField({0, 0, w - kSendWidth, h}, kCodePlaceholder);
     made.field->setKeyboardType(ui::KeyboardType::NumberPad);
+    made.field->setTextContentType(ui::TextContentType::OneTimeCode);
     made.field->setIdentifier(std::string(fieldIdentifier));
     made.box->addSubview(made.field);
     made.sendButton = makeSendCodeButton({w - kSendWidth, 0, kSendWidth, h});

@@ -368,6 +368,7 @@ void SignInViewController::viewDidLoad()
     passwordTxtField_->setSecureTextEntry(true);
     captchaTxtField_ = addField(*codeChinese, kInset, "signCaptchaField");
     captchaTxtField_->setKeyboardType(ui::KeyboardType::NumberPad);
+    captchaTxtField_->setTextContentType(ui::TextContentType::OneTimeCode);
 
     auto self = sharedAs<SignInViewController>();
     auto codeHolder = ui::View::make({0, 0, kCodeHolderWidth, kCodeHolderHeight});

@@ -110,6 +110,7 @@ void ZTNewSignViewController::createUI()
 
     const ui::Rect codeFrame{m, passwordFrame.maxY() + gap, W - 2 * m, height};
     captchaTxtField_ = addField(codeFrame, kCodePlaceholder, "验证码", "captchaTxtField");
+    captchaTxtField_->setTextContentType(ui::TextContentType::OneTimeCode);
     captchaButton_ = ui::Button::make({0, 0, kCodeButtonWidth, height});
     showCodeButtonIdle(*captchaButton_);
     captchaButton_->setIdentifier("captchaButton");

@@ -49,13 +49,18 @@ std::optional<double> number(const std::string& s)
     return v;
 }
 
-// What the log shows of a step: what is typed into a secure field is masked.
+// What the log shows of a step: what is typed into a secure field or a
+// one-time code field is masked.
 std::string loggedSource(const ScriptCommand& cmd)
 {
-    if (cmd.verb == "type")
-        if (auto* field = dynamic_cast<ui::TextField*>(ui::Responder::firstResponder().get());
-            field && field->isSecureTextEntry())
-            return "type ***";
+    if (cmd.verb != "type")
+        return cmd.source;
+    const auto responder = ui::Responder::firstResponder();
+    auto* field = dynamic_cast<ui::TextField*>(responder.get());
+    auto* traits = dynamic_cast<ui::TextInputTraits*>(responder.get());
+    if ((field && field->isSecureTextEntry()) ||
+        (traits && traits->textContentType() == ui::TextContentType::OneTimeCode))
+        return "type ***";
     return cmd.source;
 }
 

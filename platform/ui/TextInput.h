@@ -17,6 +17,9 @@ enum class KeyboardType {
     DecimalPad
 };
 enum class ReturnKeyType { Default, Go, Google, Join, Next, Route, Search, Send, Yahoo, Done, EmergencyCall };
+// What the typed text is. A one-time code (an SMS code) is kept out of logs
+// as a secure field's text is.
+enum class TextContentType { Unspecified, OneTimeCode };
 
 // What the keyboard talks to: text fields and text views.
 class TextInput {
@@ -41,11 +44,14 @@ public:
     void setReturnKeyType(ReturnKeyType r) { returnKeyType_ = r; }
     bool enablesReturnKeyAutomatically() const { return enablesReturnKeyAutomatically_; }
     void setEnablesReturnKeyAutomatically(bool v) { enablesReturnKeyAutomatically_ = v; }
+    TextContentType textContentType() const { return textContentType_; }
+    void setTextContentType(TextContentType t) { textContentType_ = t; }
 
 private:
     KeyboardType keyboardType_ = KeyboardType::Default;
     ReturnKeyType returnKeyType_ = ReturnKeyType::Default;
     bool enablesReturnKeyAutomatically_ = false;
+    TextContentType textContentType_ = TextContentType::Unspecified;
 };
 
 } // namespace ui
