@@ -10,11 +10,14 @@
 #include "app/orders/confirm/ZTGoodsSelectedCell.h"
 #include "app/orders/confirm/ZTSureOrderCell.h"
 #include "app/orders/coupon/ZTCouponVC.h"
+#include "app/orders/list/ZTOrderStatus.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/Money.h"
 #include "app/service/entity/ZTMakeOrderEntity.h"
+#include "app/service/entity/ZTOrderListEntity.h"
+#include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/kit/ZTCommonMethod.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +65,15 @@ const ZTAmountEntity* amountsOf(const ZTMakeOrderEntity* reply)
 std::vector<std::string> couponIdsOf(const ZTInnerOrderEntity* order)
 {
     return order && order->settlement_detail ? order->settlement_detail->coupon_ids.texts() : std::vector<std::string>{};
+}
+
+// The lines in one order, so that two lists of the same lines compare equal.
+ZTGoodsLines sortedLines(ZTGoodsLines lines)
+{
+    std::sort(lines.begin(), lines.end(), [](const ZTGoodsLine& a, const ZTGoodsLine& b) {
+        return std::tie(a.good_id, a.style_index, a.num) < std::tie(b.good_id, b.style_index, b.num);
+    });
+    return lines;
 }
 
 } // namespace
@@ -506,24 +519,39 @@ void ZTSureOrderVC::submitOrder()
     Tools::showHudWithMessage(std::string(kLoadingText));
     std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
     auto failed = [weak](const fnd::Error& error) {
-        Tools::hideHudMessage();
         auto self = weak.lock();
-        if (!self)
+        if (!self) {
+            Tools::hideHudMessage();
             return;
-        // A refusal in the service's words, else its own text.
-        const bool refused = error.domain == ZTCommunityReply::kRefusedDomain;
-        self->submitFailed(!error.message.empty() ? error.message : refused ? std::string(kSubmitFailedText) : "");
+        }
+        // A refusal in the service's words (or the screen's text).
+        if (error.domain == ZTCommunityReply::kRefusedDomain) {
+            Tools::hideHudMessage();
+            self->submitFailed(!error.message.empty() ? error.message : std::string(kSubmitFailedText));
+            return;
+        }
+        // No usable answer: a new order may have been made all the same,
+        // unless nothing was sent.
+        if (!self->isEdit() && error.domain != ZTBaseRequest::kOfflineErrorDomain) {
+            self->findSubmittedOrder();
+            return;
+        }
+        Tools::hideHudMessage();
+        self->submitUnanswered();
     };
     auto done = [weak](std::shared_ptr<ZTInnerOrderEntity> order) {
-        Tools::hideHudMessage();
         auto self = weak.lock();
-        if (!self)
+        if (!self) {
+            Tools::hideHudMessage();
             return;
-        // A new order the service did not hand back cannot be paid.
-        if (!self->isEdit() && !order)
-            self->submitFailed(std::string(kSubmitFailedText));
-        else
-            self->showPayViewController(order);
+        }
+        // A new order the service took without handing it back: look for it.
+        if (!self->isEdit() && !order) {
+            self->findSubmittedOrder();
+            return;
+        }
+        Tools::hideHudMessage();
+        self->showPayViewController(order);
     };
     if (isEdit()) {
         // The coupons the shown amount was priced with.
@@ -542,6 +570,47 @@ void ZTSureOrderVC::submitFailed(const std::string& text)
     Tools::hideHudMessage();
     showTipView(text);
     Tools::showToastWithMessage(text);
+}
+
+void ZTSureOrderVC::submitUnanswered()
+{
+    // The table and the pay bar stay: "提交订单" tries again.
+    Tools::showToastWithMessage(kSubmitFailedText);
+}
+
+void ZTSureOrderVC::findSubmittedOrder()
+{
+    // The loading heads-up stays up (and takes every touch) until it is known.
+    Tools::showHudWithMessage(std::string(kLoadingText));
+    std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
+    ZTOrderClient::reqestForGetOrderListWithSort(
+        std::nullopt, 0, kRecentOrdersLimit,
+        [weak](std::shared_ptr<ZTOrderListEntity> list) {
+            Tools::hideHudMessage();
+            auto self = weak.lock();
+            if (!self)
+                return;
+            if (list)
+                for (const auto& order : list->orders)
+                    if (order && self->isSubmittedOrder(*order)) {
+                        self->showPayViewController(order);
+                        return;
+                    }
+            self->submitUnanswered();
+        },
+        [weak](const fnd::Error&) {
+            Tools::hideHudMessage();
+            if (auto self = weak.lock())
+                self->submitUnanswered();
+        });
+}
+
+bool ZTSureOrderVC::isSubmittedOrder(const ZTInnerOrderEntity& order) const
+{
+    // Newest first: the first unpaid order of these lines, address and message.
+    return order.status == ZTOrderStatus::kUnpaid && order.extern_order_id && selectedAddress_ && order.address &&
+           order.address->id == selectedAddress_->id && order.message.value_or("") == user_message_.value_or("") &&
+           sortedLines(linesOf(order)) == sortedLines(sendArr_);
 }
 
 void ZTSureOrderVC::showPayViewController(const std::shared_ptr<ZTInnerOrderEntity>& order)

@@ -5,7 +5,11 @@
 // ("编辑订单"). Every amount on it is the server's: it asks for a price
 // preview when it opens and after each change of address, delivery option or
 // coupons, and shows the last preview the server accepted. "提交订单" creates
-// (or changes) the order and hands it to the pay screen.
+// (or changes) the order and hands it to the pay screen. A submit that got no
+// usable answer keeps the table and shows the screen's failure text; for a
+// new order the member's unpaid orders are read again first, and one that
+// matches what was submitted (the server took it after all) goes to the pay
+// screen instead of being offered for a second submit.
 
 #include "app/orders/confirm/ZTGoodsLine.h"
 #include "app/shell/BaseViewController.h"
@@ -57,6 +61,8 @@ public:
     static constexpr std::string_view kTapMethodNotification = "tapMethod";
     static constexpr double kPayBarHeight = 44;
     static constexpr double kSubmitWidth = 92;
+    // How many of the newest orders are read after an unanswered submit.
+    static constexpr int kRecentOrdersLimit = 10;
 
     ZTSureOrderVC();
     ~ZTSureOrderVC() override;
@@ -138,6 +144,9 @@ private:
     void showTipView(const std::string& text);
     void createTipContent(const std::string& text);
     void submitFailed(const std::string& text);
+    void submitUnanswered();
+    void findSubmittedOrder();
+    bool isSubmittedOrder(const ZTInnerOrderEntity& order) const;
     void showPayViewController(const std::shared_ptr<ZTInnerOrderEntity>& order);
     std::optional<std::string> selectedAddressId() const;
     double viewHeight();
