@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -597,6 +598,10 @@ bool Sandbox::start()
 {
     if (impl_->running)
         return true;
+    // The server library writes without MSG_NOSIGNAL: a client that left
+    // before its answer (timed out, or closed by a fault) must not end the
+    // process.
+    std::signal(SIGPIPE, SIG_IGN);
     auto& impl = *impl_;
     if (!impl.keys) {
         impl.keys = KeyPair::processKey(impl.options.rsaBits);

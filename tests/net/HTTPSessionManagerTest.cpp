@@ -288,6 +288,86 @@ TEST_F(HTTPSessionManagerTest, RepliesPastTheSizeCapFailAsUndecodable)
     EXPECT_EQ(net::runningTaskCount(), 0u);
 }
 
+TEST_F(HTTPSessionManagerTest, ARequestThatMayHaveArrivedIsNeverSentAgain)
+{
+    // The server reads each request whole, acts on it and closes without an
+    // answer, on a kept-alive connection a read left open just before.
+    using sandbox::Fault;
+    const struct {
+        const char* name;
+        std::string method;
+        std::optional<bool> retryable;
+        Fault fault;
+        std::size_t arrivals;
+    } cases[] = {
+        {"a form POST, closed", "POST", std::nullopt, Fault::Close, 1},
+        {"a form POST, reset", "POST", std::nullopt, Fault::Reset, 1},
+        {"a POST said to be retryable stays so", "POST", true, Fault::Close, 2},
+        {"a GET that changes something", "GET", false, Fault::Close, 1},
+        {"a read is sent again on a new connection", "GET", std::nullopt, Fault::Close, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(run(net::Request{.url = url(Service::Community, "test/ping")})->successes, 1);
+        server->clearLog();
+        server->injectFault(Service::Community, c.method, "test/echo", c.fault, 1);
+        net::Request request;
+        request.method = c.method;
+        request.url = url(Service::Community, "test/echo");
+        request.retryable = c.retryable;
+        if (c.method == "POST")
+            request.setBody("content=%E4%B8%80", "application/x-www-form-urlencoded");
+        auto o = run(request);
+        EXPECT_EQ(server->requests(Service::Community, "test/echo").size(), c.arrivals);
+        if (c.arrivals == 2) {
+            EXPECT_EQ(o->successes, 1) << (o->error ? o->error->message : "");
+            continue;
+        }
+        ASSERT_TRUE(o->error);
+        EXPECT_EQ(o->error->domain, net::kURLErrorDomain);
+        EXPECT_EQ(o->error->code, net::kErrorConnectionLost);
+    }
+}
+
+TEST_F(HTTPSessionManagerTest, AFaultOfTheServerReachesTheCallerAsAFailure)
+{
+    using sandbox::Fault;
+    const struct {
+        Fault fault;
+        std::string_view domain;
+        long code;
+    } cases[] = {
+        {Fault::Close, net::kURLErrorDomain, net::kErrorConnectionLost},
+        {Fault::Reset, net::kURLErrorDomain, net::kErrorConnectionLost},
+        {Fault::CloseUnhandled, net::kURLErrorDomain, net::kErrorConnectionLost},
+        {Fault::ServerError, net::kResponseErrorDomain, net::kErrorBadServerResponse},
+        {Fault::Garbage, net::kJSONErrorDomain, net::kErrorInvalidJSON},
+        {Fault::Truncated, net::kJSONErrorDomain, net::kErrorInvalidJSON},
+        {Fault::WrongType, net::kResponseErrorDomain, net::kErrorCannotDecodeContent},
+        {Fault::Stall, net::kURLErrorDomain, net::kErrorTimedOut},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
+        server->clearLog();
+        server->injectFault(Service::Community, "POST", "test/echo", c.fault);
+        auto o = outcome();
+        Json params = Json{{"content", "好"}};
+        net::HTTPSessionManager::create()->POST(url(Service::Community, "test/echo"), &params, onSuccess(o),
+                                                onFailure(o));
+        if (c.fault == Fault::Stall) {
+            waitFor([&] { return server->requestCount() == 1; });
+            advance(60);
+        }
+        waitFor([o] { return o->done(); });
+        server->releaseHeldReplies();
+        EXPECT_EQ(o->successes, 0);
+        ASSERT_TRUE(o->error);
+        EXPECT_EQ(o->error->domain, c.domain);
+        EXPECT_EQ(o->error->code, c.code);
+        EXPECT_EQ(server->requests(Service::Community, "test/echo").size(), 1u);
+    }
+}
+
 TEST_F(HTTPSessionManagerTest, StatusErrorNamesTheStatus)
 {
     auto o = outcome();

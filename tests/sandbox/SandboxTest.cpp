@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -351,6 +353,87 @@ TEST_F(SandboxTest, StateIsSharedBetweenHandlersAndTests)
     Json cart;
     server.withState([&](Json& state) { cart = state["cart"]; });
     EXPECT_EQ(cart, Json::array({"5", "8"}));
+}
+
+TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
+{
+    std::atomic<int> acted = 0;
+    server.route(Service::Community, "POST", "post/reply", [&](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        ++acted;
+        return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, Json{{"post", {{"id", "p1"}}}}));
+    });
+    using sandbox::Fault;
+    const struct {
+        Fault fault;
+        bool acts;
+        bool answered;
+        int status;
+        bool json;
+        const char* contentType;
+    } cases[] = {
+        {Fault::Close, true, false, 0, false, ""},
+        {Fault::Reset, true, false, 0, false, ""},
+        {Fault::CloseUnhandled, false, false, 0, false, ""},
+        {Fault::ServerError, false, true, 500, true, "application/json"},
+        {Fault::Garbage, true, true, 200, false, "application/json"},
+        {Fault::Truncated, true, true, 200, false, "application/json"},
+        {Fault::WrongType, true, true, 200, true, "text/plain; charset=utf-8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
+        EXPECT_EQ(sandbox::faultNamed(sandbox::faultName(c.fault)), c.fault);
+        acted = 0;
+        server.clearLog();
+        server.injectFault(Service::Community, "POST", "post/reply", c.fault, 1);
+        // A client of its own each time: a new connection, never a resent request.
+        auto res = client().Post("/community/post/reply", "content=x", "application/x-www-form-urlencoded");
+        EXPECT_EQ(acted, c.acts ? 1 : 0);
+        EXPECT_EQ(server.requestCount(), 1u);
+        ASSERT_EQ(static_cast<bool>(res), c.answered);
+        if (res) {
+            EXPECT_EQ(res->status, c.status);
+            EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
+            EXPECT_EQ(Json::accept(res->body), c.json) << res->body;
+        }
+        // Once only: the next request is answered as usual.
+        auto next = client().Post("/community/post/reply", "content=x", "application/x-www-form-urlencoded");
+        ASSERT_TRUE(next);
+        EXPECT_EQ(Json::parse(next->body)["post"]["id"], "p1");
+    }
+
+    // A stalled answer waits like a held one; the route has acted already.
+    acted = 0;
+    server.injectFault(Service::Community, "POST", "post/reply", Fault::Stall, 1);
+    std::thread release([this] {
+        while (server.requestCount() == 0)
+            std::this_thread::yield();
+        server.releaseHeldReplies();
+    });
+    server.clearLog();
+    auto late = client().Post("/community/post/reply", "content=x", "application/x-www-form-urlencoded");
+    release.join();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(acted, 1);
+}
+
+TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
+{
+    for (const char* bad : {"", "community:POST:post/reply", "community:POST:post/reply=crash", "shop:GET:x=close",
+                            "community:POST=close", "community::x=close", "community:GET:=close",
+                            "community:GET:x=close*0", "community:GET:x=close*two"})
+        EXPECT_FALSE(server.injectFault(bad)) << bad;
+    EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
+
+    // Every time, on a content route named by its query, and for two requests.
+    ASSERT_TRUE(server.injectFault("content:GET:index.php?m=test&c=index&a=ping=server-error"));
+    ASSERT_TRUE(server.injectFault("community:GET:test/ping=wrong-type*2"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 500);
+    EXPECT_EQ(client().Get("/content/index.php?m=test&c=index&a=echo")->status, 200);
+    for (const char* type : {"text/plain; charset=utf-8", "text/plain; charset=utf-8", "application/json"})
+        EXPECT_EQ(client().Get("/community/test/ping")->get_header_value("Content-Type"), type);
+    server.clearFaults();
+    EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 200);
 }
 
 TEST(SandboxSettings, LinesAndFile)
