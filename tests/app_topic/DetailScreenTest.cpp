@@ -428,6 +428,39 @@ TEST_F(DetailScreenTest, AFloorLikeWaitsForItsAnswerAndChangesOnlyWhenAccepted)
     EXPECT_TRUE(button->isEnabled());
 }
 
+TEST_F(DetailScreenTest, AFloorLikeWithoutAnAnswerIsSentOnceAndLeftUnconfirmed)
+{
+    bind();
+    auto detail = open("5001");
+    auto post = floorRow(*detail, 2)->postEntity();
+    ASSERT_FALSE(post->is_liked);
+    const int likes = post->stat->like_count;
+    auto button = cellAt(*detail, 2)->favorButton();
+    // The likes the service counts for the floor.
+    auto storedLikes = [&] {
+        long count = -1;
+        server->withState([&](Json& state) {
+            for (const auto& record : state["community"]["posts"])
+                if (record.value("id", "") == post->id.value_or(""))
+                    count = record.value("like_count", 0L);
+        });
+        return count;
+    };
+    const long before = storedLikes();
+
+    // The service takes the like, then the connection closes without an answer.
+    server->injectFault(Service::Community, "POST", "post/like_post", sandbox::Fault::Close, 1);
+    EventDriver::tap(button);
+    settle();
+    EXPECT_EQ(server->requests(Service::Community, "post/like_post").size(), 1u) << "never sent again";
+    EXPECT_EQ(storedLikes(), before + 1);
+    // Not confirmed: the floor shows what it showed, and the button takes another tap.
+    EXPECT_FALSE(post->is_liked);
+    EXPECT_EQ(post->stat->like_count, likes);
+    EXPECT_FALSE(button->isSelected());
+    EXPECT_TRUE(button->isEnabled());
+}
+
 TEST_F(DetailScreenTest, AFavourAtAFloorChangesThisTopicOnly)
 {
     auto detail = open("5001");

@@ -8,6 +8,7 @@
 #include "app/service/entity/ZTAccountEntity.h"
 #include "app/service/entity/ZTPostEntity.h"
 #include "app/service/entity/ZTTopicStatEntity.h"
+#include "app/service/request/ZTRequestSerializer.h"
 #include "tests/app_topic/TopicTestSupport.h"
 
 #include "platform/foundation/UserDefaults.h"
@@ -459,6 +460,52 @@ TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
         EXPECT_EQ(detail->cellsFrameArray().size(), rows) << c.name;
         EXPECT_EQ(bar->inputTextView()->text(), "再试一次") << c.name;
         EXPECT_EQ(bar->moreView()->selectedIndexs(), c.photo ? 2 : 0) << c.name;
+    }
+}
+
+TEST_F(ReplyTest, AReplyWithoutAnAnswerIsSentOnceAndItsTextKeptForAnotherTry)
+{
+    auto detail = openTopic();
+    const std::size_t rows = detail->cellsFrameArray().size();
+    auto bar = detail->chatToolBar();
+    // The floors the service holds with that text.
+    auto stored = [this](const std::string& text) {
+        int count = 0;
+        server->withState([&](sandbox::Json& state) {
+            for (const auto& post : state["community"]["posts"])
+                count += post.value("content", "") == text ? 1 : 0;
+        });
+        return count;
+    };
+    using sandbox::Fault;
+    const struct {
+        Fault fault;
+        bool stored; // the service wrote the floor before the fault
+    } cases[] = {
+        {Fault::Close, true},     {Fault::Reset, true}, {Fault::Garbage, true},        {Fault::Truncated, true},
+        {Fault::WrongType, true}, {Fault::Stall, true}, {Fault::CloseUnhandled, false}, {Fault::ServerError, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name(sandbox::faultName(c.fault));
+        SCOPED_TRACE(name);
+        const std::string text = "断线之后 " + name;
+        server->injectFault(Service::Community, "POST", "post/reply", c.fault, 1);
+        bar->clearInput();
+        type(*detail, text);
+        const std::size_t sent = replies().size();
+        detail->chatToolBar()->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        if (c.fault == Fault::Stall) {
+            waitFor([&] { return replies().size() > sent; });
+            advance(ZTRequestSerializer::kFormTimeoutInterval);
+        }
+        settle();
+        server->releaseHeldReplies();
+        EXPECT_EQ(replies().size(), sent + 1) << "never sent again";
+        EXPECT_EQ(stored(text), c.stored ? 1 : 0);
+        EXPECT_TRUE(toasted("发送失败,请重试"));
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows);
+        EXPECT_EQ(bar->inputTextView()->text(), text) << "kept for the member to send again";
+        advance(2);
     }
 }
 

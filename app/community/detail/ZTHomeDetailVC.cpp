@@ -16,6 +16,7 @@
 #include "app/service/entity/ZTTopicEntity.h"
 #include "app/service/entity/ZTTopicInfoEntity.h"
 #include "app/service/entity/ZTTopicStatEntity.h"
+#include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/kit/Tools.h"
 #include "app/shell/views/FrameRows.h"
@@ -284,7 +285,12 @@ void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std:
             if (auto self = weak.lock())
                 self->replySent(post);
         },
-        nullptr);
+        [](const fnd::Error& error) {
+            // The text stays in the bar for another try; offline, the request
+            // layer has said so already.
+            if (error.domain != ZTBaseRequest::kOfflineErrorDomain)
+                Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
+        });
 }
 
 void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post)
