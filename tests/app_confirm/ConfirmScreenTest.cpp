@@ -384,7 +384,7 @@ TEST_F(ConfirmScreenTest, ARefusedSubmitShowsTheErrorAndKeepsThePayBar)
         const char* text;
     } cases[] = {
         {"refused", sandbox::communityEnvelope(4101, "请选择收货地址", 0), "请选择收货地址"},
-        {"no order", sandbox::communityEnvelope(0, "", 0), "支付订单生成失败，请重试!"},
+        {"refused without a message", sandbox::communityEnvelope(4102, "", 0), "支付订单生成失败，请重试!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,156 @@
+// "提交订单" against a service that fails at the worst moment: the order is
+// sent once, made at most once, and the member either pays the order the
+// service took or sees the failure with what was typed kept.
+#include "app/orders/confirm/ZTGoodsInfoView.h"
+#include "app/orders/confirm/ZTGoodsSelectedCell.h"
+#include "app/orders/confirm/ZTSureOrderCell.h"
+#include "app/orders/confirm/ZTSureOrderVC.h"
+#include "app/orders/pay/ZTOrderCompleteVC.h"
+#include "app/service/client/ZTOrderClient.h"
+#include "app/service/entity/ZTOrderListEntity.h"
+#include "app/service/request/ZTRequestSerializer.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/testing/EventDriver.h"
+#include "tests/support/ScreenStackTest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace submitfaults {
+
+using sandbox::Fault;
+using sandbox::Service;
+using ui::testing::EventDriver;
+
+constexpr std::string_view kCreate = "mall/inner_order_create";
+
+class SubmitFaultsTest : public pgtest::ScreenStackTest {
+protected:
+    void SetUp() override
+    {
+        pgtest::ScreenStackTest::SetUp();
+        registerSureOrderScreen();
+        registerOrderCompleteScreen();
+        created = fnd::NotificationCenter::defaultCenter().addObserver(
+            std::string(ZTSureOrderVC::kCreateOrderSuccessNotification),
+            [this](const fnd::Notification&) { ++createdCount; });
+    }
+
+    // A new order of one line, with `message` typed for the seller.
+    std::shared_ptr<ZTSureOrderVC> openWithMessage(const std::string& message)
+    {
+        auto s = push<ZTSureOrderVC>([](ZTSureOrderVC& screen) { screen.setSendArr({{"g1005", 1, 0}}); });
+        s->tableView()->layoutIfNeeded();
+        EXPECT_TRUE(EventDriver::tap(messageField(*s)));
+        EXPECT_TRUE(EventDriver::type(message));
+        return s;
+    }
+    static std::shared_ptr<ui::TextField> messageField(ZTSureOrderVC& s)
+    {
+        auto row = std::dynamic_pointer_cast<ZTSureOrderCell>(s.tableView()->cellForRow({ZTSureOrderCell::kGoods, 0}));
+        auto goods = row->goodsInfoView()->tableView();
+        const int last = goods->numberOfRowsInSection(0) - 1;
+        return std::dynamic_pointer_cast<ZTGoodsSelectedCell>(goods->cellForRow({0, last}))->messageField();
+    }
+    // The member's orders as the service lists them, newest first.
+    std::shared_ptr<ZTOrderListEntity> orders()
+    {
+        std::shared_ptr<ZTOrderListEntity> list;
+        ZTOrderClient::reqestForGetOrderListWithSort(
+            std::nullopt, 0, 10, [&](std::shared_ptr<ZTOrderListEntity> l) { list = std::move(l); }, nullptr);
+        settle();
+        return list;
+    }
+    // Taps "提交订单" and lets a stalled answer run past the form time-out.
+    void submit(ZTSureOrderVC& s, bool stalled)
+    {
+        const auto sent = asked(kCreate).size();
+        ASSERT_TRUE(EventDriver::tap(s.submitButton()));
+        if (stalled) {
+            waitFor([&] { return asked(kCreate).size() > sent; });
+            advance(ZTRequestSerializer::kFormTimeoutInterval);
+        }
+        settle();
+        server->releaseHeldReplies();
+    }
+
+    fnd::Observer created;
+    int createdCount = 0;
+};
+
+TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
+{
+    const struct {
+        Fault fault;
+        bool made; // the service made the order before the fault
+    } cases[] = {
+        {Fault::Close, true},          {Fault::Reset, true},      {Fault::Garbage, true},
+        {Fault::Truncated, true},      {Fault::WrongType, true},  {Fault::Stall, true},
+        {Fault::CloseUnhandled, false}, {Fault::ServerError, false},
+    };
+    for (const auto& c : cases) {
+        const std::string name(sandbox::faultName(c.fault));
+        SCOPED_TRACE(name);
+        createdCount = 0;
+        const auto before = orders();
+        ASSERT_TRUE(before);
+        // A message of its own, so that no earlier case's order looks like this one.
+        const std::string message = "周末送货 " + name;
+        auto s = openWithMessage(message);
+        server->injectFault(Service::Community, "POST", std::string(kCreate), c.fault, 1);
+        const auto sent = asked(kCreate).size();
+        submit(*s, c.fault == Fault::Stall);
+
+        EXPECT_EQ(asked(kCreate).size(), sent + 1) << "never sent again";
+        auto after = orders();
+        ASSERT_TRUE(after && !after->orders.empty());
+        EXPECT_EQ(after->total, before->total + (c.made ? 1 : 0));
+        if (c.made) {
+            // The order the service took is the one paid: no second one is offered.
+            auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController());
+            ASSERT_TRUE(pay);
+            EXPECT_EQ(pay->order_id(), after->orders.front()->extern_order_id);
+            EXPECT_EQ(after->orders.front()->message, message);
+            EXPECT_EQ(createdCount, 1);
+            continue;
+        }
+        // Nothing was made: the screen's own text, the table and what was typed stay.
+        EXPECT_EQ(nav->topViewController(), s);
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
+        EXPECT_FALSE(s->tableView()->isHidden());
+        EXPECT_FALSE(s->tipLabel() && !s->tipLabel()->isHidden());
+        EXPECT_FALSE(s->footerView()->isHidden());
+        s->tableView()->layoutIfNeeded();
+        EXPECT_EQ(messageField(*s)->text(), message);
+        EXPECT_EQ(createdCount, 0);
+        // Trying again is the member's choice, and makes the order.
+        advance(2);
+        submit(*s, false);
+        EXPECT_EQ(orders()->total, before->total + 1);
+        EXPECT_TRUE(std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController()));
+        EXPECT_EQ(createdCount, 1);
+    }
+}
+
+TEST_F(SubmitFaultsTest, AnAcceptedSubmitWithoutTheOrderLooksForItBeforeOfferingAnother)
+{
+    // Code 0 and no order: nothing the member could pay, and nothing was made here.
+    answer(Service::Community, "POST", std::string(kCreate), sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0)));
+    const auto before = orders();
+    auto s = openWithMessage("周末送货");
+    const auto lists = asked("mall/order_list").size();
+    submit(*s, false);
+    EXPECT_EQ(asked("mall/order_list").size(), lists + 1);
+    EXPECT_EQ(orders()->total, before->total);
+    EXPECT_EQ(nav->topViewController(), s);
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
+    EXPECT_FALSE(s->tableView()->isHidden());
+    EXPECT_EQ(createdCount, 0);
+}
+
+} // namespace submitfaults
