@@ -5,6 +5,7 @@
 #include "app/account/User.h"
 #include "app/service/client/ZTAccountClient.h"
 #include "platform/foundation/FileIO.h"
+#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
@@ -84,6 +85,8 @@ TEST_F(ChainTest, SuccessfulSignInStoresTheWholeSession)
         EXPECT_TRUE(archived->isLogin());
         EXPECT_EQ(archived->userToken, token);
         EXPECT_EQ(User::defauleUser()->userToken, token);
+        EXPECT_FALSE(User::defauleUser()->userCode) << "spent by the exchange";
+        EXPECT_FALSE(fnd::KeyedArchive::readFromFile(User::archivePath())->contains("userCode"));
         EXPECT_EQ(archived->userId, "880001");
         EXPECT_EQ(archived->userNick, "竹影清风");
         EXPECT_EQ(gBindedUser.memberId(), accounttest::kMemberCommunityId);
@@ -125,7 +128,7 @@ TEST_F(ChainTest, FailedSignInsAnswerOnceAndLeaveNoHalfSession)
         EXPECT_FALSE(storedToken().has_value());
         EXPECT_FALSE(std::filesystem::exists(User::archivePath()));
         EXPECT_FALSE(User::defauleUser()->userToken.has_value());
-        EXPECT_EQ(User::defauleUser()->userCode, "earlier-code");
+        EXPECT_FALSE(User::defauleUser()->userCode) << "no code outlives its sign-in";
         EXPECT_FALSE(gBindedUser.isPresent());
         EXPECT_FALSE(ZTSavedCredentials::password().has_value());
     }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/security/Keychain.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 
 namespace {
@@ -53,15 +54,17 @@ TEST_F(SessionTest, SessionSurvivesARestartWithSecretsOutsideTheArchive)
     ASSERT_TRUE(user->archive());
     ASSERT_TRUE(std::filesystem::exists(User::archivePath()));
 
-    // The archive holds the seven plain fields only.
+    // The archive holds the six plain fields only: no secret, no spent sign-in code.
     auto archive = fnd::KeyedArchive::readFromFile(User::archivePath());
     ASSERT_TRUE(archive.has_value());
     EXPECT_FALSE(archive->contains("userPassword"));
     EXPECT_FALSE(archive->contains("userToken"));
+    EXPECT_FALSE(archive->contains("userCode"));
     EXPECT_EQ(archive->string("userId"), "1024");
     const std::string raw = fnd::readFile(User::archivePath()).value_or("");
     EXPECT_EQ(raw.find("secret-pass"), std::string::npos);
     EXPECT_EQ(raw.find("token-123"), std::string::npos);
+    EXPECT_EQ(raw.find("signin-code"), std::string::npos);
     EXPECT_EQ(sec::Keychain::password("com.plumgrove", User::kTokenAccount), "token-123");
 
     restart();
@@ -74,7 +77,7 @@ TEST_F(SessionTest, SessionSurvivesARestartWithSecretsOutsideTheArchive)
     EXPECT_EQ(back->userName, "plum_member");
     EXPECT_EQ(back->userPhone, "13800000000");
     EXPECT_EQ(back->userPassword, "secret-pass");
-    EXPECT_EQ(back->userCode, "signin-code");
+    EXPECT_EQ(back->userCode, std::nullopt);
     EXPECT_EQ(back->userToken, "token-123");
     EXPECT_EQ(back->userId, "1024");
     EXPECT_EQ(back->userNick, "梅园");
@@ -151,6 +154,54 @@ TEST_F(SessionTest, FailedWriteLeavesThePreviousSession)
     auto back = stored();
     EXPECT_EQ(back->userToken, "token-123");
     EXPECT_EQ(back->userNick, "梅园");
+}
+
+TEST_F(SessionTest, ACodeOfAnEarlierVersionsArchiveIsDroppedOnTheNextWrite)
+{
+    ASSERT_TRUE(fnd::writeFileAtomically(User::archivePath(),
+                                         R"({"format":"plumgrove.keyed-archive","version":1,)"
+                                         R"("values":{"userId":"1024","userCode":"spent-code"}})"));
+    auto user = stored();
+    EXPECT_EQ(user->userId, "1024");
+    EXPECT_EQ(user->userCode, std::nullopt);
+    ASSERT_TRUE(user->archive());
+    EXPECT_EQ(fnd::readFile(User::archivePath()).value_or("").find("spent-code"), std::string::npos);
+}
+
+TEST_F(SessionTest, AnArchiveThatCannotBeReadSignsOutAndTakesItsSecretsWithIt)
+{
+    const std::string damaged[] = {
+        R"({"format":"plumgrove.keyed-archive","values":{"userId":)",
+        R"({"format":"plumgrove.keyed-archive","version":1,"values":{"userId":"1024"}})" +
+            std::string(fnd::KeyedArchive::kMaxFileBytes, ' '),
+    };
+    for (const auto& bytes : damaged) {
+        SCOPED_TRACE(bytes.substr(0, 40));
+        ZTSavedCredentials::save("13800000000", "saved-pass");
+        ASSERT_TRUE(signedIn()->archive());
+        ASSERT_TRUE(fnd::writeFileAtomically(User::archivePath(), bytes));
+        restart();
+        pgtest::LogCapture log;
+
+        EXPECT_FALSE(User::defauleUser()->isLogin());
+        // Signed out for good: no password or token of that session is left behind.
+        EXPECT_EQ(sec::Keychain::password("com.plumgrove", User::kTokenAccount), std::nullopt);
+        EXPECT_EQ(sec::Keychain::password("com.plumgrove", User::kPasswordAccount), std::nullopt);
+        EXPECT_EQ(stored(), User::defauleUser()) << "read as if there were none";
+        EXPECT_FALSE(std::filesystem::exists(User::archivePath()));
+        bool logged = false;
+        for (const auto& line : log.lines())
+            logged = logged || line.find("UserData.dat") != std::string::npos;
+        EXPECT_TRUE(logged);
+        // The remembered sign-in is not the session's: the silent sign-in still has it.
+        EXPECT_EQ(ZTSavedCredentials::password(), "saved-pass");
+        // The damaged file is kept beside the next one.
+        ASSERT_TRUE(signedIn()->archive());
+        std::size_t aside = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(User::archivePath().parent_path()))
+            aside += entry.path().filename().string().starts_with("UserData.dat.unreadable-") ? 1 : 0;
+        EXPECT_GE(aside, 1u);
+    }
 }
 
 TEST_F(SessionTest, SavedCredentialsKeepThePasswordOutOfUserDefaults)

@@ -100,6 +100,8 @@ TEST_F(SignUpTest, TheFormOpensFromTheSignInScreenAndItsBarButtonReturns)
     EXPECT_TRUE(screen->lineView()->isHidden());
     EXPECT_TRUE(codeButtonIdle());
     EXPECT_EQ(screen->captchaTxtField()->rightView(), screen->captchaButton());
+    // Kept out of logs as a password is.
+    EXPECT_EQ(screen->captchaTxtField()->textContentType(), ui::TextContentType::OneTimeCode);
     EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default);
 
     std::weak_ptr<ZTNewSignViewController> weak = screen;

@@ -29,6 +29,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "tests/app_store/StoreTestSupport.h"
+#include "tests/support/LogCapture.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -123,11 +124,31 @@ TEST_F(SearchHistoryTest, SavesNewestFirstAtMostTwentyOnceEach)
     }
 }
 
-TEST_F(SearchHistoryTest, AnUnreadableFileIsEmptyAndAFailedWriteKeepsTheOldOne)
+TEST_F(SearchHistoryTest, AnUnreadableFileIsSetAsideAndAFailedWriteKeepsTheOldOne)
 {
+    // The copies of the file set aside as unreadable.
+    auto aside = [this] {
+        std::vector<std::filesystem::path> copies;
+        for (const auto& entry : std::filesystem::directory_iterator(file().parent_path()))
+            if (entry.path().filename().string().starts_with("searchHistory.plist.unreadable-"))
+                copies.push_back(entry.path());
+        return copies;
+    };
     std::filesystem::create_directories(file().parent_path());
-    std::ofstream(file()) << "<plist><dict><key>1767";
-    EXPECT_EQ(ZTSearchHistory::read(file()), std::vector<std::string>{});
+    const std::string broken[] = {"<plist><dict><key>1767",
+                                  "<plist version=\"1.0\"><array><string>abc</string></array></plist>",
+                                  std::string(ZTSearchHistory::kMaxFileBytes + 1, ' ')};
+    for (const auto& bytes : broken) {
+        SCOPED_TRACE(bytes.substr(0, 30));
+        std::ofstream(file()) << bytes;
+        pgtest::LogCapture log;
+        EXPECT_EQ(ZTSearchHistory::read(file()), std::nullopt) << "as if there were none";
+        ASSERT_EQ(aside().size(), 1u);
+        EXPECT_EQ(std::filesystem::file_size(aside().front()), bytes.size());
+        ASSERT_FALSE(log.lines().empty());
+        EXPECT_NE(log.lines().front().find("searchHistory.plist"), std::string::npos);
+        std::filesystem::remove(aside().front());
+    }
     EXPECT_EQ(ZTSearchHistory::save(file(), "abc", "1767225601000"), std::vector<std::string>{"abc"});
     EXPECT_EQ(ZTSearchHistory::read(file()), std::vector<std::string>{"abc"});
 

@@ -6,9 +6,11 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <sys/stat.h>
 
@@ -25,6 +27,17 @@ protected:
         fnd::setWriteFaultForTesting([file](const std::filesystem::path& p) { return p == file; });
     }
     static std::filesystem::path defaultsFile() { return fnd::Paths::preferences() / "com.plumgrove.json"; }
+    // The copies of `file` set aside as unreadable.
+    static std::vector<std::filesystem::path> setAside(const std::filesystem::path& file)
+    {
+        std::vector<std::filesystem::path> copies;
+        std::error_code ec;
+        const std::string prefix = file.filename().string() + ".unreadable-";
+        for (const auto& entry : std::filesystem::directory_iterator(file.parent_path(), ec))
+            if (entry.path().filename().string().starts_with(prefix))
+                copies.push_back(entry.path());
+        return copies;
+    }
 };
 
 TEST_F(StorageTest, DefaultsSurviveARestart)
@@ -109,7 +122,7 @@ TEST_F(StorageTest, DefaultsFollowTheAppHome)
     EXPECT_EQ(defaults().string("k"), "first home");
 }
 
-TEST_F(StorageTest, CorruptDefaultsFileReadsAsEmpty)
+TEST_F(StorageTest, CorruptDefaultsFileReadsAsEmptyAndIsKept)
 {
     ASSERT_TRUE(fnd::writeFileAtomically(defaultsFile(), "{\"k\": "));
     defaults().reload();
@@ -117,6 +130,108 @@ TEST_F(StorageTest, CorruptDefaultsFileReadsAsEmpty)
     defaults().setString("k", "v");
     defaults().reload();
     EXPECT_EQ(defaults().string("k"), "v");
+    // The next write did not replace the damaged file: it was set aside first.
+    const auto aside = setAside(defaultsFile());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(fnd::readFile(aside.front()), "{\"k\": ");
+}
+
+TEST_F(StorageTest, AnOwnFileTooLargeOrUnreadableIsSetAsideLoggedAndReadAsAbsent)
+{
+    struct Kind {
+        const char* name;
+        std::filesystem::path file;
+        std::size_t maxBytes;
+        std::string valid;                 // holds the probe value
+        std::function<bool()> readsProbe; // reads the file afresh
+        std::string refusal;               // the reason of a file that is no such file
+    };
+    const Kind kinds[] = {
+        {"settings", home() / "settings.json", std::size_t{256} << 10, R"({"storage_probe": "on"})",
+         [] {
+             fnd::Settings::reload();
+             return fnd::Settings::value("storage_probe") == "on";
+         },
+         "not a JSON object"},
+        {"user defaults", defaultsFile(), std::size_t{1} << 20, R"({"storage_probe": "on"})",
+         [] {
+             Defaults::standard().reload();
+             return Defaults::standard().string("storage_probe") == "on";
+         },
+         "not a JSON object"},
+        {"session archive", fnd::Paths::documents() / "UserData.dat", fnd::KeyedArchive::kMaxFileBytes,
+         R"({"format":"plumgrove.keyed-archive","version":1,"values":{"storage_probe":"on"}})",
+         [] {
+             auto archive = fnd::KeyedArchive::readFromFile(fnd::Paths::documents() / "UserData.dat");
+             return archive && archive->string("storage_probe") == "on";
+         },
+         "not a keyed archive"},
+    };
+    for (const auto& kind : kinds) {
+        const std::string name = kind.file.filename().string();
+        // The largest file of the kind reads; one byte more does not.
+        const std::string atBound = kind.valid + std::string(kind.maxBytes - kind.valid.size(), ' ');
+        const struct {
+            const char* name;
+            std::string bytes; // none: a folder in the file's place
+            bool reads;
+            std::string reason;
+        } cases[] = {
+            {"at its bound", atBound, true, ""},
+            {"one byte past it", atBound + " ", false, "larger than " + std::to_string(kind.maxBytes) + " bytes"},
+            {"not what it should be", "{\"storage_probe\": ", false, kind.refusal},
+            {"a folder", "", false, "not a regular file"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + c.name);
+            std::error_code ec;
+            std::filesystem::remove_all(kind.file, ec);
+            for (const auto& copy : setAside(kind.file))
+                std::filesystem::remove_all(copy, ec);
+            if (c.bytes.empty())
+                std::filesystem::create_directories(kind.file);
+            else
+                ASSERT_TRUE(fnd::writeFileAtomically(kind.file, c.bytes));
+
+            pgtest::LogCapture log;
+            EXPECT_EQ(kind.readsProbe(), c.reads);
+            const auto aside = setAside(kind.file);
+            if (c.reads) {
+                EXPECT_TRUE(aside.empty());
+                continue;
+            }
+            EXPECT_FALSE(std::filesystem::exists(kind.file)) << "read as if absent";
+            ASSERT_EQ(aside.size(), 1u);
+            if (!c.bytes.empty()) {
+                EXPECT_EQ(std::filesystem::file_size(aside.front()), c.bytes.size()) << "kept whole";
+            }
+            bool logged = false;
+            for (const auto& line : log.lines())
+                logged = logged || (line.find(name) != std::string::npos && line.find(c.reason) != std::string::npos);
+            EXPECT_TRUE(logged) << "the file's name and the reason";
+            // Read again: absent now, nothing more set aside.
+            EXPECT_FALSE(kind.readsProbe());
+            EXPECT_EQ(setAside(kind.file).size(), 1u);
+        }
+    }
+}
+
+TEST_F(StorageTest, SettingsValuesOfAnotherKindAreLoggedByKeyOnly)
+{
+    ASSERT_TRUE(fnd::writeFileAtomically(home() / "settings.json",
+                                         R"({"storage_probe": 7, "storage_list": ["secret-in-list"],)"
+                                         R"( "storage_map": {"k": "secret-in-map"}, "storage_none": null})"));
+    pgtest::LogCapture log;
+    fnd::Settings::reload();
+    EXPECT_EQ(fnd::Settings::value("storage_probe"), "7");
+    EXPECT_EQ(fnd::Settings::value("storage_list"), std::nullopt);
+    std::string all;
+    for (const auto& line : log.lines())
+        all += line + "\n";
+    for (const char* key : {"storage_list", "storage_map", "storage_none"})
+        EXPECT_NE(all.find(std::string("\"") + key + "\" is not a text, number or flag"), std::string::npos) << key;
+    EXPECT_EQ(all.find("storage_probe"), std::string::npos);
+    EXPECT_EQ(all.find("secret-in"), std::string::npos);
 }
 
 TEST_F(StorageTest, ArchiveRoundTripKeepsAbsentValuesAbsent)

@@ -372,22 +372,29 @@ TEST_F(AutomationTest, TheViewTreeDumpNamesClassFrameTextIdentifierAndHidden)
 
 namespace {
 
-// What is typed into a secure field stays out of the log and of failures.
-TEST_F(AutomationTest, TheLogMasksWhatIsTypedIntoASecureField)
+// What is typed into a secure field or a code field stays out of the log and of failures.
+TEST_F(AutomationTest, TheLogMasksWhatIsTypedIntoASecureOrCodeField)
 {
     auto password = ui::TextField::make({20, 280, 335, 40});
     password->setIdentifier("password");
     password->setSecureTextEntry(true);
     window->addSubview(password);
+    auto code = ui::TextField::make({20, 330, 335, 40});
+    code->setIdentifier("code");
+    code->setTextContentType(ui::TextContentType::OneTimeCode);
+    window->addSubview(code);
     std::vector<std::string> lines;
     render::ScriptOptions options;
     options.outputDirectory = home() / "out";
     options.log = [&lines](const std::string& line) { lines.push_back(line); };
-    auto result = render::ScriptRunner(options).runText("tap #phone\ntype 13800000000\ntap #password\ntype Bamboo2016\n");
+    auto result = render::ScriptRunner(options).runText(
+        "tap #phone\ntype 13800000000\ntap #password\ntype Bamboo2016\ntap #code\ntype 246810\n");
     ASSERT_TRUE(result.ok) << result.message;
     EXPECT_EQ(password->text(), "Bamboo2016");
+    EXPECT_EQ(code->text(), "246810");
     EXPECT_EQ(lines, (std::vector<std::string>{"line 1: tap #phone", "line 2: type 13800000000",
-                                               "line 3: tap #password", "line 4: type ***"}));
+                                               "line 3: tap #password", "line 4: type ***", "line 5: tap #code",
+                                               "line 6: type ***"}));
 }
 
 } // namespace

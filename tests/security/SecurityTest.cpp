@@ -259,10 +259,12 @@ TEST_F(SecurityTest, AnUnreadableStoreIsSetAsideAndLogged)
     static std::vector<std::string> lines;
     lines.clear();
     fnd::setLogSink([](fnd::LogLevel, std::string_view line) { lines.emplace_back(line); });
-    const char* broken[] = {"{\"passwords\": [{\"service\": \"com.plumgrove\", \"acc", "", "[]",
-                            R"({"passwords": {"service": "com.plumgrove"}})"};
-    for (const char* bytes : broken) {
-        SCOPED_TRACE(bytes);
+    // The last one is a store past its bound of 1 MiB, which is never read whole.
+    const std::string broken[] = {"{\"passwords\": [{\"service\": \"com.plumgrove\", \"acc", "", "[]",
+                                  R"({"passwords": {"service": "com.plumgrove"}})",
+                                  R"({"passwords": []})" + std::string(std::size_t{1} << 20, ' ')};
+    for (const std::string& bytes : broken) {
+        SCOPED_TRACE(bytes.substr(0, 60));
         std::error_code ec;
         std::filesystem::remove_all(Keychain::storePath().parent_path(), ec);
         ASSERT_TRUE(fnd::writeFileAtomically(Keychain::storePath(), bytes, 0600));
