@@ -27,6 +27,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/testing/EventDriver.h"
+#include "tests/app_confirm/ConfirmTestSupport.h"
 #include "tests/support/ScreenStackTest.h"
 #include "tests/support/Snapshots.h"
 
@@ -54,30 +55,8 @@ bool isPayScreen(const std::shared_ptr<ui::ViewController>& screen, const std::s
     return pay && pay->order_id() == orderId && pay->pushVC() == opener;
 }
 
-class ConfirmScreenTest : public pgtest::ScreenStackTest {
+class ConfirmScreenTest : public confirmtest::ConfirmTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::ScreenStackTest::SetUp();
-        registerSureOrderScreen();
-        registerOrderCompleteScreen();
-        created = fnd::NotificationCenter::defaultCenter().addObserver(
-            std::string(ZTSureOrderVC::kCreateOrderSuccessNotification),
-            [this](const fnd::Notification& note) { createdWith.push_back(note.object); });
-    }
-
-    std::shared_ptr<ZTSureOrderVC> open(ZTGoodsLines lines, bool fromCart = false)
-    {
-        return push([&](ZTSureOrderVC& s) {
-            s.setSendArr(lines);
-            s.setIs_from_shoppingcart(fromCart);
-        });
-    }
-    template <class Prepare>
-    std::shared_ptr<ZTSureOrderVC> push(Prepare&& prepare)
-    {
-        return ScreenStackTest::push<ZTSureOrderVC>(std::forward<Prepare>(prepare));
-    }
     void post(std::string_view name, std::any object = {})
     {
         fnd::NotificationCenter::defaultCenter().post(name, nullptr, std::move(object));
@@ -98,26 +77,12 @@ protected:
         d->type = type;
         return d;
     }
-    static std::shared_ptr<ZTSureOrderCell> row(ZTSureOrderVC& s, int section)
-    {
-        return std::dynamic_pointer_cast<ZTSureOrderCell>(s.tableView()->cellForRow({section, 0}));
-    }
-    // The message row of the goods section.
-    static std::shared_ptr<ZTGoodsSelectedCell> messageRow(ZTSureOrderVC& s)
-    {
-        auto goods = row(s, ZTSureOrderCell::kGoods)->goodsInfoView();
-        const int rows = goods->tableView()->numberOfRowsInSection(0);
-        return std::dynamic_pointer_cast<ZTGoodsSelectedCell>(goods->tableView()->cellForRow({0, rows - 1}));
-    }
     static std::string payText(const ZTSureOrderVC& s) { return s.payLabel()->text(); }
     static std::string titleOf(const ZTSureOrderVC& s)
     {
         auto label = std::dynamic_pointer_cast<ui::Label>(s.navigationbar()->titleView());
         return label ? label->text() : "";
     }
-
-    fnd::Observer created;
-    std::vector<std::any> createdWith;
 };
 
 TEST_F(ConfirmScreenTest, ANewOrderShowsTheAmountsTheServerPriced)

@@ -1,11 +1,6 @@
 // "提交订单" against a service that fails at the worst moment: the order is
 // sent once, made at most once, and the member either pays the order the
 // service took or sees the failure with what was typed kept.
-#include "app/orders/confirm/ZTGoodsInfoView.h"
-#include "app/orders/confirm/ZTGoodsSelectedCell.h"
-#include "app/orders/confirm/ZTSureOrderCell.h"
-#include "app/orders/confirm/ZTSureOrderVC.h"
-#include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/entity/ZTOrderListEntity.h"
 #include "app/service/request/ZTRequestSerializer.h"
@@ -13,8 +8,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/testing/EventDriver.h"
-#include "tests/support/ScreenStackTest.h"
+#include "tests/app_confirm/ConfirmTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -29,33 +25,16 @@ using ui::testing::EventDriver;
 
 constexpr std::string_view kCreate = "mall/inner_order_create";
 
-class SubmitFaultsTest : public pgtest::ScreenStackTest {
+class SubmitFaultsTest : public confirmtest::ConfirmTest {
 protected:
-    void SetUp() override
-    {
-        pgtest::ScreenStackTest::SetUp();
-        registerSureOrderScreen();
-        registerOrderCompleteScreen();
-        created = fnd::NotificationCenter::defaultCenter().addObserver(
-            std::string(ZTSureOrderVC::kCreateOrderSuccessNotification),
-            [this](const fnd::Notification&) { ++createdCount; });
-    }
-
     // A new order of one line, with `message` typed for the seller.
     std::shared_ptr<ZTSureOrderVC> openWithMessage(const std::string& message)
     {
-        auto s = push<ZTSureOrderVC>([](ZTSureOrderVC& screen) { screen.setSendArr({{"g1005", 1, 0}}); });
+        auto s = open({{"g1005", 1, 0}});
         s->tableView()->layoutIfNeeded();
-        EXPECT_TRUE(EventDriver::tap(messageField(*s)));
+        EXPECT_TRUE(EventDriver::tap(messageRow(*s)->messageField()));
         EXPECT_TRUE(EventDriver::type(message));
         return s;
-    }
-    static std::shared_ptr<ui::TextField> messageField(ZTSureOrderVC& s)
-    {
-        auto row = std::dynamic_pointer_cast<ZTSureOrderCell>(s.tableView()->cellForRow({ZTSureOrderCell::kGoods, 0}));
-        auto goods = row->goodsInfoView()->tableView();
-        const int last = goods->numberOfRowsInSection(0) - 1;
-        return std::dynamic_pointer_cast<ZTGoodsSelectedCell>(goods->cellForRow({0, last}))->messageField();
     }
     // The member's orders as the service lists them, newest first.
     std::shared_ptr<ZTOrderListEntity> orders()
@@ -78,9 +57,6 @@ protected:
         settle();
         server->releaseHeldReplies();
     }
-
-    fnd::Observer created;
-    int createdCount = 0;
 };
 
 TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
@@ -96,7 +72,7 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
     for (const auto& c : cases) {
         const std::string name(sandbox::faultName(c.fault));
         SCOPED_TRACE(name);
-        createdCount = 0;
+        createdWith.clear();
         const auto before = orders();
         ASSERT_TRUE(before);
         // A message of its own, so that no earlier case's order looks like this one.
@@ -116,7 +92,7 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
             ASSERT_TRUE(pay);
             EXPECT_EQ(pay->order_id(), after->orders.front()->extern_order_id);
             EXPECT_EQ(after->orders.front()->message, message);
-            EXPECT_EQ(createdCount, 1);
+            EXPECT_EQ(createdWith.size(), 1u);
             continue;
         }
         // Nothing was made: the screen's own text, the table and what was typed stay.
@@ -126,14 +102,14 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
         EXPECT_FALSE(s->tipLabel() && !s->tipLabel()->isHidden());
         EXPECT_FALSE(s->footerView()->isHidden());
         s->tableView()->layoutIfNeeded();
-        EXPECT_EQ(messageField(*s)->text(), message);
-        EXPECT_EQ(createdCount, 0);
+        EXPECT_EQ(messageRow(*s)->messageField()->text(), message);
+        EXPECT_TRUE(createdWith.empty());
         // Trying again is the member's choice, and makes the order.
         advance(2);
         submit(*s, false);
         EXPECT_EQ(orders()->total, before->total + 1);
         EXPECT_TRUE(std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController()));
-        EXPECT_EQ(createdCount, 1);
+        EXPECT_EQ(createdWith.size(), 1u);
     }
 }
 
@@ -150,7 +126,7 @@ TEST_F(SubmitFaultsTest, AnAcceptedSubmitWithoutTheOrderLooksForItBeforeOffering
     EXPECT_EQ(nav->topViewController(), s);
     EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
     EXPECT_FALSE(s->tableView()->isHidden());
-    EXPECT_EQ(createdCount, 0);
+    EXPECT_TRUE(createdWith.empty());
 }
 
 } // namespace submitfaults

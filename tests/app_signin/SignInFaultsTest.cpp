@@ -13,16 +13,7 @@ using namespace signintest;
 using sandbox::Fault;
 using sandbox::Service;
 
-class SignInFaultsTest : public SignInTest {
-protected:
-    void SetUp() override
-    {
-        SignInTest::SetUp();
-        launch();
-        screen = loginScreen();
-    }
-    std::shared_ptr<ZTNewLoginViewController> screen;
-};
+class SignInFaultsTest : public SignInScreenTest {};
 
 struct Step {
     const char* name;

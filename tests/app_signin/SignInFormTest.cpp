@@ -13,16 +13,7 @@ namespace {
 
 using namespace signintest;
 
-class SignInFormTest : public SignInTest {
-protected:
-    void SetUp() override
-    {
-        SignInTest::SetUp();
-        launch();
-        screen = loginScreen();
-    }
-    std::shared_ptr<ZTNewLoginViewController> screen;
-};
+class SignInFormTest : public SignInScreenTest {};
 
 struct CheckCase {
     std::string account;

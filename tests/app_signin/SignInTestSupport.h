@@ -141,4 +141,16 @@ protected:
     std::shared_ptr<AppDelegate> delegate;
 };
 
+// Launched on the sign-in screen.
+class SignInScreenTest : public SignInTest {
+protected:
+    void SetUp() override
+    {
+        SignInTest::SetUp();
+        launch();
+        screen = loginScreen();
+    }
+    std::shared_ptr<ZTNewLoginViewController> screen;
+};
+
 } // namespace signintest
