@@ -558,8 +558,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     if (fault == Fault::ServerError) {
         reply = failureReply(*service, 500, "服务器内部错误");
     } else if (!handler) {
-        reply = failureReply(*service, 404, *service == Service::Web || *service == Service::WebTest ? "页面不存在"
-                                                                                                 : "接口不存在");
+        const bool page = *service == Service::Web || *service == Service::WebTest;
+        reply = failureReply(*service, 404, page ? "页面不存在" : "接口不存在");
     } else {
         std::lock_guard lock(handlerMutex);
         try {

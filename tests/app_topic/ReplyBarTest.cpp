@@ -505,7 +505,7 @@ TEST_F(ReplyTest, AReplyWithoutAnAnswerIsSentOnceAndItsTextKeptForAnotherTry)
         EXPECT_TRUE(toasted("发送失败,请重试"));
         EXPECT_EQ(detail->cellsFrameArray().size(), rows);
         EXPECT_EQ(bar->inputTextView()->text(), text) << "kept for the member to send again";
-        advance(2);
+        advance(3); // the toast goes
     }
 }
 
