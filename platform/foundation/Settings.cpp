@@ -16,7 +16,7 @@ namespace fnd {
 
 namespace {
 // A dozen addresses and keys; a larger file is no settings file.
-constexpr std::size_t kMaxFileBytes = std::size_t{256} << 10;
+constexpr std::size_t kMaxSettingsBytes = std::size_t{256} << 10;
 
 struct State {
     std::mutex mutex;
@@ -42,7 +42,7 @@ void loadFileLocked(State& s)
     s.file.clear();
     s.fileLoaded = true;
     s.fileLoadedFrom = path;
-    auto bytes = readOwnFile(path, kMaxFileBytes);
+    auto bytes = readOwnFile(path, kMaxSettingsBytes);
     if (!bytes)
         return;
     auto json = internal::jsonObject(*bytes);

@@ -19,7 +19,7 @@ namespace fnd {
 namespace {
 constexpr std::string_view kFileName = "com.plumgrove.json";
 // A few flags and names; a larger file is not the application's own.
-constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+constexpr std::size_t kMaxDefaultsBytes = std::size_t{1} << 20;
 
 long long leadingInteger(const std::string& s)
 {
@@ -48,7 +48,7 @@ struct UserDefaults::Impl {
         values = Json::object();
         dirty = false;
         loaded = true;
-        auto bytes = readOwnFile(path, kMaxFileBytes);
+        auto bytes = readOwnFile(path, kMaxDefaultsBytes);
         if (!bytes)
             return;
         if (auto parsed = internal::jsonObject(*bytes))
