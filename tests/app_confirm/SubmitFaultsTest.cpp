@@ -45,7 +45,8 @@ protected:
         settle();
         return list;
     }
-    // Taps "提交订单" and lets a stalled answer run past the form time-out.
+    // Taps "提交订单", lets a stalled answer run past the form time-out, and
+    // waits for the requests its answer starts in turn.
     void submit(ZTSureOrderVC& s, bool stalled)
     {
         const auto sent = asked(kCreate).size();
@@ -54,7 +55,9 @@ protected:
             waitFor([&] { return asked(kCreate).size() > sent; });
             advance(ZTRequestSerializer::kFormTimeoutInterval);
         }
-        settle();
+        do
+            settle();
+        while (net::runningTaskCount() > 0);
         server->releaseHeldReplies();
     }
 };
@@ -83,16 +86,16 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
         submit(*s, c.fault == Fault::Stall);
 
         EXPECT_EQ(asked(kCreate).size(), sent + 1) << "never sent again";
-        auto after = orders();
-        ASSERT_TRUE(after && !after->orders.empty());
-        EXPECT_EQ(after->total, before->total + (c.made ? 1 : 0));
         if (c.made) {
             // The order the service took is the one paid: no second one is offered.
             auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController());
             ASSERT_TRUE(pay);
+            EXPECT_EQ(createdWith.size(), 1u);
+            auto after = orders();
+            ASSERT_TRUE(after && !after->orders.empty());
+            EXPECT_EQ(after->total, before->total + 1);
             EXPECT_EQ(pay->order_id(), after->orders.front()->extern_order_id);
             EXPECT_EQ(after->orders.front()->message, message);
-            EXPECT_EQ(createdWith.size(), 1u);
             continue;
         }
         // Nothing was made: the screen's own text, the table and what was typed stay.
@@ -104,6 +107,7 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
         s->tableView()->layoutIfNeeded();
         EXPECT_EQ(messageRow(*s)->messageField()->text(), message);
         EXPECT_TRUE(createdWith.empty());
+        EXPECT_EQ(orders()->total, before->total);
         // Trying again is the member's choice, and makes the order.
         advance(2);
         submit(*s, false);
@@ -122,11 +126,11 @@ TEST_F(SubmitFaultsTest, AnAcceptedSubmitWithoutTheOrderLooksForItBeforeOffering
     const auto lists = asked("mall/order_list").size();
     submit(*s, false);
     EXPECT_EQ(asked("mall/order_list").size(), lists + 1);
-    EXPECT_EQ(orders()->total, before->total);
     EXPECT_EQ(nav->topViewController(), s);
     EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
     EXPECT_FALSE(s->tableView()->isHidden());
     EXPECT_TRUE(createdWith.empty());
+    EXPECT_EQ(orders()->total, before->total);
 }
 
 } // namespace submitfaults
