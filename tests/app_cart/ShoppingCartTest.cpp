@@ -21,6 +21,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <cstdint>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -239,6 +240,17 @@ TEST_F(CartTest, ARefusedOrFailedChangeIsTakenBack)
     const auto onView = shownTexts(screen->view());
     ASSERT_EQ(onView.size(), 1u);
     EXPECT_FALSE(onView[0].empty());
+    advance(2);
+
+    // A refusal without a message: taken back, and the loading message goes,
+    // so the screen takes touches again.
+    answer(Service::Community, "POST", std::string(kEdit), sandbox::Reply::json(Json{{"code", 3}}));
+    tapPlus(*screen, 0);
+    settle();
+    EXPECT_EQ(std::get<2>(shown(*screen)[0]), 2);
+    EXPECT_EQ(row(*screen, 0)->numberLabel()->text(), "2");
+    EXPECT_TRUE(shownTexts().empty());
+    EXPECT_TRUE(shownTexts(screen->view()).empty());
 }
 
 TEST_F(CartTest, ChangesInFlightEachTakeBackOnlyTheirOwnLine)
@@ -290,6 +302,10 @@ TEST_F(CartTest, TheFooterCountsPiecesAndTotalsStyledLinesInFen)
         {"a line without style counts, adds nothing", {line(2, std::nullopt, true), line(1, 19.9f, true)}, "结算(3)",
          1990},
         {"no lines", {}, "结算", 0},
+        // Absurd amounts from the server saturate instead of wrapping.
+        {"beyond the largest total", {line(INT32_MAX, 1e15f, true), line(1, 1.f, true)}, "结算(2147483648)",
+         INT64_MAX},
+        {"beyond the smallest total", {line(INT32_MAX, -1e15f, true)}, "结算(2147483647)", INT64_MIN},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -262,12 +262,15 @@ void ZTShoppingCartVC::saveCount(ui::Button& sender, int step)
         },
         [weak, frame, step](const fnd::Error& error) {
             auto self = weak.lock();
-            // A refusal's toast, shown by the client, has taken the indicator away.
+            // A refusal's toast, shown by the client, has taken the indicator
+            // away; a refusal without a message showed none.
             if (error.domain != ZTCommunityReply::kRefusedDomain) {
                 if (self)
                     Tools::showToastWithMessage(error.message, self->view());
                 else
                     Tools::hideHudMessage();
+            } else if (error.message.empty()) {
+                Tools::hideHudMessage();
             }
             frame->orderGoodsEntity()->num -= step;
             if (self) {
@@ -327,7 +330,7 @@ std::int64_t ZTShoppingCartVC::totalFen(const Frames& frames)
         if (!frame->isSelected)
             continue;
         if (const auto style = frame->chosenStyle())
-            total += entity::toFen(style->price) * frame->orderGoodsEntity()->num;
+            total = entity::addLineFen(total, entity::toFen(style->price), frame->orderGoodsEntity()->num);
     }
     return total;
 }

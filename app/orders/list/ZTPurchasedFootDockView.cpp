@@ -17,19 +17,10 @@ std::int64_t ZTPurchasedFootDockView::totalFen(const ZTInnerOrderEntity& order)
 {
     if (order.platform == ZTPurchasedCellFrame::kOwnStorePlatform)
         return order.settlement_detail ? entity::toFen(order.settlement_detail->pay_amount) : 0;
-    // Saturates instead of wrapping on absurd amounts from the server.
     std::int64_t total = 0;
-    for (const auto& line : order.details) {
-        if (!line)
-            continue;
-        const std::int64_t unit = entity::toFen(line->price);
-        const auto num = static_cast<std::int64_t>(line->num);
-        std::int64_t lineFen = 0;
-        if (__builtin_mul_overflow(unit, num, &lineFen))
-            lineFen = (unit < 0) != (num < 0) ? INT64_MIN : INT64_MAX;
-        if (__builtin_add_overflow(total, lineFen, &total))
-            total = lineFen < 0 ? INT64_MIN : INT64_MAX;
-    }
+    for (const auto& line : order.details)
+        if (line)
+            total = entity::addLineFen(total, entity::toFen(line->price), line->num);
     return total;
 }
 

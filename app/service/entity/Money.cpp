@@ -22,6 +22,18 @@ std::int64_t toFen(double yuan)
 
 std::int64_t toFen(float yuan) { return toFen(fnd::widenedFloat(yuan)); }
 
+std::int64_t addLineFen(std::int64_t total, std::int64_t unitFen, std::int64_t count)
+{
+    std::int64_t line = 0;
+    if (__builtin_mul_overflow(unitFen, count, &line))
+        line = (unitFen < 0) != (count < 0) ? std::numeric_limits<std::int64_t>::min()
+                                            : std::numeric_limits<std::int64_t>::max();
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(total, line, &sum))
+        return line < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return sum;
+}
+
 std::string fenText(std::int64_t fen)
 {
     const bool negative = fen < 0;

@@ -12,6 +12,10 @@ namespace entity {
 std::int64_t toFen(float yuan);
 std::int64_t toFen(double yuan);
 
+// total + unit × count, saturating at the ends of int64 instead of wrapping
+// on absurd amounts from the server.
+std::int64_t addLineFen(std::int64_t total, std::int64_t unitFen, std::int64_t count);
+
 // Fen as yuan text with two decimals: 1990 -> "19.90", -5 -> "-0.05".
 std::string fenText(std::int64_t fen);
 
