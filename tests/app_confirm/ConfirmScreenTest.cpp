@@ -83,6 +83,49 @@ protected:
         auto label = std::dynamic_pointer_cast<ui::Label>(s.navigationbar()->titleView());
         return label ? label->text() : "";
     }
+
+    // Every change the server does not price goes back to the choice that
+    // "应付" was priced with, rows included, and the submit sends that.
+    void unpricedChangesGoBack(const sandbox::Reply& reply, const std::vector<std::string>& texts)
+    {
+        auto s = open({{"g1005", 2, 0}});
+        answer(Service::Community, "GET", std::string(kPreview), reply);
+        auto coupon = std::make_shared<ZTCouponEntity>();
+        coupon->id = "cp01";
+        const struct {
+            const char* name;
+            std::string_view event;
+            std::any object;
+        } events[] = {
+            {"delivery", ZTDeliverVC::kSelectDeliverSuccessNotification, deliver(9)},
+            {"address", ZTAddressListVC::kSelectAddressNotification, address("a302", "周子墨")},
+            {"coupons", ZTCouponVC::kSelectCouponNotification, ZTCouponVC::Coupons{coupon}},
+        };
+        for (const auto& e : events) {
+            SCOPED_TRACE(e.name);
+            const auto previews = asked(kPreview).size();
+            post(e.event, e.object);
+            settle();
+            ASSERT_EQ(asked(kPreview).size(), previews + 1);
+            EXPECT_EQ(shownTexts(), texts);
+            EXPECT_EQ(payText(*s), "应付:￥598.00");
+            EXPECT_EQ(s->selected_delivertype(), 1);
+            ASSERT_TRUE(s->selectedAddress());
+            EXPECT_EQ(s->selectedAddress()->id, "a301");
+            EXPECT_TRUE(s->selectCouponIds().empty());
+            EXPECT_EQ(row(*s, ZTSureOrderCell::kAddress)->addressCell()->nameLabel()->text(), "林晓梅");
+            EXPECT_TRUE(EventDriver::findByText("普通快递"));
+            EXPECT_TRUE(EventDriver::findByText("请选择代金券"));
+            advance(2);
+        }
+        ASSERT_TRUE(EventDriver::tap(s->submitButton()));
+        settle();
+        ASSERT_EQ(asked(kCreate).size(), 1u);
+        const auto sent = asked(kCreate).back();
+        EXPECT_EQ(sent.param("deliver_type"), "1");
+        EXPECT_EQ(sent.param("address_id"), "a301");
+        EXPECT_EQ(sent.param("coupon_ids"), "");
+    }
 };
 
 TEST_F(ConfirmScreenTest, ANewOrderShowsTheAmountsTheServerPriced)
@@ -271,21 +314,15 @@ TEST_F(ConfirmScreenTest, ACoveredScreenStillPricesAndObservesOnce)
     EXPECT_EQ(nav->topViewController(), s);
 }
 
-TEST_F(ConfirmScreenTest, ARefusedPriceKeepsWhatWasShown)
+TEST_F(ConfirmScreenTest, ARefusedPriceGoesBackToTheChoiceShown)
 {
-    auto s = open({{"g1005", 2, 0}});
-    answer(Service::Community, "GET", std::string(kPreview),
-           sandbox::Reply::json(sandbox::communityEnvelope(4004, "配送方式不可用", 0)));
-    post(ZTDeliverVC::kSelectDeliverSuccessNotification, deliver(9));
-    settle();
-    EXPECT_EQ(shownTexts(), std::vector<std::string>{"配送方式不可用"});
-    EXPECT_EQ(payText(*s), "应付:￥598.00");
-    EXPECT_TRUE(EventDriver::findByText("普通快递"));
-    // The submit still sends the type of the price shown.
-    ASSERT_TRUE(EventDriver::tap(s->submitButton()));
-    settle();
-    ASSERT_EQ(asked(kCreate).size(), 1u);
-    EXPECT_EQ(asked(kCreate).back().param("deliver_type"), "1");
+    unpricedChangesGoBack(sandbox::Reply::json(sandbox::communityEnvelope(4004, "配送方式不可用", 0)),
+                          {"配送方式不可用"});
+}
+
+TEST_F(ConfirmScreenTest, AFailedPriceGoesBackToTheChoiceShown)
+{
+    unpricedChangesGoBack(sandbox::Reply::text("down", "text/plain", 502), {});
 }
 
 TEST_F(ConfirmScreenTest, SubmittingCreatesTheOrderAndOpensThePayScreen)

@@ -189,6 +189,7 @@ void ZTSureOrderVC::requestFirstPreview(const std::string& cart, const std::opti
 void ZTSureOrderVC::firstPreviewAccepted(const std::shared_ptr<ZTMakeOrderEntity>& reply)
 {
     contentEntity_ = reply;
+    pricedChoice_ = choice();
     createFooterCommit();
     createTable();
     resetPriceNeedPay();
@@ -230,11 +231,19 @@ void ZTSureOrderVC::loadOrderInfoWithAddressID(std::optional<std::string> addres
     }
     std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
     const bool edit = isEdit();
+    const std::uint64_t generation = ++repriceGeneration_;
+    // A price the server does not give leaves the choice it was asked for.
+    auto unpriced = [weak, generation] {
+        auto self = weak.lock();
+        if (self && generation == self->repriceGeneration_)
+            self->restoreChoice(self->pricedChoice_);
+    };
     ZTOrderClient::requestForCreateOrder(
         cart, addressId, couponIds, orderId, deliverType, message,
-        [weak, couponIds](std::shared_ptr<ZTMakeOrderEntity> reply) {
+        [weak, couponIds, generation, asked = choice(), unpriced](std::shared_ptr<ZTMakeOrderEntity> reply) {
             auto self = weak.lock();
-            if (!self || !reply) {
+            // A later re-price is on its way: its answer decides.
+            if (!self || !reply || generation != self->repriceGeneration_) {
                 Tools::hideHudMessage();
                 return;
             }
@@ -244,20 +253,38 @@ void ZTSureOrderVC::loadOrderInfoWithAddressID(std::optional<std::string> addres
                     Tools::showToastWithMessage(*reply->message);
                 else
                     Tools::hideHudMessage();
+                unpriced();
                 return;
             }
             self->contentEntity_ = reply;
             self->pricedCouponIds_ = couponIds;
+            self->pricedChoice_ = asked;
             self->resetPriceNeedPay();
             if (self->tableView_)
                 self->tableView_->reloadData();
             Tools::hideHudMessage();
         },
-        [edit](const fnd::Error& error) {
+        [edit, unpriced](const fnd::Error& error) {
             Tools::hideHudMessage();
             if (edit && !error.message.empty())
                 Tools::showToastWithMessage(error.message);
+            unpriced();
         });
+}
+
+ZTSureOrderVC::Choice ZTSureOrderVC::choice() const
+{
+    return {selectedAddress_, selected_delivertype_, couponIds_, selectCouponIds_};
+}
+
+void ZTSureOrderVC::restoreChoice(const Choice& choice)
+{
+    selectedAddress_ = choice.address;
+    selected_delivertype_ = choice.deliverType;
+    couponIds_ = choice.coupons;
+    selectCouponIds_ = choice.couponIds;
+    if (tableView_)
+        tableView_->reloadData();
 }
 
 void ZTSureOrderVC::registerObservers()
@@ -299,6 +326,8 @@ void ZTSureOrderVC::selectAddress(std::shared_ptr<ZTAddressEntity> address)
         return;
     // The same address edited: only its row changes, the price does not.
     if (address && selectedAddress_ && address->id && address->id == selectedAddress_->id) {
+        if (pricedChoice_.address && pricedChoice_.address->id == address->id)
+            pricedChoice_.address = address;
         selectedAddress_ = std::move(address);
         if (tableView_)
             tableView_->reloadRows({ui::IndexPath{0, 0}}, ui::TableViewRowAnimation::None);

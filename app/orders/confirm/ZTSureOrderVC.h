@@ -18,6 +18,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableView.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -122,6 +123,17 @@ private:
     // What an accepted first preview sets besides the reply.
     using Adopt = std::function<void(ZTSureOrderVC&, const ZTMakeOrderEntity&)>;
 
+    // What the member chose that the server prices.
+    struct Choice {
+        std::shared_ptr<ZTAddressEntity> address;
+        int deliverType = 0;
+        Coupons coupons;
+        std::vector<std::string> couponIds;
+    };
+    Choice choice() const;
+    // Back to what the shown price was made for, rows included.
+    void restoreChoice(const Choice& choice);
+
     void loadOrderInfo();
     void loadOrderDetail();
     void requestFirstPreview(const std::string& cart, const std::optional<std::string>& addressId,
@@ -157,6 +169,11 @@ private:
     std::shared_ptr<ZTMakeOrderEntity> contentEntity_;
     // The coupon-ids text the accepted preview was priced with (an edit submits it).
     std::string pricedCouponIds_;
+    // The choice the accepted preview was priced with: a refused or failed
+    // re-price goes back to it, so "应付" is always what "提交订单" sends.
+    Choice pricedChoice_;
+    // Raised by every re-price; only the latest one's answer counts.
+    std::uint64_t repriceGeneration_ = 0;
     std::shared_ptr<ZTAddressEntity> selectedAddress_;
     int selected_delivertype_ = 0;
     Coupons couponIds_;
