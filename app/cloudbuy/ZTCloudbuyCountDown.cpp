@@ -18,16 +18,16 @@ constexpr double kTickSlack = 0.5;
 
 ZTCloudbuyCountDown::~ZTCloudbuyCountDown() { stop(); }
 
-void ZTCloudbuyCountDown::start(int seconds, std::function<void()> tick)
+void ZTCloudbuyCountDown::start(int seconds, std::function<void()> tick, std::optional<double> since)
 {
     stop();
     // Hundredths must fit an int: about 248 days at the most.
     seconds_ = std::min(seconds, INT_MAX / 100);
     countNumber_ = seconds_ * 100;
-    auto& loop = fnd::RunLoop::main();
-    startedAt_ = loop.now();
+    const double now = fnd::RunLoop::main().now();
+    startedAt_ = since.value_or(now);
     timer_ = fnd::Timer::scheduled(
-        kInterval, true, [tick = std::move(tick)](fnd::Timer&) { tick(); }, startedAt_);
+        kInterval, true, [tick = std::move(tick)](fnd::Timer&) { tick(); }, now);
 }
 
 void ZTCloudbuyCountDown::stop()

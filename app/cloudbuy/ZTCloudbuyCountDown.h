@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace fnd {
@@ -22,9 +23,11 @@ public:
     ZTCloudbuyCountDown(const ZTCloudbuyCountDown&) = delete;
     ZTCloudbuyCountDown& operator=(const ZTCloudbuyCountDown&) = delete;
 
-    // Counts `seconds` down from now, replacing a running count. `tick` is
-    // the owner's tick action; it should hold its owner weakly.
-    void start(int seconds, std::function<void()> tick);
+    // Counts `seconds` down from now, or from `since` (an earlier instant of
+    // the run loop's clock at which `seconds` were left, such as the fetch of
+    // the record), replacing a running count. The first tick comes at once.
+    // `tick` is the owner's tick action; it should hold its owner weakly.
+    void start(int seconds, std::function<void()> tick, std::optional<double> since = std::nullopt);
     void stop();
     bool isRunning() const;
 

@@ -51,5 +51,5 @@ void ZTCloudbuyListCell::setCellFrame(std::shared_ptr<ZTCloudbuyListCellFrame> c
         kPlaceholderImage);
     priceLabel_->setText(ZTCloudbuyTexts::shareMoney(cloud->max_copies));
     priceBgView_->setImage(ZTCommonMethod::imageNamed(ZTCloudbuyListCellFrame::kPriceImage).stretchable(2, 2));
-    rightView_->setCloudbuyEntity(cloud);
+    rightView_->setCloudbuyEntity(cloud, cellFrame_->fetchedAt);
 }

@@ -5,6 +5,7 @@
 #include "app/shell/categories/NSString+Qen.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 
@@ -12,6 +13,7 @@ void ZTCloudbuyListCellFrame::setCloudbuyEntity(std::shared_ptr<ZTCloudbuyEntity
 {
     *this = ZTCloudbuyListCellFrame{};
     cloudbuyEntity = std::move(cloudbuy);
+    fetchedAt = fnd::RunLoop::main().now();
     if (!cloudbuyEntity)
         return;
 

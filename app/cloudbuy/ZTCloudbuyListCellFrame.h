@@ -25,6 +25,9 @@ public:
     ui::Rect priceFrame;
     ui::Rect rightFrame;
     double cellHeight = 0;
+    // The run loop's instant the issue was set (its page arrived): its draw
+    // count-down counts from there.
+    double fetchedAt = 0;
 
     // Keeps the issue and lays the row out; without one every frame is empty.
     void setCloudbuyEntity(std::shared_ptr<ZTCloudbuyEntity> cloudbuy);

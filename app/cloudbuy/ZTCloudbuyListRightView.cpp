@@ -10,6 +10,7 @@
 #include "app/shell/categories/UIImageView+Qen.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -81,9 +82,11 @@ void ZTCloudbuyListRightView::createUI()
     addSubview(startTimeLabel_);
 }
 
-void ZTCloudbuyListRightView::setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEntity>& cloudbuy)
+void ZTCloudbuyListRightView::setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEntity>& cloudbuy,
+                                                std::optional<double> fetchedAt)
 {
     cloudbuy_ = cloudbuy;
+    fetchedAt_ = fetchedAt;
     setCloudbuyStatus(cloudbuy ? cloudbuy->status : 0);
 }
 
@@ -222,14 +225,20 @@ void ZTCloudbuyListRightView::layoutAnnounced(const ZTCloudbuyEntity& cloud)
 
 void ZTCloudbuyListRightView::countDownManager(int seconds)
 {
-    // Nothing to count: no digits, no announcement.
-    if (seconds < 1)
+    // Nothing to count, also when the time ran out before this layout (it
+    // was announced then, or the row was not shown): no digits, no
+    // announcement.
+    const double elapsed = fetchedAt_ ? fnd::RunLoop::main().now() - *fetchedAt_ : 0;
+    if (seconds < 1 || elapsed >= seconds)
         return;
     const std::weak_ptr<ZTCloudbuyListRightView> weak = sharedAs<ZTCloudbuyListRightView>();
-    countDown_.start(seconds, [weak] {
-        if (auto view = weak.lock())
-            view->resetCountLabel();
-    });
+    countDown_.start(
+        seconds,
+        [weak] {
+            if (auto view = weak.lock())
+                view->resetCountLabel();
+        },
+        fetchedAt_);
 }
 
 void ZTCloudbuyListRightView::resetCountLabel()

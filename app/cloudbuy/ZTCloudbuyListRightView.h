@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace ui {
@@ -31,8 +32,13 @@ public:
     static std::shared_ptr<ZTCloudbuyListRightView> make();
     const char* className() const override { return "ZTCloudbuyListRightView"; }
 
-    // Held weakly: the list's row frame owns the issue.
-    void setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEntity>& cloudbuy);
+    // Held weakly: the list's row frame owns the issue. `fetchedAt` is the
+    // run loop's instant at which the issue's remain_seconds were read: the
+    // draw count-down counts from it, so a row laid out again (a scroll, a
+    // reload of the table) shows the time left, not the time fetched. None:
+    // from now.
+    void setCloudbuyEntity(const std::shared_ptr<ZTCloudbuyEntity>& cloudbuy,
+                           std::optional<double> fetchedAt = std::nullopt);
     std::shared_ptr<ZTCloudbuyEntity> cloudbuyEntity() const { return cloudbuy_.lock(); }
     // Hides every subview, then lays out and fills the face of `status`.
     void setCloudbuyStatus(std::int32_t status);
@@ -64,6 +70,7 @@ private:
     void resetCountLabel();
 
     std::weak_ptr<ZTCloudbuyEntity> cloudbuy_;
+    std::optional<double> fetchedAt_;
     std::int32_t status_ = 0;
     ZTCloudbuyCountDown countDown_;
 

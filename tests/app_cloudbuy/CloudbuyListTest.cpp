@@ -13,6 +13,7 @@
 #include "app/service/entity/ZTCloudbuyWinEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/kit/Refresh.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
@@ -103,6 +104,23 @@ TEST_F(ListRowTest, ThePriceBadgeShowsUntilTheIssueIsAnnounced)
         EXPECT_EQ(cell->rightView()->cloudbuyEntity(), frame->cloudbuyEntity);
         EXPECT_EQ(cell->rightView()->cloudbuyStatus(), c.status);
     }
+}
+
+TEST_F(ListRowTest, ARowCountsDownFromWhenItsPageArrived)
+{
+    auto frame = std::make_shared<ZTCloudbuyListCellFrame>();
+    auto cloud = issue(2, 299);
+    cloud->cloud_reward->remain_seconds = 65;
+    frame->setCloudbuyEntity(cloud);
+    EXPECT_EQ(frame->fetchedAt, fnd::RunLoop::main().now());
+    // Shown, or shown again by a reused row, ten seconds later.
+    advance(10);
+    auto cell = ZTCloudbuyListCell::make();
+    cell->setCellFrame(frame);
+    pump();
+    const auto& text = cell->rightView()->countDownLabel()->attributedText();
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->string(), "揭晓倒计时：00:54:99");
 }
 
 // ---- the screen against the sandbox

@@ -9,6 +9,7 @@
 #include "app/service/entity/ZTCloudbuyWinEntity.h"
 #include "app/shell/categories/NSString+Qen.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
@@ -179,6 +180,45 @@ TEST_F(ListRightViewTest, CountDownRunsToOneAnnouncement)
     EXPECT_EQ(countDownText(), "揭晓倒计时：00:00:01");
     advance(5);
     EXPECT_EQ(announcements, 1);
+}
+
+TEST_F(ListRightViewTest, ARowLaidOutAgainCountsFromItsFetch)
+{
+    const double fetched = fnd::RunLoop::main().now();
+    auto cloud = issue(2);
+    view->setCloudbuyEntity(cloud, fetched);
+    pump();
+    EXPECT_EQ(countDownText(), "揭晓倒计时：01:04:99");
+    advance(10);
+    // Laid out again, as a scroll or a reload of the table does: the time left.
+    view->setCloudbuyEntity(cloud, fetched);
+    pump();
+    EXPECT_EQ(countDownText(), "揭晓倒计时：00:54:99");
+
+    // Another row first shown 30 seconds after the fetch.
+    auto later = ZTCloudbuyListRightView::make();
+    later->setFrame({0, 0, kW, kH});
+    advance(20);
+    later->setCloudbuyEntity(cloud, fetched);
+    pump();
+    ASSERT_TRUE(later->countDownLabel()->attributedText());
+    EXPECT_EQ(later->countDownLabel()->attributedText()->string(), "揭晓倒计时：00:34:99");
+
+    // Both end at the draw, each announcing it once.
+    advance(34.985);
+    EXPECT_EQ(announcements, 0);
+    advance(0.02);
+    EXPECT_EQ(announcements, 2);
+
+    // Laid out once the time has run out: nothing to count or announce.
+    auto after = ZTCloudbuyListRightView::make();
+    after->setFrame({0, 0, kW, kH});
+    after->setCloudbuyEntity(cloud, fetched);
+    pump();
+    EXPECT_FALSE(after->isCountingDown());
+    EXPECT_FALSE(after->countDownLabel()->attributedText());
+    advance(1);
+    EXPECT_EQ(announcements, 2);
 }
 
 TEST_F(ListRightViewTest, NothingCountsWithoutTimeOrForAnotherFace)
