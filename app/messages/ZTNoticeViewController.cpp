@@ -3,10 +3,13 @@
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/messages/ZTNotificationViewController.h"
 #include "app/messages/ZTUserMessageVC.h"
+#include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTNoticeClient.h"
+#include "app/service/request/ZTBaseRequest.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/kit/HUDView+QX.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/kit/Refresh.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
@@ -254,7 +257,34 @@ void ZTNoticeViewController::requestDeleteAll()
                 tab->messageVC_->clearAllMessage();
         },
         // A refusal deleted nothing, as a failed request did: the rows stay.
-        [](const fnd::Error&) { QX::showError(kDeleteFailedText); });
+        [weak](const fnd::Error& error) {
+            if (auto tab = weak.lock())
+                tab->deleteAllFailed(error);
+            else
+                QX::showError(kDeleteFailedText);
+        });
+}
+
+void ZTNoticeViewController::deleteAllFailed(const fnd::Error& error)
+{
+    // One text tells the member what failed: the request layer's own words
+    // for the same failure go, its offline text on the window, and the
+    // pages' "获取数据失败" for the failure it announces right after this call.
+    if (error.domain == ZTBaseRequest::kOfflineErrorDomain) {
+        QX::hideHUD();
+    } else if (error.domain != ZTCommunityReply::kRefusedDomain) {
+        std::weak_ptr<ZTNoticeViewController> weak = sharedAs<ZTNoticeViewController>();
+        fnd::RunLoop::main().post([weak] {
+            auto tab = weak.lock();
+            if (!tab)
+                return;
+            const std::shared_ptr<ui::ViewController> pages[] = {tab->notificationVC_, tab->messageVC_};
+            for (const auto& page : pages)
+                if (page && page->isViewLoaded())
+                    QX::hideHUDForView(page->view());
+        });
+    }
+    QX::showError(kDeleteFailedText);
 }
 
 void ZTNoticeViewController::btnBackClick() { backToSuperviewAction(); }

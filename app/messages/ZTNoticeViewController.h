@@ -9,6 +9,9 @@
 #include <string_view>
 #include <vector>
 
+namespace fnd {
+struct Error;
+}
 namespace ui {
 class BarButtonItem;
 class Button;
@@ -96,6 +99,7 @@ private:
     void updateRightItem();
     void listShowsEmptyState(bool empty);
     void requestDeleteAll();
+    void deleteAllFailed(const fnd::Error& error);
 
     std::shared_ptr<ui::View> titleView_;
     std::shared_ptr<ui::Button> notificationButton_;

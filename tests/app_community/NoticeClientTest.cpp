@@ -118,6 +118,48 @@ TEST_F(NoticeClientTest, PagesAppendAndAFailedPageCanBeAskedForAgain)
     EXPECT_EQ(notices->page(), 1);
 }
 
+TEST_F(NoticeClientTest, APageAskedBeforeAPageOneIsDropped)
+{
+    ASSERT_TRUE(fetch(1));
+    ASSERT_TRUE(fetch(2));
+    // The sample notices ten a page; the first request for page 3 waits.
+    auto holdPage3 = std::make_shared<std::atomic<bool>>(true);
+    const sandbox::Json all = server->data("notices")["notices"];
+    server->route(Service::Content, "GET", kNoticeRoute,
+                  [holdPage3, all](const sandbox::RecordedRequest& req, sandbox::Sandbox&) {
+                      const long page = std::stol(req.param("page").value_or("1"));
+                      sandbox::Json list = sandbox::Json::array();
+                      for (long i = (page - 1) * 10; i < long(all.size()) && i < page * 10; ++i)
+                          list.push_back(all[std::size_t(i)]);
+                      auto reply = sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(list));
+                      reply.hold = page == 3 && holdPage3->exchange(false);
+                      return reply;
+                  });
+    bool lateCalled = false;
+    const std::size_t before = server->requestCount();
+    notices->cmsRequestNoticeMessagePage(3, [&](net::JsonValue) { lateCalled = true; });
+    ASSERT_TRUE(waitFor([&] { return server->requestCount() == before + 1; }));
+    // A pull-down answered before the pull-up.
+    bool firstCalled = false;
+    notices->cmsRequestNoticeMessagePage(1, [&](net::JsonValue) { firstCalled = true; });
+    ASSERT_TRUE(waitFor([&] { return firstCalled; }));
+    const auto firstReply = notices->messageList();
+    changes.clear();
+    server->releaseHeldReplies();
+    settle();
+    EXPECT_FALSE(lateCalled);
+    EXPECT_TRUE(changes.empty());
+    EXPECT_EQ(notices->messageList(), firstReply);
+    EXPECT_EQ(notices->noticeArray().size(), 10u);
+    EXPECT_EQ(notices->page(), 1);
+
+    // The next page goes on from page 1: every notice once.
+    ASSERT_TRUE(fetch(notices->page() + 1));
+    EXPECT_EQ(server->lastRequest(Service::Content)->param("page"), "2");
+    const auto shown = titles();
+    EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), 20u);
+}
+
 TEST_F(NoticeClientTest, AReplyWithoutAListIsKeptButEmptiesPageOne)
 {
     ASSERT_TRUE(fetch(1));

@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/Refresh.h"
+#include "platform/net/Reachability.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -124,6 +125,24 @@ protected:
             for (const auto& hud : kit::ProgressHUD::allHUDsForView(w))
                 if (hud->isShowing())
                     texts.push_back(hud->labelText());
+        return texts;
+    }
+    // The heads-up texts showing anywhere in the windows' view trees.
+    std::vector<std::string> everyText() const
+    {
+        std::vector<std::string> texts;
+        std::function<void(const std::shared_ptr<ui::View>&)> visit = [&](const std::shared_ptr<ui::View>& view) {
+            for (const auto& sub : view->subviews()) {
+                if (auto hud = std::dynamic_pointer_cast<kit::ProgressHUD>(sub)) {
+                    if (hud->isShowing())
+                        texts.push_back(hud->labelText());
+                    continue;
+                }
+                visit(sub);
+            }
+        };
+        for (const auto& w : ui::Application::shared().windows())
+            visit(w);
         return texts;
     }
     void deleteAll(const char* button)
@@ -307,9 +326,11 @@ TEST_F(MessagesTabTest, DeletingEveryMessageOnlyWhenTheServiceAccepts)
         {"accepted", sandbox::Reply::json(sandbox::communityEnvelope(0, "", 3)), "全部消息已删除", 0, false},
         {"refused", sandbox::Reply::json(sandbox::communityEnvelope(1, "清空失败", 0)), "删除失败,请重试", 3, true},
         {"failed", sandbox::Reply::text("down", "text/plain", 500), "删除失败,请重试", 3, true},
+        {"offline", sandbox::Reply::json(sandbox::communityEnvelope(0, "", 3)), "删除失败,请重试", 3, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool offline = std::string_view(c.what) == "offline";
         open();
         EventDriver::tap(tab->messageButton());
         settleAll();
@@ -318,12 +339,17 @@ TEST_F(MessagesTabTest, DeletingEveryMessageOnlyWhenTheServiceAccepts)
 
         deleteAll("取消");
         EXPECT_TRUE(server->requests(Service::Community, "message/clear").empty());
+        if (offline)
+            net::Reachability::setForcedStatus(net::Reachability::Status::Unreachable);
         deleteAll("确定");
+        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
         const auto asked = server->requests(Service::Community, "message/clear");
-        ASSERT_EQ(asked.size(), 1u);
-        EXPECT_EQ(asked[0].param("display_type"), "message");
-        const auto texts = huds();
-        EXPECT_NE(std::find(texts.begin(), texts.end(), c.text), texts.end());
+        ASSERT_EQ(asked.size(), offline ? 0u : 1u);
+        if (!offline) {
+            EXPECT_EQ(asked[0].param("display_type"), "message");
+        }
+        // One text, wherever the request layer would put its own.
+        EXPECT_EQ(everyText(), std::vector<std::string>{c.text});
         EXPECT_EQ(tab->messageVC()->showFrames().size(), c.rowsLeft);
         EXPECT_EQ(itemShown(), c.item);
         server->clearLog();

@@ -11,6 +11,7 @@
 #include "app/shell/views/ZTPromptView.h"
 
 #include "platform/kit/Refresh.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -20,6 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -114,6 +118,48 @@ TEST_F(NewsListTest, AFirstPageWithoutAListEmptiesTheTable)
     EXPECT_FALSE(kit::refreshHeader(*screen->tableView())->isRefreshing());
     pull(*screen, false);
     EXPECT_EQ(pagesAsked().back(), "1") << "nothing held: the next page is the first";
+}
+
+TEST_F(NewsListTest, APageAskedBeforeAPullDownIsDropped)
+{
+    // Pages of ten made here; the first request for page 2 waits.
+    auto holdPage2 = std::make_shared<std::atomic<bool>>(true);
+    server->route(Service::Content, "GET", "index.php?m=article&c=index&a=init",
+                  [holdPage2](const sandbox::RecordedRequest& request, sandbox::Sandbox&) {
+                      const std::string page = request.param("page").value_or("?");
+                      Json items = Json::array();
+                      for (int i = 1; i <= 10; ++i)
+                          items.push_back(Json{{"title", "第" + page + "页第" + std::to_string(i) + "条"}});
+                      auto reply = sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(items));
+                      reply.hold = page == "2" && holdPage2->exchange(false);
+                      return reply;
+                  });
+    auto screen = open();
+    ASSERT_EQ(rows(*screen), 10);
+    screen->listModel()->pullUpLoadMore();
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 2; }));
+    // A pull-down answered before the pull-up.
+    screen->listModel()->pullDownRefresh();
+    ASSERT_TRUE(waitFor([&] { return pagesAsked().size() == 3 && net::runningTaskCount() == 1; }));
+    pump();
+    server->releaseHeldReplies();
+    settle();
+    EXPECT_EQ(rows(*screen), 10) << "the late page of the list before the pull-down is dropped";
+    EXPECT_EQ(screen->listModel()->page(), 1);
+
+    // The next pull-up goes on from page 1: every row once.
+    pull(*screen, false);
+    EXPECT_EQ(pagesAsked().back(), "2");
+    ASSERT_EQ(rows(*screen), 20);
+    std::set<std::string> titles;
+    for (int row = 0; row < 20; ++row) {
+        const fnd::Json* item = screen->listModel()->getNewsFeedInfoData({0, row});
+        ASSERT_TRUE(item);
+        titles.insert(item->value("title", ""));
+    }
+    EXPECT_EQ(titles.size(), 20u);
+    EXPECT_FALSE(kit::refreshFooter(*screen->tableView())->isRefreshing());
+    EXPECT_FALSE(kit::refreshHeader(*screen->tableView())->isRefreshing());
 }
 
 TEST_F(NewsListTest, RowsAlternateTheirTintAndShowNumbersAsText)

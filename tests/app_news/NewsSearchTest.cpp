@@ -16,6 +16,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/Refresh.h"
 #include "platform/kit/WebView.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/testing/EventDriver.h"
@@ -24,6 +25,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -162,6 +165,43 @@ TEST_F(NewsSearchTest, HitsPageOnWithTheSearchShownAndAFailedPageIsAskedAgain)
     pullUp(*screen);
     EXPECT_EQ(rows(*screen), 7) << "past the last hit nothing is added";
     EXPECT_TRUE(shownTexts(screen->view()).empty());
+}
+
+TEST_F(NewsSearchTest, APageOfAnEarlierSearchNeverJoinsTheHitsOfANewOne)
+{
+    // Five hits a page named by their search; the first page 2 of "《" waits.
+    auto holdOld = std::make_shared<std::atomic<bool>>(true);
+    server->route(Service::Content, "GET", "index.php?m=article&c=index&a=search",
+                  [holdOld](const sandbox::RecordedRequest& request, sandbox::Sandbox&) {
+                      const std::string text = request.param("search").value_or("?");
+                      const std::string page = request.param("page").value_or("?");
+                      Json hits = Json::array();
+                      for (int i = 1; i <= 5; ++i)
+                          hits.push_back(Json{{"title", text + " 第" + page + "页第" + std::to_string(i) + "条"}});
+                      auto reply = sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(hits));
+                      reply.hold = text == "《" && page == "2" && holdOld->exchange(false);
+                      return reply;
+                  });
+    auto screen = open();
+    search(*screen, "《");
+    ASSERT_EQ(rows(*screen), 5);
+    screen->pullUp();
+    ASSERT_TRUE(waitFor([&] { return searches().size() == 2; }));
+    // A new search answered before the old search's next page.
+    screen->searchTxtField()->setText("青石纪");
+    screen->search_action();
+    ASSERT_TRUE(waitFor([&] { return searches().size() == 3 && net::runningTaskCount() == 1; }));
+    pump();
+    server->releaseHeldReplies();
+    settle();
+    ASSERT_EQ(rows(*screen), 5);
+    for (int row = 0; row < 5; ++row)
+        EXPECT_EQ(title(*screen, row).rfind("青石纪 第1页", 0), 0u) << title(*screen, row);
+    EXPECT_EQ(screen->searchModel()->searchPage(), 1);
+
+    pullUp(*screen);
+    EXPECT_EQ(searches().back(), (std::pair<std::string, std::string>{"青石纪", "2"}));
+    EXPECT_EQ(rows(*screen), 10);
 }
 
 TEST_F(NewsSearchTest, ASearchWithoutHitsSaysSoOverTheEmptyState)

@@ -39,16 +39,13 @@ void ZTNewsFeedListModel::pullUpLoadMore() { requestPage(page_ + 1); }
 
 void ZTNewsFeedListModel::requestPage(std::int64_t page)
 {
-    if (page == 1)
-        ++generation_;
-    const std::uint64_t generation = generation_;
     std::weak_ptr<ZTNewsFeedListModel> weak = weak_from_this();
-    newsFeedClient()->cmsRequestForNewsFeedDataPage(page, [weak, page, generation](const fnd::Json&) {
+    // The client drops a page asked before the latest page 1.
+    newsFeedClient()->cmsRequestForNewsFeedDataPage(page, [weak, page](const fnd::Json&) {
         auto self = weak.lock();
         if (!self)
             return;
-        if (generation == self->generation_)
-            self->page_ = page;
+        self->page_ = page;
         if (auto table = self->tableView_.lock())
             table->reloadData();
     });
@@ -80,10 +77,8 @@ const fnd::Json* ZTNewsFeedListModel::getNewsFeedInfoData(const ui::IndexPath& i
 void ZTNewsFeedListModel::searchPullDownRefreshKeywords(const std::string& keywords)
 {
     auto table = searchTableView_.lock();
-    if (!keywords.empty()) {
-        ++searchGeneration_;
+    if (!keywords.empty())
         requestSearchPage(1, keywords);
-    }
     if (table)
         RefreshControls::endRefreshing(*table, true, false);
 }
@@ -99,18 +94,16 @@ void ZTNewsFeedListModel::searchPullUpLoadMoreKeywords()
 
 void ZTNewsFeedListModel::requestSearchPage(std::int64_t page, const std::string& keywords)
 {
-    const std::uint64_t generation = searchGeneration_;
     std::weak_ptr<ZTNewsFeedListModel> weak = weak_from_this();
-    newsFeedClient()->cmsRequestForSearchPage(page, keywords, [weak, page, keywords, generation](const fnd::Json&) {
+    // The client drops a page of a search asked before the latest one.
+    newsFeedClient()->cmsRequestForSearchPage(page, keywords, [weak, page, keywords](const fnd::Json&) {
         auto self = weak.lock();
         if (!self)
             return;
-        if (generation == self->searchGeneration_) {
-            self->searchPage_ = page;
-            if (page == 1) {
-                self->searchKeywords_ = keywords;
-                fnd::NotificationCenter::defaultCenter().post(ZTBaseRequest::kHiddenLoadingViewNotification);
-            }
+        self->searchPage_ = page;
+        if (page == 1) {
+            self->searchKeywords_ = keywords;
+            fnd::NotificationCenter::defaultCenter().post(ZTBaseRequest::kHiddenLoadingViewNotification);
         }
         if (auto table = self->searchTableView_.lock())
             table->reloadData();

@@ -79,15 +79,11 @@ private:
 
     std::shared_ptr<ZTNewsFeedClient> newsFeedClient_;
     std::int64_t page_ = 0;
-    // Raised by every request for page 1; an older page does not move page_.
-    std::uint64_t generation_ = 0;
     std::weak_ptr<ui::TableView> tableView_;
     std::function<void()> newsFeedObserver_;
 
     std::int64_t searchPage_ = 0;
     std::string searchKeywords_;
-    // Raised by every first search page; an older search moves nothing.
-    std::uint64_t searchGeneration_ = 0;
     std::weak_ptr<ui::TableView> searchTableView_;
     std::weak_ptr<ZTPromptView> promptView_;
 };

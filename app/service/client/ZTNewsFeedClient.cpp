@@ -51,11 +51,14 @@ void ZTNewsFeedClient::cmsRequestForNewsFeedDataPage(std::int64_t page, Success 
     parameters["page"] = std::to_string(page);
     parameters["limit"] = kNewsPageLimit;
     const std::string request = severExchangeForRequest(ZTPartnerQuery::kNewsList, parameters);
+    if (page == 1)
+        ++newsGeneration_;
     std::weak_ptr<ZTNewsFeedClient> weak = weak_from_this();
     ZTBaseRequest::cmsRequestForGetWithRequestURL(
         request, false, false,
-        [weak, page, success = std::move(success)](net::JsonValue reply) {
-            if (auto self = weak.lock())
+        [weak, page, generation = newsGeneration_, success = std::move(success)](net::JsonValue reply) {
+            auto self = weak.lock();
+            if (self && generation == self->newsGeneration_)
                 self->newsPageArrived(page, std::move(reply), success);
         },
         nullptr);
@@ -68,11 +71,14 @@ void ZTNewsFeedClient::cmsRequestForSearchPage(std::int64_t page, const std::str
     parameters["page"] = std::to_string(page);
     parameters["limit"] = kSearchPageLimit;
     const std::string request = severExchangeForRequest(ZTPartnerQuery::kNewsSearch, parameters);
+    if (page == 1)
+        ++searchGeneration_;
     std::weak_ptr<ZTNewsFeedClient> weak = weak_from_this();
     ZTBaseRequest::cmsRequestForGetWithRequestURL(
         request, true, false,
-        [weak, page, success = std::move(success)](net::JsonValue reply) {
-            if (auto self = weak.lock())
+        [weak, page, generation = searchGeneration_, success = std::move(success)](net::JsonValue reply) {
+            auto self = weak.lock();
+            if (self && generation == self->searchGeneration_)
                 self->searchPageArrived(page, std::move(reply), success);
         },
         nullptr);

@@ -10,6 +10,12 @@
 // after the client is gone is dropped. A failed request changes nothing and calls nothing (the
 // content wrapper posts "REQUESTFAILURE"), so the owner asks for the same
 // page again to retry; a page that arrived is appended once.
+//
+// Every request for a page 1 starts the list afresh: the reply to a request
+// of the same list asked before it (a pull-up, or an earlier search) is
+// dropped whole when it comes: nothing is kept, emptied, appended, posted or
+// called, so no page of an older list lands in the new one. The later
+// request's own answer (or its failure) ends the owner's refreshing.
 
 #include "app/service/request/ZTBaseClient.h"
 #include "platform/foundation/Json.h"
@@ -73,6 +79,9 @@ private:
     void newsPageArrived(std::int64_t page, net::JsonValue reply, const Success& success);
     void searchPageArrived(std::int64_t page, net::JsonValue reply, const Success& success);
 
+    // Raised by every request for a page 1 of the news, of a search.
+    std::uint64_t newsGeneration_ = 0;
+    std::uint64_t searchGeneration_ = 0;
     net::JsonValue dataList_;
     net::JsonValue searchList_;
     std::unique_ptr<fnd::Json> newsArray_;

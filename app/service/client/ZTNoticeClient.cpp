@@ -51,11 +51,14 @@ void ZTNoticeClient::cmsRequestNoticeMessagePage(long page, Reply success, Failu
     parameters["page"] = std::to_string(page);
     parameters["limit"] = kNoticePageSize;
     const std::string query = severExchangeForRequest(ZTContentQuery::kNoticeList, parameters);
+    if (page == 1)
+        ++generation_;
     std::weak_ptr<ZTNoticeClient> weak = weak_from_this();
     ZTBaseRequest::cmsRequestForGetWithRequestURL(
         query, false, false,
-        [weak, page, success = std::move(success)](net::JsonValue reply) {
-            if (auto self = weak.lock())
+        [weak, page, generation = generation_, success = std::move(success)](net::JsonValue reply) {
+            auto self = weak.lock();
+            if (self && generation == self->generation_)
                 self->noticeReplyArrived(page, std::move(reply), success);
         },
         [failure = std::move(failure)](const fnd::Error& error) {

@@ -14,6 +14,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/net/HTTPSessionManager.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,7 +50,10 @@ public:
     // empties it for page 1, then, when the reply's "data" is a list, appends
     // its items and calls success with the reply. Any other reply calls
     // nothing. A failed request changes nothing, so the same page can be
-    // asked for again; it calls failure when one is given.
+    // asked for again; it calls failure when one is given. A page 1 starts
+    // the list afresh: the reply to a page asked before it is dropped whole
+    // (nothing kept, emptied, appended or called), so no page of the older
+    // list lands in the new one.
     void cmsRequestNoticeMessagePage(long page, Reply success, Failure failure = {});
 
     // The last notice reply, kept whole; null before the first.
@@ -97,5 +101,7 @@ private:
     std::vector<fnd::Json> noticeArray_;
     bool hasNoticeArray_ = false;
     long page_ = 0;
+    // Raised by every request for page 1.
+    std::uint64_t generation_ = 0;
     std::function<void(Property)> changeHandler_;
 };
