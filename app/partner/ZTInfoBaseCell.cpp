@@ -29,9 +29,8 @@ ZTInfoBaseCell::ZTInfoBaseCell(ui::TableViewCellStyle style, std::string reuseId
 
 std::string ZTInfoBaseCell::sizeText(const ZTGameInfo* gameinfo)
 {
-    if (!gameinfo || !gameinfo->package_size || gameinfo->package_size->empty())
-        return {};
-    return "安装包：" + *gameinfo->package_size + "Mb";
+    // Without a size (or before the answer) the line stays, its value empty.
+    return "安装包：" + (gameinfo ? gameinfo->package_size.value_or("") : std::string()) + "Mb";
 }
 
 void ZTInfoBaseCell::fill(const ZTGameInfo* gameinfo)

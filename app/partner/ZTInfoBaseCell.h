@@ -27,7 +27,7 @@ public:
     ZTInfoBaseCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     const char* className() const override { return "ZTInfoBaseCell"; }
 
-    // "安装包：612Mb"; empty without a size.
+    // "安装包：612Mb"; "安装包：Mb" without a size.
     static std::string sizeText(const ZTGameInfo* gameinfo);
 
     const std::shared_ptr<ui::ImageView>& logoView() const { return logoView_; }

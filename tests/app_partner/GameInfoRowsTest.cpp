@@ -151,7 +151,8 @@ TEST_F(GameInfoRowsTest, RowsShowTheRecordInItsColoursOrFallBack)
         SCOPED_TRACE(record ? "a record without fields" : "before the answer");
         auto emptyBase = row<ZTInfoBaseCell>(record, 100);
         EXPECT_EQ(emptyBase->nameLabel()->text(), "尚未更新");
-        EXPECT_EQ(emptyBase->sizeLabel()->text(), "");
+        EXPECT_EQ(emptyBase->sizeLabel()->text(), "安装包：Mb") << "the line stays, its value empty";
+        EXPECT_FALSE(emptyBase->sizeLabel()->isHidden());
         EXPECT_EQ(emptyBase->nameLabel()->textColor(), ui::Color::black());
         auto emptyNews = row<ZTInfoDynamicCell>(record);
         EXPECT_EQ(emptyNews->dateLabel()->text(), "");
