@@ -22,6 +22,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/kit/ProgressHUD.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -269,7 +271,11 @@ void ZTNewSignViewController::signInRegistered(const std::string& phone, const s
     AccountModel::loginByPhoneNumber(phone, password, nullptr, [answered, signedIn](bool ok) {
         answered();
         if (!ok) {
-            QX::hideHUD();
+            // The member must see why: the chain's text (or the offline one)
+            // stays, and a failure it leaves untold says "登陆失败".
+            const auto hud = kit::ProgressHUD::HUDForView(ui::Application::shared().lastWindow());
+            if (!hud || !hud->isShowing())
+                QX::showSuccess(AccountModel::kLoginFailedText);
             fnd::logDebug(kLoginFailedLog);
             return;
         }

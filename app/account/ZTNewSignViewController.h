@@ -73,7 +73,8 @@ public:
                               std::function<void()> registered);
     // The automatic sign-in after a registration (no screen, so no chain
     // messages): `answered` first whatever the answer; on success the
-    // session's phone and "LoginStatusChanged" before `signedIn`.
+    // session's phone and "LoginStatusChanged" before `signedIn`; on failure
+    // the chain's text stays, or "登陆失败" when it showed none.
     static void signInRegistered(const std::string& phone, const std::string& password,
                                  std::function<void()> answered, std::function<void()> signedIn);
 

@@ -294,27 +294,46 @@ TEST_F(SignUpTest, AMemberWithANicknameReturnsToTheRoot)
     EXPECT_TRUE(gBindedUser.flag("is_setnick"));
 }
 
-TEST_F(SignUpTest, AFailedAutomaticSignInLeavesTheFormEmptyAndThePhoneSaved)
+TEST_F(SignUpTest, AFailedAutomaticSignInSaysWhyAndLeavesTheFormEmptyAndThePhoneSaved)
 {
-    NotificationLog log({std::string(ZTNewLoginViewController::kLoginStatusChangedNotification)});
-    server->route(Service::Account, "GET", std::string(ZTAccountClient::kAuthCodePath),
-                  [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-                      return sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("301", "密码错误", {}));
-                  });
-    registerWithCode(kNewPhone);
-    // The countdown of the code request is still running.
-    EXPECT_TRUE(screen->isCountingDown());
-    advance(1);
-    // The chain's text goes with the window's topmost heads-up, which the screen hides.
-    settle([&] { return signInRequests() == 1 && screen->accountTxtField()->text().empty(); });
-    EXPECT_EQ(stackNames().back(), "ZTNewSignViewController");
-    for (const auto& field : {screen->accountTxtField(), screen->passwordTxtField(), screen->captchaTxtField()})
-        EXPECT_EQ(field->text(), "");
-    EXPECT_TRUE(codeButtonIdle());
-    EXPECT_FALSE(screen->isCountingDown());
-    EXPECT_EQ(fnd::UserDefaults::standard().string(ZTSavedCredentials::kUserNameKey), kNewPhone);
-    EXPECT_EQ(ZTSavedCredentials::password(), std::nullopt);
-    EXPECT_TRUE(log.entries.empty());
+    struct Case {
+        const char* name;
+        const char* phone;
+        sandbox::Service service;
+        std::string path;
+        sandbox::Reply reply;
+        const char* text; // what the member reads
+    };
+    // In this order: the refused password fails before the token is asked.
+    const Case cases[] = {
+        {"refused token: the chain tells nothing", "13900139001", Service::Content, "index.php?m=user&c=index&a=login",
+         sandbox::Reply::jsonAsHTML(sandbox::contentEnvelope(nullptr, 500)), "登陆失败"},
+        {"refused password: the chain's text stays", "13900139002", Service::Account,
+         std::string(ZTAccountClient::kAuthCodePath),
+         sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("301", "密码错误", {})), "密码错误或用户不存在"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationLog log({std::string(ZTNewLoginViewController::kLoginStatusChangedNotification)});
+        server->route(c.service, "GET", c.path,
+                      [reply = c.reply](const sandbox::RecordedRequest&, sandbox::Sandbox&) { return reply; });
+        const auto signIns = signInRequests();
+        registerWithCode(c.phone);
+        // The countdown of the code request is still running.
+        EXPECT_TRUE(screen->isCountingDown());
+        advance(1);
+        settle([&] { return signInRequests() == signIns + 1 && screen->accountTxtField()->text().empty(); });
+        EXPECT_EQ(windowTexts(), std::vector<std::string>{c.text});
+        EXPECT_EQ(stackNames().back(), "ZTNewSignViewController");
+        for (const auto& field : {screen->accountTxtField(), screen->passwordTxtField(), screen->captchaTxtField()})
+            EXPECT_EQ(field->text(), "");
+        EXPECT_TRUE(codeButtonIdle());
+        EXPECT_FALSE(screen->isCountingDown());
+        EXPECT_EQ(fnd::UserDefaults::standard().string(ZTSavedCredentials::kUserNameKey), c.phone);
+        EXPECT_EQ(ZTSavedCredentials::password(), std::nullopt);
+        EXPECT_TRUE(log.entries.empty());
+        advance(3);
+    }
 }
 
 TEST_F(SignUpTest, APoppedScreenIsReleasedDuringItsCountdownAndNothingFollows)
