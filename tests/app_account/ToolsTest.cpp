@@ -2,6 +2,7 @@
 #include "app/shell/kit/Tools.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 #include "tests/support/KeyWindow.h"
 
@@ -64,6 +65,31 @@ TEST_F(ToolsTest, ToastReplacesLoadingMessageAndLeavesAfterItsTime)
     EXPECT_TRUE(toast->isFinished());
     advance(ProgressHUD::kAnimationDuration);
     EXPECT_TRUE(huds(window).empty());
+}
+
+TEST_F(ToolsTest, AToastShownWhileTheKeyboardIsUpSitsAboveIt)
+{
+    // A screen below the status bar, as the editors' views are.
+    auto screen = ui::View::make(ui::Rect{0, 20, window->bounds().width(), window->bounds().height() - 20});
+    window->addSubview(screen);
+    ui::Keyboard::shared().show();
+    const double keyboardTop = ui::Keyboard::shared().frame().y();
+    for (const auto& target : {std::shared_ptr<ui::View>(), screen}) {
+        SCOPED_TRACE(target ? "on the screen" : "on the window");
+        Tools::showToastWithMessage("昵称已存在", target);
+        auto toast = huds(target ? target : std::static_pointer_cast<ui::View>(window)).back();
+        toast->layoutIfNeeded();
+        const ui::Rect box = toast->convertRect(toast->boxFrame(), nullptr);
+        EXPECT_NEAR(box.maxY(), keyboardTop - Tools::kMargin, 1e-9);
+        EXPECT_GT(box.y(), 0);
+        advance(3);
+    }
+    ui::Keyboard::shared().reset();
+
+    // Without the keyboard it keeps its place below the centre.
+    Tools::showToastWithMessage("昵称已存在", screen);
+    EXPECT_EQ(huds(screen).back()->yOffset(), Tools::kToastOffset);
+    screen->removeFromSuperview();
 }
 
 TEST_F(ToolsTest, ToastOnAnotherViewStillClearsTheKeyWindow)

@@ -4,6 +4,7 @@
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -17,6 +18,19 @@ void removeKeyWindowHUDs()
 {
     if (auto window = keyWindow())
         kit::ProgressHUD::hideAllHUDsForView(window, false);
+}
+
+// A toast shown while the keyboard is up sits above it, not behind it.
+void liftAboveKeyboard(kit::ProgressHUD& hud)
+{
+    const auto& keyboard = ui::Keyboard::shared();
+    if (!keyboard.isVisible())
+        return;
+    hud.layoutIfNeeded();
+    const double keyboardTop = hud.convertRectFrom(keyboard.frame(), nullptr).y();
+    const double overlap = hud.boxFrame().maxY() + Tools::kMargin - keyboardTop;
+    if (overlap > 0)
+        hud.setYOffset(hud.yOffset() - overlap);
 }
 
 } // namespace
@@ -84,6 +98,7 @@ void Tools::showHudWithMessage(std::string_view message, const std::shared_ptr<u
     hud->setLabelFont(ui::Font::boldSystemFont(kLabelFontSize));
     hud->setMargin(kMargin);
     hud->setYOffset(kToastOffset);
+    liftAboveKeyboard(*hud);
     // Touches reach the screen below the toast.
     hud->setUserInteractionEnabled(false);
     hud->setRemoveFromSuperViewOnHide(true);

@@ -23,7 +23,8 @@ public:
     static constexpr std::string_view kComingSoonText = "正在建设中，敬请期待...";
     // How long every toast of the system stays.
     static constexpr double kToastSeconds = 1.7;
-    // The toast's box sits this far below the centre of its view.
+    // The toast's box sits this far below the centre of its view; while the
+    // keyboard is up, higher if need be, kMargin above the keyboard.
     static constexpr double kToastOffset = 150;
     static constexpr double kLabelFontSize = 12;
     static constexpr double kMargin = 12;
