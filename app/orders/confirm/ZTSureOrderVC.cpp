@@ -243,8 +243,13 @@ void ZTSureOrderVC::loadOrderInfoWithAddressID(std::optional<std::string> addres
         [weak, couponIds, generation, asked = choice(), unpriced](std::shared_ptr<ZTMakeOrderEntity> reply) {
             auto self = weak.lock();
             // A later re-price is on its way: its answer decides.
-            if (!self || !reply || generation != self->repriceGeneration_) {
+            if (!self || generation != self->repriceGeneration_) {
                 Tools::hideHudMessage();
+                return;
+            }
+            if (!reply) {
+                Tools::hideHudMessage();
+                unpriced();
                 return;
             }
             // A refused preview prices nothing: the last accepted one stays.
