@@ -266,10 +266,11 @@ TEST_F(ConfirmScreenTest, EachEventPricesAsItShould)
     };
     post(ZTAddressListVC::kSelectAddressNotification, address("a301"));
     settle();
-    post(ZTCouponVC::kSelectCouponNotification, ZTCouponVC::Coupons{coupon("cp03"), coupon("cp01"), coupon("cp03")});
+    post(ZTCouponVC::kSelectCouponNotification, ZTCouponVC::Coupons{coupon("cp05"), coupon("cp01"), coupon("cp05")});
     settle();
-    EXPECT_EQ(asked(kPreview).back().param("coupon_ids"), "cp03,cp01");
-    EXPECT_EQ(s->selectCouponIds(), (std::vector<std::string>{"cp03", "cp01"}));
+    EXPECT_EQ(asked(kPreview).back().param("coupon_ids"), "cp05,cp01");
+    EXPECT_EQ(s->selectCouponIds(), (std::vector<std::string>{"cp05", "cp01"}));
+    EXPECT_TRUE(shownTexts().empty()) << "priced";
 }
 
 TEST_F(ConfirmScreenTest, ACoveredScreenStillPricesAndObservesOnce)
