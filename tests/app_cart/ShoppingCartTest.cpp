@@ -10,6 +10,7 @@
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/service/entity/ZTOrderGoodsEntity.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/kit/HUDView+QX.h"
 #include "app/shell/categories/UIFont+height.h"
 #include "tests/support/ScreenStackTest.h"
 #include "tests/support/Snapshots.h"
@@ -242,10 +243,16 @@ TEST_F(CartTest, ARefusedOrFailedChangeIsTakenBack)
     EXPECT_FALSE(onView[0].empty());
     advance(2);
 
-    // A refusal without a message: taken back, and the loading message goes,
-    // so the screen takes touches again.
-    answer(Service::Community, "POST", std::string(kEdit), sandbox::Reply::json(Json{{"code", 3}}));
+    // A refusal without a message: taken back, and the screen hides its
+    // loading message itself, so it takes touches again. (The request layer
+    // hides the window's topmost message, here another one shown meanwhile.)
+    auto silent = sandbox::Reply::json(Json{{"code", 3}});
+    silent.hold = true;
+    answer(Service::Community, "POST", std::string(kEdit), silent);
     tapPlus(*screen, 0);
+    ASSERT_TRUE(waitFor([this] { return asked(kEdit).size() == 3; }));
+    QX::showSuccess("已复制");
+    server->releaseHeldReplies();
     settle();
     EXPECT_EQ(std::get<2>(shown(*screen)[0]), 2);
     EXPECT_EQ(row(*screen, 0)->numberLabel()->text(), "2");
