@@ -22,7 +22,7 @@ std::shared_ptr<ui::Label> detailLabel()
 }
 
 // The item's value as text, whatever JSON type the service sent it as.
-std::string textOf(const fnd::Json& data, const char* key)
+std::string newsItemText(const fnd::Json& data, const char* key)
 {
     if (!data.is_object())
         return {};
@@ -70,10 +70,10 @@ void ZTNewsTableViewCell::setData(const fnd::Json& data)
 {
     setBackgroundColor(index_ % 2 == 0 ? tintColor() : ui::Color::white());
     contentView()->setBackgroundColor(backgroundColor());
-    contentLabel_->setText(textOf(data, "title"));
-    dateLabel_->setText(textOf(data, "time"));
-    viewedLabel_->setText(textOf(data, "read_count"));
-    favourLabel_->setText(textOf(data, "support"));
+    contentLabel_->setText(newsItemText(data, "title"));
+    dateLabel_->setText(newsItemText(data, "time"));
+    viewedLabel_->setText(newsItemText(data, "read_count"));
+    favourLabel_->setText(newsItemText(data, "support"));
     setNeedsLayout();
 }
 
