@@ -40,6 +40,20 @@ void BindedUser::setValue(std::string_view key, const fnd::Json& value)
         (*value_)[std::string(key)] = value;
 }
 
+void BindedUser::adoptEdit(const fnd::Json* reply, std::string_view key, const fnd::Json* sent)
+{
+    const std::string name(key);
+    if (reply && reply->is_object()) {
+        auto user = reply->find("user");
+        if (user != reply->end() && user->is_object() && user->contains(name)) {
+            setValue(key, (*user)[name]);
+            return;
+        }
+    }
+    if (sent)
+        setValue(key, *sent);
+}
+
 const fnd::Json* BindedUser::member(std::string_view key) const
 {
     if (!value_)

@@ -30,6 +30,9 @@ public:
     void clear();
     // Edits one entry in place; nothing when absent.
     void setValue(std::string_view key, const fnd::Json& value);
+    // After an edit answered with code 0: the entry takes the edited field
+    // from the reply's "user" record, or `sent` (when given) if it has none.
+    void adoptEdit(const fnd::Json* reply, std::string_view key, const fnd::Json* sent);
 
     // A single entry read as the records read a text field; none when absent.
     std::optional<std::string> text(std::string_view key) const;

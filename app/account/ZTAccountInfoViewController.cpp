@@ -125,20 +125,6 @@ void ZTAccountInfoViewController::setData(const fnd::Notification& notification)
         setData(*record);
 }
 
-void ZTAccountInfoViewController::adoptEdit(const fnd::Json* reply, std::string_view key, const fnd::Json* sent)
-{
-    const std::string name(key);
-    if (reply && reply->is_object()) {
-        auto user = reply->find("user");
-        if (user != reply->end() && user->is_object() && user->contains(name)) {
-            gBindedUser.setValue(key, (*user)[name]);
-            return;
-        }
-    }
-    if (sent)
-        gBindedUser.setValue(key, *sent);
-}
-
 std::optional<std::string> ZTAccountInfoViewController::getGenderText(const std::optional<std::string>& gender)
 {
     if (!gender)

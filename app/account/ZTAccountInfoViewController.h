@@ -49,9 +49,6 @@ public:
     // Fills every row's value from the record (none empties them) and reloads.
     void setData(const std::shared_ptr<ZTAccountEntity>& account);
     void setData(const fnd::Notification& notification);
-    // After an edit answered with code 0: the member's record takes the edited
-    // field from the reply's "user" record, or `sent` (when given) if it has none.
-    static void adoptEdit(const fnd::Json* reply, std::string_view key, const fnd::Json* sent);
 
     // The stack's own bar shown over a table screen (base screens hide it on
     // appearing), the table's content starting under it.

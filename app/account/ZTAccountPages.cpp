@@ -4,7 +4,6 @@
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTCodeCountdown.h"
-#include "app/account/ZTAccountViewController.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/service/client/ZTAccountClient.h"
@@ -475,16 +474,8 @@ void SignInViewController::signInAction()
             if (auto self = weak.lock())
                 self->clearTextFieldContent();
         },
-        [] {
-            auto container = ZTAccountViewController::shareViewController();
-            auto nav = container->navigationController();
-            if (!nav)
-                return;
-            if (gBindedUser.flag("is_setnick"))
-                nav->popToRootViewController(true);
-            else
-                ZTNewLoginViewController::pushNickScreen(*nav);
-        });
+        // The page lives in the paged container: its stack is the container's.
+        [weak] { ZTNewSignViewController::leaveAfterSignIn(weak.lock()); });
 }
 
 void SignInViewController::resetCheckButton()

@@ -1,6 +1,6 @@
 #include "app/account/ZTAvatarChange.h"
 
-#include "app/account/ZTAccountInfoViewController.h"
+#include "app/account/BindedUser.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTUserClient.h"
@@ -67,8 +67,8 @@ void adoptAccepted(const ZTImageEntity& file, const fnd::Json* reply)
     Tools::showToastWithMessage(kChangedText);
     const fnd::Json id = file.id ? fnd::Json(*file.id) : fnd::Json();
     const fnd::Json uploaded = file.toDictionary();
-    ZTAccountInfoViewController::adoptEdit(reply, "avatar_id", &id);
-    ZTAccountInfoViewController::adoptEdit(reply, "avatar", &uploaded);
+    gBindedUser.adoptEdit(reply, "avatar_id", &id);
+    gBindedUser.adoptEdit(reply, "avatar", &uploaded);
     fnd::NotificationCenter::defaultCenter().post(ZTNewLoginViewController::kLoginStatusChangedNotification);
 }
 

@@ -1,5 +1,6 @@
 #include "app/account/ZTGenderViewController.h"
 
+#include "app/account/BindedUser.h"
 #include "app/account/ZTAccountInfoViewController.h"
 #include "app/service/client/ZTUserClient.h"
 
@@ -65,7 +66,7 @@ void ZTGenderViewController::didSelectRow(ui::TableView&, const ui::IndexPath& i
         std::nullopt, std::nullopt, std::nullopt, std::nullopt, gender,
         [weak, gender](net::JsonValue reply) {
             const fnd::Json sent(gender);
-            ZTAccountInfoViewController::adoptEdit(reply.get(), "gender", &sent);
+            gBindedUser.adoptEdit(reply.get(), "gender", &sent);
             if (auto self = weak.lock())
                 if (auto nav = self->navigationController())
                     nav->popViewController(true);

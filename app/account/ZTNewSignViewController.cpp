@@ -253,16 +253,18 @@ void ZTNewSignViewController::loginAction()
             if (auto self = weak.lock())
                 self->clearTextFieldContent();
         },
-        [weak] {
-            auto self = weak.lock();
-            auto nav = self ? self->navigationController() : nullptr;
-            if (!nav)
-                return;
-            if (gBindedUser.flag("is_setnick"))
-                nav->popToRootViewController(true);
-            else
-                ZTNewLoginViewController::pushNickScreen(*nav);
-        });
+        [weak] { leaveAfterSignIn(weak.lock()); });
+}
+
+void ZTNewSignViewController::leaveAfterSignIn(const std::shared_ptr<ui::ViewController>& screen)
+{
+    auto nav = screen ? screen->navigationController() : nullptr;
+    if (!nav)
+        return;
+    if (gBindedUser.flag("is_setnick"))
+        nav->popToRootViewController(true);
+    else
+        ZTNewLoginViewController::pushNickScreen(*nav);
 }
 
 void ZTNewSignViewController::signInRegistered(const std::string& phone, const std::string& password,

@@ -77,6 +77,10 @@ public:
     // the chain's text stays, or "登陆失败" when it showed none.
     static void signInRegistered(const std::string& phone, const std::string& password,
                                  std::function<void()> answered, std::function<void()> signedIn);
+    // After that sign-in, from a screen of the stack: back to the stack's
+    // root, or on to the nickname screen for a member without a nickname;
+    // nothing without the screen or its stack.
+    static void leaveAfterSignIn(const std::shared_ptr<ui::ViewController>& screen);
 
     void getCaptchaAction();
     void registerAction();

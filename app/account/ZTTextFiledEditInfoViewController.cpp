@@ -1,6 +1,6 @@
 #include "app/account/ZTTextFiledEditInfoViewController.h"
 
-#include "app/account/ZTAccountInfoViewController.h"
+#include "app/account/BindedUser.h"
 #include "app/account/ZTNewLoginViewController.h"
 #include "app/service/client/ZTUserClient.h"
 #include "app/shell/kit/Tools.h"
@@ -129,7 +129,7 @@ void ZTTextFiledEditInfoViewController::send(std::string_view key, const std::st
         std::nullopt, email, nick, intro, std::nullopt,
         [weak, key = std::string(key), text, doneText](net::JsonValue reply) {
             const fnd::Json sent(text);
-            ZTAccountInfoViewController::adoptEdit(reply.get(), key, &sent);
+            gBindedUser.adoptEdit(reply.get(), key, &sent);
             if (key == "nick")
                 fnd::NotificationCenter::defaultCenter().post(
                     ZTNewLoginViewController::kLoginStatusChangedNotification);
