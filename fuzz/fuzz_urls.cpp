@@ -3,6 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
+#include "app/AppComposition.h"
 #include "app/service/request/ZTBaseClient.h"
 #include "app/shell/AppDelegate.h"
 #include "platform/foundation/JsonFull.h"
@@ -17,7 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::prepare(fuzz::Clock::Manual);
     const std::string url(fuzz::text(data, size));
-    static const auto delegate = std::make_shared<AppDelegate>();
+    // Payment returns go where the application sends them.
+    static const auto delegate = [] {
+        composeApplication();
+        return std::make_shared<AppDelegate>();
+    }();
     delegate->openURL(ui::Application::shared(), url, "com.example.source");
     kit::PaymentClient::handleOpenURL(url, [](const std::string&, const std::optional<fnd::Error>&) {});
     fnd::RunLoop::main().advance(5);

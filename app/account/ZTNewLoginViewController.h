@@ -2,6 +2,7 @@
 
 #include "app/account/ZTAccountForm.h"
 #include "app/shell/BaseViewController.h"
+#include "app/shell/InfoCenter.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextField.h"
@@ -26,7 +27,7 @@ class View;
 class ZTNewLoginViewController : public BaseViewController, public ui::TextFieldDelegate {
 public:
     // Posted after each sign-in through the form (no object).
-    static constexpr std::string_view kLoginStatusChangedNotification = "LoginStatusChanged";
+    static constexpr std::string_view kLoginStatusChangedNotification = InfoCenter::kLoginStatusChangedNotification;
 
     static constexpr std::string_view kBackgroundImage = "login_backgournd";
     static constexpr std::string_view kLogoImage = "morvex_logo";

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the community's code-made screens with the screen registry.
+// Registers the community's screens (the hot topics, the columns, a topic's
+// detail, a group, the composer and its group choice) with the screen registry.
 void registerCommunityScreens();

@@ -1,5 +1,6 @@
 #include "app/messages/MessageScreens.h"
 
+#include "app/messages/ZTAccountCenterViewController.h"
 #include "app/messages/ZTNoticeViewController.h"
 #include "app/messages/ZTUserMessageVC.h"
 #include "app/shell/CodeScreens.h"
@@ -8,4 +9,5 @@ void registerMessageScreens()
 {
     CodeScreens::registerClass<ZTUserMessageVC>(ZTUserMessageVC::kClassName);
     registerNoticeScreens();
+    registerAccountCenterScreen();
 }

@@ -1,4 +1,5 @@
 #pragma once
 
-// Registers the messages' screens (the tab, its notices page, the list) with the screen registries.
+// Registers the messages' screens (the tab, its notices page, the list, the
+// member's personal centre) with the screen registries.
 void registerMessageScreens();

@@ -226,6 +226,12 @@ void ZTNoticeViewController::messageVCReloadData()
         header->beginRefreshing();
 }
 
+void ZTNoticeViewController::showMessagesAfresh()
+{
+    buttonClick_action(messageButton());
+    messageVCReloadData();
+}
+
 void ZTNoticeViewController::addChildViewController(std::shared_ptr<ui::ViewController> child)
 {
     BaseViewController::addChildViewController(child);

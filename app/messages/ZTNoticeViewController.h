@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/BaseViewController.h"
+#include "app/shell/MessagesTab.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ScrollView.h"
@@ -23,9 +24,9 @@ class ZTUserMessageVC;
 // The messages tab "消息": two pages side by side, the partner's notices
 // ("通知", shown first) and the member's messages ("消息"), switched by the
 // two title buttons or a swipe. While the messages page shows rows, the bar
-// offers to delete every message. The tab bar uses messageButton,
-// buttonClick_action and messageVCReloadData to open the messages afresh.
-class ZTNoticeViewController : public BaseViewController, public ui::ScrollViewDelegate {
+// offers to delete every message. The tab bar opens the messages afresh
+// through MessagesTab.
+class ZTNoticeViewController : public BaseViewController, public ui::ScrollViewDelegate, public MessagesTab {
 public:
     static constexpr std::string_view kStoryboardIdentifier = "ZTNoticeViewController";
     static constexpr std::string_view kNotificationTitle = "通知";
@@ -68,6 +69,9 @@ public:
     void buttonClick_action(ui::Button& sender);
     // Starts the messages list's pull-down, once its view exists.
     void messageVCReloadData();
+    // MessagesTab: the messages page (buttonClick_action with messageButton),
+    // then messageVCReloadData.
+    void showMessagesAfresh() override;
 
     // None before the view has loaded.
     const std::shared_ptr<ui::View>& titleView() const { return titleView_; }

@@ -71,3 +71,18 @@ void RWPayFunction::postPayComplete(const std::string& result)
 {
     fnd::NotificationCenter::defaultCenter().post(kPayCompleteNotification, nullptr, result);
 }
+
+void RWPayFunction::returnedThroughURL(const std::string& result, const std::optional<fnd::Error>& error)
+{
+    if (result == kSuccessResult) {
+        postPayComplete(result);
+        return;
+    }
+    logFailure(error);
+    const long code = error ? error->code : 0;
+    if (code != kNetworkFailureCode) {
+        fnd::NotificationCenter::defaultCenter().post(kPaySuccessNotification);
+        postPayComplete(result);
+    }
+    Tools::showToastWithMessage(toastForErrorCode(code));
+}

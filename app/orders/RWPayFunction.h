@@ -14,8 +14,9 @@ class ViewController;
 // Hands a charge (JSON text) to the payment-aggregation client and turns an
 // answer given within the application into "payComplete" and a toast: an
 // Alipay answer always reaches the pay screen, a UnionPay one only when paid.
-// A payment that leaves the application comes back through the return URL
-// (AppDelegate). Class-level operations only, no state.
+// A payment that leaves the application comes back through the return URL,
+// which the application's delegate hands to returnedThroughURL. Class-level
+// operations only, no state.
 class RWPayFunction {
 public:
     RWPayFunction() = delete;
@@ -48,4 +49,8 @@ public:
     static void logFailure(const std::optional<fnd::Error>& error);
     // The result text as a notification object.
     static void postPayComplete(const std::string& result);
+    // A payment that came back through the return URL: "success" goes to the
+    // pay screen; a failure posts "paySuccess" and "payComplete" (not after a
+    // network failure), then shows its toast.
+    static void returnedThroughURL(const std::string& result, const std::optional<fnd::Error>& error);
 };

@@ -9,6 +9,10 @@ public:
     // Posted (no object) by the side-menu container each time it closes the
     // menu; screens showing the user button deselect it.
     static constexpr std::string_view kChangeItemImageNotification = "changeItemImage";
+    // Posted (no object) by the account screens after each sign-in, sign-out
+    // or change of the member's nickname or avatar; the side menu's header
+    // follows it.
+    static constexpr std::string_view kLoginStatusChangedNotification = "LoginStatusChanged";
 
     static InfoCenter& defaultsInfoCenter();
 

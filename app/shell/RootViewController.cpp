@@ -1,11 +1,12 @@
 #include "app/shell/RootViewController.h"
 
-#include "app/account/ZTNewLoginViewController.h"
+#include "app/shell/CodeScreens.h"
+#include "app/shell/ScreenPlaceholders.h"
 
 void RootViewController::viewDidLoad()
 {
     BaseViewController::viewDidLoad();
-    addChildViewController(ZTNewLoginViewController::sharedLoginView());
+    addChildViewController(CodeScreens::make(ScreenPlaceholders::kSignIn));
 }
 
 void RootViewController::addChildViewController(std::shared_ptr<ui::ViewController> child)

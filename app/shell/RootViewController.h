@@ -5,8 +5,9 @@
 #include <string_view>
 
 // The screen at the bottom of the one navigation stack. It shows nothing of
-// its own: it hosts the shared sign-in screen, which pushes the side-menu
-// container above it after a sign-in. It is never popped.
+// its own: it hosts the shared sign-in screen (asked of the screen registry
+// by name), which pushes the side-menu container above it after a sign-in.
+// It is never popped.
 class RootViewController : public BaseViewController {
 public:
     static constexpr std::string_view kStoryboardIdentifier = "RootViewController";

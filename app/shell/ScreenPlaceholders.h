@@ -2,10 +2,13 @@
 
 #include <string_view>
 
-// Names of store and orders screens that the shell opens through the screen
-// registry; until a screen is built the registry gives a placeholder for it.
+// Names of other subsystems' screens that the shell, and screens that open
+// them from afar, make through the screen registry; a screen not registered
+// comes out as a placeholder with its name.
 namespace ScreenPlaceholders {
 inline constexpr std::string_view kStoreHome = "ZTStoreViewController";
 inline constexpr std::string_view kPayScreen = "ZTOrderCompleteVC";
 inline constexpr std::string_view kOrdersList = "ZTPurchasedGoodsVC";
+// The one shared sign-in screen (the root screen hosts it).
+inline constexpr std::string_view kSignIn = "ZTNewLoginViewController";
 } // namespace ScreenPlaceholders

@@ -1,10 +1,11 @@
 #include "app/shell/TabBarViewController.h"
 
-#include "app/messages/ZTNoticeViewController.h"
 #include "app/service/client/ZTNoticeClient.h"
 #include "app/service/entity/ZTMyMessageEntity.h"
 #include "app/shell/BaseViewController.h"
 #include "app/shell/CodeScreens.h"
+#include "app/shell/MessagesTab.h"
+#include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/UITabBar+badge.h"
 #include "app/shell/placeholders/TabPlaceholders.h"
@@ -66,17 +67,13 @@ void TabBarViewController::viewDidLoad()
 
 void TabBarViewController::configurationTabBarController()
 {
-    auto notice = Storyboards::instantiateAs<ZTNoticeViewController>(Storyboards::kHome,
-                                                                  ZTNoticeViewController::kStoryboardIdentifier);
-    if (!notice)
-        notice = std::make_shared<ZTNoticeViewController>();
-    noticeVC_ = notice;
+    noticeVC_ = Storyboards::instantiate(Storyboards::kHome, TabPlaceholders::kNotice);
 
     std::vector<std::shared_ptr<ui::ViewController>> screens = {
         CodeScreens::make(TabPlaceholders::kHotTopics),
         Storyboards::instantiate(Storyboards::kHome, TabPlaceholders::kColumn),
-        CodeScreens::make("ZTStoreViewController"),
-        notice,
+        CodeScreens::make(ScreenPlaceholders::kStoreHome),
+        noticeVC_,
     };
 
     auto self = sharedAs<ui::ViewController>();
@@ -125,10 +122,8 @@ void TabBarViewController::tabBarDidSelectItem(ui::TabBar& bar, ui::TabBarItem& 
             index = static_cast<int>(i);
     if (index != kMessagesIndex || !redPointIsShow_)
         return;
-    if (noticeVC_) {
-        noticeVC_->buttonClick_action(noticeVC_->messageButton());
-        noticeVC_->messageVCReloadData();
-    }
+    if (auto messages = std::dynamic_pointer_cast<MessagesTab>(noticeVC_))
+        messages->showMessagesAfresh();
     TabBarBadge::hideBadgeOnItemIndex(bar, kMessagesIndex);
     redPointIsShow_ = false;
     setAllMessageToRead();

@@ -5,12 +5,11 @@
 
 #include <memory>
 
-class ZTNoticeViewController;
-
 // The four tabs (hot topics, community, store, messages) under the side-menu
-// container, with the unread poll: while the member has unread messages a
-// red dot sits on the messages tab; choosing that tab then opens the
-// messages page, reloads it, removes the dot and marks everything read.
+// container, each screen made by name through the screen registry, with the
+// unread poll: while the member has unread messages a red dot sits on the
+// messages tab; choosing that tab then opens the messages page, reloads it
+// (MessagesTab), removes the dot and marks everything read.
 class TabBarViewController : public ui::TabBarController {
 public:
     static constexpr double kPollInterval = 360;
@@ -29,10 +28,11 @@ public:
 
     bool redPointIsShow() const { return redPointIsShow_; }
     void setRedPointIsShow(bool show) { redPointIsShow_ = show; }
-    const std::shared_ptr<ZTNoticeViewController>& noticeVC() const { return noticeVC_; }
+    // The messages tab's screen.
+    const std::shared_ptr<ui::ViewController>& noticeVC() const { return noticeVC_; }
 
 private:
-    std::shared_ptr<ZTNoticeViewController> noticeVC_;
+    std::shared_ptr<ui::ViewController> noticeVC_;
     bool redPointIsShow_ = false;
     std::shared_ptr<fnd::Timer> pollTimer_;
 };

@@ -2,11 +2,10 @@
 
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
-#include "app/account/ZTNewLoginViewController.h"
-#include "app/partner/news/ZTNewsFeedViewController.h"
 #include "app/service/entity/ZTAccountEntity.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/InfoCenter.h"
+#include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/TabBarViewController.h"
 #include "app/shell/categories/UIView+ZTAddation.h"
@@ -63,6 +62,16 @@ public:
 
 bool isSignedIn() { return User::defauleUser()->unarchiverUserInfo()->isLogin(); }
 
+// The shared sign-in screen: back to the root while it lives there, pushed otherwise.
+void showSignIn(ui::NavigationController& nav)
+{
+    auto login = CodeScreens::make(ScreenPlaceholders::kSignIn);
+    if (login->parentViewController())
+        nav.popToRootViewController(true);
+    else
+        nav.pushViewController(login, true);
+}
+
 double screenWidth() { return ui::Screen::main().bounds().width(); }
 
 // The width the slid tab bar leaves uncovered: the slide plus the margin the
@@ -116,7 +125,7 @@ void ZTSiedslipViewController::viewDidLoad()
     refreshHeaderContent();
     std::weak_ptr<ZTSiedslipViewController> weak = sharedAs<ZTSiedslipViewController>();
     loginObserver_ = fnd::NotificationCenter::defaultCenter().addObserver(
-        std::string(ZTNewLoginViewController::kLoginStatusChangedNotification), [weak](const fnd::Notification&) {
+        std::string(InfoCenter::kLoginStatusChangedNotification), [weak](const fnd::Notification&) {
             if (auto self = weak.lock())
                 self->refreshHeaderContent();
         });
@@ -244,10 +253,10 @@ void ZTSiedslipViewController::openRow(int row)
         if (isSignedIn())
             showUserCenterVC();
         else
-            ZTNewLoginViewController::showSharedLoginView(*nav);
+            showSignIn(*nav);
         break;
     case 1:
-        nav->pushViewController(Storyboards::instantiate(Storyboards::kNew, ZTNewsFeedViewController::kStoryboardIdentifier), true);
+        nav->pushViewController(Storyboards::instantiate(Storyboards::kNew, TabPlaceholders::kNewsFeed), true);
         break;
     case 2:
         nav->pushViewController(CodeScreens::make(kMyMallClass), true);

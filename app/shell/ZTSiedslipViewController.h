@@ -27,6 +27,8 @@ class ZTSiedslipViewController : public BaseViewController,
                                  public ui::TableViewDataSource,
                                  public ui::TableViewDelegate {
 public:
+    // The name the registry makes it by (after a sign-in).
+    static constexpr std::string_view kClassName = "ZTSiedslipViewController";
     static constexpr double kRowHeight = 46;
     static constexpr double kCloseDuration = 0.1;
     static constexpr double kAvatarSize = 70;

@@ -8,6 +8,7 @@
 #include "app/store/goods/ZTGoodsTopicListVC.h"
 #include "app/store/goods/ZTGoodsWebShowVC.h"
 #include "app/store/goods/ZTStoreGoodsInfoVC.h"
+#include "app/store/home/ZTStoreViewController.h"
 #include "app/store/lists/ZTCollectedGoodsVC.h"
 #include "app/store/lists/ZTGoodsListVC.h"
 #include "app/store/lists/ZTShakeGoodsVC.h"
@@ -43,6 +44,7 @@ void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::share
 
 void registerScreens()
 {
+    registerStoreHomeScreen();
     CodeScreens::registerClass<ZTActivityDetailVC>(ZTActivityDetailVC::kClassName);
     CodeScreens::registerClass<ZTGoodsListVC>(ZTGoodsListVC::kClassName);
     registerStoreGoodsInfoScreen();

@@ -15,6 +15,7 @@ std::shared_ptr<ui::ViewController> goodsPage(const std::shared_ptr<ZTInnerGoods
 // Pushes the page, animated, on the navigation stack of `parent`; nothing
 // without a page, a parent or its stack.
 void pushOnStackOf(const std::shared_ptr<ui::ViewController>& parent, std::shared_ptr<ui::ViewController> page);
-// Registers the store's screens with the screen registry.
+// Registers the store's screens with the screen registry, the store home
+// (the store tab) among them.
 void registerScreens();
 } // namespace StoreScreens

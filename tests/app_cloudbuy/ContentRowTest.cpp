@@ -279,7 +279,7 @@ protected:
     void SetUp() override
     {
         RowSandboxTest::SetUp();
-        registerOrderCompleteScreen(); // as the application delegate does
+        registerOrderCompleteScreen(); // as the application does before launch
     }
 
     // The row for the issue, on the parent screen under its bar.

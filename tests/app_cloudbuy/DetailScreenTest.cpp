@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         RowSandboxTest::SetUp();
-        registerCloudbuyDetailScreen(); // as the application delegate does
+        registerCloudbuyDetailScreen(); // as the application does before launch
         registerOrderCompleteScreen();
     }
 

@@ -120,7 +120,7 @@ protected:
     void SetUp() override
     {
         RowSandboxTest::SetUp();
-        registerOrderCompleteScreen(); // as the application delegate does
+        registerOrderCompleteScreen(); // as the application does before launch
         gBindedUser.replace(fnd::Json{{"id", "20001"}, {"nick", "竹影清风"}});
         cell = std::make_shared<ZTUserCloudbuyCell>("userCloudCell");
         cell->setParentVC(parent);

@@ -2,6 +2,7 @@
 // silent sign-in at load, the header, the blocks from the banner items, the
 // game grid with its masks and what a tile opens, the taps, the pull-down
 // and the failure texts.
+#include "app/AppComposition.h"
 #include "app/account/AccountModel.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
@@ -16,7 +17,6 @@
 #include "app/service/client/ZTAccountClient.h"
 #include "app/service/client/ZTHomePageClient.h"
 #include "app/service/request/ZTBaseRequest.h"
-#include "app/shell/AppDelegate.h"
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/kit/ProgressHUD.h"
@@ -49,7 +49,7 @@ protected:
     void SetUp() override
     {
         pgtest::ScreenStackTest::SetUp();
-        AppDelegate::registerScreens();
+        composeApplication();
         ui::Application::shared().setInstalledSchemes({"yungexing"});
     }
 

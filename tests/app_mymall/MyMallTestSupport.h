@@ -3,7 +3,7 @@
 // The my-mall screens on a stack of their own against the sandbox, with every
 // screen registered as the application registers them at launch.
 
-#include "app/shell/AppDelegate.h"
+#include "app/AppComposition.h"
 #include "tests/support/ScreenStackTest.h"
 
 namespace mymalltest {
@@ -18,7 +18,7 @@ protected:
         pgtest::ScreenStackTest::SetUp();
         if (HasFatalFailure())
             return;
-        AppDelegate::registerScreens();
+        composeApplication();
     }
 };
 

@@ -1,13 +1,13 @@
 // The pay screen against the sandbox: the charge it asks for, what it hands
 // to the payment client, and where each result leads the member (the side-menu
 // container with the orders list on top, or back to a cloud-buy screen).
+#include "app/AppComposition.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
 #include "app/service/client/ZTOrderClient.h"
 #include "app/service/client/ZTPayClient.h"
 #include "app/service/entity/ZTInnerOrderEntity.h"
 #include "app/service/entity/ZTPingPPChargeEntity.h"
-#include "app/shell/AppDelegate.h"
 #include "app/shell/CodeScreens.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
@@ -55,7 +55,7 @@ protected:
         OrdersTest::SetUp();
         if (HasFatalFailure())
             return;
-        AppDelegate::registerScreens();
+        composeApplication();
         PaymentClient::setShowsSheet(false);
     }
 

@@ -3,6 +3,7 @@
 // The application launched as the program launches it, against a sandbox on
 // loopback; helpers to read the stack, the heads-ups and the notifications.
 
+#include "app/AppComposition.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
@@ -57,6 +58,7 @@ protected:
     // The launch alone: what shows before the run loop brings any answer.
     void launchWithoutRunning()
     {
+        composeApplication();
         delegate = std::make_shared<AppDelegate>();
         ui::Application::shared().setDelegate(delegate);
         ui::Application::shared().launch();

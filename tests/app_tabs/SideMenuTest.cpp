@@ -1,4 +1,5 @@
 #include "app/community/CommunityScreens.h"
+#include "app/account/AccountScreens.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
 #include "app/account/ZTNewLoginViewController.h"
@@ -39,6 +40,7 @@ protected:
         TabsTest::SetUp();
         registerMessageScreens();
         registerCommunityScreens();
+        registerSignInScreen();
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             fetches.push_back({url, std::move(done)});
             return std::make_shared<Token>();

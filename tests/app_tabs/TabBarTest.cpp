@@ -98,7 +98,8 @@ TEST_F(TabBarTest, UnreadMessagesShowOneDotUntilTheMessagesTabIsChosen)
     EXPECT_EQ(dots(*bar, kDotTag), 1) << "another tab keeps the dot";
     EXPECT_EQ(count("message/set_status_to_read"), 0u);
 
-    auto notice = tabs->noticeVC();
+    auto notice = std::dynamic_pointer_cast<ZTNoticeViewController>(tabs->noticeVC());
+    ASSERT_TRUE(notice);
     bar->tapItem(3);
     settle();
     EXPECT_EQ(tabs->selectedIndex(), 3);
