@@ -22,9 +22,8 @@ void ZTAwardOrderVC::createUI()
     setTitle(std::string(kTitle));
     view()->setBackgroundColor(ui::Color::white());
 
-    ui::Rect frame = view()->bounds();
-    frame.size.height -= kBottomGap;
-    auto table = ui::TableView::make(frame, ui::TableViewStyle::Plain);
+    // No bar: the table covers the view below the status bar.
+    auto table = ui::TableView::make(belowStatusBar(), ui::TableViewStyle::Plain);
     auto self = sharedAs<ZTAwardOrderVC>();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

@@ -29,8 +29,6 @@ public:
     static constexpr std::string_view kClassName = "ZTAwardOrderVC";
     static constexpr std::string_view kTitle = "中奖晒单";
     static constexpr double kRefreshFontSize = 11;
-    // The table leaves this much of the view's bottom empty.
-    static constexpr double kBottomGap = 64;
     static constexpr double kSeparatorLeft = -20;
 
     using Frames = std::vector<std::shared_ptr<ZTAwardTopicCellFrame>>;

@@ -26,7 +26,8 @@ void ZTCloudCodeDetailVC::createUI()
     setTitle(std::string(kTitle));
     requestCodes();
 
-    auto table = ui::TableView::make(view()->frame(), ui::TableViewStyle::Plain);
+    // No bar: the table covers the view below the status bar.
+    auto table = ui::TableView::make(belowStatusBar(), ui::TableViewStyle::Plain);
     auto self = sharedAs<ZTCloudCodeDetailVC>();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));
@@ -61,11 +62,13 @@ void ZTCloudCodeDetailVC::requestCodes()
         {});
 }
 
+double ZTCloudCodeDetailVC::codesHeight() { return belowStatusBar().height() - kHeaderHeight; }
+
 int ZTCloudCodeDetailVC::numberOfRows(ui::TableView&, int) { return 2; }
 
 double ZTCloudCodeDetailVC::heightForRow(ui::TableView&, const ui::IndexPath& indexPath)
 {
-    return indexPath.row == 0 ? kHeaderHeight : view()->frame().height() - kHeaderHeight;
+    return indexPath.row == 0 ? kHeaderHeight : codesHeight();
 }
 
 std::shared_ptr<ui::TableViewCell> ZTCloudCodeDetailVC::cellForRow(ui::TableView& table, const ui::IndexPath& indexPath)
@@ -84,7 +87,7 @@ std::shared_ptr<ui::TableViewCell> ZTCloudCodeDetailVC::cellForRow(ui::TableView
         cell = ZTWinnerCodesShowCell::make(identifier);
     cell->setCloudbuyEntity(currentManagerCloud_);
     cell->setIsMyCode(true);
-    cell->setCollectionViewHeight(static_cast<float>(view()->frame().height() - kHeaderHeight));
+    cell->setCollectionViewHeight(static_cast<float>(codesHeight()));
     return cell;
 }
 

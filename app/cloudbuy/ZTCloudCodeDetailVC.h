@@ -42,6 +42,8 @@ public:
 
 private:
     void requestCodes();
+    // The codes row fills the table below the header row.
+    double codesHeight();
 
     std::weak_ptr<ZTUserCloudbuyRecordEntity> record_;
     std::weak_ptr<ui::TableView> tableView_;

@@ -47,7 +47,7 @@ void ZTMyCloudbuyVC::createUI()
     // Asked before the lists exist; the answer lands after them.
     loadData();
 
-    auto strip = TabStrip::make(0, screenWidth(), kTabTitles, [](double leftCap) {
+    auto strip = TabStrip::make(belowStatusBar().y(), screenWidth(), kTabTitles, [](double leftCap) {
         return std::pair{ZTCommonMethod::imageNamed(TabStrip::kLineImage),
                          ZTCommonMethod::imageNamed(TabStrip::kSelectedLineImage).stretchable(leftCap, 0)};
     });
@@ -65,9 +65,10 @@ void ZTMyCloudbuyVC::createUI()
 
 void ZTMyCloudbuyVC::createPager()
 {
+    // From the strip to the bottom: no bar is shown, so none takes room there.
     const ui::Rect bounds = view()->bounds();
     const double top = switchView_->frame().maxY();
-    const ui::Rect area{bounds.x(), bounds.y() + top, bounds.width(), bounds.height() - kBottomGap - top};
+    const ui::Rect area{bounds.x(), top, bounds.width(), bounds.maxY() - top};
     auto self = sharedAs<ZTMyCloudbuyVC>();
     baseView_ = ui::ScrollView::make(area);
     baseView_->setPagingEnabled(true);

@@ -40,8 +40,6 @@ public:
     static constexpr std::array<std::string_view, 3> kCellIdentifiers = {"leftCellIdentifier", "midCellIdentifier",
                                                                         "rightCellIdentifier"};
     static constexpr double kRefreshFontSize = 11;
-    // The pager leaves this much of the view's bottom empty.
-    static constexpr double kBottomGap = 64;
 
     using Frames = std::vector<std::shared_ptr<ZTUserCloudbuyCellFrame>>;
 

@@ -48,8 +48,8 @@ void ZTReceivePrizeVC::createUI()
     view()->setBackgroundColor(ui::Color::white());
     loadAddress();
 
-    receiveButton_ = ui::Button::make(
-        ui::Rect{0, view()->bounds().height() - kBarHeight - kButtonHeight, W(), kButtonHeight});
+    // At the bottom: no bar is shown, so none takes room there.
+    receiveButton_ = ui::Button::make(ui::Rect{0, view()->bounds().maxY() - kButtonHeight, W(), kButtonHeight});
     receiveButton_->setBackgroundColor(prizeHex(kButtonColor));
     receiveButton_->setTitle(std::string(kTitle), ui::ControlState::Normal);
     receiveButton_->titleLabel()->setFont(ui::Font::systemFont(kButtonFontSize));
@@ -97,8 +97,9 @@ void ZTReceivePrizeVC::placeRow(const std::shared_ptr<ui::View>& row, double hei
         view()->addSubview(row);
     }
     row->setHidden(false);
-    row->setFrame({0, 0, W(), height});
-    lineView_->setFrame({0, height, W(), 1});
+    const double top = belowStatusBar().y();
+    row->setFrame({0, top, W(), height});
+    lineView_->setFrame({0, top + height, W(), 1});
 }
 
 void ZTReceivePrizeVC::createHeaderAddress()

@@ -54,6 +54,14 @@ void BaseViewController::viewDidLoad()
     createUI();
 }
 
+ui::Rect BaseViewController::belowStatusBar()
+{
+    ui::Rect area = view()->bounds();
+    area.origin.y += ui::Screen::kStatusBarHeight;
+    area.size.height -= ui::Screen::kStatusBarHeight;
+    return area;
+}
+
 void BaseViewController::adoptPopGesture()
 {
     auto nav = navigationController();

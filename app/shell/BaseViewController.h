@@ -65,6 +65,9 @@ public:
     const std::shared_ptr<RWNavigationBar>& navigationbar() const { return navigationbar_; }
     const std::shared_ptr<ui::View>& lineView() const { return lineView_; }
     const std::shared_ptr<ui::Button>& backButton() const { return backButton_; }
+    // The view's bounds less the status bar at their top: where a screen that
+    // shows no bar lays out its content (the status bar belongs to the system).
+    ui::Rect belowStatusBar();
     void hideSepratorLine();
     // A toast of the text; nothing for an empty or missing one.
     void showTips(std::optional<std::string_view> text);

@@ -127,7 +127,7 @@ TEST_F(AwardOrderTest, PagesAskByTheLastRowsTimeAndAPullDownStartsAfresh)
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 10);
     EXPECT_EQ(screen->title(), "中奖晒单");
     EXPECT_FALSE(screen->navigationbar()->superview() && !screen->navigationbar()->isHidden());
-    EXPECT_EQ(screen->tableView()->frame(), (ui::Rect{0, 0, 375, 667 - 64}));
+    EXPECT_EQ(screen->tableView()->frame(), (ui::Rect{0, 20, 375, 667 - 20}));
     const auto firstPage = titles(*screen);
 
     const auto tenth = screen->reportFrames().back()->topicEntity()->create_time;

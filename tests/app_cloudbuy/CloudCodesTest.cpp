@@ -143,6 +143,10 @@ TEST_F(CloudCodesTest, TheMembersCodesUnderTheIssueWhoseHeaderOpensIt)
     ASSERT_TRUE(header);
     EXPECT_EQ(header->tipLabel()->attributedText()->string(), "已揭晓");
     EXPECT_EQ(screen->tableView()->rectForRow({0, 0}).height(), 120);
+    // Below the status bar, the codes row filling the rest of the view.
+    const ui::Rect bounds = screen->view()->bounds();
+    EXPECT_EQ(screen->tableView()->frame(), (ui::Rect{0, 20, bounds.width(), bounds.height() - 20}));
+    EXPECT_EQ(screen->tableView()->rectForRow({0, 1}).maxY(), bounds.height() - 20);
     auto codes = row<ZTWinnerCodesShowCell>(*screen, 1);
     ASSERT_TRUE(codes);
     EXPECT_TRUE(codes->isMyCode());

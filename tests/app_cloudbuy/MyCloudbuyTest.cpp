@@ -361,7 +361,8 @@ TEST_F(MyCloudbuyTest, TheStripPagerAndRowsAreLaidOutAndARowOpensItsCodes)
     auto screen = open();
     EXPECT_EQ(screen->title(), "我的云购");
     EXPECT_FALSE(screen->navigationbar()->superview() && !screen->navigationbar()->isHidden());
-    EXPECT_EQ(screen->switchView()->frame(), (ui::Rect{0, 0, 375, 32}));
+    // Below the status bar; without a bar the pager reaches the bottom.
+    EXPECT_EQ(screen->switchView()->frame(), (ui::Rect{0, 20, 375, 32}));
     const float gap = (375.f - 180.f) / 4;
     for (std::size_t i = 0; i < 3; ++i) {
         const auto& tab = *screen->tabButtons()[i];
@@ -369,10 +370,10 @@ TEST_F(MyCloudbuyTest, TheStripPagerAndRowsAreLaidOutAndARowOpensItsCodes)
         EXPECT_EQ(tab.title(ui::ControlState::Normal), std::string(ZTMyCloudbuyVC::kTabTitles[i]));
     }
     EXPECT_EQ(tabsSelected(*screen), onlyTab(0));
-    EXPECT_EQ(screen->baseView()->frame(), (ui::Rect{0, 32, 375, 667 - 96}));
-    EXPECT_EQ(screen->baseView()->contentSize(), (ui::Size{3 * 375, 667 - 96}));
+    EXPECT_EQ(screen->baseView()->frame(), (ui::Rect{0, 52, 375, 667 - 52}));
+    EXPECT_EQ(screen->baseView()->contentSize(), (ui::Size{3 * 375, 667 - 52}));
     for (int tab = 0; tab < 3; ++tab)
-        EXPECT_EQ(screen->table(tab)->frame(), (ui::Rect{375.0 * tab, 0, 375, 667 - 96}));
+        EXPECT_EQ(screen->table(tab)->frame(), (ui::Rect{375.0 * tab, 0, 375, 667 - 52}));
 
     // The member's rows from the sandbox, newest purchase first.
     ASSERT_FALSE(screen->leftFrames().empty());

@@ -92,16 +92,17 @@ TEST_F(ReceivePrizeTest, TheDefaultAddressAMessageBoxAndTheButtonUnderThem)
     EXPECT_EQ(screen->addressView()->reuseIdentifier(), "addressCellIdentifier");
     EXPECT_EQ(screen->addressView()->nameLabel()->text(), "林晓梅");
     const double h = screen->addressView()->frame().height();
-    EXPECT_EQ(screen->addressView()->frame(), (ui::Rect{0, 0, 375, h}));
+    // Below the status bar; the button at the bottom, where no bar is.
+    EXPECT_EQ(screen->addressView()->frame(), (ui::Rect{0, 20, 375, h}));
     EXPECT_FLOAT_EQ(static_cast<float>(h), screen->addressView()->cellFrame()->cellHeight);
-    EXPECT_EQ(screen->separatorView()->frame(), (ui::Rect{0, h, 375, 1}));
-    const double L = h + 1;
+    EXPECT_EQ(screen->separatorView()->frame(), (ui::Rect{0, 20 + h, 375, 1}));
+    const double L = 20 + h + 1;
     EXPECT_EQ(screen->messageBaseView()->frame(), (ui::Rect{8, L + 8, 359, 100}));
     EXPECT_EQ(screen->messageTipLabel()->frame(), (ui::Rect{12, L + 17, 39, 13}));
     EXPECT_EQ(screen->messageTipLabel()->text(), "留言：");
     EXPECT_EQ(screen->messageView()->frame(), (ui::Rect{51, L + 8, 375 - 16 - 51, 100}));
     EXPECT_EQ(screen->messageView()->returnKeyType(), ui::ReturnKeyType::Done);
-    EXPECT_EQ(screen->receiveButton()->frame(), (ui::Rect{0, 667 - 64 - 44, 375, 44}));
+    EXPECT_EQ(screen->receiveButton()->frame(), (ui::Rect{0, 667 - 44, 375, 44}));
     EXPECT_EQ(screen->receiveButton()->title(ui::ControlState::Normal), "领取");
 
     // A return ends the message and adds no line; the message has no limit.
@@ -167,7 +168,7 @@ TEST_F(ReceivePrizeTest, WithoutAnAddressOrTheIssueNothingIsSent)
     ASSERT_TRUE(screen->noAddressView());
     EXPECT_EQ(screen->noAddressView()->reuseIdentifier(), "noAddressCellIdentifier");
     EXPECT_EQ(screen->noAddressView()->frame(),
-              (ui::Rect{0, 0, 375, screen->noAddressView()->cellFrame()->cellHeight}));
+              (ui::Rect{0, 20, 375, screen->noAddressView()->cellFrame()->cellHeight}));
     EXPECT_TRUE(EventDriver::findByText(ZTNoAddressCellFrame::kTip));
     // Without an address the record is not even looked at.
     cloud.reset();

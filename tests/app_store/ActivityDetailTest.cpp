@@ -126,9 +126,10 @@ TEST_F(ActivityDetailTest, TheSandboxRoundsOpenOnTheCurrentOneWithTheirBlocksAnd
     EXPECT_EQ(page->helpButton()->image(ui::ControlState::Highlighted).name(),
               ZTCommonMethod::imageNamed("zt_activity_help_s").name());
 
-    const double V = page->view()->bounds().height();
+    // Below the status bar; both buyer lists end at the bottom, where no bar is.
+    const double V = page->view()->bounds().height() - 20;
     auto& base = *page->baseView();
-    EXPECT_EQ(base.frame(), page->view()->bounds());
+    EXPECT_EQ(base.frame(), ui::Rect(0, 20, W(), V));
     EXPECT_EQ(base.contentSize(), ui::Size(3 * W(), V));
     EXPECT_EQ(base.contentOffset(), ui::Point(W(), 0));
     EXPECT_TRUE(base.isPagingEnabled());
@@ -138,7 +139,7 @@ TEST_F(ActivityDetailTest, TheSandboxRoundsOpenOnTheCurrentOneWithTheirBlocksAnd
 
     // The tab bar over the pages, the middle tab selected under the indicator.
     EXPECT_EQ(page->view()->subviews().back(), page->topView());
-    EXPECT_EQ(page->topView()->frame(), ui::Rect(0, 0, W(), B()));
+    EXPECT_EQ(page->topView()->frame(), ui::Rect(0, 20, W(), B()));
     EXPECT_EQ(tabsSelected(*page), (std::vector<bool>{false, true, false}));
     EXPECT_EQ(page->view()->viewWithTag(ZTActivityDetailVC::kIndicatorTag), page->indicator());
     const auto indicator = page->indicator()->image().size();
@@ -158,7 +159,7 @@ TEST_F(ActivityDetailTest, TheSandboxRoundsOpenOnTheCurrentOneWithTheirBlocksAnd
         int rows;
     };
     const std::array<Expect, 3> expected{{
-        {ZTCountDown::kEnded, "去看看", false, ui::Rect(0, 215, W(), V - 64 - 215 - 8), 5},
+        {ZTCountDown::kEnded, "去看看", false, ui::Rect(0, 215, W(), V - 215 - B()), 5},
         {ZTCountDown::kRunning, "马上抢", true, ui::Rect(0, 215, W(), V - 215 - B()), 3},
         {ZTCountDown::kBeforeStart, "去看看", true, std::nullopt, 0},
     }};

@@ -578,12 +578,13 @@ TEST_F(ChooserTest, AnEmptyGridUnderTheSearchBar)
     const double W = ui::Screen::main().applicationFrame().width();
     const double V = chooser->view()->bounds().height();
     EXPECT_EQ(chooser->title(), "选择小组");
-    EXPECT_EQ(chooser->searchBar()->frame(), ui::Rect(0, 0, W, 40));
+    // Below the status bar, the grid down to the bottom: no bar takes room.
+    EXPECT_EQ(chooser->searchBar()->frame(), ui::Rect(0, 20, W, 40));
     EXPECT_EQ(chooser->searchBar()->placeholder(), "请选择小组");
     EXPECT_TRUE(chooser->searchBar()->isCleanBackgroud());
     EXPECT_TRUE(chooser->searchBar()->hasBorder());
     EXPECT_TRUE(chooser->searchBar()->isCorner());
-    EXPECT_EQ(chooser->collectionView()->frame(), ui::Rect(0, 40, W, V - 64 - 40));
+    EXPECT_EQ(chooser->collectionView()->frame(), ui::Rect(0, 60, W, V - 60));
     auto layout = chooser->collectionView()->flowLayout();
     ASSERT_TRUE(layout);
     EXPECT_EQ(layout->itemSize, ui::Size(65, 85));
@@ -607,7 +608,7 @@ TEST_F(ChooserTest, TheResultTableFollowsTheSearchBarAndTheKeyboard)
     pump();
     EXPECT_FALSE(chooser->resultTable()->isHidden());
     EXPECT_TRUE(bar->showsCancelButton());
-    EXPECT_EQ(chooser->resultTable()->frame().height(), V - 40 - ui::Keyboard::kHeight);
+    EXPECT_EQ(chooser->resultTable()->frame().maxY(), V - ui::Keyboard::kHeight) << "on the keyboard";
     EXPECT_EQ(chooser->resultTable()->numberOfRowsInSection(0), 0);
 
     bar->cancelButton()->sendActions(ui::ControlEvent::TouchUpInside);
@@ -615,7 +616,7 @@ TEST_F(ChooserTest, TheResultTableFollowsTheSearchBarAndTheKeyboard)
     EXPECT_FALSE(bar->textField()->isFirstResponder());
     EXPECT_TRUE(chooser->resultTable()->isHidden());
     EXPECT_FALSE(bar->showsCancelButton());
-    EXPECT_EQ(chooser->resultTable()->frame().height(), V - 40);
+    EXPECT_EQ(chooser->resultTable()->frame(), chooser->collectionView()->frame());
 }
 
 TEST_F(ChooserTest, CellsLayTheirPartsOut)

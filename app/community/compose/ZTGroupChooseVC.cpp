@@ -34,10 +34,10 @@ void ZTGroupChooseVC::createUI()
     myGroups_.clear();
     results_.clear();
     const double W = ui::Screen::main().applicationFrame().width();
-    const ui::Rect bounds = view()->bounds();
-    const double V = bounds.height();
+    // No bar: the chooser lays out below the status bar, down to the bottom.
+    const ui::Rect area = belowStatusBar();
 
-    searchBar_ = RWSearchBar::make({0, 0, W, kSearchHeight});
+    searchBar_ = RWSearchBar::make({0, area.y(), W, kSearchHeight});
     searchBar_->setBackgroundColor(ui::Color::white());
     searchBar_->setIsCleanBackgroud(true);
     searchBar_->setHasBorder(true);
@@ -53,8 +53,7 @@ void ZTGroupChooseVC::createUI()
     layout->minimumLineSpacing = kSpacing;
     layout->sectionInset = {kSpacing, kSpacing, kSpacing, kSpacing};
     layout->headerReferenceSize = {W, kHeaderHeight};
-    const ui::Rect gridFrame{bounds.x(), bounds.y() + kSearchHeight, bounds.width(),
-                             V - kBarHeight - kSearchHeight};
+    const ui::Rect gridFrame{area.x(), area.y() + kSearchHeight, area.width(), area.height() - kSearchHeight};
     collectionView_ = ui::CollectionView::make(gridFrame, layout);
     collectionView_->setBackgroundColor(ui::Color::white());
     collectionView_->registerCellClass<ZTMyGroupCell>(std::string(kCellIdentifier));
@@ -106,9 +105,9 @@ void ZTGroupChooseVC::fitResultTable(double keyboardHeight)
 {
     if (!resultTable_)
         return;
-    const ui::Rect bounds = view()->bounds();
-    resultTable_->setFrame({bounds.x(), bounds.y() + kSearchHeight, bounds.width(),
-                            bounds.height() - kSearchHeight - keyboardHeight});
+    const ui::Rect area = belowStatusBar();
+    resultTable_->setFrame({area.x(), area.y() + kSearchHeight, area.width(),
+                            area.height() - kSearchHeight - keyboardHeight});
 }
 
 // ---- loading

@@ -102,7 +102,8 @@ void ZTActivityDetailVC::createContent()
 {
     if (!baseView_) {
         const double width = W();
-        baseView_ = ui::ScrollView::make(view()->bounds());
+        // No bar: the pages lie below the status bar.
+        baseView_ = ui::ScrollView::make(belowStatusBar());
         baseView_->setIdentifier("activityPages");
         baseView_->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(sharedAs<ZTActivityDetailVC>()));
         baseView_->setBounces(false);
@@ -166,7 +167,7 @@ void ZTActivityDetailVC::addNoticeLabel(int index, std::string text)
     pages_[static_cast<std::size_t>(index)]->addSubview(label);
 }
 
-void ZTActivityDetailVC::addBuyers(int index, const ZTActivityEntity& activity, double tableHeight, int tag)
+void ZTActivityDetailVC::addBuyers(int index, const ZTActivityEntity& activity, int tag)
 {
     if (activity.user_secbuy_infos.empty())
         return;
@@ -185,6 +186,9 @@ void ZTActivityDetailVC::addBuyers(int index, const ZTActivityEntity& activity, 
     }
     page->addSubview(bar);
 
+    // A page starts under the tab bar: the list ends at the pages' bottom,
+    // where no bar takes room.
+    const double tableHeight = baseView_->bounds().height() - kTableY - S() * 55 / 375;
     auto table = ui::TableView::make({0, kTableY, width, tableHeight});
     table->setTag(tag);
     table->setBackgroundColor(ui::Color::clear());
@@ -206,7 +210,7 @@ void ZTActivityDetailVC::createLeftView()
     }
     addActivityBlock(kLastPage, last, ZTStoreCell::kOtherTip);
     strips_[kLastPage]->setIsCanTap(false);
-    addBuyers(kLastPage, *last, view()->bounds().height() - 64 - kTableY - 8, kLastTableTag);
+    addBuyers(kLastPage, *last, kLastTableTag);
 }
 
 void ZTActivityDetailVC::createMidView()
@@ -219,7 +223,7 @@ void ZTActivityDetailVC::createMidView()
         return;
     }
     addActivityBlock(kCurrentPage, current, ZTStoreCell::tipFor(current.get()));
-    addBuyers(kCurrentPage, *current, view()->bounds().height() - kTableY - S() * 55 / 375, kCurrentTableTag);
+    addBuyers(kCurrentPage, *current, kCurrentTableTag);
 }
 
 void ZTActivityDetailVC::createRightView()
@@ -240,7 +244,7 @@ void ZTActivityDetailVC::createTopView()
     const double width = W();
     const double third = width / 3;
     const double B = barHeight();
-    topView_ = ui::View::make({0, 0, width, B});
+    topView_ = ui::View::make({0, baseView_ ? baseView_->frame().y() : belowStatusBar().y(), width, B});
     topView_->setBackgroundColor(ui::Color::white());
 
     const auto image = ZTCommonMethod::imageNamed(kIndicatorImage);

@@ -100,7 +100,7 @@ private:
     // The grey line of a page without its round.
     void addNoticeLabel(int index, std::string text);
     // The head bar and the buyers' table of a round, when it has buyers.
-    void addBuyers(int index, const ZTActivityEntity& activity, double tableHeight, int tag);
+    void addBuyers(int index, const ZTActivityEntity& activity, int tag);
     // The round a buyers' table lists, by its tag.
     std::shared_ptr<ZTActivityEntity> roundOf(const ui::TableView& table) const;
     void selectTab(int index);
