@@ -69,6 +69,18 @@ void showCodeCounting(ui::Button& button, int seconds)
     button.setUserInteractionEnabled(false);
 }
 
+// The white title: its first `large` characters big, the rest small, both
+// sizes times `factor`.
+ui::AttributedString pagedTitleText(std::string_view title, std::size_t large, double factor)
+{
+    ui::AttributedString text(std::string(title), {});
+    const auto length = text.length();
+    text.addForegroundColor({0, length}, ui::Color::white());
+    text.addFont({0, large}, ui::Font::fontWithName(ZTAccountPage::kTitleFont, kLargeTitle * factor));
+    text.addFont({large, length - large}, ui::Font::fontWithName(ZTAccountPage::kTitleFont, kSmallTitle * factor));
+    return text;
+}
+
 } // namespace
 
 // ---- shared ----
@@ -103,14 +115,18 @@ void ZTAccountPage::buildHead(std::string_view title, std::size_t large)
     dutyLabel_->addGestureRecognizer(tap);
     holder_->addSubview(dutyLabel_);
 
-    ui::AttributedString text(std::string(title), {});
-    const auto length = text.length();
-    text.addForegroundColor({0, length}, ui::Color::white());
-    text.addFont({0, large}, ui::Font::fontWithName(kTitleFont, kLargeTitle));
-    text.addFont({large, length - large}, ui::Font::fontWithName(kTitleFont, kSmallTitle));
     titleLabel_ = ui::Label::make();
-    titleLabel_->setAttributedText(std::move(text));
+    titleLabel_->setAttributedText(pagedTitleText(title, large, 1));
     titleLabel_->sizeToFit();
+    // A title running past the page's right edge with this font shrinks, both
+    // of its sizes by one factor, until it keeps the page's margin there too.
+    const double room = root->bounds().width() - 2 * kDutyX;
+    double factor = 1;
+    for (int tries = 0; tries < 3 && titleLabel_->frame().width() > room; ++tries) {
+        factor *= room / titleLabel_->frame().width();
+        titleLabel_->setAttributedText(pagedTitleText(title, large, factor));
+        titleLabel_->sizeToFit();
+    }
     frame = titleLabel_->frame();
     frame.origin = {kDutyX, dutyLabel_->frame().maxY() + 40 * s};
     titleLabel_->setFrame(frame);

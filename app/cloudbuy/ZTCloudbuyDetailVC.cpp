@@ -312,7 +312,7 @@ double ZTCloudbuyDetailVC::heightForRow(ui::TableView&, const ui::IndexPath& ind
                              : ZTCloudbuyDetailContentCell::kCountingHeight;
     if (section == kSellingLinkSection)
         return ZTCloudbuyAmountCell::kHeight;
-    return ZTCloudbuyWinnerCell::kHeight;
+    return ZTCloudbuyWinnerCell::heightFor(cloudbuyDetailEntity_.get());
 }
 
 double ZTCloudbuyDetailVC::heightForHeader(ui::TableView&, int) { return kHeaderHeight; }

@@ -7,19 +7,40 @@
 #include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 
 namespace {
 
 constexpr double kAvatarSize = 30;
 constexpr double kLineGap = 3;
+// Above the title, and under it before the avatar.
+constexpr double kTitleGap = 8;
 constexpr int kCountingDown = 2;
 
-
 } // namespace
+
+bool ZTCloudbuyWinnerCell::isComputing(const ZTCloudbuyDetailEntity& detail)
+{
+    const auto& last = detail.last_cloud;
+    return last ? last->status == kCountingDown : (detail.cloud && detail.cloud->cloud_num > 1);
+}
+
+double ZTCloudbuyWinnerCell::heightFor(const ZTCloudbuyDetailEntity* detail)
+{
+    if (!detail || isComputing(*detail))
+        return kHeight;
+    // Title, then the name and three lines of 12 beside the avatar, with the
+    // title's gap again under the last one.
+    const double line14 = ui::Font::systemFont(14).lineHeight();
+    const double line12 = ui::Font::systemFont(12).lineHeight();
+    const double bottom = kTitleGap + line14 + kTitleGap + line14 + 3 * (kLineGap + line12);
+    return std::max(kHeight, bottom + kTitleGap);
+}
 
 ZTCloudbuyWinnerCell::ZTCloudbuyWinnerCell(std::string reuseIdentifier)
     : ui::TableViewCell(ui::TableViewCellStyle::Default, std::move(reuseIdentifier))
@@ -72,22 +93,20 @@ void ZTCloudbuyWinnerCell::layout(const ZTCloudbuyDetailEntity& detail)
     const double W = ui::Screen::main().applicationFrame().width();
     const double line14 = ui::Font::systemFont(14).lineHeight();
     const double line12 = ui::Font::systemFont(12).lineHeight();
-    titleLabel_->setFrame({10, 8, W - 20, line14});
+    titleLabel_->setFrame({10, kTitleGap, W - 20, line14});
     titleLabel_->setText(std::string(kTitle));
     titleLabel_->setHidden(false);
 
-    const auto& last = detail.last_cloud;
-    const bool computing =
-        last ? last->status == kCountingDown : (detail.cloud && detail.cloud->cloud_num > 1);
-    if (computing) {
+    if (isComputing(detail)) {
         tipLabel_->setText(std::string(kComputingText));
         tipLabel_->setHidden(false);
         return;
     }
+    const auto& last = detail.last_cloud;
     const auto& reward = last ? last->cloud_reward : nullptr;
     const auto& user = reward ? reward->user : nullptr;
 
-    avatarView_->setFrame({10, titleLabel_->frame().maxY() + 8, kAvatarSize, kAvatarSize});
+    avatarView_->setFrame({10, titleLabel_->frame().maxY() + kTitleGap, kAvatarSize, kAvatarSize});
     UIImageViewQen::setImageWithURL(
         *avatarView_, user && user->avatar ? user->avatar->getImageURLFitSize(avatarView_->frame().size) : std::nullopt,
         "slider_userheader");

@@ -23,6 +23,7 @@ class Label;
 class ZTCloudbuyWinnerCell : public ui::TableViewCell {
 public:
     static constexpr std::string_view kReuseIdentifier = "winnerCell";
+    // The row's height, unless the winner's lines need more (heightFor).
     static constexpr double kHeight = 110;
     static constexpr std::string_view kTitle = "上一云获得者";
     static constexpr std::string_view kComputingText = "正在计算中...";
@@ -30,6 +31,13 @@ public:
     explicit ZTCloudbuyWinnerCell(std::string reuseIdentifier = std::string(kReuseIdentifier));
     static std::shared_ptr<ZTCloudbuyWinnerCell> make(std::string reuseIdentifier = std::string(kReuseIdentifier));
     const char* className() const override { return "ZTCloudbuyWinnerCell"; }
+
+    // The row's height for the answer: kHeight, or what the winner's last line
+    // needs below it where the font's line heights run past kHeight.
+    static double heightFor(const ZTCloudbuyDetailEntity* detail);
+    // The previous issue still counts down to its draw, or is missing though
+    // the shown issue has one before it.
+    static bool isComputing(const ZTCloudbuyDetailEntity& detail);
 
     void setCloudbuyDetailEntity(const std::shared_ptr<ZTCloudbuyDetailEntity>& detail);
     std::shared_ptr<ZTCloudbuyDetailEntity> cloudbuyDetailEntity() const { return detail_.lock(); }

@@ -7,6 +7,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -48,7 +49,9 @@ void ZTCollectedCellFrame::layout(bool editing)
     const float score = goodsEntity && goodsEntity->stat ? goodsEntity->stat->avg_score : 0;
     const double stars = std::isfinite(score) && score > 0 ? std::ceil(score) : 0;
     starViewFrame = {nameLabelFrame.x(), priceLabelFrame.maxY() + kLineGap, stars * star.width, star.height};
-    cellHeight = iconViewFrame.maxY() + kMargin;
+    // The picture's height, unless the stars' line ends below it (tall line
+    // heights of the font): the row then grows to hold it.
+    cellHeight = std::max(iconViewFrame.maxY(), starViewFrame.maxY()) + kMargin;
     const auto buy = ZTCommonMethod::imageNamed(kBuyImage).size();
     const double W = ui::Screen::main().applicationFrame().width();
     buyButtonFrame = {W - kMargin - buy.width, (cellHeight - buy.height) / 2, buy.width, buy.height};

@@ -15,6 +15,7 @@
 #include "app/cloudbuy/ZTWinnerUserInfoCell.h"
 #include "app/orders/RWPayFunction.h"
 #include "app/orders/pay/ZTOrderCompleteVC.h"
+#include "app/service/entity/ZTCloudbuyDetailEntity.h"
 #include "app/service/entity/ZTCloudbuyEntity.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/PaymentClient.h"
@@ -133,6 +134,10 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
     announced["user_clouds"] = Json::array({Json{{"buy_copies", 3}, {"codes", {10000001, 10000002, 10000003}}}});
     const double codesHeight =
         ZTWinnerCodesShowCell::contentHeight(ZTCloudbuyEntity::fromDictionary(announced).get());
+    // The previous winner's row grows where its lines need more than 110 points.
+    ZTCloudbuyDetailEntity withWinner;
+    withWinner.last_cloud = ZTCloudbuyEntity::fromDictionary(detailIssue(0, 3));
+    const double winnerHeight = ZTCloudbuyWinnerCell::heightFor(&withWinner);
     struct Case {
         const char* name;
         Json payload;
@@ -145,7 +150,8 @@ TEST_F(DetailScreenTest, SectionsAndRowsFollowTheIssuesState)
         {"fifth issue counting down", Json{{"cloud", detailIssue(5, 2)}},
          {{{content}, {165}, 8}, {links, linkHeights, 8}, {{"ZTCloudbuyWinnerCell"}, {110}, 0.00001}}, "第5云"},
         {"first issue with a previous one", Json{{"cloud", detailIssue(1, 1)}, {"last_cloud", detailIssue(0, 3)}},
-         {{{content}, {205}, 8}, {links, linkHeights, 8}, {{"ZTCloudbuyWinnerCell"}, {110}, 0.00001}}, "第1云"},
+         {{{content}, {205}, 8}, {links, linkHeights, 8}, {{"ZTCloudbuyWinnerCell"}, {winnerHeight}, 0.00001}},
+         "第1云"},
         {"announced", Json{{"cloud", announced}},
          {{{"ZTWinnerUserInfoCell"}, {175}, 8},
           {{"ZTWinnerCodesShowCell"}, {codesHeight}, 8},

@@ -24,6 +24,7 @@
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 #include "tests/support/LoopbackFetch.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,9 +222,11 @@ TEST_F(RowLayoutTest, PreviousWinnerFaces)
         EXPECT_EQ(row->tipLabel()->isHidden(), !c.computing);
         EXPECT_EQ(row->winnerName()->isHidden(), c.computing);
         EXPECT_EQ(row->luckyCloudCode()->isHidden(), c.computing);
+        const double height = ZTCloudbuyWinnerCell::heightFor(detail.get());
         if (c.computing) {
             EXPECT_EQ(row->tipLabel()->text(), "正在计算中...");
             EXPECT_EQ(row->tipLabel()->frame(), (ui::Rect{0, 40, rowsW(), 30}));
+            EXPECT_EQ(height, 110);
             continue;
         }
         const double l14 = ui::Font::systemFont(14).lineHeight();
@@ -234,6 +237,8 @@ TEST_F(RowLayoutTest, PreviousWinnerFaces)
         EXPECT_EQ(row->annoucesTime()->frame().minY(), 16 + 2 * l14 + 3);
         EXPECT_EQ(row->luckyCloudCode()->frame(), (ui::Rect{48, 16 + 2 * l14 + 3 * 3 + 2 * l12, rowsW() - 58, l12}));
         EXPECT_EQ(row->luckyCloudCode()->text(), "幸运云购码：10000002");
+        // 110 high, or as high as the last line needs with the title's gap under it.
+        EXPECT_EQ(height, std::max(110.0, row->luckyCloudCode()->frame().maxY() + 8));
         EXPECT_EQ(orangeAt(*row->luckyCloudCode()), span(6, 14));
     }
 }
@@ -366,7 +371,7 @@ public:
         return at.section == 0   ? (detail_->cloud->status == 1 ? ZTCloudbuyDetailContentCell::kSellingHeight
                                                                  : ZTCloudbuyDetailContentCell::kCountingHeight)
                : at.section == 1 ? ZTCloudbuyAmountCell::kHeight
-                                 : ZTCloudbuyWinnerCell::kHeight;
+                                 : ZTCloudbuyWinnerCell::heightFor(detail_.get());
     }
     std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& at) override
     {

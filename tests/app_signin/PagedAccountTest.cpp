@@ -279,6 +279,12 @@ TEST_F(PagedAccountTest, BothPagesRenderOnSmallAndLargePhones)
         const double s = size.width / 414;
         EXPECT_NEAR(login()->goButton()->frame().maxX(), size.width - 16, 1e-9);
         EXPECT_NEAR(login()->titleLabel()->frame().y(), login()->dutyLabel()->frame().maxY() + 40 * s, 1e-9);
+        // Each title within its page, its right margin as wide as its left one.
+        for (const auto& title : {login()->titleLabel(), sign()->titleLabel()}) {
+            SCOPED_TRACE(title->text());
+            EXPECT_EQ(title->frame().x(), 18);
+            EXPECT_LE(title->frame().maxX(), size.width - 18 + 1e-6);
+        }
         for (const char* name : {"in", "up"}) {
             if (std::string_view(name) == "up") {
                 container->goSign();

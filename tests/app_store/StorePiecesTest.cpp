@@ -150,8 +150,10 @@ TEST_F(StorePiecesTest, AFavouriteRowHasANormalAndAnEditLayout)
         EXPECT_EQ(row.priceLabelFrame, (ui::Rect{layout.iconX + 61, row.nameLabelFrame.maxY() + 4, layout.textWidth,
                                                  ui::Font::systemFont(16).lineHeight()}));
         EXPECT_EQ(row.starViewFrame, (ui::Rect{layout.iconX + 61, row.priceLabelFrame.maxY() + 4, 5 * star, 12}));
-        EXPECT_EQ(row.buyButtonFrame, (ui::Rect{375 - 6 - buy.width, (65 - buy.height) / 2, buy.width, buy.height}));
-        EXPECT_EQ(row.cellHeight, 65);
+        // 65 high, or more where the stars' line would run past that.
+        EXPECT_EQ(row.cellHeight, std::max(65.0, row.starViewFrame.maxY() + 6));
+        EXPECT_EQ(row.buyButtonFrame,
+                  (ui::Rect{375 - 6 - buy.width, (row.cellHeight - buy.height) / 2, buy.width, buy.height}));
     }
     record->stat->avg_score = 0;
     row.cellNoEdting();
