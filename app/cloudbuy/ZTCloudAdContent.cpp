@@ -55,6 +55,8 @@ void ZTCloudAdContent::closeMethod()
 {
     fnd::UserDefaults::standard().setBool(kTipCloseKey, true);
     removeFromSuperview();
+    if (closeAction_)
+        closeAction_();
 }
 
 void ZTCloudAdContent::detailMethod()

@@ -8,6 +8,7 @@
 
 #include "platform/ui/View.h"
 
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -33,6 +34,9 @@ public:
     void setParentVC(const std::shared_ptr<ui::ViewController>& parent) { parentVC_ = parent; }
     std::shared_ptr<ui::ViewController> parentVC() const { return parentVC_.lock(); }
 
+    // Run once the close button has taken the tip off its screen.
+    void setCloseAction(std::function<void()> action) { closeAction_ = std::move(action); }
+
     void closeMethod();
     void detailMethod();
     void showMainMethod();
@@ -44,6 +48,7 @@ public:
 
 private:
     std::weak_ptr<ui::ViewController> parentVC_;
+    std::function<void()> closeAction_;
     std::shared_ptr<ui::ImageView> bgView_;
     std::shared_ptr<ui::Button> closeButton_;
     std::shared_ptr<ui::Button> detailButton_;

@@ -39,6 +39,16 @@ constexpr int kLinkRows = 3;
 constexpr int kContentSection = 0, kSellingLinkSection = 1, kPreviousWinnerSection = 2;
 constexpr int kWinnerSection = 0, kCodesSection = 1, kAnnouncedLinkSection = 2;
 
+void setTableBottomInset(ui::TableView& table, double bottom)
+{
+    ui::EdgeInsets inset = table.contentInset();
+    inset.bottom = bottom;
+    table.setContentInset(inset);
+    ui::EdgeInsets indicator = table.scrollIndicatorInsets();
+    indicator.bottom = bottom;
+    table.setScrollIndicatorInsets(indicator);
+}
+
 template <class Cell>
 std::shared_ptr<Cell> dequeue(ui::TableView& table, std::string_view identifier)
 {
@@ -92,6 +102,13 @@ void ZTCloudbuyDetailVC::createUI()
         const double h = ZTCommonMethod::imageNamed(ZTCloudAdContent::kBackgroundImage).size().height;
         tip->setFrame({0, bounds.height() - h - kBarHeight, ui::Screen::main().applicationFrame().width(), h});
         view()->addSubview(tip);
+        // The tip lies over the table's bottom: the last rows can scroll above it while it shows.
+        setTableBottomInset(*table, h);
+        std::weak_ptr<ui::TableView> weakTable = table;
+        tip->setCloseAction([weakTable] {
+            if (auto shown = weakTable.lock())
+                setTableBottomInset(*shown, 0);
+        });
     }
     setTitle(std::string(kTitle));
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/testing/EventDriver.h"
+#include "platform/ui/testing/ScrollDriver.h"
 #include "tests/app_cloudbuy/CloudbuyTestSupport.h"
 
 #include <string>
@@ -19,6 +20,7 @@
 namespace {
 
 using ui::testing::EventDriver;
+using ui::testing::ScrollDriver;
 
 class CloudTipTest : public cloudbuytest::RowSandboxTest {
 protected:
@@ -55,9 +57,20 @@ TEST_F(CloudTipTest, LiesOverTheDetailsBottomUntilClosedForGood)
                                            tip->mainButton()->frame()};
     EXPECT_EQ(buttons, (std::vector<ui::Rect>{{170, 0, 60, 60}, {70, 20, 100, 40}, {170, 60, 60, 20}}));
 
+    // The table's last row scrolls up above the tip while the tip shows.
+    auto& table = *detail->tableView();
+    EXPECT_EQ(table.contentInset().bottom, 80);
+    const int section = table.numberOfSections() - 1;
+    const ui::IndexPath last{section, table.numberOfRowsInSection(section) - 1};
+    ScrollDriver::pullUpToEnd(table);
+    ASSERT_TRUE(ScrollDriver::rest(table));
+    const ui::Rect lastRow = table.convertRect(table.rectForRow(last), detail->view().get());
+    EXPECT_LE(lastRow.maxY(), tip->frame().minY() + 1e-6);
+
     ASSERT_TRUE(EventDriver::tap(tip->closeButton()));
     finish();
     EXPECT_FALSE(tip->superview());
+    EXPECT_EQ(table.contentInset().bottom, 0) << "no room kept for a tip that is gone";
     EXPECT_EQ(nav->topViewController(), detail);
     // Kept across launches.
     fnd::UserDefaults::standard().reload();
