@@ -1,6 +1,7 @@
 // The topic detail's bar: the more menu (its frames, its fades on the mask,
 // its rows' actions), the hot, reverse and normal orders, the landlord-only
 // switch, the jump dialog and the report, against the sandbox.
+#include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTFloorChooseView.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTNavigationMore.h"
@@ -269,6 +270,45 @@ TEST_F(DetailMenuTest, AFailedNormalOrderChoiceChangesNothingElse)
     EXPECT_TRUE(detail->isReverse()) << "set only by an answer";
     EXPECT_EQ(detail->navigationmore()->row(ZTNavigationMore::kOrder)->currentTitle(), "正序");
     EXPECT_EQ(floorNumbers(*detail).front(), 25);
+}
+
+TEST_F(DetailMenuTest, AJumpShowsItsFloorAtTheTopAndAnotherOrderItsStart)
+{
+    bind();
+    auto detail = open("5001");
+    auto table = detail->detailView();
+    ASSERT_TRUE(table);
+    const auto scrolledDown = [&] {
+        table->setContentOffset({0, 500});
+        pump();
+    };
+    // The distance of a row's top from the top of the list's visible area.
+    const auto fromTop = [&](int row) {
+        return table->rectForRow({0, row}).minY() - table->contentOffset().y - table->contentInset().top;
+    };
+
+    scrolledDown();
+    detail->jumpMethod(12);
+    settle();
+    ASSERT_EQ(floorNumbers(*detail).front(), 12);
+    EXPECT_DOUBLE_EQ(fromTop(1), 0) << "floor 12 first, the header above it";
+
+    // Newest first, and back: each order from its start, the header showing.
+    for (const int first : {25, 1}) {
+        SCOPED_TRACE(first);
+        scrolledDown();
+        openMenu(*detail);
+        tapRow(*detail, ZTNavigationMore::kOrder);
+        closeMenu();
+        ASSERT_EQ(floorNumbers(*detail).front(), first);
+        EXPECT_DOUBLE_EQ(fromTop(0), 0);
+    }
+
+    // A further page keeps where the member scrolled to.
+    scrolledDown();
+    detail->footerRereshing();
+    settle();
+    EXPECT_DOUBLE_EQ(table->contentOffset().y, 500);
 }
 
 TEST_F(DetailMenuTest, JumpInputs)

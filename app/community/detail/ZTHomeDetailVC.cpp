@@ -480,9 +480,35 @@ void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& q
             photos_.push_back(kit::BrowserPhoto::withURL(image->url.value_or("")));
         }
     }
-    if (auto table = detailView())
+    if (auto table = detailView()) {
         table->reloadData();
+        showNewOrderFromItsStart(*table, trigger, rows.size());
+    }
     endRefreshing(true, true);
+}
+
+void ZTHomeDetailVC::showNewOrderFromItsStart(ui::TableView& table, PageTrigger trigger, std::size_t rows)
+{
+    // The rows of another order replace the old ones: the list shows the
+    // floor jumped to at its top, and any other order from its start,
+    // instead of keeping the old scroll position.
+    switch (trigger) {
+    case PageTrigger::Jump:
+        if (rows > 1) {
+            table.scrollToRow({0, 1}, ui::TableViewScrollPosition::Top, false);
+            break;
+        }
+        [[fallthrough]];
+    case PageTrigger::NormalOrder:
+    case PageTrigger::ReverseOrder:
+    case PageTrigger::HotSwitch:
+        table.setContentOffset({table.contentOffset().x, -table.contentInset().top}, false);
+        break;
+    case PageTrigger::FirstPage:
+    case PageTrigger::PullUp:
+    case PageTrigger::PullDown:
+        break;
+    }
 }
 
 void ZTHomeDetailVC::endRefreshing(bool header, bool footer)

@@ -159,6 +159,7 @@ private:
     std::optional<std::string> landlordPublisher() const;
     void requestPage(const PageQuery& query, PageTrigger trigger);
     void applyPage(const ZTPostsDataEntity& page, const PageQuery& query, PageTrigger trigger);
+    void showNewOrderFromItsStart(ui::TableView& table, PageTrigger trigger, std::size_t rows);
     void endRefreshing(bool header, bool footer);
     void updateFavorFloor(const fnd::Notification& note);
     void keyboardShow(const fnd::Notification& note);
