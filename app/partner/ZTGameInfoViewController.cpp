@@ -78,7 +78,7 @@ void ZTGameInfoViewController::createUI()
     barView_->setBackgroundColor(barColor());
     auto back = ui::Button::make(ui::ButtonType::Custom);
     back->setFrame({0, 20, 44, 44});
-    back->setImage(ui::Image::named(kBackImage), ui::ControlState::Normal);
+    back->setImage(ui::Image::named(kBarBackImage), ui::ControlState::Normal);
     back->setIdentifier("gameBack");
     back->addTarget(self, &ZTGameInfoViewController::backAction, ui::ControlEvent::TouchUpInside);
     barView_->addSubview(back);
