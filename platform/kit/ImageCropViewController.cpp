@@ -5,6 +5,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
@@ -225,6 +226,22 @@ void ImageCropViewController::loadView()
         if (auto self = weak.lock())
             self->moveBy(from, moved, scaled);
     };
+}
+
+void ImageCropViewController::viewWillAppear(bool animated)
+{
+    ui::ViewController::viewWillAppear(animated);
+    if (auto nav = navigationController()) {
+        barWasHidden_ = nav->isNavigationBarHidden();
+        nav->setNavigationBarHidden(true, false);
+    }
+}
+
+void ImageCropViewController::viewWillDisappear(bool animated)
+{
+    ui::ViewController::viewWillDisappear(animated);
+    if (auto nav = navigationController())
+        nav->setNavigationBarHidden(barWasHidden_, false);
 }
 
 void ImageCropViewController::moveBy(ui::Point from, ui::Point moved, double scaled)

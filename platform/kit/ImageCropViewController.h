@@ -29,6 +29,8 @@ enum class ImageCropMode { Circle, Custom };
 // under the frame as a picture of the crop size at the screen's scale (a
 // circle's corners transparent); "取消" reports a cancel. The owner presents
 // or pushes it and closes it. White unless the view's background is set.
+// Pushed on a stack, it hides the stack's bar while it shows (its own title
+// and buttons stand where the bar would) and gives it back as it was.
 class ImageCropViewController : public ui::ViewController {
 public:
     static constexpr std::string_view kTitle = "移动和缩放";
@@ -62,6 +64,8 @@ public:
     ui::Image croppedImage() const;
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // ---- test driver (the same as the buttons)
     void crop();
@@ -81,6 +85,8 @@ private:
     double zoom_ = 1;
     ui::Point wanted_;
     std::shared_ptr<ui::ImageView> imageView_;
+    // Whether the stack's bar was hidden before this showed.
+    bool barWasHidden_ = true;
 };
 
 } // namespace kit

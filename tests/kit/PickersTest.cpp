@@ -217,6 +217,23 @@ TEST_F(PickersTest, ADragMovesThePictureUnderTheFrame)
     EXPECT_EQ(cropper->offset(), (ui::Point{60, 0}));
 }
 
+TEST_F(PickersTest, PushedOnAStackTheCropperHidesItsBarWhileItShows)
+{
+    auto below = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::withRoot(below);
+    window->setRootViewController(nav);
+    pump();
+    ASSERT_FALSE(nav->isNavigationBarHidden());
+    auto cropper = kit::ImageCropViewController::make(pgtest::twoColourPicture(300, 300, kRed, kRed),
+                                                      kit::ImageCropMode::Circle, {90, 90});
+    nav->pushViewController(cropper, false);
+    pump();
+    EXPECT_TRUE(nav->isNavigationBarHidden()) << "its white title where the bar would be";
+    nav->popViewController(false);
+    pump();
+    EXPECT_FALSE(nav->isNavigationBarHidden()) << "the bar as it was";
+}
+
 TEST_F(PickersTest, ACircleCropLeavesItsCornersTransparent)
 {
     auto cropper = kit::ImageCropViewController::make(pgtest::twoColourPicture(300, 300, kRed, kRed),
