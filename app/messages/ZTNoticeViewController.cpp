@@ -83,7 +83,10 @@ void ZTNoticeViewController::createUI()
         });
 
     titleView_ = ui::View::make({0, 0, kTitleViewWidth, kTitleViewHeight});
-    showUserCenterBtn();
+    // As the messages tab it opens the side menu; pushed straight on a stack
+    // (the partner home's bell) it keeps the bar's way back.
+    if (!std::dynamic_pointer_cast<ui::NavigationController>(parentViewController()))
+        showUserCenterBtn();
     navigationbar()->setTitleView(titleView_);
     showNavigationBar(std::nullopt);
     titleView_->setFrame({0, 0, kTitleViewWidth, kTitleViewHeight});

@@ -84,9 +84,9 @@ protected:
                       [count](const sandbox::RecordedRequest&, sandbox::Sandbox&) { return messages(count); });
     }
 
-    // The tab as the tab bar holds it: its view in the root screen's, the
-    // root screen its parent and the stack's first screen.
-    std::shared_ptr<ZTNoticeViewController> open()
+    // A stack with a plain root screen in the window, and the notices screen
+    // made from its storyboard, not yet shown.
+    void makeStack()
     {
         root = std::make_shared<BaseViewController>();
         nav = ui::NavigationController::withRoot(root);
@@ -94,6 +94,13 @@ protected:
         pump();
         tab = Storyboards::instantiateAs<ZTNoticeViewController>(Storyboards::kHome,
                                                                  ZTNoticeViewController::kStoryboardIdentifier);
+    }
+
+    // The tab as the tab bar holds it: its view in the root screen's, the
+    // root screen its parent and the stack's first screen.
+    std::shared_ptr<ZTNoticeViewController> open()
+    {
+        makeStack();
         tab->setParentVC(root);
         root->view()->addSubview(tab->view());
         window->layoutIfNeeded();
@@ -173,6 +180,8 @@ TEST_F(MessagesTabTest, OpensOnTheNoticesWithoutTheDeleteItem)
     EXPECT_FALSE(tab->isMessageVC());
     EXPECT_EQ(tab->contentScrollView()->contentOffset(), (ui::Point{0, 0}));
     EXPECT_EQ(tab->titleView()->frame().size, (ui::Size{170, 44}));
+    ASSERT_TRUE(tab->navigationbar()->leftItem());
+    EXPECT_EQ(tab->navigationbar()->leftItem()->customView(), tab->userButton()) << "the side menu's";
     const double w = ui::Screen::main().bounds().width();
     const double h = ui::Screen::main().bounds().height();
     EXPECT_EQ(tab->notificationVC()->view()->frame(), (ui::Rect{0, 1, w, h - 65}));
@@ -183,6 +192,18 @@ TEST_F(MessagesTabTest, OpensOnTheNoticesWithoutTheDeleteItem)
     ASSERT_TRUE(first);
     EXPECT_EQ(first->contentLabel()->text(), "岱澜账号中心系统升级公告");
     EXPECT_EQ(first->viewedLabel()->text(), "3000");
+}
+
+TEST_F(MessagesTabTest, PushedOnAStackItLeadsBack)
+{
+    makeStack();
+    nav->pushViewController(tab, false);
+    settleAll();
+    ASSERT_TRUE(tab->navigationbar()->leftItem());
+    EXPECT_EQ(tab->navigationbar()->leftItem()->customView(), tab->backButton());
+    ASSERT_TRUE(EventDriver::tap(tab->backButton()));
+    settleAll();
+    EXPECT_EQ(nav->topViewController(), root);
 }
 
 TEST_F(MessagesTabTest, NoticesPageAsReceivedAndAFailedPageIsAskedAgain)
