@@ -25,6 +25,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
@@ -275,10 +276,20 @@ TEST_F(StoreSearchTest, TheWordTableHasASectionForHotWordsAndOneForTheHistory)
     open();
     EXPECT_EQ(search->numberOfSections(*search->tableView()), 0) << "neither hot words nor history";
     EXPECT_TRUE(search->searchbar()->textField()->isFirstResponder());
-    EXPECT_EQ(search->navigationItem()->titleView(), search->searchbar());
     EXPECT_EQ(search->searchbar()->placeholder(), "搜索更多神器宝贝");
+    // No bar shows it: the search bar is the view's first row, below the
+    // status bar; the words lie under it, as far down as the keyboard.
+    const ui::Rect bounds = search->view()->bounds();
+    EXPECT_EQ(search->searchbar()->superview(), search->view());
+    EXPECT_EQ(search->searchbar()->frame(), (ui::Rect{0, 20, 320, 40}));
+    EXPECT_EQ(search->tableView()->frame().y(), 60);
+    EXPECT_EQ(search->tableView()->frame().maxY(), bounds.height() - ui::Keyboard::kHeight);
 
     type("耳机");
+    // The keyboard gone, the words and the results reach the bottom.
+    EXPECT_EQ(search->tableView()->frame(), (ui::Rect{0, 60, bounds.width(), bounds.height() - 60}));
+    ASSERT_TRUE(search->baseView());
+    EXPECT_EQ(search->baseView()->frame(), search->tableView()->frame());
     EXPECT_EQ(search->numberOfSections(*search->tableView()), 1);
     EXPECT_EQ(sectionTitle(0), "历史记录");
     EXPECT_FALSE(sectionHasDelete(0)) << "a history shown without hot words has no delete button";

@@ -55,7 +55,7 @@ void ZTStoreSearchVC::createSearchBar()
 {
     const auto screen = ui::Screen::main().bounds();
     const double side = std::min(screen.width(), screen.height());
-    searchbar_ = RWSearchBar::make({0, 20, 320.0 / 375.0 * side, 40});
+    searchbar_ = RWSearchBar::make({0, belowStatusBar().y(), 320.0 / 375.0 * side, 40});
     searchbar_->setPlaceholder(std::string(kPlaceholder));
     searchbar_->setIsCleanBackgroud(true);
     searchbar_->setFont(ui::Font::systemFont(12));
@@ -64,16 +64,24 @@ void ZTStoreSearchVC::createSearchBar()
     searchbar_->setCancelButtonTitle(std::string(kCancelTitle));
     searchbar_->setDelegate(std::static_pointer_cast<ui::SearchBarDelegate>(sharedAs<ZTStoreSearchVC>()));
     searchbar_->setIdentifier("goodsSearchBar");
+    // No bar shows it as its title: the search bar is the view's first row,
+    // below the status bar.
+    view()->addSubview(searchbar_);
     searchbar_->becomeFirstResponder();
-    navigationItem()->setTitleView(searchbar_);
+}
+
+ui::Rect ZTStoreSearchVC::contentFrame()
+{
+    const ui::Rect bounds = view()->bounds();
+    const double top = searchbar_ ? searchbar_->frame().maxY() : belowStatusBar().y();
+    return {bounds.x(), top, bounds.width(), bounds.maxY() - top};
 }
 
 void ZTStoreSearchVC::createTable()
 {
     auto self = sharedAs<ZTStoreSearchVC>();
-    auto frame = view()->bounds();
-    frame.size.height -= kBarHeight;
-    tableView_ = ui::TableView::make(frame, ui::TableViewStyle::Grouped);
+    // Under the search bar, down to the bottom: no bar takes room there.
+    tableView_ = ui::TableView::make(contentFrame(), ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(ui::Color::white());
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
@@ -118,7 +126,7 @@ void ZTStoreSearchVC::keyboardWillShow(const fnd::Notification& note, bool onlyW
     const auto* info = std::any_cast<ui::KeyboardInfo>(&note.userInfo);
     if (!info || !tableView_ || (onlyWhileEditing && !(searchbar_ && searchbar_->textField()->isFirstResponder())))
         return;
-    auto frame = view()->bounds();
+    auto frame = contentFrame();
     frame.size.height -= std::floor(info->frameEnd.height());
     tableView_->setFrame(frame);
 }
@@ -126,7 +134,7 @@ void ZTStoreSearchVC::keyboardWillShow(const fnd::Notification& note, bool onlyW
 void ZTStoreSearchVC::keyboardWillHide()
 {
     if (tableView_)
-        tableView_->setFrame(view()->bounds());
+        tableView_->setFrame(contentFrame());
 }
 
 // ---- hot words and history
@@ -256,8 +264,8 @@ void ZTStoreSearchVC::createResultLayer()
 {
     auto self = sharedAs<ZTStoreSearchVC>();
     const double W = ui::Screen::main().applicationFrame().width();
-    const auto bounds = view()->bounds();
-    baseView_ = ui::View::make(bounds);
+    baseView_ = ui::View::make(contentFrame());
+    const auto bounds = baseView_->bounds();
     baseView_->setBackgroundColor(view()->backgroundColor());
     baseView_->setIdentifier("searchResults");
     view()->addSubview(baseView_);

@@ -118,6 +118,8 @@ public:
 
 private:
     void createSearchBar();
+    // The view below the search bar, where the words and the results lie.
+    ui::Rect contentFrame();
     void createTable();
     void createResultLayer();
     void applyAnswer(std::int32_t skip, const std::string& keyword, const std::optional<std::string>& sort,
