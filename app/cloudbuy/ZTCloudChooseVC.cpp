@@ -8,6 +8,7 @@
 #include "app/shell/CodeScreens.h"
 #include "app/shell/views/RefreshControls.h"
 
+#include "platform/kit/Refresh.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 
@@ -46,8 +47,14 @@ void ZTCloudChooseVC::createUI()
     auto collection = collectionView();
     collection->registerCellClass<ZTCloudNumberCell>(std::string(ZTCloudNumberCell::kReuseIdentifier));
     collection->setIdentifier("cloudChooser");
+    // No bar: the grid starts below the status bar, which belongs to the
+    // system. Set before the pull controls, which keep the inset they find.
+    collection->setContentInset({ui::Screen::kStatusBarHeight, 0, 0, 0});
+    collection->setContentOffset({0, -ui::Screen::kStatusBarHeight});
     RefreshControls::add(*collection, sharedAs<ZTCloudChooseVC>(), &ZTCloudChooseVC::refreshMethod,
                          &ZTCloudChooseVC::loadMoreMethod, kRefreshFontSize);
+    // The inset would show the pull-down's last lines under the status bar.
+    kit::refreshHeader(*collection)->setAutomaticallyChangeAlpha(true);
     showContents_.clear();
     loadData();
 }

@@ -206,6 +206,13 @@ void RefreshComponent::runActionAfter(double delay)
 
 void RefreshComponent::updateLabels() { stateLabel_->setText(title(state_)); }
 
+void RefreshComponent::setAutomaticallyChangeAlpha(bool v)
+{
+    changeAlpha_ = v;
+    if (!isRefreshing())
+        setAlpha(v ? std::clamp(pullingPercent_, 0.0, 1.0) : 1.0);
+}
+
 void RefreshComponent::setPullingPercent(double percent)
 {
     pullingPercent_ = percent;

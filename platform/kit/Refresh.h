@@ -58,7 +58,8 @@ public:
     void setTitle(std::string title, RefreshState state);
     std::string title(RefreshState state) const;
     bool automaticallyChangeAlpha() const { return changeAlpha_; }
-    void setAutomaticallyChangeAlpha(bool v) { changeAlpha_ = v; }
+    // On, the control fades in as it is pulled and is clear at rest.
+    void setAutomaticallyChangeAlpha(bool v);
     // How far the control has been pulled into view, 0 to 1 and beyond.
     double pullingPercent() const { return pullingPercent_; }
 

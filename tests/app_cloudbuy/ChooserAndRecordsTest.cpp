@@ -98,6 +98,26 @@ TEST_F(ChooserTest, GridOfThreeChipsToARow)
     EXPECT_EQ(frames[3], (ui::Rect{gap, 14 + 30 + 14, 90, 30}));
 }
 
+TEST_F(ChooserTest, GridStartsBelowTheStatusBarAndAPullDownKeepsItThere)
+{
+    answerIssues(1, 5, 5);
+    auto chooser = open(5);
+    auto collection = chooser->collectionView();
+    const auto firstChipOnScreen = [&] {
+        const ui::Rect chip = collection->collectionViewLayout()->attributesForItem({0, 0})->frame;
+        return collection->convertRect(chip, chooser->view()->window().get()).minY();
+    };
+    EXPECT_EQ(firstChipOnScreen(), ui::Screen::kStatusBarHeight + 14);
+    // At rest the pull-down's lines in the inset stay clear of the status bar.
+    EXPECT_EQ(kit::refreshHeader(*collection)->alpha(), 0);
+    kit::refreshHeader(*collection)->beginRefreshing();
+    advance(1);
+    settle();
+    ASSERT_FALSE(kit::refreshHeader(*collection)->isRefreshing());
+    EXPECT_EQ(firstChipOnScreen(), ui::Screen::kStatusBarHeight + 14);
+    EXPECT_EQ(kit::refreshHeader(*collection)->alpha(), 0);
+}
+
 TEST_F(ChooserTest, ChipsNameTheStateAndHighlightTheIssueShown)
 {
     answerIssues(1, 5, 5);
