@@ -20,7 +20,7 @@
 
 namespace ui {
 class Button;
-class Color;
+struct Color;
 class Label;
 class TextField;
 class View;

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-class ZTImageEntity;
+struct ZTImageEntity;
 
 namespace ZTAvatarChange {
 

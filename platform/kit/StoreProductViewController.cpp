@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kit {
 

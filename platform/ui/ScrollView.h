@@ -179,7 +179,6 @@ private:
     class PanDelegate;
     std::shared_ptr<PanGestureRecognizer> pan_;
     std::shared_ptr<PanDelegate> panDelegate_;
-    bool notifying_ = false;
     std::vector<std::weak_ptr<ScrollViewObserver>> observers_;
 };
 

@@ -61,7 +61,8 @@ public:
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return collectionView_; }
     const std::shared_ptr<ui::TableView>& resultTable() const { return resultTable_; }
 
-    // ---- the grid
+    // ---- the grid (the results table keeps its one section)
+    using ui::TableViewDataSource::numberOfSections;
     int numberOfSections(ui::CollectionView&) override;
     int numberOfItems(ui::CollectionView&, int section) override;
     std::shared_ptr<ui::CollectionViewCell> cellForItem(ui::CollectionView&, const ui::IndexPath&) override;

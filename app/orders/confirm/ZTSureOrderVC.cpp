@@ -39,7 +39,6 @@
 
 namespace {
 
-constexpr double kBarHeight = 64;
 constexpr double kGap = 8;
 constexpr double kNone = 0.001;
 constexpr double kCouponRowHeight = 40;
