@@ -97,13 +97,11 @@ std::vector<CURL*>& idleHandles()
 
 // Deleting a notifier from inside its own signal is not safe: a queued call
 // does it once the signal has returned.
-void deleteLater(QObject* object)
+void deleteLater(QSocketNotifier* notifier)
 {
-    object->disconnect();
-    if (auto* notifier = qobject_cast<QSocketNotifier*>(object))
-        notifier->setEnabled(false);
-    if (auto* timer = qobject_cast<QTimer*>(object))
-        timer->stop();
+    notifier->disconnect();
+    notifier->setEnabled(false);
+    QObject* object = notifier;
     if (auto* app = QCoreApplication::instance())
         QMetaObject::invokeMethod(app, [object] { delete object; }, Qt::QueuedConnection);
     else
@@ -122,9 +120,8 @@ public:
         curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
         // Six per host, as browsers and the platform's own clients keep.
         curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
-        timer_ = new QTimer();
-        timer_->setSingleShot(true);
-        QObject::connect(timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     }
 
     ~Multi()
@@ -136,7 +133,6 @@ public:
             if (watch.write)
                 deleteLater(watch.write);
         }
-        deleteLater(timer_);
     }
 
     Multi(const Multi&) = delete;
@@ -159,11 +155,11 @@ private:
 
     static int onTimer(CURLM*, long timeoutMs, void* self)
     {
-        auto* timer = static_cast<Multi*>(self)->timer_;
+        QTimer& timer = static_cast<Multi*>(self)->timer_;
         if (timeoutMs < 0)
-            timer->stop();
+            timer.stop();
         else
-            timer->start(static_cast<int>(std::min(timeoutMs, 24L * 3600 * 1000)));
+            timer.start(static_cast<int>(std::min(timeoutMs, 24L * 3600 * 1000)));
         return 0;
     }
 
@@ -187,8 +183,11 @@ private:
 
     void act(curl_socket_t fd, int events);
 
+    // Destroyed with the handle, after the cleanup's last call back: a queued
+    // delete would never run once the event loop has gone. Qt lets a timer be
+    // deleted from its own timeout, where the last exchange may end the handle.
+    QTimer timer_;
     CURLM* multi_ = nullptr;
-    QTimer* timer_ = nullptr;
     std::unordered_map<curl_socket_t, Watch> watches_;
 };
 
