@@ -25,7 +25,9 @@ const std::filesystem::path& prepare(Clock clock)
         static int argc = 1;
         static char name[] = "plumgrove-fuzz";
         static char* argv[] = {name, nullptr};
-        static QGuiApplication app(argc, argv);
+        // Never destroyed: at exit Qt's own globals (the font cache's among
+        // them) go before a static application would, leaving what they hold.
+        new QGuiApplication(argc, argv);
         // Expected failures would flood the fuzzer's output.
         fnd::setLogThreshold(fnd::LogLevel::Error);
         std::random_device rd;
