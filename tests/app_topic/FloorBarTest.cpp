@@ -208,6 +208,7 @@ TEST_F(FloorBarTest, TheFloorButtonsNothingCreates)
     message->delegate = callbacks;
     message->sendActions(ui::ControlEvent::TouchDown);
     EXPECT_EQ(bar->opened.size(), 1u);
+    EXPECT_EQ(bar->parentView(), message) << "the button hands itself to the bar";
     EXPECT_EQ(callbacks->messages, 1);
 
     auto remove = ZTDeletePostBtn::deletePostBtn();

@@ -27,8 +27,10 @@ std::shared_ptr<ZTMsgBtn> ZTMsgBtn::msgBtn()
 
 void ZTMsgBtn::msgClick()
 {
-    if (auto bar = chatToolBar.lock())
+    if (auto bar = chatToolBar.lock()) {
         bar->openForReply(std::nullopt);
+        bar->setParentView(sharedAs<ZTMsgBtn>());
+    }
     if (auto target = delegate.lock())
         target->msgBtnClick();
 }

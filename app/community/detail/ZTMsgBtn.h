@@ -13,7 +13,8 @@ public:
 };
 
 // A floor's "回复" button, which no screen creates: a touch opens the reply
-// bar, then tells its delegate.
+// bar and hands the bar itself as the view that opened it, then tells its
+// delegate.
 class ZTMsgBtn : public NoHighlightButton {
 public:
     using NoHighlightButton::NoHighlightButton;
