@@ -1,6 +1,7 @@
 // The reply bar, its photo panel, and replying from the topic detail.
 #include "app/community/detail/ChatMoreView.h"
 #include "app/community/detail/MessageToolBar.h"
+#include "app/community/detail/PhotoToolBar.h"
 #include "app/community/detail/TableView.h"
 #include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
@@ -9,7 +10,9 @@
 #include "app/service/entity/ZTPostEntity.h"
 #include "app/service/entity/ZTTopicStatEntity.h"
 #include "app/service/request/ZTRequestSerializer.h"
+#include "app/shell/categories/UIColor+Additions.h"
 #include "tests/app_topic/TopicTestSupport.h"
+#include "tests/support/Snapshots.h"
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/kit/ProgressHUD.h"
@@ -19,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
 
 #include "platform/foundation/Strings.h"
 
@@ -280,6 +284,72 @@ TEST_F(ReplyBarTest, NoCameraOnlyTellsSo)
     EXPECT_EQ(screen->presentedViewController(), nullptr);
 }
 
+TEST_F(ReplyBarTest, ThePhotoToolBarSlidesItsPanelUpAndDown)
+{
+    screen = std::make_shared<BaseViewController>();
+    window->setRootViewController(screen);
+    pump();
+    const ui::Rect bounds = screen->view()->bounds();
+    const double rowTop = bounds.height() - 49;
+    const ui::Color grey = UIColorAdditions::colorWithHexString("#ebebeb");
+    auto bar = PhotoToolBar::initWithFrame({0, rowTop, bounds.width(), 49});
+    screen->view()->addSubview(bar);
+    EXPECT_EQ(bar->frame(), ui::Rect(0, rowTop, bounds.width(), 49 + 147)) << "the panel's room below the screen";
+    EXPECT_EQ(bar->toolbarView()->frame(), ui::Rect(0, 0, bounds.width(), 49));
+    EXPECT_EQ(bar->backgroundColor(), grey);
+    EXPECT_EQ(bar->moreButton()->frame(), ui::Rect(6, 6, 36, 36));
+    EXPECT_EQ(bar->moreButton()->image(ui::ControlState::Normal).name(), "chatBar_more");
+    EXPECT_EQ(bar->moreButton()->image(ui::ControlState::Highlighted).name(), "chatBar_moreSelected");
+    EXPECT_FALSE(bar->moreView());
+    EXPECT_TRUE(bar->images().empty());
+
+    // Opening: the panel under the row, the bar up by its height, the screen's editing over.
+    bar->setParentVC(screen);
+    auto field = ui::TextField::make({12, 100, 200, 30});
+    screen->view()->addSubview(field);
+    field->becomeFirstResponder();
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    auto panel = bar->moreView();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->superview(), bar);
+    EXPECT_EQ(panel->frame(), ui::Rect(0, 49, ui::Screen::main().bounds().width(), 147));
+    EXPECT_EQ(panel->backgroundColor(), grey);
+    EXPECT_EQ(panel->parentVC(), screen);
+    EXPECT_EQ(bar->frame().y(), rowTop - 147);
+    EXPECT_TRUE(bar->isMoreViewShown());
+    EXPECT_FALSE(field->isFirstResponder());
+    advance(0.5);
+
+    panel->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(2));
+    panel->layoutIfNeeded();
+    EXPECT_EQ(bar->images().size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "photo-tool-bar.png"));
+
+    // A later screen reaches the panel too.
+    auto other = std::make_shared<BaseViewController>();
+    bar->setParentVC(other);
+    EXPECT_EQ(panel->parentVC(), other);
+
+    // Closing: down by the panel's height; the panel goes once the bar is down.
+    bar->moreButton()->sendActions(ui::ControlEvent::TouchUpInside);
+    EXPECT_EQ(bar->frame().y(), rowTop);
+    EXPECT_EQ(panel->superview(), bar);
+    advance(0.5);
+    EXPECT_EQ(panel->superview(), nullptr);
+    bar->hiddenMoreView();
+    advance(0.5);
+    EXPECT_EQ(bar->frame().y(), rowTop) << "a closed bar never sinks further";
+    EXPECT_EQ(bar->images().size(), 2u) << "the photos stay chosen";
+
+    // Opened again before the closing ended: the panel stays.
+    bar->moreAction();
+    bar->moreAction();
+    bar->moreAction();
+    advance(0.5);
+    EXPECT_EQ(panel->superview(), bar);
+    EXPECT_EQ(bar->frame().y(), rowTop - 147);
+}
+
 // ---- replying from the topic
 
 class ReplyTest : public ReplyBarTest {
@@ -506,6 +576,46 @@ TEST_F(ReplyTest, AReplyWithoutAnAnswerIsSentOnceAndItsTextKeptForAnotherTry)
         EXPECT_EQ(detail->cellsFrameArray().size(), rows);
         EXPECT_EQ(bar->inputTextView()->text(), text) << "kept for the member to send again";
         advance(3); // the toast goes
+    }
+}
+
+TEST_F(ReplyTest, ADraftMadeWhileAReplyIsOnItsWayStays)
+{
+    auto detail = openTopic();
+    auto bar = detail->chatToolBar();
+    server->route(Service::Community, "POST", "post/reply", [](const sandbox::RecordedRequest& req, sandbox::Sandbox&) {
+        sandbox::Json post{{"id", "p-new"}, {"floor", 99}, {"content", req.param("content").value_or("")}};
+        auto reply = sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, {{"post", post}}));
+        reply.hold = true;
+        return reply;
+    });
+    struct Case {
+        const char* name;
+        std::string draft;    // typed over the sent text while it is on its way; "" leaves it
+        int photosAdded;      // chosen meanwhile
+        std::string kept;     // in the input once the answer came
+    };
+    const Case cases[] = {
+        {"nothing new", "", 0, ""},
+        {"a second draft", "第二条", 0, "第二条"},
+        {"a photo more", "", 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->clearInput();
+        type(*detail, "第一条");
+        bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(1));
+        const std::size_t asked = replies().size();
+        bar->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        ASSERT_TRUE(waitFor([&] { return replies().size() == asked + 1; }));
+        if (!c.draft.empty())
+            type(*detail, c.draft);
+        if (c.photosAdded)
+            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), pictures(c.photosAdded));
+        server->releaseHeldReplies();
+        settle();
+        EXPECT_EQ(bar->inputTextView()->text(), c.kept);
+        EXPECT_EQ(bar->moreView()->selectedIndexs(), c.photosAdded) << "the sent photo goes, a new one stays";
     }
 }
 

@@ -173,6 +173,20 @@ void MessageToolBar::clearInput()
     textChanged();
 }
 
+void MessageToolBar::clearSent(const std::string& text, const std::vector<ui::Image>& images)
+{
+    if (moreView_)
+        for (int i = moreView_->selectedIndexs() - 1; i >= 0; --i) {
+            const ui::Image& photo = moreView_->imageArray()[static_cast<std::size_t>(i)];
+            if (std::find(images.begin(), images.end(), photo) != images.end())
+                moreView_->clearWithIndex(i);
+        }
+    if (!inputTextView_ || inputTextView_->text() != text)
+        return;
+    inputTextView_->setText({});
+    textChanged();
+}
+
 bool MessageToolBar::endEditing(bool force)
 {
     const bool ended = ui::View::endEditing(force);

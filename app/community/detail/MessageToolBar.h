@@ -75,6 +75,10 @@ public:
     void openForReply(const std::optional<std::string>& text) override;
     // The reply went out: the text and the photos are dropped.
     void clearInput();
+    // A reply of `text` and `images` went out: the input is emptied when it
+    // still holds that text, and those photos leave the panel; a draft typed
+    // or photos chosen since stay.
+    void clearSent(const std::string& text, const std::vector<ui::Image>& images);
 
     void buttonAction(ui::Control& sender);
     void willShowBottomView(const std::shared_ptr<ui::View>& view);

@@ -260,12 +260,12 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
                 fnd::trimWhitespaceAndNewlines(fnd::replaceAll(text, mention, "")).empty())
                 return refuse();
         }
-        sendReply(text, std::nullopt, repliedFloor);
+        sendReply(text, std::nullopt, repliedFloor, images);
     } else {
         std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
-        PostPhotos::upload(images, [weak, text, repliedFloor](std::string ids) {
+        PostPhotos::upload(images, [weak, text, repliedFloor, images](std::string ids) {
             if (auto self = weak.lock())
-                self->sendReply(text, ids, repliedFloor);
+                self->sendReply(text, ids, repliedFloor, images);
         });
     }
     if (table)
@@ -274,16 +274,16 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
 }
 
 void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std::string>& imageIds,
-                               std::int32_t repliedFloor)
+                               std::int32_t repliedFloor, const std::vector<ui::Image>& images)
 {
     if (!topicEntity_ || !topicEntity_->id)
         return;
     std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
     ZTCommunityClient::requestForReplyWithTopicId(
         *topicEntity_->id, text, imageIds, repliedFloor,
-        [weak](std::shared_ptr<ZTPostEntity> post) {
+        [weak, text, images](std::shared_ptr<ZTPostEntity> post) {
             if (auto self = weak.lock())
-                self->replySent(post);
+                self->replySent(post, text, images);
         },
         [](const fnd::Error& error) {
             // The text stays in the bar for another try; offline, the request
@@ -293,10 +293,11 @@ void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std:
         });
 }
 
-void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post)
+void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post, const std::string& text,
+                               const std::vector<ui::Image>& images)
 {
     if (chatToolBar_)
-        chatToolBar_->clearInput();
+        chatToolBar_->clearSent(text, images);
     if (!post || !topicEntity_)
         return;
     post->topic = topicEntity_;

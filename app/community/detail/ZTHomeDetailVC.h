@@ -165,9 +165,14 @@ private:
     void keyboardShow(const fnd::Notification& note);
     void keyboardHidden();
     void editMaskTapped(ui::TapGestureRecognizer&);
-    // The reply to the topic or to `repliedFloor`, with the uploaded pictures' ids.
-    void sendReply(const std::string& text, const std::optional<std::string>& imageIds, std::int32_t repliedFloor);
-    void replySent(const std::shared_ptr<ZTPostEntity>& post);
+    // The reply to the topic or to `repliedFloor`, with the uploaded pictures' ids
+    // (`images` the photos they were uploaded from).
+    void sendReply(const std::string& text, const std::optional<std::string>& imageIds, std::int32_t repliedFloor,
+                   const std::vector<ui::Image>& images);
+    // Appends the new floor; the bar drops what was sent, and keeps a draft
+    // typed or photos chosen while the reply was on its way.
+    void replySent(const std::shared_ptr<ZTPostEntity>& post, const std::string& text,
+                   const std::vector<ui::Image>& images);
 
     std::shared_ptr<ZTTopicEntity> topicEntity_;
     std::string topic_id_;
