@@ -9,6 +9,7 @@
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/StoreScreens.h"
 #include "app/store/ZTGoodsItemFrame.h"
+#include "app/store/lists/ZTCategoryChooseCell.h"
 #include "app/store/lists/ZTGoodsCategoryCell.h"
 #include "app/store/lists/ZTGoodsCategoryHeader.h"
 #include "app/store/lists/ZTGoodsListVC.h"
@@ -294,6 +295,70 @@ TEST_F(GoodsListTest, TheFirstLoadFillsRowsChooserBannerAndTitle)
     EXPECT_FALSE(list->frames().back()->rightItemFrame());
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 5);
     EXPECT_EQ(list->goodsShown(), 9);
+}
+
+TEST_F(GoodsListTest, AFirstAnswerThatCannotBeReadLeavesTheChooserToTheNextReload)
+{
+    // The first answer is no record; the ones after it carry two sub-categories.
+    auto calls = std::make_shared<int>(0);
+    server->route(sandbox::Service::Community, "GET", std::string(kGoods),
+                  [calls](const RecordedRequest&, sandbox::Sandbox&) {
+                      if ((*calls)++ == 0)
+                          return sandbox::Reply::json(Json::array({1, 2}));
+                      Json payload{{"goods", Json::array()},
+                                   {"navigation", {{"id", "n1"}, {"name", "数码潮品"}}},
+                                   {"categories", Json::array({{{"id", "c11"}, {"name", "手机配件"}},
+                                                               {{"id", "c12"}, {"name", "耳机音箱"}}})}};
+                      return sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, payload));
+                  });
+    auto list = openDigital();
+    ASSERT_EQ(list->chooserEntries().size(), 1u);
+    EXPECT_EQ(ZTGoodsCategoryHeader::entryTitle(list->chooserEntries()[0]), "全部分类");
+
+    // The pull-down's answer fills the chooser, and the one after it keeps it.
+    for (int pull = 0; pull < 2; ++pull) {
+        list->headerRefreshing();
+        settle();
+        ASSERT_EQ(list->chooserEntries().size(), 3u);
+        EXPECT_FALSE(list->chooserEntries()[0]);
+        EXPECT_EQ(list->chooserEntries()[1]->name, "手机配件");
+        EXPECT_EQ(list->header()->categories(), list->chooserEntries());
+    }
+}
+
+TEST_F(GoodsListTest, TheDropDownRowShowsItsEntryAndTheChosenOne)
+{
+    const double W = app().width(), h = ZTCategoryChooseCell::kHeight;
+    const std::vector<ZTGoodsCategoryHeader::Entry> entries = {nullptr, subCategory("c11", "手机配件"),
+                                                               subCategory("c12", "耳机音箱")};
+    auto dropDown = ui::View::make({0, 0, W, h * entries.size()});
+    dropDown->setBackgroundColor(ui::Color::white());
+    std::vector<std::shared_ptr<ZTCategoryChooseCell>> rows;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        auto row = std::make_shared<ZTCategoryChooseCell>();
+        row->setFrame({0, h * i, W, h});
+        row->setCategory(entries[i]);
+        row->setChosen(i == 1);
+        dropDown->addSubview(row);
+        row->layoutIfNeeded();
+        rows.push_back(row);
+    }
+    const char* texts[] = {"全部分类", "手机配件", "耳机音箱"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto& row = *rows[i];
+        EXPECT_EQ(row.reuseIdentifier(), "CategoryChooseCell");
+        EXPECT_EQ(row.category(), entries[i]);
+        EXPECT_EQ(row.nameLabel()->text(), texts[i]);
+        EXPECT_EQ(row.nameLabel()->font().pointSize(), 14);
+        EXPECT_EQ(row.nameLabel()->textColor(), RWColor::colorWithHex(i == 1 ? "f7943d" : "3c3c3c", 1));
+        EXPECT_EQ(row.nameLabel()->frame(), ui::Rect(12, 0, W - 24, h - 1));
+        EXPECT_EQ(row.lineView()->frame(), ui::Rect(12, h - 1, W - 12, 1));
+        EXPECT_EQ(row.lineView()->backgroundColor(), RWColor::colorWithHex("e6e6e6", 1));
+    }
+    snapshotWithPictures(*dropDown, "category-choose-rows.png");
+    rows[1]->setChosen(false);
+    EXPECT_EQ(rows[1]->nameLabel()->textColor(), RWColor::colorWithHex("3c3c3c", 1));
 }
 
 TEST_F(GoodsListTest, RequestsCarryTheSortTheSubCategoryAndTheSkip)

@@ -165,6 +165,11 @@ void ZTGoodsCategoryHeader::setNavigation(std::shared_ptr<ZTStoreCategoryEntity>
     UIImageViewQen::setImageWithURL(*banner_, url, kBannerPlaceholder);
 }
 
+std::string ZTGoodsCategoryHeader::entryTitle(const Entry& entry)
+{
+    return entry ? entry->name.value_or("") : std::string(kAllTitle);
+}
+
 void ZTGoodsCategoryHeader::setCategories(std::vector<Entry> categories)
 {
     categories_ = std::move(categories);
@@ -180,7 +185,7 @@ void ZTGoodsCategoryHeader::setCategories(std::vector<Entry> categories)
     double x = gap;
     for (std::size_t i = 0; i < categories_.size(); ++i) {
         const auto& entry = categories_[i];
-        const std::string text = entry ? entry->name.value_or("") : std::string(kAllTitle);
+        const std::string text = entryTitle(entry);
         const double tw = NSStringSize::sizeWithFont(text, font, std::numeric_limits<float>::max(),
                                                      static_cast<float>(L), ui::LineBreakMode::WordWrap)
                               .width;

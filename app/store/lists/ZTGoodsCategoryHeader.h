@@ -60,6 +60,8 @@ public:
 
     // A strip entry: a sub-category, or null for all of them ("全部分类").
     using Entry = std::shared_ptr<ZTGoodsCategoryEntity>;
+    // What an entry reads: the sub-category's name, or "全部分类".
+    static std::string entryTitle(const Entry& entry);
 
     // Every view, with the button row at the top (no banner).
     ZTGoodsCategoryHeader();

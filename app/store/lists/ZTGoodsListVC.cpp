@@ -34,6 +34,7 @@ void ZTGoodsListVC::createUI()
 {
     frames_.clear();
     entries_.clear();
+    entriesFilled_ = false;
     const auto app = ui::Screen::main().applicationFrame();
     const double W = app.width();
     const double H = app.height();
@@ -88,10 +89,14 @@ void ZTGoodsListVC::loadData()
 
 void ZTGoodsListVC::applyFullReload(const std::shared_ptr<ZTGoodsMoreEntity>& reply)
 {
-    if (entries_.empty()) {
-        entries_.push_back(nullptr);
-        if (reply)
+    // The first answer that could be read fills the chooser; until then it
+    // offers "全部分类" alone.
+    if (!entriesFilled_) {
+        entries_.assign(1, nullptr);
+        if (reply) {
             entries_.insert(entries_.end(), reply->categories.begin(), reply->categories.end());
+            entriesFilled_ = true;
+        }
     }
     frames_.clear();
     if (reply)

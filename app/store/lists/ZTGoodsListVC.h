@@ -103,6 +103,7 @@ private:
 
     Frames frames_;
     std::vector<ZTGoodsCategoryHeader::Entry> entries_;
+    bool entriesFilled_ = false;
     std::optional<std::string> chosenCategoryId_;
     std::optional<std::string> sortValue_;
     std::shared_ptr<ZTStoreCategoryEntity> navigation_;
