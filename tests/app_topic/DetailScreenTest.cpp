@@ -2,12 +2,14 @@
 // answers fill the rows, pictures, deletions and the floor's own controls.
 #include "app/community/group/ZTMyGroupDetailVC.h"
 #include "app/community/detail/TableView.h"
+#include "app/community/detail/ZTDetailDock.h"
 #include "app/community/detail/ZTDetailHeaderCellFrame.h"
 #include "app/community/detail/ZTFloorFavorBtn.h"
 #include "app/community/detail/ZTHomeDetailCell.h"
 #include "app/community/detail/ZTHomeDetailCellFrame.h"
 #include "app/community/detail/ZTHomeDetailHeaderCell.h"
 #include "app/community/detail/ZTHomeDetailImageViewList.h"
+#include "app/community/detail/ZTPostBtn.h"
 #include "app/messages/ZTAccountCenterViewController.h"
 #include "app/service/entity/ZTAccountEntity.h"
 #include "app/service/entity/ZTBaseGroupEntity.h"
@@ -378,6 +380,65 @@ TEST_F(DetailScreenTest, TheMemberDeletesHisOwnTopicAndARefusalStays)
     EXPECT_EQ(removed, (std::vector<std::string>{"5002"}));
     EXPECT_NE(nav->topViewController(), own);
     EXPECT_TRUE(EventDriver::findByText("删除话题成功"));
+}
+
+TEST_F(DetailScreenTest, ALateTopicDeletionTakesOffOnlyItsOwnDetail)
+{
+    bind();
+    server->route(Service::Community, "POST", "topic/delete", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        auto reply = sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0));
+        reply.hold = true;
+        return reply;
+    });
+    // Confirms the deletion of the member's topic 5002, and waits for its request.
+    auto confirmDeletion = [&](ZTHomeDetailVC& detail) {
+        auto header = std::dynamic_pointer_cast<ZTHomeDetailHeaderCell>(detail.detailView()->cellForRow(ui::IndexPath(0, 0)));
+        ASSERT_TRUE(header);
+        header->deleteTopicTip();
+        ASSERT_TRUE(ui::AlertView::topAlert());
+        const std::size_t asked = server->requests(Service::Community, "topic/delete").size();
+        ui::AlertView::topAlert()->pressButtonAtIndex(1);
+        ASSERT_TRUE(waitFor([&] { return server->requests(Service::Community, "topic/delete").size() == asked + 1; }));
+    };
+
+    // Another screen pushed over the detail meanwhile stays on top.
+    auto detail = open("5002");
+    const auto root = nav->viewControllers().front();
+    ASSERT_NO_FATAL_FAILURE(confirmDeletion(*detail));
+    auto over = std::make_shared<BaseViewController>();
+    nav->pushViewController(over, false);
+    pump();
+    server->releaseHeldReplies();
+    settle();
+    advance(1);
+    EXPECT_EQ(nav->viewControllers(), (std::vector<std::shared_ptr<ui::ViewController>>{root, over}));
+
+    // A detail left before the answer takes nothing with it.
+    detail = open("5002");
+    ASSERT_NO_FATAL_FAILURE(confirmDeletion(*detail));
+    nav->popViewController(false);
+    pump();
+    detail.reset();
+    server->releaseHeldReplies();
+    settle();
+    advance(1);
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+    EXPECT_TRUE(EventDriver::findByText("删除话题成功"));
+}
+
+TEST_F(DetailScreenTest, AFloorDeletionNeverCountsBelowNoReplies)
+{
+    bind();
+    auto detail = open("5001");
+    const auto row = rowOfFloor(*detail, 2); // the member's own reply
+    ASSERT_TRUE(row);
+    detail->topicEntity()->stat->post_count = 0; // the count already missed it
+    auto cell = cellAt(*detail, *row);
+    cell->deletePostInCell(floorRow(*detail, *row));
+    settle();
+    EXPECT_EQ(server->requests(Service::Community, "post/delete").size(), 1u);
+    EXPECT_EQ(detail->topicEntity()->stat->post_count, 0);
+    EXPECT_EQ(detail->detailDock()->postBtn()->currentTitle(), "0");
 }
 
 TEST_F(DetailScreenTest, AFloorLikeWaitsForItsAnswerAndChangesOnlyWhenAccepted)

@@ -211,9 +211,11 @@ void ZTHomeDetailCell::setCellFrame(std::shared_ptr<ZTHomeDetailCellFrame> cellF
     levelLabel_->setBackgroundColor(grade.levelColor());
     floorLabel_->setText(p.getFloor());
 
-    // Names for automation: "floorLike2" is floor 2's like button, "floorAvatar2" its avatar.
+    // Names for automation: "floorLike2" is floor 2's like button, "floorAvatar2" its avatar,
+    // "floorHeader2" the header's tap area.
     favorButton_->setIdentifier("floorLike" + std::to_string(p.floor));
     avatarView_->setIdentifier("floorAvatar" + std::to_string(p.floor));
+    headerTapView_->setIdentifier("floorHeader" + std::to_string(p.floor));
     favorButton_->setPostEntity(post);
     favorButton_->setTopic_id(f.topic_id.value_or(""));
     groupButton_->setTitle(group ? ZTHomeDetailCellFrame::groupText(*group) : std::string(), ui::ControlState::Normal);
@@ -331,7 +333,8 @@ void ZTHomeDetailCell::deleteComplete(const std::shared_ptr<ZTHomeDetailCellFram
     if (auto topic = topicEntity_.lock()) {
         if (!topic->stat)
             topic->stat = std::make_shared<ZTTopicStatEntity>();
-        topic->stat->post_count -= 1;
+        // Never below none: the count may already have missed this floor.
+        topic->stat->post_count = std::max(topic->stat->post_count - 1, 0);
         if (auto dock = detailDock_.lock())
             dock->setTopicEntity(topic);
     }

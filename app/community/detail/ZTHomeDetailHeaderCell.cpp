@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 
+#include <algorithm>
 #include <string>
 
 ZTHomeDetailHeaderCell::ZTHomeDetailHeaderCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
@@ -108,6 +109,24 @@ void ZTHomeDetailHeaderCell::alertViewClickedButtonAtIndex(ui::AlertView& alert,
         deleteTopic();
 }
 
+void ZTHomeDetailHeaderCell::leaveDeletedTopic(const std::shared_ptr<ui::ViewController>& detail)
+{
+    auto nav = detail ? detail->navigationController() : nullptr;
+    if (!nav)
+        return;
+    // The detail itself goes, not whatever was pushed over it meanwhile.
+    if (nav->topViewController() == detail) {
+        nav->popViewController(true);
+        return;
+    }
+    auto stack = nav->viewControllers();
+    const auto it = std::find(stack.begin(), stack.end(), detail);
+    if (it == stack.end())
+        return;
+    stack.erase(it);
+    nav->setViewControllers(std::move(stack), false);
+}
+
 void ZTHomeDetailHeaderCell::deleteTopic()
 {
     // The topic the member confirmed, whatever the row shows by now.
@@ -122,9 +141,7 @@ void ZTHomeDetailHeaderCell::deleteTopic()
         id,
         [parent, id] {
             fnd::NotificationCenter::defaultCenter().post(kRemoveTopicNotification, nullptr, std::any(id));
-            if (auto screen = parent.lock())
-                if (auto nav = screen->navigationController())
-                    nav->popViewController(true);
+            leaveDeletedTopic(parent.lock());
             QX::showSuccess(kDeletedText);
         },
         nullptr);

@@ -64,6 +64,8 @@ public:
 
 private:
     std::shared_ptr<ZTTopicEntity> topic() const;
+    // Takes the deleted topic's detail off its stack, if it is still there.
+    static void leaveDeletedTopic(const std::shared_ptr<ui::ViewController>& detail);
 
     std::shared_ptr<ZTDetailHeaderCellFrame> cellFrame_;
     std::weak_ptr<ui::ViewController> parentVC_;
