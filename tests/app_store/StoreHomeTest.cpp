@@ -125,7 +125,9 @@ TEST_F(StoreHomeTest, TheScreenIsBuiltInTheOrderOfItsLoading)
     EXPECT_EQ(table->tableHeaderView(), home->headerView());
     EXPECT_EQ(home->headerView()->frame(), (ui::Rect{0, 0, W, W * 190 / 360}));
     EXPECT_TRUE(kit::refreshHeader(*table));
-    EXPECT_TRUE(kit::refreshFooter(*table));
+    auto footer = std::dynamic_pointer_cast<kit::RefreshAutoFooter>(kit::refreshFooter(*table));
+    ASSERT_TRUE(footer) << "the pull-up rests at the end of the content";
+    EXPECT_EQ(footer->stateLabel()->font().pointSize(), 11);
 
     // One store-home request, sent before the table existed; no guess-you-like yet.
     EXPECT_EQ(server->requests(sandbox::Service::Community, "apppage/mall").size(), 1u);
@@ -213,7 +215,7 @@ TEST_F(StoreHomeTest, GuessYouLikePagesOnPullUpAndSurvivesAPullDown)
     EXPECT_EQ(likeRequests().size(), 2u) << "a pull-down asks for no goods";
 }
 
-TEST_F(StoreHomeTest, APageAskedBeforeAPullDownIsDropped)
+TEST_F(StoreHomeTest, APageAnsweredAfterAPullDownStillCounts)
 {
     answer("GET", "mall/guess_like_goods", [] {
         sandbox::Reply held = sandbox::Reply::json(sandbox::communityEnvelope(
@@ -223,12 +225,31 @@ TEST_F(StoreHomeTest, APageAskedBeforeAPullDownIsDropped)
     }());
     home->requestMoreData();
     waitFor([&] { return likeRequests().size() == 1; });
+    // The pull-down reloads the home only; these pages go on.
     home->refreshStoreHome();
     server->releaseHeldReplies();
     settle();
-    EXPECT_TRUE(home->mayLikeGoods()->empty());
-    EXPECT_FALSE(home->footerView());
+    ASSERT_EQ(home->mayLikeGoods()->size(), 1u);
+    EXPECT_EQ(home->mayLikeGoods()->front()->id, "late");
+    EXPECT_TRUE(home->footerView());
     EXPECT_FALSE(kit::refreshFooter(*home->tableView())->isRefreshing());
+}
+
+TEST_F(StoreHomeTest, ScrollingToTheEndLoadsGuessYouLikeByItself)
+{
+    auto& table = *home->tableView();
+    window->layoutIfNeeded();
+    const double end = table.contentSize().height + table.contentInset().bottom - table.bounds().height();
+    ASSERT_GT(end, 0);
+    table.setContentOffset({0, end - 100});
+    settle();
+    EXPECT_TRUE(likeRequests().empty()) << "not yet at the end";
+    table.setContentOffset({0, end});
+    settle();
+    ASSERT_EQ(likeRequests().size(), 1u);
+    EXPECT_FALSE(home->mayLikeGoods()->empty());
+    EXPECT_TRUE(home->footerView());
+    EXPECT_FALSE(kit::refreshFooter(table)->isRefreshing());
 }
 
 TEST_F(StoreHomeTest, FooterHeightHoldsRowsOfTwoCardsUnderTheHeading)

@@ -13,7 +13,7 @@ void placeHeader(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>
     kit::setRefreshHeader(list, header);
 }
 
-void placeFooter(ui::ScrollView& list, const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize)
+void placeFooter(ui::ScrollView& list, const std::shared_ptr<kit::RefreshFooter>& footer, double fontSize)
 {
     footer->stateLabel()->setFont(ui::Font::systemFont(fontSize));
     kit::setRefreshFooter(list, footer);

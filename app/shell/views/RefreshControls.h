@@ -23,8 +23,8 @@ void addHeader(ui::ScrollView& list, const std::shared_ptr<T>& target, void (T::
     placeHeader(list, header, fontSize);
 }
 
-// Gives the pull-up its font and puts it on the list.
-void placeFooter(ui::ScrollView& list, const std::shared_ptr<kit::RefreshBackFooter>& footer, double fontSize);
+// Gives the pull-up (either kind) its font and puts it on the list.
+void placeFooter(ui::ScrollView& list, const std::shared_ptr<kit::RefreshFooter>& footer, double fontSize);
 
 // Gives the controls their font and puts them on the list.
 void place(ui::ScrollView& list, const std::shared_ptr<kit::RefreshHeader>& header,

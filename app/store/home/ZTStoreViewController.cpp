@@ -73,8 +73,11 @@ void ZTStoreViewController::viewDidLoad()
     headerView_->setParentVC(self);
     tableView_->setTableHeaderView(headerView_);
 
-    RefreshControls::add(*tableView_, self, &ZTStoreViewController::refreshStoreHome,
-                         &ZTStoreViewController::requestMoreData, kRefreshFontSize);
+    RefreshControls::addHeader(*tableView_, self, &ZTStoreViewController::refreshStoreHome, kRefreshFontSize);
+    // The pull-up rests at the end of the content and loads once scrolled into view.
+    auto footer = std::make_shared<kit::RefreshAutoFooter>();
+    footer->setRefreshingTarget(self, &ZTStoreViewController::requestMoreData);
+    RefreshControls::placeFooter(*tableView_, footer, kRefreshFontSize);
 }
 
 void ZTStoreViewController::viewWillAppear(bool animated)
@@ -91,7 +94,6 @@ void ZTStoreViewController::loadStoreHome() { refreshStoreHome(); }
 
 void ZTStoreViewController::refreshStoreHome()
 {
-    ++generation_;
     std::weak_ptr<ZTStoreViewController> weak = sharedAs<ZTStoreViewController>();
     ZTStoreClient::requestForGetStoreHomeInfo(
         [weak](std::shared_ptr<ZTStoreHomeEntity> home) {
@@ -135,16 +137,15 @@ void ZTStoreViewController::requestMoreData() { loadMayLikeGoods(); }
 
 void ZTStoreViewController::loadMayLikeGoods()
 {
-    const std::uint64_t generation = generation_;
     std::weak_ptr<ZTStoreViewController> weak = sharedAs<ZTStoreViewController>();
     ZTStoreClient::requestForGetGoodsListUserLikeWithSkip(
         static_cast<std::int32_t>(mayLikeGoods_->size()), kPageSize,
-        [weak, generation](std::shared_ptr<ZTGoodsRecomEntity> page) {
+        [weak](std::shared_ptr<ZTGoodsRecomEntity> page) {
             auto self = weak.lock();
             if (!self)
                 return;
-            // A page asked for before the latest pull-down only ends its control.
-            if (generation == self->generation_ && page) {
+            // A pull-down does not restart these pages: one answered after it still counts.
+            if (page) {
                 self->mayLikeGoods_->insert(self->mayLikeGoods_->end(), page->goods.begin(), page->goods.end());
                 self->addFooterView();
             }

@@ -113,8 +113,6 @@ private:
     std::shared_ptr<AdList> pavixrecoms_;
     std::vector<std::shared_ptr<ZTStoreCategoryDetailEntity>> categoryDetails_;
     std::shared_ptr<GoodsList> mayLikeGoods_;
-    // Raised by every pull-down; a guess-you-like page of an older one is dropped.
-    std::uint64_t generation_ = 0;
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ZTStoreHeaderView> headerView_;
     std::shared_ptr<ZTStoreFooterView> footerView_;
