@@ -375,6 +375,21 @@ TEST_F(StoreGoodsPageTest, BuyAndAddCheckTheChoiceInOrder)
     settle();
     EXPECT_EQ(sent("mall/shoppingcart_add_good"), (Items{{"good_id", "g1001"}, {"num", "2"}, {"style_index", "0"}}));
     EXPECT_EQ(shownTexts(), std::vector<std::string>{"库存不足，仅剩3件"});
+    advance(3);
+
+    // A request that fails on its way shows nothing; the sheet is already down.
+    answer("POST", "mall/shoppingcart_add_good", sandbox::Reply::html("down", 502));
+    const auto adds = [&] { return server->requests(sandbox::Service::Community, "mall/shoppingcart_add_good").size(); };
+    const std::size_t before = adds();
+    EXPECT_TRUE(EventDriver::tap(p->mutualView()->addgoodsbtn()));
+    advance(0.3);
+    tapStyle(*p, 0);
+    EXPECT_TRUE(EventDriver::tap(p->styleView()->surebutton()));
+    advance(0.3);
+    settle();
+    ASSERT_EQ(adds(), before + 1);
+    EXPECT_FALSE(sheetShown(*p));
+    EXPECT_EQ(shownTexts(), std::vector<std::string>{});
 }
 
 TEST_F(StoreGoodsPageTest, NotificationsChangeTheListsAndTheTable)
@@ -660,6 +675,11 @@ TEST_F(StoreGoodsPageTest, TheGoodsCardOpensThePageOfItsPlatform)
         settle();
     }
     snapshotWithPictures(*card, "goods-card.png");
+    // Priced as every other price: fen rounded half away from zero.
+    auto half = goodsWith({});
+    half->price = 0.125f;
+    card->setGoodsEntity(half);
+    EXPECT_EQ(card->priceLabel()->text(), "￥0.13");
 
     auto composer = std::make_shared<ZTCreateGoodsTopicVC>();
     auto goods = goodsWith({});

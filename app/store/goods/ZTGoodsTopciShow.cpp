@@ -5,13 +5,12 @@
 #include "app/shell/categories/UILabel+ZTAddition.h"
 #include "app/shell/kit/ZTCommonMethod.h"
 #include "app/store/StoreScreens.h"
+#include "app/store/ZTGoodsItemFrame.h"
 #include "app/store/ZTGoodsPicture.h"
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
-
-#include <cstdio>
 
 ZTGoodsTopciShow::ZTGoodsTopciShow(const ui::Rect& frame) : ui::View(frame) {}
 
@@ -43,9 +42,7 @@ void ZTGoodsTopciShow::setGoodsEntity(std::shared_ptr<ZTInnerGoodsEntity> goods)
 {
     goodsEntity_ = std::move(goods);
     nameLabel_->setText(goodsEntity_ ? goodsEntity_->name.value_or("") : std::string());
-    char price[32];
-    std::snprintf(price, sizeof price, "￥%0.2f", goodsEntity_ ? static_cast<double>(goodsEntity_->price) : 0.0);
-    priceLabel_->setText(price);
+    priceLabel_->setText(ZTGoodsItemFrame::priceText(goodsEntity_ ? goodsEntity_->price : 0));
     setNeedsLayout();
     layoutIfNeeded();
     ZTGoodsPicture::showFirst(*iconView_, goodsEntity_);

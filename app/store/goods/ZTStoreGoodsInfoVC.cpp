@@ -3,7 +3,6 @@
 #include "app/community/detail/ZTHomeDetailVC.h"
 #include "app/orders/cart/ZTShoppingCartVC.h"
 #include "app/orders/confirm/ZTSureOrderVC.h"
-#include "app/service/client/ZTCommunityReply.h"
 #include "app/service/client/ZTStoreClient.h"
 #include "app/service/entity/ZTGoodsCommentEntity.h"
 #include "app/service/entity/ZTGoodsCommentsEntity.h"
@@ -599,12 +598,9 @@ void ZTStoreGoodsInfoVC::addToShoppingcart()
     ZTStoreClient::requestForAddGoodsToShoppingCartWithGoodsID(
         goodsEntity_->id.value_or(""), styleView_->selected_number(), styleView_->selected_style(),
         [](std::shared_ptr<ZTShoppingCartEntity>) { Tools::showToastWithMessage(kAddedText); },
-        [](const fnd::Error& error) {
-            // A refusal is already the client's toast; offline, the request
-            // layer's notice. Anything else says what went wrong.
-            if (error.domain != ZTCommunityReply::kRefusedDomain && !error.message.empty())
-                Tools::showToastWithMessage(error.message);
-        });
+        // A refusal is already the client's toast; a failed request shows
+        // nothing (offline, the request layer's notice).
+        nullptr);
     styleShowView_->hidden();
 }
 
