@@ -326,6 +326,18 @@ TEST_F(ShareSheetTest, SmsEmailAndTwitterOpenTheComposerOverTheBaseScreen)
     EXPECT_EQ(RWShareFunction::share().records().size(), 3u);
 }
 
+TEST_F(ShareSheetTest, OnlyTheLatestSharesAreKept)
+{
+    const std::size_t limit = RWShareFunction::kRecordLimit;
+    for (std::size_t i = 0; i < limit + 10; ++i)
+        RWShareFunction::share().shareWithImage({}, std::nullopt, std::nullopt, std::nullopt, std::to_string(i), 1,
+                                                nullptr);
+    const auto& records = RWShareFunction::share().records();
+    ASSERT_EQ(records.size(), limit);
+    EXPECT_EQ(records.front().content, std::to_string(10));
+    EXPECT_EQ(records.back().content, std::to_string(limit + 9));
+}
+
 // ---- With the sandbox's data
 
 class ShareSheetSnapshotTest : public pgtest::ClientWindowTest {

@@ -17,6 +17,8 @@ void RWShareFunction::shareWithImage(const ui::Image& image, std::optional<std::
                                      std::optional<std::string> content, int sharePlateForm,
                                      const std::shared_ptr<ui::ViewController>& viewcontroller)
 {
+    if (records_.size() >= kRecordLimit)
+        records_.erase(records_.begin(), records_.end() - (kRecordLimit - 1));
     records_.push_back({shareUrl, shareImageUrl, title, content, sharePlateForm, static_cast<bool>(image),
                         viewcontroller != nullptr});
     switch (sharePlateForm) {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Image.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +16,8 @@ class ViewController;
 // The share service. Nothing is sent anywhere: copy link (platform 7) puts
 // the link, or the text when there is none, on the general pasteboard and
 // says so; e-mail, SMS and Twitter (4, 5, 8) open the composer stand-in over
-// the given screen; other platforms are only recorded. Every share is
-// recorded. Nothing is reported back.
+// the given screen; other platforms are only recorded. The latest shares are
+// recorded (kRecordLimit of them). Nothing is reported back.
 class RWShareFunction {
 public:
     static constexpr int kPlatformEmail = 4;
@@ -24,6 +25,8 @@ public:
     static constexpr int kPlatformCopyLink = 7;
     static constexpr int kPlatformTwitter = 8;
     static constexpr std::string_view kCopiedText = "链接已复制";
+    // The records kept: a long session shares without growing.
+    static constexpr std::size_t kRecordLimit = 32;
 
     struct Record {
         std::optional<std::string> shareUrl;
@@ -42,7 +45,7 @@ public:
                         std::optional<std::string> content, int sharePlateForm,
                         const std::shared_ptr<ui::ViewController>& viewcontroller);
 
-    // ---- tests
+    // ---- tests: the latest shares, oldest first
     const std::vector<Record>& records() const { return records_; }
     void resetForTesting() { records_.clear(); }
 
