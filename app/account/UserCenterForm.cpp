@@ -120,30 +120,31 @@ void stopKeepingColour(ZTCodeCountdown& countdown, ui::Button& button)
 namespace {
 
 template <class Range>
-std::string textOf(const fnd::Json* reply, const Range& known, std::string_view other)
+std::string textOf(const fnd::Json* reply, const Range& known, std::string_view other, std::string_view failed)
 {
     const auto status = ZTUserCenterClient::requestStats(reply);
     if (status == ZTRequestStatsUnknown)
-        return ZTReplyErrinfo(reply);
+        return ZTReplyErrinfo(reply, failed);
     for (const auto& entry : known)
         if (entry.status == status)
-            return entry.text.empty() ? ZTReplyErrinfo(reply) : std::string(entry.text);
-    return other.empty() ? ZTReplyErrinfo(reply) : std::string(other);
+            return entry.text.empty() ? ZTReplyErrinfo(reply, failed) : std::string(entry.text);
+    return other.empty() ? ZTReplyErrinfo(reply, failed) : std::string(other);
 }
 
 } // namespace
 
-std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other)
+std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other,
+                      std::string_view failed)
 {
-    return textOf(reply, known, other);
+    return textOf(reply, known, other, failed);
 }
 
 CodeCallbacks codeCallbacks(std::vector<StatusText> known, std::string_view other, std::string_view failed,
                             std::function<void()> stopEarly)
 {
     CodeCallbacks callbacks;
-    callbacks.success = [known = std::move(known), other, stopEarly](net::JsonValue reply) {
-        QX::showSuccess(textOf(reply.get(), known, other));
+    callbacks.success = [known = std::move(known), other, failed, stopEarly](net::JsonValue reply) {
+        QX::showSuccess(textOf(reply.get(), known, other, failed));
         if (ZTUserCenterClient::requestStats(reply) != ZTRequestStatsSuccess)
             stopEarly();
     };

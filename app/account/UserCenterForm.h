@@ -73,15 +73,17 @@ void stopKeepingColour(ZTCodeCountdown& countdown, ui::Button& button);
 // What a reply of the account-centre calls shows: the text of its status
 // (the reply's "errinfo" for an empty one), "errinfo" for a status the map
 // does not know, `other` for the rest ("errinfo" again when it is empty).
+// Where "errinfo" is shown but empty, the form's `failed` text shows instead.
 struct StatusText {
     ZTRequestStats status;
     std::string_view text;
 };
-std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other);
+std::string replyText(const fnd::Json* reply, std::initializer_list<StatusText> known, std::string_view other,
+                      std::string_view failed);
 
 // The callbacks of a phone screen's code request: the reply's text as
-// replyText gives it, or `failed` for a transport failure; `stopEarly` runs
-// for every answer but status 2.
+// replyText gives it (`failed` for an empty "errinfo"), or `failed` for a
+// transport failure; `stopEarly` runs for every answer but status 2.
 struct CodeCallbacks {
     ZTUserCenterClient::Reply success;
     ZTUserCenterClient::Failure failure;

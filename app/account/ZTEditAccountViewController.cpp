@@ -7,7 +7,6 @@
 #include "app/service/client/ZTUserCenterClient.h"
 #include "app/shell/kit/HUDView+QX.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
@@ -124,10 +123,11 @@ void ZTEditAccountViewController::saveButtonClick_action()
     }
     textField_->resignFirstResponder();
     const auto token = User::defauleUser()->unarchiverUserInfo()->userToken.value_or("");
-    std::weak_ptr<ZTEditAccountViewController> weak = sharedAs<ZTEditAccountViewController>();
+    // The stack the sign-out pops, even when the member has left this screen by then.
+    std::weak_ptr<ui::NavigationController> navigation = navigationController();
     ZTUserCenterClient::requestForEditUserAccountAccess_token(
         token, name,
-        [weak, name](net::JsonValue reply) {
+        [navigation, name](net::JsonValue reply) {
             if (ZTUserCenterClient::requestStats(reply) == ZTRequestStatsSuccess) {
                 QX::showSuccess(kChangedText);
                 auto user = User::defauleUser()->unarchiverUserInfo();
@@ -135,15 +135,15 @@ void ZTEditAccountViewController::saveButtonClick_action()
                 User::setFlag(user->isNamed, true);
                 user->userToken.reset();
                 user->archive();
-                fnd::RunLoop::main().after(kSignOutDelay, weak,
-                                           [](ZTEditAccountViewController& self) { self.exitLogin(); });
+                // The token is gone: the sign-out follows whether or not the screen is still there.
+                ZTSignOut::exitLoginAfter(kSignOutDelay, navigation.lock(), ZTSignOut::SavedCredentials::Keep);
                 return;
             }
             QX::showSuccess(UserCenterForm::replyText(reply.get(),
                                                       {{ZTRequestStatsCodeWrong, kCodeWrongText},
                                                        {ZTRequestStatsInvalid, kInvalidText},
                                                        {ZTRequestStatsAccountNameExists, kTakenText}},
-                                                      ""));
+                                                      "", kFailedText));
         },
         [](const fnd::Error&) { QX::showSuccess(kFailedText); });
 }

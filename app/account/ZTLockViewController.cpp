@@ -152,7 +152,7 @@ void ZTLockViewController::sureButtonClick_action()
                                                       {{ZTRequestStatsCodeWrong, kCodeWrongText},
                                                        {ZTRequestStatsSMSFailed, kCodeNotSentText},
                                                        {ZTRequestStatsServerMessage, ""}},
-                                                      kBindFailedText));
+                                                      kBindFailedText, kBindFailedText));
         },
         [](const fnd::Error&) { QX::showSuccess(kBindFailedText); });
 }

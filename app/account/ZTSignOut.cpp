@@ -5,6 +5,7 @@
 #include "app/account/ZTNewLoginViewController.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/NavigationController.h"
 
 void ZTSignOut::clearUserInfo(SavedCredentials credentials)
@@ -27,4 +28,11 @@ void ZTSignOut::exitLogin(ui::NavigationController* navigation, SavedCredentials
     fnd::NotificationCenter::defaultCenter().post(ZTNewLoginViewController::kLoginStatusChangedNotification);
     if (navigation)
         navigation->popToRootViewController(true);
+}
+
+void ZTSignOut::exitLoginAfter(double delay, const std::shared_ptr<ui::NavigationController>& navigation,
+                               SavedCredentials credentials)
+{
+    std::weak_ptr<ui::NavigationController> weak = navigation;
+    fnd::RunLoop::main().after(delay, [weak, credentials] { exitLogin(weak.lock().get(), credentials); });
 }

@@ -6,6 +6,8 @@
 // the two flags stay), the bound member goes, "LoginStatusChanged" is posted
 // and the stack pops to its root, where the sign-in form shows.
 
+#include <memory>
+
 namespace ui {
 class NavigationController;
 }
@@ -20,4 +22,8 @@ public:
     static void clearUserInfo(SavedCredentials credentials);
     // The whole sign-out; the stack may be gone (nothing is popped then).
     static void exitLogin(ui::NavigationController* navigation, SavedCredentials credentials);
+    // The whole sign-out `delay` seconds from now, whether or not the screen
+    // that asked for it is still shown; the stack is held weakly.
+    static void exitLoginAfter(double delay, const std::shared_ptr<ui::NavigationController>& navigation,
+                               SavedCredentials credentials);
 };

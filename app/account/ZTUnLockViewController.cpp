@@ -137,7 +137,7 @@ void ZTUnLockViewController::sureButtonClick_action()
             }
             QX::showSuccess(UserCenterForm::replyText(
                 reply.get(), {{ZTRequestStatsCodeWrong, kCodeWrongText}, {ZTRequestStatsSMSFailed, kCodeNotSentText}},
-                kUnbindFailedText));
+                kUnbindFailedText, kUnbindFailedText));
         },
         [](const fnd::Error&) { QX::showSuccess(kUnbindFailedText); });
 }

@@ -100,6 +100,7 @@ TEST_F(PhoneTest, BindingSendStatuses)
                           {status("107"), "验证码发送失败", false},
                           {status("102", "发送太频繁"), "发送太频繁", false},
                           {status("999", "通道维护"), "通道维护", false},
+                          {status("999"), "请求失败，请重试", false},
                           {status("106", "手机号不合法"), "请求失败，请重试", false},
                           {sandbox::Reply::html("down", 500), "请求失败，请重试", false},
                       });
@@ -138,6 +139,7 @@ TEST_F(PhoneTest, BindingChecksStatusesAndEffects)
         {status("107"), "发送验证码失败"},
         {status("102", "登录已过期"), "登录已过期"},
         {status("999", "稍后再试"), "稍后再试"},
+        {status("999"), "手机绑定失败"},
         {status("311", "该手机已存在"), "手机绑定失败"},
         {sandbox::Reply::html("down", 500), "手机绑定失败"},
     };
@@ -259,6 +261,7 @@ TEST_F(PhoneTest, UnbindingChecksAndStatuses)
             {status("107"), "发送验证码失败"},
             {status("102", "登录已过期"), "解绑失败"},
             {status("999", "稍后再试"), "稍后再试"},
+            {status("999"), "解绑失败"},
             {sandbox::Reply::html("down", 500), "解绑失败"},
         };
         for (const auto& c : cases) {
@@ -365,6 +368,7 @@ TEST_F(AccountNameTest, LengthsAndStatuses)
         {status("305", "账户已存在"), "账户已存在"},
         {status("312"), "验证码错误"},
         {status("102", "登录已过期"), "登录已过期"},
+        {status("999"), "账号名修改失败!"}, // never an empty box
         {sandbox::Reply::html("down", 500), "账号名修改失败!"},
     };
     screen->textField()->setText("meiyuan_ke");
@@ -410,6 +414,32 @@ TEST_F(AccountNameTest, ANewNameSignsOutASecondLater)
 
     advance(3);
     signIn("meiyuan_ke", kUnnamedMemberPassword);
+}
+
+TEST_F(AccountNameTest, LeavingWithinTheSecondStillSignsOut)
+{
+    signIn(kUnnamedMember, kUnnamedMemberPassword);
+    auto centre = openAccountCentre();
+    ASSERT_TRUE(centre);
+    centre->tableView()->tapRow({0, 2});
+    advance(1);
+    std::weak_ptr<ZTEditAccountViewController> screen = topAs<ZTEditAccountViewController>();
+    ASSERT_TRUE(screen.lock());
+    NotificationLog log({"LoginStatusChanged"});
+    screen.lock()->textField()->setText("meiyuan_ke");
+    save(*screen.lock());
+    EXPECT_FALSE(User::defauleUser()->unarchiverUserInfo()->userToken);
+
+    // Back at once: the token is already gone, so the sign-out still follows.
+    stack()->popViewController(false);
+    pump();
+    EXPECT_FALSE(screen.lock()) << "the delayed sign-out keeps no screen";
+    advance(1.1);
+    EXPECT_EQ(log.entries, (std::vector<std::string>{"LoginStatusChanged"}));
+    EXPECT_FALSE(gBindedUser.isPresent());
+    advance(1);
+    EXPECT_EQ(stackNames(), (std::vector<std::string>{"RootViewController"}));
+    EXPECT_FALSE(User::defauleUser()->unarchiverUserInfo()->userName);
 }
 
 } // namespace
