@@ -183,11 +183,9 @@ void signIn(bool masks, std::string_view account, std::string_view password,
         case ZTRequestStatsWrongPassword:
             chain->fail(AccountModel::kWrongPasswordText);
             return;
-        case ZTRequestStatsUnknown: {
-            const auto info = ZTReplyErrinfo(reply.get());
-            chain->fail(info.empty() ? AccountModel::kLoginFailedText : std::string_view(info));
+        case ZTRequestStatsUnknown:
+            chain->fail(ZTReplyErrinfo(reply.get(), AccountModel::kLoginFailedText));
             return;
-        }
         default:
             chain->fail(AccountModel::kLoginFailedText);
             return;
@@ -264,11 +262,9 @@ void AccountModel::registAccountByPhoneNumber(std::string_view phone, std::strin
             case ZTRequestStatsCodeWrong:
                 QX::showSuccess(AccountModel::kCodeWrongText);
                 break;
-            case ZTRequestStatsUnknown: {
-                const auto info = ZTReplyErrinfo(value.get());
-                QX::showSuccess(info.empty() ? AccountModel::kRegisterFailedText : std::string_view(info));
+            case ZTRequestStatsUnknown:
+                QX::showSuccess(ZTReplyErrinfo(value.get(), AccountModel::kRegisterFailedText));
                 break;
-            }
             default:
                 QX::showSuccess(AccountModel::kRegisterFailedText);
                 break;

@@ -414,7 +414,8 @@ void SignInViewController::viewDidLoad()
 
 bool SignInViewController::isLegitimatePhoneNumber(std::string_view text)
 {
-    return text.size() == 11 && text.front() == '1';
+    // Eleven characters, not bytes: a full-width digit is one.
+    return fnd::utf16Length(text) == 11 && text.front() == '1';
 }
 
 void SignInViewController::getCaptcha()
@@ -443,6 +444,10 @@ void SignInViewController::getCaptcha()
                 return;
             case ZTRequestStatsAccountExists:
                 QX::showSuccess(ZTNewSignViewController::kUserExistsText);
+                break;
+            case ZTRequestStatsUnknown:
+                // A status the map does not know: the service's own words.
+                QX::showSuccess(ZTReplyErrinfo(reply.get(), ZTNewSignViewController::kCodeFailedText));
                 break;
             default:
                 QX::showSuccess(ZTNewSignViewController::kCodeFailedText);

@@ -161,7 +161,7 @@ void ZTEditPasswordViewController::sureButtonClick_action()
             case ZTRequestStatsCodeWrong: QX::showSuccess(kCodeWrongText); break;
             case ZTRequestStatsSMSFailed: QX::showSuccess(kCodeFailedText); break;
             case ZTRequestStatsServerMessage:
-            case ZTRequestStatsUnknown: QX::showSuccess(ZTReplyErrinfo(reply.get())); break;
+            case ZTRequestStatsUnknown: QX::showSuccess(ZTReplyErrinfo(reply.get(), kFailedText)); break;
             default: QX::showSuccess(kFailedText); break;
             }
         },

@@ -160,7 +160,7 @@ void ZTForgetPasswordViewController::senderCodeButton_action()
             case ZTRequestStatsPhoneNotRegistered: text = kNotRegisteredText; break;
             case ZTRequestStatsCodeWrong: text = kCodeWrongText; break;
             case ZTRequestStatsServerMessage: text = kTooManyText; break;
-            case ZTRequestStatsUnknown: text = ZTReplyErrinfo(reply.get()); break;
+            case ZTRequestStatsUnknown: text = ZTReplyErrinfo(reply.get(), kSendFailedText); break;
             default: text = kSendFailedText; break;
             }
             if (auto self = weak.lock())
@@ -214,7 +214,15 @@ void ZTForgetPasswordViewController::setpasswordByVerifyCode()
                 break;
             case ZTRequestStatsCodeWrong: QX::showSuccess(kCodeWrongText); break;
             case ZTRequestStatsCodeExpired: QX::showSuccess(kExpiredText); break;
-            case ZTRequestStatsUnknown: QX::showSuccess(ZTReplyErrinfo(reply.get())); break;
+            case ZTRequestStatsUnknown: {
+                const auto info = ZTReplyErrinfo(reply.get());
+                // Without the server's words, the form's own failure.
+                if (info.empty())
+                    QX::showError(kResetFailedText);
+                else
+                    QX::showSuccess(info);
+                break;
+            }
             default: QX::showError(kResetFailedText); break;
             }
         },

@@ -188,12 +188,10 @@ void ZTNewSignViewController::getCaptchaAction()
                 self->clearTimerButton();
                 QX::showSuccess(kUserExistsText);
                 return;
-            case ZTRequestStatsUnknown: {
+            case ZTRequestStatsUnknown:
                 self->clearTimerButton();
-                const auto info = ZTReplyErrinfo(reply.get());
-                QX::showSuccess(info.empty() ? kCodeFailedText : std::string_view(info));
+                QX::showSuccess(ZTReplyErrinfo(reply.get(), kCodeFailedText));
                 return;
-            }
             default:
                 self->clearTimerButton();
                 QX::showSuccess(kCodeFailedText);

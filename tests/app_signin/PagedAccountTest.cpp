@@ -197,8 +197,36 @@ TEST_F(PagedAccountTest, TheCodeRequestTestsOnlyTheFirstDigitAndLength)
     pump();
     EXPECT_TRUE(windowShows("请输入正确的手机号码!"));
 
-    for (const char* refused : {"1390013900", "23900139001", "139001390012"})
+    for (const char* refused : {"1390013900", "23900139001", "139001390012", "13900１390012"})
         EXPECT_FALSE(SignInViewController::isLegitimatePhoneNumber(refused)) << refused;
+    // Characters are counted, not bytes: a full-width digit is one of the eleven.
+    EXPECT_TRUE(SignInViewController::isLegitimatePhoneNumber("13900１39001"));
+}
+
+TEST_F(PagedAccountTest, CodeRequestStatusesShowTheirTextsAndStopTheCount)
+{
+    open();
+    struct Case {
+        sandbox::Reply reply;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("311", "手机号已注册", {})), "用户已存在"},
+        {sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("107", "短信通道故障", {})), "验证码发送失败"},
+        // A status the map does not know: the service's own words, else the form's failure.
+        {sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("999", "通道繁忙", {})), "通道繁忙"},
+        {sandbox::Reply::jsonAsHTML(sandbox::accountEnvelope("999", "", {})), "验证码发送失败"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        answer(Service::Account, "POST", std::string(ZTAccountClient::kRegisterSMSPath), c.reply);
+        sign()->accountTxtField()->setText("13900139001");
+        sign()->buttonCaptcha()->sendActions(ui::ControlEvent::TouchUpInside);
+        settle([&] { return net::runningTaskCount() == 0; });
+        EXPECT_EQ(hudTexts(lastWindow()), (std::vector<std::string>{c.shown}));
+        EXPECT_TRUE(sign()->buttonCaptcha()->isUserInteractionEnabled()) << "stopped early";
+        advance(3);
+    }
 }
 
 TEST_F(PagedAccountTest, ASentCodeLeavesTheCountdownRunningAndItsEndShowsTheImage)

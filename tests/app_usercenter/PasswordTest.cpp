@@ -138,6 +138,7 @@ TEST_F(PasswordTest, ChangeStatusesShowTheirTexts)
         {status("107"), "验证码发送失败"},
         {status("102", "登录已过期，请重新登录"), "登录已过期，请重新登录"},
         {status("999", "系统维护中"), "系统维护中"},
+        {status("999"), "密码修改失败!"}, // never an empty box
         {status("106", "密码不合法"), "密码修改失败!"},
         {sandbox::Reply::html("down", 500), "密码修改失败!"},
     };
@@ -235,6 +236,7 @@ TEST_F(PasswordTest, SendStatusesStopTheCountdownButForASentCode)
         {status("312"), kPasswordMemberPhone, "验证码错误", false},
         {status("107"), kPasswordMemberPhone, "验证码发送失败", false},
         {status("999", "通道繁忙"), kPasswordMemberPhone, "通道繁忙", false},
+        {status("999"), kPasswordMemberPhone, "验证码发送失败", false},
         {sandbox::Reply::html("down", 500), kPasswordMemberPhone, "验证码发送失败，请重试", false},
     };
     for (const auto& c : cases) {
@@ -273,6 +275,7 @@ TEST_F(PasswordTest, ResetStatusesAndTheDelayedSignOut)
         {std::nullopt, "111111", "验证码错误"},
         {status("301", "密码不合法"), kSMSCode, "密码不合法"},
         {status("999", "请稍后再试"), kSMSCode, "请稍后再试"},
+        {status("999"), kSMSCode, "修改密码失败"},
         {status("300", "该手机号未注册"), kSMSCode, "修改密码失败"},
         {sandbox::Reply::html("down", 500), kSMSCode, "修改密码失败"},
     };

@@ -70,6 +70,12 @@ std::string ZTReplyErrinfo(const fnd::Json* reply)
     return value && value->is_string() ? value->get<std::string>() : std::string();
 }
 
+std::string ZTReplyErrinfo(const fnd::Json* reply, std::string_view whenEmpty)
+{
+    auto info = ZTReplyErrinfo(reply);
+    return info.empty() ? std::string(whenEmpty) : info;
+}
+
 ZTRequestStats ZTReplyStats(const fnd::Json* reply, ZTRequestStats ZTRequestStatsRow::*column)
 {
     const auto text = ZTReplyErrno(reply);

@@ -60,6 +60,8 @@ inline constexpr ZTRequestStatsRow kZTRequestStatsTable[] = {
 std::optional<std::string> ZTReplyErrno(const fnd::Json* reply);
 // The reply's "errinfo" text, or "" when there is none.
 std::string ZTReplyErrinfo(const fnd::Json* reply);
+// The same, or `whenEmpty` when it is missing or empty: a message box is never blank.
+std::string ZTReplyErrinfo(const fnd::Json* reply, std::string_view whenEmpty);
 // The reply's status by one column of the table; unknown when the table has
 // no row for its "errno".
 ZTRequestStats ZTReplyStats(const fnd::Json* reply, ZTRequestStats ZTRequestStatsRow::*column);
