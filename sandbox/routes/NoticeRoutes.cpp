@@ -229,11 +229,12 @@ void installNoticeRoutes(Sandbox& sandbox)
 {
     sandbox.route(Service::Content, "GET", "index.php?m=notice&c=index&a=init", noticePage);
     sandbox.route(Service::Content, "GET", "index.php?m=notice&c=index&a=show", noticeShow);
-    sandbox.route(Service::Community, "GET", "message/list", messageList);
-    sandbox.route(Service::Community, "POST", "message/set_status", setStatus);
-    sandbox.route(Service::Community, "POST", "message/set_status_to_read", setAllRead);
-    sandbox.route(Service::Community, "POST", "message/clear", clear);
-    sandbox.route(Service::Community, "POST", "message/delete", deleteMessage);
+    // The messages are the signed-in member's: another member reads, marks and clears none of them.
+    sandbox.route(Service::Community, "GET", "message/list", actingForSession(messageList));
+    sandbox.route(Service::Community, "POST", "message/set_status", actingForSession(setStatus));
+    sandbox.route(Service::Community, "POST", "message/set_status_to_read", actingForSession(setAllRead));
+    sandbox.route(Service::Community, "POST", "message/clear", actingForSession(clear));
+    sandbox.route(Service::Community, "POST", "message/delete", actingForSession(deleteMessage));
 }
 
 } // namespace sandbox

@@ -436,6 +436,30 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
     EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 200);
 }
 
+TEST_F(SandboxTest, MessagesAreTheSignedInMembersOwn)
+{
+    auto cli = client();
+    const auto form = "application/x-www-form-urlencoded";
+    // The unread messages the list holds for whoever the headers sign in.
+    auto unread = [&](const httplib::Headers& headers) {
+        auto res = cli.Get("/community/message/list?is_official=0&status=0&limit=100", headers);
+        EXPECT_TRUE(res);
+        return res ? Json::parse(res->body)["messages"].size() : 0;
+    };
+    const std::size_t sampleUnread = unread({});
+    ASSERT_GT(sampleUnread, 0u);
+
+    // Another member signs in: none of them is theirs, and marking all read leaves them unread.
+    auto bound = cli.Post("/community/user/bind", "third_party=zt&openid=880009", form);
+    ASSERT_TRUE(bound);
+    const std::string cookie = bound->get_header_value("Set-Cookie");
+    ASSERT_FALSE(cookie.empty());
+    const httplib::Headers other{{"Cookie", cookie.substr(0, cookie.find(';'))}};
+    EXPECT_EQ(unread(other), 0u);
+    EXPECT_TRUE(cli.Post("/community/message/set_status_to_read", other, "", form));
+    EXPECT_EQ(unread({}), sampleUnread);
+}
+
 TEST(SandboxSettings, LinesAndFile)
 {
     sandbox::Sandbox server;
