@@ -1,140 +1,168 @@
 #pragma once
 
-// Runs a program's benchmarks as BENCHMARK_MAIN does, then prints figures
-// against others of that same run, so that a figure is never read against
-// one from another day: named ratios (a path against its reference, or the
-// same path at two sizes) each with its target, and optionally every
-// benchmark beside a reference benchmark and a time budget. On a busy machine
-// the CPU time is the steadier figure.
+// Runs a program's benchmarks as BENCHMARK_MAIN does, then states each of its
+// checks through bench::report: a benchmark's time against another of the
+// same run or against a fixed budget, and the ratio against its target, so
+// that a figure is never read against one from another day. Each benchmark
+// runs several rounds (interleaved with the others' where the program allows)
+// and a check reads the median round. On a busy machine the CPU time is the
+// steadier figure.
+
+#include "bench/Report.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace bench {
 
-inline constexpr double kFrame60Hz = 1.0 / 60;
+// What a figure is read against: another benchmark of the run (by its name as
+// printed, "BM_X/1000") or a budget in seconds.
+struct Reference {
+    std::string benchmark;
+    double seconds = 0;
+    std::string name; // how the line names it; the benchmark's name when empty
+};
 
-struct Ratio {
+inline Reference budget(double seconds, std::string name) { return {{}, seconds, std::move(name)}; }
+inline Reference benchmarkNamed(std::string benchmark, std::string name = {})
+{
+    return {std::move(benchmark), 0, std::move(name)};
+}
+
+struct Check {
     std::string label;
-    std::string numerator;   // benchmark names as printed, "BM_X/1000"
-    std::string denominator;
-    double target;           // the ratio the path must stay within
+    std::string figure; // the benchmark measured
+    Reference reference;
+    double target; // the ratio the figure must stay within
     // Wall-clock time, for paths that wait on other threads; CPU time otherwise.
     bool realTime = false;
 };
 
-// Every benchmark beside `reference` (a full name, or "" for none) and a
-// budget in seconds, described by `name` ("half a 60 Hz frame").
-struct Budget {
-    std::string reference;
-    double seconds = 0;
-    std::string name;
+struct RunOptions {
+    int rounds = 5;
+    // Rounds of different benchmarks in random order; off where one
+    // benchmark's state leads to the next's.
+    bool interleave = true;
 };
 
-class RatioReporter : public benchmark::ConsoleReporter {
+class CheckReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter(std::vector<Ratio> ratios, const Budget* budget)
-        : ratios_(std::move(ratios)), budget_(budget ? *budget : Budget{}), hasBudget_(budget != nullptr)
-    {
-    }
+    explicit CheckReporter(std::vector<Check> checks) : checks_(std::move(checks)) {}
 
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        ConsoleReporter::ReportRuns(runs);
+        // The console shows each benchmark's median round (or its only one).
+        std::vector<Run> rounds, medians;
         for (const Run& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0)
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    medians.push_back(run);
                 continue;
-            const double n = static_cast<double>(run.iterations);
-            const std::string name = run.benchmark_name();
-            Times* times = find(name);
-            if (!times)
-                times = &times_.emplace_back(Times{name, run.real_accumulated_time / n, run.cpu_accumulated_time / n});
-            times->real = std::min(times->real, run.real_accumulated_time / n);
-            times->cpu = std::min(times->cpu, run.cpu_accumulated_time / n);
+            }
+            rounds.push_back(run);
+            Times& t = times_[run.run_name.str()];
+            if (run.error_occurred) {
+                t.error = run.error_message;
+            } else if (run.iterations > 0) {
+                const double n = static_cast<double>(run.iterations);
+                t.real.push_back(run.real_accumulated_time / n);
+                t.cpu.push_back(run.cpu_accumulated_time / n);
+            }
         }
+        ConsoleReporter::ReportRuns(medians.empty() ? rounds : medians);
     }
 
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        printRatios();
-        if (hasBudget_)
-            printBudget();
+        std::printf("\n");
+        for (const Check& check : checks_)
+            state(check);
     }
 
 private:
     struct Times {
-        std::string name;
-        double real = 0, cpu = 0; // seconds per iteration, the best repetition
+        std::vector<double> real, cpu; // seconds per iteration, one per round
+        std::string error;
     };
 
+    static double median(std::vector<double> v)
+    {
+        if (v.empty())
+            return 0;
+        std::sort(v.begin(), v.end());
+        const std::size_t mid = v.size() / 2;
+        return v.size() % 2 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
+    }
+
+    // Benchmark names as printed carry "/real_time" or "/process_time" where
+    // the run measures so; checks may name either form.
     const Times* find(const std::string& name) const
     {
-        auto it = std::find_if(times_.begin(), times_.end(), [&](const Times& t) { return t.name == name; });
-        return it == times_.end() ? nullptr : &*it;
-    }
-    Times* find(const std::string& name)
-    {
-        return const_cast<Times*>(std::as_const(*this).find(name));
+        if (auto it = times_.find(name); it != times_.end())
+            return &it->second;
+        for (const auto& [key, times] : times_)
+            if (key.rfind(name + "/", 0) == 0 || name.rfind(key + "/", 0) == 0)
+                return &times;
+        return nullptr;
     }
 
-    void printRatios() const
+    void state(const Check& check) const
     {
-        for (const auto& ratio : ratios_) {
-            const Times* num = find(ratio.numerator);
-            const Times* den = find(ratio.denominator);
-            if (!num || !den)
-                continue; // filtered out
-            const double a = ratio.realTime ? num->real : num->cpu;
-            const double b = ratio.realTime ? den->real : den->cpu;
-            if (b <= 0)
-                continue;
-            const double value = a / b;
-            std::printf("%s: %.2fx (%s / %s, %s time; target <= %.1fx) %s\n", ratio.label.c_str(), value,
-                        ratio.numerator.c_str(), ratio.denominator.c_str(), ratio.realTime ? "real" : "CPU",
-                        ratio.target, value <= ratio.target ? "ok" : "OVER TARGET");
+        const Times* figure = find(check.figure);
+        const Times* reference = check.reference.benchmark.empty() ? nullptr : find(check.reference.benchmark);
+        if (!figure || (!check.reference.benchmark.empty() && !reference))
+            return; // filtered out of this run
+        for (const Times* t : {figure, reference})
+            if (t && !t->error.empty())
+                return reportMissing(check.label, t->error, check.target);
+        auto seconds = [&](const Times& t) { return median(check.realTime ? t.real : t.cpu); };
+        Figure ref;
+        if (reference) {
+            ref.name = check.reference.name.empty() ? check.reference.benchmark : check.reference.name;
+            ref.value = seconds(*reference);
+        } else {
+            ref.name = check.reference.name;
+            ref.value = check.reference.seconds;
         }
+        report(check.label, {{}, seconds(*figure)}, ref, check.target);
     }
 
-    void printBudget() const
-    {
-        const Times* reference = nullptr;
-        for (const Times& t : times_)
-            if (!budget_.reference.empty()
-                && (t.name == budget_.reference || t.name.rfind(budget_.reference + "/", 0) == 0))
-                reference = &t;
-        std::printf("\n%-34s %11s %11s %9s %9s %9s %9s\n", "", "real", "cpu", reference ? "real/ref" : "",
-                    reference ? "cpu/ref" : "", "real/bud", "cpu/bud");
-        for (const Times& t : times_) {
-            std::printf("%-44s %8.3f ms %8.3f ms", t.name.c_str(), t.real * 1e3, t.cpu * 1e3);
-            if (reference)
-                std::printf(" %9.2f %9.2f", t.real / reference->real, t.cpu / reference->cpu);
-            else
-                std::printf(" %9s %9s", "", "");
-            std::printf(" %9.2f %9.2f\n", t.real / budget_.seconds, t.cpu / budget_.seconds);
-        }
-        if (reference)
-            std::printf("ref: %s\n", budget_.reference.c_str());
-        std::printf("bud: %s (%.3f ms)\n", budget_.name.c_str(), budget_.seconds * 1e3);
-    }
-
-    std::vector<Ratio> ratios_;
-    Budget budget_;
-    bool hasBudget_;
-    std::vector<Times> times_;
+    std::vector<Check> checks_;
+    std::map<std::string, Times> times_;
 };
 
-inline int runWithRatios(int argc, char** argv, std::vector<Ratio> ratios, const Budget* budget = nullptr)
+// Runs the benchmarks and states the checks. Rounds and interleaving given
+// on the command line win over `options`.
+inline int runWithChecks(int argc, char** argv, std::vector<Check> checks, RunOptions options = {})
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+    std::vector<std::string> defaults;
+    auto given = [&](const char* flag) {
+        for (int i = 1; i < argc; ++i)
+            if (std::strncmp(argv[i], flag, std::strlen(flag)) == 0)
+                return true;
+        return false;
+    };
+    if (!given("--benchmark_repetitions"))
+        defaults.push_back("--benchmark_repetitions=" + std::to_string(options.rounds));
+    if (!given("--benchmark_enable_random_interleaving"))
+        defaults.push_back(std::string("--benchmark_enable_random_interleaving=") +
+                           (options.interleave ? "true" : "false"));
+    std::vector<char*> args(argv, argv + argc);
+    for (auto& d : defaults)
+        args.push_back(d.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    benchmark::Initialize(&count, args.data());
+    if (benchmark::ReportUnrecognizedArguments(count, args.data()))
         return 1;
-    RatioReporter reporter(std::move(ratios), budget);
+    CheckReporter reporter(std::move(checks));
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

@@ -89,6 +89,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
-    const bench::Budget budget{"", bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame"};
-    return bench::runWithRatios(argc, argv, {}, &budget);
+    return bench::runWithChecks(argc, argv,
+                                {{"20 topic rows to cell frames", "BM_TopicPageCellFrames",
+                                  bench::budget(bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame"), 1.0}});
 }

@@ -1,3 +1,8 @@
+// Records from reply trees and back, against the parse of the same reply's
+// text into its tree: mapping should cost no more than the parse that every
+// reply pays before it.
+#include "bench/Ratios.h"
+
 #include "app/service/entity/ZTPostsDataEntity.h"
 #include "app/service/entity/ZTV2HomeEntity.h"
 
@@ -70,6 +75,24 @@ void BM_ParseFeedText(benchmark::State& state)
 }
 BENCHMARK(BM_ParseFeedText);
 
+void BM_ParseFloorsText(benchmark::State& state)
+{
+    const std::string text = floorsReply().dump();
+    for (auto _ : state) {
+        Json reply = Json::parse(text);
+        benchmark::DoNotOptimize(reply);
+    }
+}
+BENCHMARK(BM_ParseFloorsText);
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    const auto feedParse = bench::benchmarkNamed("BM_ParseFeedText", "its parse");
+    return bench::runWithChecks(
+        argc, argv,
+        {{"50-topic feed tree to records", "BM_MapFeed", feedParse, 1.0},
+         {"50 floors tree to records", "BM_MapFloors", bench::benchmarkNamed("BM_ParseFloorsText", "its parse"), 1.0},
+         {"50-topic feed records to a tree", "BM_FeedToDictionary", feedParse, 1.0}});
+}

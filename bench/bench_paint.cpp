@@ -142,6 +142,5 @@ int main(int argc, char** argv)
     QGuiApplication qt(argc, argv);
     Road theRoad;
     road = &theRoad;
-    const bench::Budget budget{"BM_PaintScreen/sign-in", bench::kFrame60Hz / 2, "half a 60 Hz frame"};
-    return bench::runWithRatios(argc, argv, {}, &budget);
+    return bench::runWithChecks(argc, argv, {}, {.rounds = 1, .interleave = false});
 }

@@ -35,8 +35,10 @@ BENCHMARK(BM_RegionTextLast)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    const bench::Budget budget{"", bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame"};
-    return bench::runWithRatios(argc, argv,
-                                {{"last region against the first", "BM_RegionTextLast", "BM_RegionTextFirst", 1.5}},
-                                &budget);
+    const auto budget = bench::budget(bench::kFrame60Hz / 50, "1/50 of a 60 Hz frame");
+    return bench::runWithChecks(argc, argv,
+                                {{"region text, first district", "BM_RegionTextFirst", budget, 1.0},
+                                 {"region text, last district", "BM_RegionTextLast", budget, 1.0},
+                                 {"region text, last district against the first", "BM_RegionTextLast",
+                                  bench::benchmarkNamed("BM_RegionTextFirst", "first"), 1.5}});
 }

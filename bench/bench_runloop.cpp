@@ -41,6 +41,11 @@ BENCHMARK(BM_SpreadDelayedCalls)->Arg(1000)->Arg(10000);
 
 int main(int argc, char** argv)
 {
-    return bench::runWithRatios(argc, argv,
-                                {{"10x delayed calls", "BM_DelayedCalls/10000", "BM_DelayedCalls/1000", 11.0}});
+    // Ten times the calls within eleven times the time, whether the calls
+    // share due times or (count-downs, polls, heads-up timers) each have their own.
+    return bench::runWithChecks(
+        argc, argv,
+        {{"10x delayed calls, shared due times", "BM_DelayedCalls/10000", bench::benchmarkNamed("BM_DelayedCalls/1000", "1x"), 11.0},
+         {"10x delayed calls, each due at its own instant", "BM_SpreadDelayedCalls/10000",
+          bench::benchmarkNamed("BM_SpreadDelayedCalls/1000", "1x"), 11.0}});
 }
