@@ -1,16 +1,22 @@
-// Full-screen paint at scale 2 of the screens the tour shows, against the
-// sign-in screen painted in the same run and against half a 60 Hz frame.
-// The application runs headless as in the tests: a sandbox on loopback, a
-// manual clock, and the tour's road walked by the automation driver.
+// Full-screen paint at scale 2 (status bar included, as renderScreen paints
+// for the window and the snapshots) of every tab, the side menu and the
+// heavy screens, each with the sandbox's replies and pictures arrived, against
+// the sign-in screen painted by the same call in the same run and against
+// half a 60 Hz frame. The application runs as the tour runs it: a sandbox on
+// loopback, the members' road walked by the automation driver on a manual
+// clock. Before a screen is timed its replies and downloads have ended, the
+// texts it must show are checked, and its frame is saved as a PNG under
+// out/bench/ for people to look at.
 #include "bench/Ratios.h"
 
 #include "app/AppEntry.h"
-#include "app/service/ZTConfig.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/WebImage.h"
+#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Renderer.h"
@@ -27,29 +33,56 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 
+enum class Kind { Reference, Tab, Heavy };
+
 // Stops along the road, in the order the road reaches them; each script
-// leads from the previous stop.
+// leads from the previous stop. `shows` are targets (texts or #identifiers)
+// the screen must show when it is painted.
 struct Stop {
     const char* name;
+    Kind kind;
     const char* script;
+    std::vector<const char*> shows;
 };
-constexpr Stop kStops[] = {
-    {"sign-in", "wait 1\nwaitfor #loginButton\n"},
-    {"home-tab", "tap #accountTxtField\ntype zhuying_qf\ntap #passwordTxtField\ntype Bamboo2016\nkey return\n"
-                 "waitfor \"首页\"\nwait 1\n"},
-    {"side-menu", "tap #userButton\nwait 0.5\n"},
-    {"messages-tab", "tap \"最新资讯\"\nwaitfor \"ZTNewsFeedViewController\"\nwait 1\ntap #backButton\nwait 1\n"
-                     "tap \"消息\"\nwait 1\n"},
-    {"community-tab", "tap \"社区\"\nwait 1\n"},
-    {"store-tab", "tap \"商城\"\nwait 1\n"},
-};
-constexpr int kStopCount = static_cast<int>(std::size(kStops));
+
+const std::vector<Stop>& stops()
+{
+    static const std::vector<Stop> list = {
+        {"sign-in", Kind::Reference, "wait 1\nwaitfor #loginButton\n", {"#loginButton", "#accountTxtField"}},
+        {"home-tab", Kind::Tab,
+         "tap #accountTxtField\ntype zhuying_qf\ntap #passwordTxtField\ntype Bamboo2016\nkey return\n"
+         "waitfor \"热门话题\" 20\n",
+         {"热门话题", "今年的明前龙井到了，分享几张开汤图"}},
+        {"topic-detail", Kind::Heavy,
+         "tap \"今年的明前龙井到了，分享几张开汤图\"\nwaitfor \"话题\"\nwait 2\nscroll down\nwait 2\n",
+         {"#floorImage1"}},
+        {"side-menu", Kind::Tab, "tap #backButton\nwait 1\ntap #userButton\nwait 0.5\n", {"最新资讯"}},
+        {"news-article", Kind::Heavy,
+         "tap \"最新资讯\"\nwaitfor \"竹溪会周年庆：签到七天送定制茶具\"\ntap \"竹溪会周年庆：签到七天送定制茶具\"\nwait 2\n",
+         {}},
+        {"messages-tab", Kind::Tab, "tap #backButton\nwait 2\ntap #backButton\nwait 1\ntap \"消息\"\nwait 1\n", {}},
+        {"community-tab", Kind::Tab, "tap \"社区\"\nwait 1\n", {}},
+        {"store-tab", Kind::Tab, "tap \"商城\"\nwaitfor \"vivu\"\n", {"vivu"}},
+        {"cart", Kind::Heavy, "tap #storeCart\nwaitfor #cartTable\n", {"#cartTable"}},
+        {"goods", Kind::Heavy,
+         "tap #backButton\nwaitfor \"vivu\"\nscroll down\ntap \"真无线耳机\"\nwaitfor \"商品详情\"\nwait 2\n",
+         {"商品详情", "立即购买"}},
+        {"order-confirmation", Kind::Heavy,
+         "tap \"立即购买\"\nwait 1\ntap \"雅黑\"\ntap \"确定\"\nwaitfor \"提交订单\"\nwait 1\n", {"确认订单", "提交订单"}},
+        {"cloudbuy-detail", Kind::Heavy, "open ZTCloudbuyDetailVC good_id=cg01\nwaitfor \"云购详情\"\nwait 2\n",
+         {"云购详情"}},
+        {"partner-home", Kind::Heavy, "open HomeViewController Home\nwaitfor \"墨维港湾\"\nwait 2\n", {"墨维港湾"}},
+    };
+    return list;
+}
+
+std::filesystem::path snapshotFolder() { return std::filesystem::current_path() / "out" / "bench"; }
 
 class Road {
 public:
@@ -59,18 +92,18 @@ public:
         std::filesystem::create_directories(home_);
         fnd::Paths::setHome(home_);
         fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
-        sandbox::Sandbox::Options options;
-        server_ = std::make_unique<sandbox::Sandbox>(options);
+        server_ = std::make_unique<sandbox::Sandbox>(sandbox::Sandbox::Options{});
         if (!server_->start()) {
             error_ = "the sandbox did not start";
             return;
         }
-        fnd::Settings::set(ZTConfig::kAccountURLKey, server_->baseURL(sandbox::Service::Account));
-        fnd::Settings::set(ZTConfig::kContentURLKey, server_->baseURL(sandbox::Service::Content));
-        fnd::Settings::set(ZTConfig::kCommunityURLKey, server_->baseURL(sandbox::Service::Community));
-        fnd::Settings::set(ZTConfig::kRSAPublicKeyKey, server_->publicKeyBase64());
+        // Every address and key the sandbox serves, as scripts/run hands them over.
+        for (const auto& [key, value] : server_->settings().items())
+            if (value.is_string())
+                fnd::Settings::set(key, value.get<std::string>());
         net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
         auto& app = ui::Application::shared();
+        app.setInstalledSchemes({"yungexing"});
         plumgroveLaunch(app);
         app.launch();
         fnd::RunLoop::main().runUntilIdle();
@@ -85,22 +118,59 @@ public:
         std::filesystem::remove_all(home_, ec);
     }
 
-    // Walks on until `stop` is reached; false (with error()) when a step fails.
+    // Walks on until `stop` is reached and settled; false (with error()) when a step fails.
     bool reach(int stop)
     {
+        const auto& all = stops();
         while (error_.empty() && reached_ < stop) {
-            const Stop& next = kStops[reached_ + 1];
-            render::ScriptResult result = render::ScriptRunner().runText(next.script);
-            if (!result.ok)
-                error_ = std::string("on the way to ") + next.name + ": " + result.message;
-            else
-                ++reached_;
+            const Stop& next = all[static_cast<std::size_t>(reached_ + 1)];
+            if (!run(next.script, next.name))
+                break;
+            settle();
+            // Checked after the replies and pictures came: what the frame must show.
+            std::string check;
+            for (const char* target : next.shows)
+                check += std::string("waitfor ") + (target[0] == '#' ? target : '"' + std::string(target) + '"') + " 5\n";
+            const auto png = snapshotFolder() / ("paint-" + std::string(next.name) + ".png");
+            check += "snapshot \"" + png.string() + "\"\n";
+            if (!run(check, next.name))
+                break;
+            std::printf("%s: %s\n", next.name, png.c_str());
+            ++reached_;
         }
         return error_.empty() && reached_ == stop;
     }
     const std::string& error() const { return error_; }
 
 private:
+    bool run(const std::string& script, const char* stop)
+    {
+        render::ScriptResult result = render::ScriptRunner().runText(script);
+        if (!result.ok)
+            error_ = std::string("on the way to ") + stop + ": " + result.message;
+        return result.ok;
+    }
+
+    // Lets replies and picture downloads end, with the time that follows
+    // them (fades, reloads they start), until nothing has been running for a
+    // few rounds; at most a minute of real time.
+    static void settle()
+    {
+        auto& loop = fnd::RunLoop::main();
+        auto busy = [] {
+            return net::NetworkActivityIndicator::shared().activityCount() > 0 ||
+                   kit::ImageManager::shared().runningDownloads() > 0;
+        };
+        for (int calm = 0, round = 0; calm < 5 && round < 3000; ++round) {
+            loop.runUntil([&] { return !busy(); }, 0.02);
+            loop.advance(0.05);
+            loop.runUntilIdle();
+            calm = busy() ? 0 : calm + 1;
+        }
+        loop.advance(1);
+        loop.runUntilIdle();
+    }
+
     std::filesystem::path home_;
     std::unique_ptr<sandbox::Sandbox> server_;
     int reached_ = -1;
@@ -108,6 +178,8 @@ private:
 };
 
 Road* road = nullptr;
+
+std::string benchmarkName(const Stop& stop) { return std::string("BM_PaintScreen/") + stop.name; }
 
 void paintScreen(benchmark::State& state, int stop)
 {
@@ -121,26 +193,41 @@ void paintScreen(benchmark::State& state, int stop)
     }
 }
 
-const bool registered = [] {
-    for (int i = 0; i < kStopCount; ++i)
-        benchmark::RegisterBenchmark((std::string("BM_PaintScreen/") + kStops[i].name).c_str(), paintScreen, i)
-            ->MeasureProcessCPUTime() // the painter's helper threads count too
-            ->Unit(benchmark::kMillisecond);
-    return true;
-}();
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    // Each frame's full-screen bitmaps come back from the heap, as a window's
-    // backing store would, instead of as fresh pages whose faults depend on
-    // what ran before.
-    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    ::mallopt(M_TRIM_THRESHOLD, 256 << 20);
     QGuiApplication qt(argc, argv);
+    std::error_code ec;
+    std::filesystem::create_directories(snapshotFolder(), ec);
+
+    std::vector<bench::Check> checks;
+    const auto& all = stops();
+    const auto signIn = bench::benchmarkNamed(benchmarkName(all.front()), "sign-in");
+    const auto halfFrame = bench::budget(bench::kFrame60Hz / 2, "half a 60 Hz frame");
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) {
+        const Stop& stop = all[static_cast<std::size_t>(i)];
+        const std::string name = benchmarkName(stop);
+        benchmark::RegisterBenchmark(name.c_str(), paintScreen, i)
+            ->MeasureProcessCPUTime() // the painter's helper threads count too
+            ->Unit(benchmark::kMillisecond);
+        const std::string label = std::string(stop.name) + " paint";
+        switch (stop.kind) {
+        case Kind::Reference:
+            checks.push_back({label, name, halfFrame, 1.0});
+            break;
+        case Kind::Tab:
+            checks.push_back({label, name, signIn, 1.5});
+            checks.push_back({label, name, halfFrame, 1.0});
+            break;
+        case Kind::Heavy:
+            checks.push_back({label, name, signIn, 1.2});
+            break;
+        }
+    }
     Road theRoad;
     road = &theRoad;
-    return bench::runWithChecks(argc, argv, {}, {.rounds = 1, .interleave = false});
+    // The road only goes forward: each screen's rounds run together, in road order.
+    return bench::runWithChecks(argc, argv, std::move(checks), {.rounds = 5, .interleave = false});
 }
