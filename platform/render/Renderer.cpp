@@ -57,7 +57,7 @@ ui::Image renderView(ui::View& view, double scale)
 ui::Image renderScreen(double scale)
 {
     scale = effectiveScale(scale);
-    QImage canvas = detail::makeCanvas(ui::Screen::main().bounds().size, scale, true);
+    QImage canvas = detail::makeScreenCanvas(ui::Screen::main().bounds().size, scale);
     {
         QPainter p(&canvas);
         prepare(p, scale);

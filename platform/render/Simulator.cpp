@@ -92,7 +92,7 @@ protected:
     {
         // Painted at the window's own resolution, so text and lines stay sharp.
         const double scale = zoom_ * devicePixelRatio();
-        QImage frame = detail::makeCanvas(ui::Screen::main().bounds().size, scale, true);
+        QImage frame = detail::makeScreenCanvas(ui::Screen::main().bounds().size, scale);
         {
             QPainter fp(&frame);
             fp.setRenderHint(QPainter::Antialiasing);

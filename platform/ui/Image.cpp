@@ -40,7 +40,12 @@ Image imageFromQImage(QImage pixels, double scale, std::string name)
     if (pixels.isNull())
         return {};
     auto d = std::make_shared<ImageData>();
-    d->pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    // Opaque pixels stay as they are (a screen frame, a photo): painting and
+    // saving read them as fast, and a conversion would copy every pixel.
+    if (pixels.format() == QImage::Format_RGB32)
+        d->pixels = std::move(pixels);
+    else
+        d->pixels = pixels.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     d->scale = scale > 0 ? scale : 1;
     d->name = std::move(name);
     return Image(std::move(d));

@@ -4,6 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
@@ -210,6 +211,49 @@ TEST_F(PainterTest, AScreenBeingPushedIsPaintedWhereItIsShownHalfWay)
     expectColor(half, 370, 300, Color::red(), "the screen coming in, on the right");
     advance(ui::NavigationController::kPushDuration / 2);
     expectColor(render::renderScreen(), 5, 300, Color::red(), "the pushed screen, in place");
+    window.reset();
+}
+
+// Screen frames are painted on kept bitmaps: a frame still held is never
+// painted over, and a bitmap kept from another screen size or an earlier
+// frame shows nothing of it.
+TEST_F(PainterTest, ScreenFramesStayWholeAcrossScreenSizesAndHeldFrames)
+{
+    ui::Application::shared().setStatusBarHidden(true);
+    auto window = ui::Window::make();
+    window->makeKeyAndVisible();
+    auto show = [&](Color color) {
+        window->setFrame(ui::Screen::main().bounds());
+        window->setBackgroundColor(color);
+        return render::renderScreen();
+    };
+
+    ui::Image held = show(Color::green());
+    ui::Image next = show(Color::red());
+    expectColor(held, 100, 300, Color::green(), "a frame held while the next one is painted");
+    expectColor(next, 100, 300, Color::red(), "the next frame");
+    held = {};
+    next = {};
+
+    // A screen that ends on half a pixel: its last column is the window's
+    // edge over the black ground, whatever the kept bitmap showed before.
+    ui::Screen::main().configure({321, 481}, 1.5);
+    show(Color::red());
+    ui::Image odd = show(Color::white());
+    EXPECT_EQ(odd.pixelSize(), ui::Size(482, 722));
+    for (int y : {0, 300, 721}) {
+        const Color edge = odd.pixel(481, y);
+        EXPECT_NEAR(edge.r, edge.g, 0.02) << "grey, not the red of the frame before, at row " << y;
+        EXPECT_NEAR(edge.g, edge.b, 0.02) << "at row " << y;
+    }
+    expectColor(odd, 320.5, 480.5, Color::white(), "the last whole pixel");
+    odd = {};
+
+    ui::Screen::main().reset();
+    ui::Image back = show(Color::blue());
+    EXPECT_EQ(back.pixelSize(), ui::Size(750, 1334));
+    expectColor(back, 1, 1, Color::blue(), "the top left after the size came back");
+    expectColor(back, 374, 666, Color::blue(), "the bottom right after the size came back");
     window.reset();
 }
 

@@ -16,6 +16,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace render::detail {
@@ -378,6 +381,108 @@ void paintBody(QPainter& p, View& v)
 }
 
 } // namespace
+
+namespace {
+
+// Frame bitmaps by pixel size, for the two sizes last asked for (the
+// window's and the snapshots'). A frame's QImage paints straight on a kept
+// buffer and hands it back when its last copy goes, on whatever thread.
+class FramePool {
+public:
+    static FramePool& shared()
+    {
+        static auto* pool = new FramePool(); // outlives every frame
+        return *pool;
+    }
+
+    QImage take(QSize pixels)
+    {
+        const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
+        const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
+        uchar* buffer = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            Shelf& shelf = shelfFor(pixels);
+            if (!shelf.free.empty()) {
+                buffer = shelf.free.back();
+                shelf.free.pop_back();
+            }
+        }
+        if (!buffer)
+            buffer = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+        if (!buffer)
+            return {};
+        auto* ticket = new Ticket{pixels, buffer};
+        return QImage(buffer, pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32, &FramePool::giveBack,
+                      ticket);
+    }
+
+private:
+    static constexpr std::size_t kShelves = 2;
+    static constexpr std::size_t kKept = 2; // per size: a frame shown while the next is painted
+
+    struct Shelf {
+        QSize pixels;
+        std::vector<uchar*> free;
+    };
+    struct Ticket {
+        QSize pixels;
+        uchar* buffer;
+    };
+
+    // The shelf of `pixels`, made the most recent; the oldest goes past kShelves.
+    Shelf& shelfFor(QSize pixels)
+    {
+        auto it = std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.pixels == pixels; });
+        if (it == shelves_.end()) {
+            if (shelves_.size() == kShelves) {
+                for (uchar* b : shelves_.front().free)
+                    std::free(b);
+                shelves_.erase(shelves_.begin());
+            }
+            shelves_.push_back({pixels, {}});
+        } else {
+            std::rotate(it, it + 1, shelves_.end());
+        }
+        return shelves_.back();
+    }
+
+    static void giveBack(void* info)
+    {
+        auto* ticket = static_cast<Ticket*>(info);
+        FramePool& pool = shared();
+        {
+            std::lock_guard lock(pool.mutex_);
+            for (Shelf& shelf : pool.shelves_)
+                if (shelf.pixels == ticket->pixels && shelf.free.size() < kKept) {
+                    shelf.free.push_back(std::exchange(ticket->buffer, nullptr));
+                    break;
+                }
+        }
+        std::free(ticket->buffer);
+        delete ticket;
+    }
+
+    std::mutex mutex_;
+    std::vector<Shelf> shelves_; // least recently asked for first
+};
+
+} // namespace
+
+QImage makeScreenCanvas(ui::Size size, double scale)
+{
+    const QSize pixels = canvasPixels(size, scale);
+    QImage img = FramePool::shared().take(pixels);
+    if (img.isNull())
+        return makeCanvas(size, scale, true);
+    img.setDotsPerMeterX(2835);
+    img.setDotsPerMeterY(2835);
+    // paintScreen's black ground covers every pixel only when the screen
+    // ends on whole pixels; otherwise the edge would show an older frame.
+    if (pixels.width() != size.width * scale || pixels.height() != size.height * scale)
+        img.fill(Qt::black);
+    return img;
+}
 
 QImage makeCanvas(ui::Size size, double scale, bool opaque)
 {

@@ -37,6 +37,13 @@ void paintScreen(QPainter& painter);
 // 72-dpi device that text is measured on.
 QImage makeCanvas(ui::Size size, double scale, bool opaque = false);
 
+// The bitmap a whole-screen frame is painted on: opaque RGB32, the format
+// the window and the snapshots use, on the 72-dpi device. Frame bitmaps are
+// kept per pixel size and painted again once the image of an earlier frame
+// is let go, so a frame neither faults in fresh pages nor clears what
+// paintScreen covers anyway; what it holds before paintScreen is undefined.
+QImage makeScreenCanvas(ui::Size size, double scale);
+
 // Draws an image into a rectangle honouring its caps (stretched or tiled).
 void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
 

@@ -41,7 +41,7 @@ struct FontData {
 };
 
 struct ImageData {
-    QImage pixels; // premultiplied ARGB32
+    QImage pixels; // premultiplied ARGB32, or RGB32 when opaque
     double scale = 1;
     EdgeInsets capInsets;
     bool resizable = false;
