@@ -65,6 +65,7 @@ public:
     struct Run {
         TextRange range;
         TextAttributes attributes;
+        friend bool operator==(const Run&, const Run&) = default;
     };
 
     AttributedString() = default;

@@ -23,6 +23,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <utility>
 
 namespace render::detail {
 
@@ -136,6 +139,71 @@ ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Colo
     return out;
 }
 
+// Laying text out is the dear part of painting a label: each label's last
+// layout (and its shadow's) is kept with what it was made from and drawn
+// again while that stays the same.
+class LabelLayouts {
+public:
+    struct Key {
+        ui::AttributedString text;
+        ui::Font font;
+        ui::Size maxSize;
+        ui::TextWrap wrap = ui::TextWrap::Word;
+        int maxLines = 0;
+        ui::Color color;
+        ui::LineBreakMode mode = ui::LineBreakMode::WordWrap;
+        ui::TextAlignment align = ui::TextAlignment::Natural;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    const ::ui::detail::TextLayoutBox& get(const ui::View& v, bool shadow, Key key)
+    {
+        Entry& e = entries_[{&v, shadow}];
+        if (!e.box || e.alive.expired() || !(e.key == key)) {
+            if (!e.box && entries_.size() > kPruneAbove)
+                return prune(), get(v, shadow, std::move(key));
+            ui::TextLayoutOptions o;
+            o.maxSize = key.maxSize;
+            o.wrap = key.wrap;
+            o.maxLines = key.maxLines;
+            e.box = ::ui::detail::buildTextLayout(key.text, key.font, o, key.color, key.mode, key.align);
+            e.alive = v.weak_from_this();
+            e.key = std::move(key);
+        }
+        return *e.box;
+    }
+
+private:
+    // Labels come and go with screens: the layouts of those gone are dropped
+    // now and then, and all of them if the screens hold that many.
+    static constexpr std::size_t kPruneAbove = 2048;
+    void prune()
+    {
+        std::erase_if(entries_, [](const auto& item) { return item.second.alive.expired(); });
+        if (entries_.size() > kPruneAbove / 2)
+            entries_.clear();
+    }
+
+    struct Entry {
+        std::weak_ptr<const void> alive; // a later label may take the address
+        Key key;
+        std::unique_ptr<::ui::detail::TextLayoutBox> box;
+    };
+    struct Hash {
+        std::size_t operator()(const std::pair<const ui::View*, bool>& k) const
+        {
+            return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second);
+        }
+    };
+    std::unordered_map<std::pair<const ui::View*, bool>, Entry, Hash> entries_;
+};
+
+LabelLayouts& labelLayouts()
+{
+    static LabelLayouts layouts;
+    return layouts;
+}
+
 void paintLabel(QPainter& p, ui::Label& l)
 {
     if (l.text().empty())
@@ -164,12 +232,14 @@ void paintLabel(QPainter& p, ui::Label& l)
         p.setOpacity(p.opacity() * lookOf(*button).titleOpacity);
     if (!l.isEnabled())
         p.setOpacity(p.opacity() * 0.45);
-    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear()) {
-        auto box = ::ui::detail::buildTextLayout(recoloured(text, *shadow), font, o, *shadow, l.lineBreakMode(), align);
-        box->draw(p, rect.translated(l.shadowOffset().width, l.shadowOffset().height));
-    }
-    auto box = ::ui::detail::buildTextLayout(text, font, o, l.textColor(), l.lineBreakMode(), align);
-    box->draw(p, rect);
+    auto key = [&](ui::AttributedString shown, ui::Color color) {
+        return LabelLayouts::Key{std::move(shown), font, o.maxSize, o.wrap, o.maxLines, color, l.lineBreakMode(), align};
+    };
+    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
+        labelLayouts()
+            .get(l, true, key(recoloured(text, *shadow), *shadow))
+            .draw(p, rect.translated(l.shadowOffset().width, l.shadowOffset().height));
+    labelLayouts().get(l, false, key(std::move(text), l.textColor())).draw(p, rect);
     p.restore();
 }
 
