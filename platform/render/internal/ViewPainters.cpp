@@ -563,19 +563,14 @@ void paintViewContent(QPainter& p, ui::View& v)
         return paintSearchBar(p, *search);
 }
 
-void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
+namespace {
+
+// Tiled: corners keep their size, the edges and the middle repeat at the image's own size.
+void drawTiled(QPainter& p, const ::ui::detail::ImageData& d, const ui::Rect& rect)
 {
-    const auto* d = ::ui::detail::imageData(image);
-    if (!d || d->pixels.isNull() || rect.isEmpty())
-        return;
-    if (!d->resizable || d->capInsets.isZero() || d->resizingMode == ui::ImageResizingMode::Stretch) {
-        ::ui::detail::drawImage(p, image, rect);
-        return;
-    }
-    // Tiled: corners keep their size, the edges and the middle repeat at the image's own size.
-    const QImage& px = d->pixels;
-    const double s = d->scale;
-    const ui::EdgeInsets c = d->capInsets;
+    const QImage& px = d.pixels;
+    const double s = d.scale;
+    const ui::EdgeInsets c = d.capInsets;
     QRectF dst = ::ui::detail::qrect(rect.standardized());
     double kx = std::min(1.0, dst.width() / std::max(1e-9, c.left + c.right));
     double ky = std::min(1.0, dst.height() / std::max(1e-9, c.top + c.bottom));
@@ -602,6 +597,72 @@ void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
             p.fillRect(dr2, brush);
         }
     p.restore();
+}
+
+void drawSlices(QPainter& p, const ui::Image& image, const ui::Rect& rect)
+{
+    const auto& d = *::ui::detail::imageData(image);
+    if (d.resizingMode == ui::ImageResizingMode::Stretch)
+        ::ui::detail::drawImage(p, image, rect);
+    else
+        drawTiled(p, d, rect);
+}
+
+// Larger pictures (a screen-sized background) are drawn slice by slice.
+constexpr int kMaxDrawnPixels = 750 * 400;
+constexpr std::size_t kDrawnSizesKept = 8;
+
+// The image drawn whole at `pixels`, made once for that size.
+const QImage& drawnAt(const ui::Image& image, QSize pixels, const ui::Size& points)
+{
+    auto& entries = ::ui::detail::imageData(image)->drawn.entries;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == pixels; });
+    if (it != entries.end()) {
+        std::rotate(it, it + 1, entries.end());
+        return entries.back().second;
+    }
+    if (entries.size() >= kDrawnSizesKept)
+        entries.erase(entries.begin());
+    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    {
+        QPainter pp(&picture);
+        pp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        pp.scale(pixels.width() / points.width, pixels.height() / points.height);
+        drawSlices(pp, image, {0, 0, points.width, points.height});
+    }
+    entries.emplace_back(pixels, std::move(picture));
+    return entries.back().second;
+}
+
+} // namespace
+
+void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
+{
+    const auto* d = ::ui::detail::imageData(image);
+    if (!d || d->pixels.isNull() || rect.isEmpty())
+        return;
+    if (!d->resizable || d->capInsets.isZero()) {
+        ::ui::detail::drawImage(p, image, rect);
+        return;
+    }
+    // A resizable image under a plain scale is drawn whole once per size
+    // and then copied onto whole pixels.
+    const QTransform& m = p.worldTransform();
+    const ui::Rect r = rect.standardized();
+    if (m.type() <= QTransform::TxScale && m.m11() > 0 && m.m22() > 0) {
+        const QRectF device = m.mapRect(::ui::detail::qrect(r));
+        const QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
+        if (!pixels.isEmpty() && pixels.width() * pixels.height() <= kMaxDrawnPixels) {
+            const QImage& drawn = drawnAt(image, pixels, r.size);
+            p.save();
+            p.resetTransform();
+            p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), drawn);
+            p.restore();
+            return;
+        }
+    }
+    drawSlices(p, image, rect);
 }
 
 } // namespace render::detail

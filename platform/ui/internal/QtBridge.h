@@ -17,6 +17,7 @@
 #include <QtCore/QRectF>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QPainter;
@@ -40,6 +41,21 @@ struct FontData {
     double ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0;
 };
 
+// A resizable image drawn whole at the pixel sizes it was last shown at, so
+// that its slices are not scaled or tiled again every frame. Painting keeps
+// it (on the main thread); a copy of the image's data, which may have other
+// caps, starts without.
+struct DrawnSizes {
+    DrawnSizes() = default;
+    DrawnSizes(const DrawnSizes&) {}
+    DrawnSizes& operator=(const DrawnSizes&)
+    {
+        entries.clear();
+        return *this;
+    }
+    std::vector<std::pair<QSize, QImage>> entries; // most recently drawn last
+};
+
 struct ImageData {
     QImage pixels; // premultiplied ARGB32, or RGB32 when opaque
     double scale = 1;
@@ -50,6 +66,7 @@ struct ImageData {
     double duration = 0;
     bool placeholder = false;
     std::string name;
+    mutable DrawnSizes drawn;
 };
 
 // A 72-dpi device: measuring on it maps one point to one unit. Painters that
