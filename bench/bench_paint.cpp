@@ -98,9 +98,10 @@ public:
             return;
         }
         // Every address and key the sandbox serves, as scripts/run hands them over.
-        for (const auto& [key, value] : server_->settings().items())
-            if (value.is_string())
-                fnd::Settings::set(key, value.get<std::string>());
+        const sandbox::Json settings = server_->settings();
+        for (auto it = settings.begin(); it != settings.end(); ++it)
+            if (it->is_string())
+                fnd::Settings::set(it.key(), it->get<std::string>());
         net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
         auto& app = ui::Application::shared();
         app.setInstalledSchemes({"yungexing"});
