@@ -327,7 +327,8 @@ void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPoin
 {
     QRectF at(origin.x() - margin / scale + layer.shadowOffset.width, origin.y() - margin / scale + layer.shadowOffset.height,
               shadow.width() / scale, shadow.height() / scale);
-    p.drawImage(at, shadow);
+    if (!drawAtDevicePixels(p, shadow, at))
+        p.drawImage(at, shadow);
 }
 
 void paintContent(QPainter& p, View& v)
@@ -494,6 +495,21 @@ QImage makeCanvas(ui::Size size, double scale, bool opaque)
     return img;
 }
 
+bool drawAtDevicePixels(QPainter& p, const QImage& picture, const QRectF& target)
+{
+    const QTransform& m = p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0)
+        return false;
+    const QRectF device = m.mapRect(target);
+    if (std::abs(device.width() - picture.width()) > 1e-3 || std::abs(device.height() - picture.height()) > 1e-3)
+        return false;
+    p.save();
+    p.resetTransform();
+    p.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), picture);
+    p.restore();
+    return true;
+}
+
 void paintSubtree(QPainter& p, View& v)
 {
     if (!isShown(v))
@@ -551,7 +567,8 @@ void paintInPlace(QPainter& p, View& v)
         const QImage& sh = shadowCache().get(v, std::move(key), [&] { return shadowOfPicture(picture, look); });
         drawShadow(p, sh, layer, target.topLeft(), s, look.margin);
     }
-    p.drawImage(target, picture);
+    if (!drawAtDevicePixels(p, picture, target))
+        p.drawImage(target, picture);
     p.restore();
 }
 

@@ -47,6 +47,12 @@ QImage makeScreenCanvas(ui::Size size, double scale);
 // Draws an image into a rectangle honouring its caps (stretched or tiled).
 void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
 
+// Draws `picture` into `target` when, under the painter's plain scale, its
+// pixels are the device pixels the target covers: copied onto whole device
+// pixels, which Qt blends in one pass instead of resampling. False (nothing
+// drawn) otherwise.
+bool drawAtDevicePixels(QPainter& painter, const QImage& picture, const QRectF& target);
+
 // Chrome drawn by the system above the application's windows.
 void paintStatusBar(QPainter& painter, const ui::Rect& screen);
 void paintKeyboard(QPainter& painter, const ui::Rect& frame);

@@ -59,7 +59,9 @@ void drawImageWithLook(QPainter& p, const ui::Image& image, const Rect& rect, Im
         tp.setCompositionMode(QPainter::CompositionMode_SourceAtop);
         tp.fillRect(QRectF(0, 0, rect.width(), rect.height()), QColor(0, 0, 0, 90));
     }
-    p.drawImage(QRectF(rect.x(), rect.y(), tmp.width() / s, tmp.height() / s), tmp);
+    const QRectF target(rect.x(), rect.y(), tmp.width() / s, tmp.height() / s);
+    if (!drawAtDevicePixels(p, tmp, target))
+        p.drawImage(target, tmp);
 }
 
 // How a button's state changes the look of its images and title.
@@ -599,27 +601,38 @@ void drawTiled(QPainter& p, const ::ui::detail::ImageData& d, const ui::Rect& re
     p.restore();
 }
 
-void drawSlices(QPainter& p, const ui::Image& image, const ui::Rect& rect)
+// The image whole in `rect`: caps kept, tiled or stretched.
+void drawWhole(QPainter& p, const ui::Image& image, const ui::Rect& rect)
 {
     const auto& d = *::ui::detail::imageData(image);
-    if (d.resizingMode == ui::ImageResizingMode::Stretch)
-        ::ui::detail::drawImage(p, image, rect);
-    else
+    if (d.resizable && !d.capInsets.isZero() && d.resizingMode == ui::ImageResizingMode::Tile)
         drawTiled(p, d, rect);
+    else
+        ::ui::detail::drawImage(p, image, rect);
 }
 
-// Larger pictures (a screen-sized background) are drawn slice by slice.
-constexpr int kMaxDrawnPixels = 750 * 400;
+// Copies larger than a screen are not kept.
+constexpr int kMaxDrawnPixels = 1242 * 2208 / 2;
 constexpr std::size_t kDrawnSizesKept = 8;
 
-// The image drawn whole at `pixels`, made once for that size.
-const QImage& drawnAt(const ui::Image& image, QSize pixels, const ui::Size& points)
+// The image drawn whole at `pixels`, made once that size has been asked for
+// twice (a picture shown at a size, not one passing through sizes while it
+// moves); null until then.
+const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& points)
 {
-    auto& entries = ::ui::detail::imageData(image)->drawn.entries;
+    auto& drawn = ::ui::detail::imageData(image)->drawn;
+    auto& entries = drawn.entries;
     auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == pixels; });
     if (it != entries.end()) {
         std::rotate(it, it + 1, entries.end());
-        return entries.back().second;
+        return &entries.back().second;
+    }
+    auto& asked = drawn.asked;
+    if (std::find(asked.begin(), asked.end(), pixels) == asked.end()) {
+        if (asked.size() >= kDrawnSizesKept)
+            asked.erase(asked.begin());
+        asked.push_back(pixels);
+        return nullptr;
     }
     if (entries.size() >= kDrawnSizesKept)
         entries.erase(entries.begin());
@@ -629,10 +642,10 @@ const QImage& drawnAt(const ui::Image& image, QSize pixels, const ui::Size& poin
         QPainter pp(&picture);
         pp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
         pp.scale(pixels.width() / points.width, pixels.height() / points.height);
-        drawSlices(pp, image, {0, 0, points.width, points.height});
+        drawWhole(pp, image, {0, 0, points.width, points.height});
     }
     entries.emplace_back(pixels, std::move(picture));
-    return entries.back().second;
+    return &entries.back().second;
 }
 
 } // namespace
@@ -642,27 +655,27 @@ void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
     const auto* d = ::ui::detail::imageData(image);
     if (!d || d->pixels.isNull() || rect.isEmpty())
         return;
-    if (!d->resizable || d->capInsets.isZero()) {
-        ::ui::detail::drawImage(p, image, rect);
-        return;
-    }
-    // A resizable image under a plain scale is drawn whole once per size
-    // and then copied onto whole pixels.
-    const QTransform& m = p.worldTransform();
     const ui::Rect r = rect.standardized();
+    const bool plain = !d->resizable || d->capInsets.isZero();
+    // A picture already at the device's size is copied as it is.
+    if (plain && drawAtDevicePixels(p, d->pixels, ::ui::detail::qrect(r)))
+        return;
+    // Otherwise, under a plain scale, the picture is drawn whole once per
+    // size it keeps being shown at, and that copy is copied onto the frame.
+    const QTransform& m = p.worldTransform();
     if (m.type() <= QTransform::TxScale && m.m11() > 0 && m.m22() > 0) {
         const QRectF device = m.mapRect(::ui::detail::qrect(r));
         const QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
-        if (!pixels.isEmpty() && pixels.width() * pixels.height() <= kMaxDrawnPixels) {
-            const QImage& drawn = drawnAt(image, pixels, r.size);
-            p.save();
-            p.resetTransform();
-            p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), drawn);
-            p.restore();
-            return;
-        }
+        if (!pixels.isEmpty() && pixels.width() * pixels.height() <= kMaxDrawnPixels)
+            if (const QImage* drawn = drawnAt(image, pixels, r.size)) {
+                p.save();
+                p.resetTransform();
+                p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), *drawn);
+                p.restore();
+                return;
+            }
     }
-    drawSlices(p, image, rect);
+    drawWhole(p, image, r);
 }
 
 } // namespace render::detail

@@ -41,8 +41,8 @@ struct FontData {
     double ascent = 0, descent = 0, leading = 0, capHeight = 0, xHeight = 0;
 };
 
-// A resizable image drawn whole at the pixel sizes it was last shown at, so
-// that its slices are not scaled or tiled again every frame. Painting keeps
+// An image drawn whole at the pixel sizes it keeps being shown at, so that
+// it is not scaled (nor its slices tiled) again every frame. Painting keeps
 // it (on the main thread); a copy of the image's data, which may have other
 // caps, starts without.
 struct DrawnSizes {
@@ -51,9 +51,11 @@ struct DrawnSizes {
     DrawnSizes& operator=(const DrawnSizes&)
     {
         entries.clear();
+        asked.clear();
         return *this;
     }
     std::vector<std::pair<QSize, QImage>> entries; // most recently drawn last
+    std::vector<QSize> asked;                      // sizes drawn once, not kept yet
 };
 
 struct ImageData {
