@@ -503,11 +503,18 @@ bool drawAtDevicePixels(QPainter& p, const QImage& picture, const QRectF& target
     const QRectF device = m.mapRect(target);
     if (std::abs(device.width() - picture.width()) > 1e-3 || std::abs(device.height() - picture.height()) > 1e-3)
         return false;
+    drawOnDevicePixels(p, picture, device.topLeft());
+    return true;
+}
+
+void drawOnDevicePixels(QPainter& p, const QImage& picture, QPointF device)
+{
     p.save();
     p.resetTransform();
+    // Nothing is resampled: without the smoothing hint Qt blends in one pass.
+    p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     p.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), picture);
     p.restore();
-    return true;
 }
 
 void paintSubtree(QPainter& p, View& v)

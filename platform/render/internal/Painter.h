@@ -52,6 +52,8 @@ void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
 // pixels, which Qt blends in one pass instead of resampling. False (nothing
 // drawn) otherwise.
 bool drawAtDevicePixels(QPainter& painter, const QImage& picture, const QRectF& target);
+// Draws `picture` pixel for pixel with its top left at the device pixel nearest `device`.
+void drawOnDevicePixels(QPainter& painter, const QImage& picture, QPointF device);
 
 // Chrome drawn by the system above the application's windows.
 void paintStatusBar(QPainter& painter, const ui::Rect& screen);

@@ -668,10 +668,7 @@ void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
         const QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
         if (!pixels.isEmpty() && pixels.width() * pixels.height() <= kMaxDrawnPixels)
             if (const QImage* drawn = drawnAt(image, pixels, r.size)) {
-                p.save();
-                p.resetTransform();
-                p.drawImage(QPointF(std::round(device.x()), std::round(device.y())), *drawn);
-                p.restore();
+                drawOnDevicePixels(p, *drawn, device.topLeft());
                 return;
             }
     }
