@@ -70,7 +70,36 @@ void GraphicsContext::setStrokeColor(const Color& c) { impl_->stroke = detail::q
 void GraphicsContext::setLineWidth(double width) { impl_->lineWidth = width; }
 void GraphicsContext::setAlpha(double alpha) { impl_->painter->setOpacity(alpha); }
 
-void GraphicsContext::fillRect(const Rect& rect) { impl_->painter->fillRect(detail::qrect(rect), impl_->fill); }
+void GraphicsContext::fillRect(const Rect& rect) { detail::fillRect(*impl_->painter, detail::qrect(rect), impl_->fill); }
+
+namespace detail {
+
+void fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
+{
+    // Qt hands blends of more than 95 rows to its pool.
+    constexpr int kBandRows = 64;
+    const QTransform& m = painter.worldTransform();
+    const bool blends = color.alpha() < 255 || painter.opacity() < 1;
+    if (!blends || m.type() > QTransform::TxScale || m.m22() <= 0) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    const QRectF device = m.mapRect(rect);
+    if (device.height() <= kBandRows + 31) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // Bands meet on whole device rows, so no row is blended twice.
+    const double sy = m.m22(), dy = m.dy();
+    double top = device.top();
+    for (double next = std::floor(top) + kBandRows; top < device.bottom(); next += kBandRows) {
+        const double bottom = std::min(next, device.bottom());
+        painter.fillRect(QRectF(rect.left(), (top - dy) / sy, rect.width(), (bottom - top) / sy), color);
+        top = bottom;
+    }
+}
+
+} // namespace detail
 
 void GraphicsContext::strokeRect(const Rect& rect)
 {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -343,6 +344,55 @@ void paintContent(QPainter& p, View& v)
     paintViewContent(p, v);
 }
 
+// Where a subview's own opaque background covers its superview's bounds
+// coordinates whole, if it does: shown at full alpha, square, unturned.
+std::optional<QRectF> opaqueCover(const View& sub)
+{
+    if (!isShown(sub) || sub.presentationAlpha() < 1 || sub.backgroundColor().a < 1 || sub.layer().cornerRadius > 0)
+        return std::nullopt;
+    const QTransform t = childTransform(sub);
+    if (t.type() > QTransform::TxTranslate)
+        return std::nullopt;
+    return t.mapRect(::ui::detail::qrect(sub.bounds()));
+}
+
+// Whether the view or a view under it casts a shadow, which may reach past
+// where the subtree paints.
+bool castsShadow(const View& v)
+{
+    if (hasShadow(v))
+        return true;
+    return std::any_of(v.subviews().begin(), v.subviews().end(),
+                       [](const auto& s) { return isShown(*s) && castsShadow(*s); });
+}
+
+// The subviews that show: a subview is left out where a later sibling's
+// opaque background covers all it would paint.
+std::vector<std::shared_ptr<View>> shownSubviews(const View& v)
+{
+    std::vector<std::shared_ptr<View>> out = v.subviews(); // a draw hook may change the tree
+    std::vector<QRectF> covers;
+    for (auto it = out.rbegin(); it != out.rend(); ++it) {
+        View& sub = **it;
+        if (!isShown(sub)) {
+            *it = nullptr;
+            continue;
+        }
+        if (!covers.empty()) {
+            const QRectF paints = childTransform(sub).mapRect(subtreeExtent(sub)).adjusted(-1, -1, 1, 1);
+            const bool hidden = std::any_of(covers.begin(), covers.end(), [&](const QRectF& c) { return c.contains(paints); });
+            if (hidden && !castsShadow(sub)) {
+                *it = nullptr;
+                continue;
+            }
+        }
+        if (auto cover = opaqueCover(sub))
+            covers.push_back(*cover);
+    }
+    std::erase(out, nullptr);
+    return out;
+}
+
 // Background, content, subviews and border, in the view's bounds coordinates.
 void paintBody(QPainter& p, View& v)
 {
@@ -354,7 +404,7 @@ void paintBody(QPainter& p, View& v)
         if (radius > 0)
             p.fillPath(roundedPath(qb, radius), ::ui::detail::qcolor(bg));
         else
-            p.fillRect(qb, ::ui::detail::qcolor(bg));
+            ::ui::detail::fillRect(p, qb, ::ui::detail::qcolor(bg));
     }
     p.save();
     if (layer.masksToBounds) {
@@ -364,8 +414,7 @@ void paintBody(QPainter& p, View& v)
             p.setClipRect(qb, Qt::IntersectClip);
     }
     paintContent(p, v);
-    auto subviews = v.subviews(); // a draw hook may change the tree
-    for (const auto& sub : subviews)
+    for (const auto& sub : shownSubviews(v))
         paintSubtree(p, *sub);
     paintViewOverlay(p, v);
     p.restore();

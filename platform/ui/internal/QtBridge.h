@@ -104,6 +104,12 @@ Image imageFromQImage(QImage pixels, double scale, std::string name = {});
 // Draws an image into a rectangle, honouring cap insets (nine slices).
 void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity = 1.0);
 
+// Fills a rectangle with a colour. A fill that blends (a translucent colour
+// or painter opacity) under a plain scale goes in bands of whole device rows
+// short enough that Qt blends each on the painting thread: spread over its
+// thread pool, a band costs more in waking threads than in blending.
+void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
+
 // A drawing context over a painter that someone else owns.
 std::unique_ptr<GraphicsContext> makeGraphicsContext(QPainter& painter);
 
