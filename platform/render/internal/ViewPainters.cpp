@@ -141,9 +141,10 @@ ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Colo
     return out;
 }
 
-// Laying text out is the dear part of painting a label: each label's last
-// layout (and its shadow's) is kept with what it was made from and drawn
-// again while that stays the same.
+// Laying text out and drawing it glyph by glyph are the dear parts of
+// painting a label: each label's last layout (and its shadow's) is kept with
+// what it was made from, and its text drawn at the device's pixels, and both
+// are used again while that stays the same.
 class LabelLayouts {
 public:
     struct Key {
@@ -158,12 +159,60 @@ public:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
-    const ::ui::detail::TextLayoutBox& get(const ui::View& v, bool shadow, Key key)
+    // Draws the label's text (or its shadow's) laid out from `key` in `rect`.
+    void draw(QPainter& p, const ui::View& v, bool shadow, Key key, const QRectF& rect)
+    {
+        Entry& e = entry(v, shadow, std::move(key));
+        // Under a plain scale the text is drawn once into a picture at the
+        // device's pixels and that is copied onto the frame: one blend for
+        // the label instead of one per glyph.
+        const QTransform& m = p.worldTransform();
+        if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0) {
+            e.box->draw(p, rect);
+            return;
+        }
+        // Room around the text for glyphs that reach past its lines.
+        const double margin = 4;
+        const double height = std::max(rect.height(), e.box->result.size.height);
+        const QRectF area(0, 0, rect.width() + 2 * margin, height + 2 * margin);
+        const QSize pixels(static_cast<int>(std::ceil(area.width() * m.m11())),
+                           static_cast<int>(std::ceil(area.height() * m.m22())));
+        if (pixels.isEmpty() || pixels.width() * pixels.height() > kMaxPicturePixels) {
+            e.box->draw(p, rect);
+            return;
+        }
+        if (e.picture.size() != pixels || e.pictureRect != rect.size()) {
+            e.picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+            e.picture.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+            e.picture.setDotsPerMeterY(2835);
+            e.picture.fill(Qt::transparent);
+            QPainter pp(&e.picture);
+            pp.setRenderHints(p.renderHints());
+            pp.scale(m.m11(), m.m22());
+            e.box->draw(pp, QRectF(margin, margin, rect.width(), rect.height()));
+            e.pictureRect = rect.size();
+        }
+        drawOnDevicePixels(p, e.picture, m.map(rect.topLeft() - QPointF(margin, margin)));
+    }
+
+private:
+    // Texts larger than a screen are drawn glyph by glyph.
+    static constexpr int kMaxPicturePixels = 1242 * 2208 / 2;
+
+    struct Entry {
+        std::weak_ptr<const void> alive; // a later label may take the address
+        Key key;
+        std::unique_ptr<::ui::detail::TextLayoutBox> box;
+        QImage picture;    // the text drawn at the device's pixels
+        QSizeF pictureRect; // the text rectangle it was drawn for
+    };
+
+    Entry& entry(const ui::View& v, bool shadow, Key key)
     {
         Entry& e = entries_[{&v, shadow}];
         if (!e.box || e.alive.expired() || !(e.key == key)) {
             if (!e.box && entries_.size() > kPruneAbove)
-                return prune(), get(v, shadow, std::move(key));
+                return prune(), entry(v, shadow, std::move(key));
             ui::TextLayoutOptions o;
             o.maxSize = key.maxSize;
             o.wrap = key.wrap;
@@ -171,11 +220,11 @@ public:
             e.box = ::ui::detail::buildTextLayout(key.text, key.font, o, key.color, key.mode, key.align);
             e.alive = v.weak_from_this();
             e.key = std::move(key);
+            e.picture = {};
         }
-        return *e.box;
+        return e;
     }
 
-private:
     // Labels come and go with screens: the layouts of those gone are dropped
     // now and then, and all of them if the screens hold that many.
     static constexpr std::size_t kPruneAbove = 2048;
@@ -186,11 +235,6 @@ private:
             entries_.clear();
     }
 
-    struct Entry {
-        std::weak_ptr<const void> alive; // a later label may take the address
-        Key key;
-        std::unique_ptr<::ui::detail::TextLayoutBox> box;
-    };
     struct Hash {
         std::size_t operator()(const std::pair<const ui::View*, bool>& k) const
         {
@@ -238,10 +282,9 @@ void paintLabel(QPainter& p, ui::Label& l)
         return LabelLayouts::Key{std::move(shown), font, o.maxSize, o.wrap, o.maxLines, color, l.lineBreakMode(), align};
     };
     if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
-        labelLayouts()
-            .get(l, true, key(recoloured(text, *shadow), *shadow))
-            .draw(p, rect.translated(l.shadowOffset().width, l.shadowOffset().height));
-    labelLayouts().get(l, false, key(std::move(text), l.textColor())).draw(p, rect);
+        labelLayouts().draw(p, l, true, key(recoloured(text, *shadow), *shadow),
+                            rect.translated(l.shadowOffset().width, l.shadowOffset().height));
+    labelLayouts().draw(p, l, false, key(std::move(text), l.textColor()), rect);
     p.restore();
 }
 
