@@ -6,10 +6,9 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <deque>
 #include <mutex>
-#include <unordered_map>
 #include <vector>
 
 namespace fnd {
@@ -21,43 +20,39 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    // Delayed calls live in cells. Calls due at the same time share a bucket
-    // and run in the order scheduled; a binary heap orders the buckets by due
-    // time, so timers made together cost one heap entry. A cancelled call
-    // frees its cell at once (its captures go with it) and leaves a stale id
-    // in its bucket that is skipped when reached.
+    // Delayed calls live in cells; a binary heap holds one entry per call,
+    // ordered by due time and then by the order scheduled, so a call costs a
+    // cell and a heap slot whatever its due time (both reused). A cancelled
+    // call frees its cell at once (its captures go with it) and leaves a
+    // stale entry in the heap that is skipped when reached.
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
     };
-    struct Bucket {
-        TimeInterval when = 0;
-        std::vector<TaskId> ids;
-        std::size_t next = 0; // ids before it have run or were cancelled
-    };
     struct Entry {
         TimeInterval when;
-        std::uint32_t bucket;
+        TaskId id; // its sequence, above the cell, keeps calls due together in order
         // std::push_heap keeps the greatest on top: the earliest is greatest.
-        bool operator<(const Entry& o) const { return when > o.when; }
+        bool operator<(const Entry& o) const
+        {
+            return when != o.when ? when > o.when : (id >> 32) > (o.id >> 32);
+        }
     };
 
     std::mutex postedMutex;
-    std::deque<Task> posted;
+    std::vector<Task> posted;
 
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
-    std::vector<Bucket> buckets;
-    std::vector<std::uint32_t> freeBuckets;
-    std::unordered_map<TimeInterval, std::uint32_t> bucketAt; // the buckets in the heap
     std::vector<Entry> heap;
     std::size_t live = 0;
-    std::size_t stored = 0; // ids waiting in buckets, stale ones included
     std::uint64_t nextSeq = 1;
 
     bool execMode = false;
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
+    std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
+    std::atomic<bool> wakePosted{false};
     int exitCode = 0;
 
     // An id names its cell in the low 32 bits and a sequence above them, so
@@ -69,33 +64,22 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
-    template <class T>
-    static std::uint32_t take(std::vector<T>& items, std::vector<std::uint32_t>& free)
-    {
-        if (free.empty()) {
-            items.emplace_back();
-            return static_cast<std::uint32_t>(items.size() - 1);
-        }
-        auto index = free.back();
-        free.pop_back();
-        return index;
-    }
-
     TaskId add(TimeInterval when, Task task)
     {
-        const auto cell = take(cells, freeCells);
-        const TaskId id = (nextSeq++ << 32) | cell;
-        cells[cell] = Cell{id, std::move(task)};
-        auto [it, isNew] = bucketAt.try_emplace(when, 0);
-        if (isNew) {
-            it->second = take(buckets, freeBuckets);
-            buckets[it->second].when = when;
-            heap.push_back(Entry{when, it->second});
-            std::push_heap(heap.begin(), heap.end());
+        std::uint32_t cell = 0;
+        if (freeCells.empty()) {
+            cells.emplace_back();
+            cell = static_cast<std::uint32_t>(cells.size() - 1);
+        } else {
+            cell = freeCells.back();
+            freeCells.pop_back();
         }
-        buckets[it->second].ids.push_back(id);
+        const TaskId id = (nextSeq++ << 32) | cell;
+        cells[cell].id = id;
+        cells[cell].task = std::move(task);
+        heap.push_back(Entry{when, id});
+        std::push_heap(heap.begin(), heap.end());
         ++live;
-        ++stored;
         return id;
     }
 
@@ -103,7 +87,8 @@ struct RunLoop::Impl {
     {
         auto& cell = cells[cellOf(id)];
         Task task = std::move(cell.task);
-        cell = Cell{};
+        cell.task = nullptr;
+        cell.id = 0;
         freeCells.push_back(cellOf(id));
         --live;
         return task;
@@ -114,74 +99,41 @@ struct RunLoop::Impl {
         if (!isLive(id))
             return false;
         release(id);
-        if (stored > 64 && stored > 2 * live)
-            compact();
+        // Stale entries never outnumber live ones for long.
+        if (heap.size() > 64 && heap.size() > 3 * live) {
+            std::erase_if(heap, [this](const Entry& e) { return !isLive(e.id); });
+            std::make_heap(heap.begin(), heap.end());
+        }
         return true;
     }
 
-    // Stale ids never outnumber live ones for long.
-    void compact()
-    {
-        stored = 0;
-        for (auto& bucket : buckets) {
-            auto& ids = bucket.ids;
-            ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(bucket.next, ids.size())));
-            std::erase_if(ids, [this](TaskId id) { return !isLive(id); });
-            bucket.next = 0;
-            stored += ids.size();
-        }
-        std::erase_if(heap, [this](const Entry& e) {
-            if (!buckets[e.bucket].ids.empty())
-                return false;
-            closeBucket(e.bucket);
-            return true;
-        });
-        std::make_heap(heap.begin(), heap.end());
-    }
-
-    void closeBucket(std::uint32_t index)
-    {
-        auto& bucket = buckets[index];
-        bucketAt.erase(bucket.when);
-        stored -= bucket.ids.size() - std::min(bucket.next, bucket.ids.size());
-        bucket.ids.clear(); // keeps its capacity for the next use
-        bucket.next = 0;
-        freeBuckets.push_back(index);
-    }
-
-    // The earliest bucket with a live call, spent ones dropped; null when none.
-    Bucket* earliestBucket()
+    // The earliest live entry, stale ones dropped; null when none.
+    const Entry* earliestEntry()
     {
         while (!heap.empty()) {
-            const auto index = heap.front().bucket;
-            auto& bucket = buckets[index];
-            while (bucket.next < bucket.ids.size() && !isLive(bucket.ids[bucket.next])) {
-                ++bucket.next;
-                --stored;
-            }
-            if (bucket.next < bucket.ids.size())
-                return &bucket;
+            if (isLive(heap.front().id))
+                return &heap.front();
             std::pop_heap(heap.begin(), heap.end());
             heap.pop_back();
-            closeBucket(index);
         }
         return nullptr;
     }
 
     std::optional<TimeInterval> earliest()
     {
-        const Bucket* bucket = earliestBucket();
-        return bucket ? std::optional(bucket->when) : std::nullopt;
+        const Entry* entry = earliestEntry();
+        return entry ? std::optional(entry->when) : std::nullopt;
     }
 
     // Takes the earliest call when it is due by `now`.
     std::optional<Task> takeDue(TimeInterval now)
     {
-        Bucket* bucket = earliestBucket();
-        if (!bucket || bucket->when > now)
+        const Entry* entry = earliestEntry();
+        if (!entry || entry->when > now)
             return std::nullopt;
-        const TaskId id = bucket->ids[bucket->next++];
-        --stored;
+        const TaskId id = entry->id;
+        std::pop_heap(heap.begin(), heap.end());
+        heap.pop_back();
         return release(id);
     }
 
@@ -189,12 +141,8 @@ struct RunLoop::Impl {
     {
         cells.clear();
         freeCells.clear();
-        buckets.clear();
-        freeBuckets.clear();
-        bucketAt.clear();
         heap.clear();
         live = 0;
-        stored = 0;
     }
 };
 
@@ -209,16 +157,6 @@ RunLoop::~RunLoop() = default;
 
 void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
 
-namespace {
-void wakeEventLoop(RunLoop& loop, bool execMode)
-{
-    if (!execMode)
-        return;
-    if (auto* app = QCoreApplication::instance())
-        QMetaObject::invokeMethod(app, [&loop] { loop.runUntilIdle(); }, Qt::QueuedConnection);
-}
-} // namespace
-
 void RunLoop::post(Task task)
 {
     {
@@ -226,7 +164,10 @@ void RunLoop::post(Task task)
         impl_->posted.push_back(std::move(task));
     }
     if (impl_->execMode) {
-        wakeEventLoop(*this, true);
+        // One pass of the event loop runs every post made before it.
+        if (!impl_->wakePosted.exchange(true))
+            if (auto* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, [this] { runPending(); }, Qt::QueuedConnection);
     } else if (auto* app = QCoreApplication::instance()) {
         // A runUntil() waiting for events wakes to run it.
         if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
@@ -237,7 +178,8 @@ void RunLoop::post(Task task)
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
 {
     TaskId id = impl_->add(when, std::move(task));
-    wakeEventLoop(*this, impl_->execMode);
+    if (impl_->execMode && (!impl_->armedFor || when < *impl_->armedFor))
+        armWakeTimer();
     return id;
 }
 
@@ -265,14 +207,20 @@ namespace {
 bool runReady(RunLoop::Impl& impl, TimeInterval now)
 {
     bool ran = false;
-    std::deque<RunLoop::Task> batch;
+    std::vector<RunLoop::Task> batch;
     {
         std::lock_guard lock(impl.postedMutex);
         batch.swap(impl.posted);
     }
-    for (auto& task : batch) {
-        task();
+    if (!batch.empty()) {
+        for (auto& task : batch)
+            task();
         ran = true;
+        // The emptied buffer takes the next posts.
+        batch.clear();
+        std::lock_guard lock(impl.postedMutex);
+        if (impl.posted.empty())
+            impl.posted.swap(batch);
     }
     // One due task at a time: each may schedule or cancel others.
     while (auto task = impl.takeDue(now)) {
@@ -300,14 +248,31 @@ void RunLoop::runUntilIdle()
         if (!qt && !ran)
             break;
     }
-    if (impl_->execMode && impl_->wakeTimer) {
-        if (const auto next = impl_->earliest(); !next) {
-            impl_->wakeTimer->stop();
-        } else {
-            double wait = *next - now();
-            impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
-        }
+    armWakeTimer();
+}
+
+void RunLoop::runPending()
+{
+    // Called from the event loop, which handles its own events between
+    // passes: one round of what is ready, with no nested event pass.
+    impl_->wakePosted = false;
+    impl_->armedFor.reset();
+    runReady(*impl_, now());
+    armWakeTimer();
+}
+
+void RunLoop::armWakeTimer()
+{
+    if (!impl_->execMode || !impl_->wakeTimer)
+        return;
+    const auto next = impl_->earliest();
+    impl_->armedFor = next;
+    if (!next) {
+        impl_->wakeTimer->stop();
+        return;
     }
+    const double wait = *next - now();
+    impl_->wakeTimer->start(std::max(0, static_cast<int>(wait * 1000.0 + 0.999)));
 }
 
 void RunLoop::advance(TimeInterval seconds)
@@ -369,14 +334,16 @@ int RunLoop::exec()
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, [this] { runUntilIdle(); });
+    QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });
     impl_->wakeTimer = &timer;
     QEventLoop loop;
     impl_->loop = &loop;
-    QMetaObject::invokeMethod(&loop, [this] { runUntilIdle(); }, Qt::QueuedConnection);
+    impl_->wakePosted = true;
+    QMetaObject::invokeMethod(&loop, [this] { runPending(); }, Qt::QueuedConnection);
     loop.exec();
     impl_->loop = nullptr;
     impl_->wakeTimer = nullptr;
+    impl_->armedFor.reset();
     impl_->execMode = false;
     return impl_->exitCode;
 }

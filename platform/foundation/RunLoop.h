@@ -74,6 +74,10 @@ public:
 private:
     RunLoop();
     ~RunLoop();
+    // Application mode: one round of ready work from the event loop, and the
+    // wake-up timer set for the next delayed call.
+    void runPending();
+    void armWakeTimer();
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Clock> clock_;
 };
