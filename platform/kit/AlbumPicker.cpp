@@ -129,9 +129,8 @@ void AlbumPicker::finish()
     std::vector<ui::MediaInfo> infos;
     infos.reserve(picked_.size());
     for (int index : picked_) {
-        auto picture = ui::PhotoAlbum::loadPicture(photos_[static_cast<std::size_t>(index)]);
-        if (picture)
-            infos.push_back(ui::MediaInfo::forPicture(ui::PhotoAlbum::screenSized(picture)));
+        if (auto picture = ui::PhotoAlbum::loadScreenSized(photos_[static_cast<std::size_t>(index)]))
+            infos.push_back(ui::MediaInfo::forPicture(picture));
     }
     if (auto d = delegate_.lock())
         d->albumPickerDidFinish(*this, infos);

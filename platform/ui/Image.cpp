@@ -323,6 +323,29 @@ Image Image::contentsOfFile(const std::filesystem::path& path)
     return img;
 }
 
+Image Image::contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale)
+{
+    if (path.extension() == ".svg")
+        return contentsOfFile(path);
+    QImageReader reader(QString::fromStdString(path.string()));
+    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
+    reader.setAutoTransform(true);
+    // The stored size; turning it upright keeps its longer side.
+    const QSize stored = reader.size();
+    const double longer = std::max(stored.width(), stored.height());
+    if (longer > longestPixels && longestPixels > 0) {
+        const double factor = longestPixels / longer;
+        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * factor))),
+                                   std::max(1, static_cast<int>(std::lround(stored.height() * factor)))));
+    }
+    QImage img = reader.read();
+    if (img.isNull()) {
+        fnd::logWarning("image could not be decoded: " + path.string());
+        return {};
+    }
+    return detail::imageFromQImage(std::move(img), scale, path.filename().string());
+}
+
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));

@@ -36,6 +36,11 @@ public:
     static Image themed(std::string_view themeFolder, std::string_view name);
     // Any file; null (and a warning) when it cannot be read.
     static Image contentsOfFile(const std::filesystem::path& path);
+    // The same picture with its longer side at most `longestPixels` pixels
+    // (never enlarged), each side rounded to whole pixels, at `scale`:
+    // decoded at that size, so a camera photo never takes its full size in
+    // memory.
+    static Image contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale);
     // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when undecodable.
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1);
     static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);

@@ -95,12 +95,26 @@ std::vector<std::filesystem::path> PhotoAlbum::picturesIn(const std::filesystem:
 
 Image PhotoAlbum::loadPicture(const std::filesystem::path& path) { return Image::contentsOfFile(path); }
 
+namespace {
+// The screen's longer side in pixels.
+double screenLimit()
+{
+    const Screen& screen = Screen::main();
+    return std::max(screen.bounds().width(), screen.bounds().height()) * screen.scale();
+}
+} // namespace
+
+Image PhotoAlbum::loadScreenSized(const std::filesystem::path& path)
+{
+    return Image::contentsOfFile(path, screenLimit(), Screen::main().scale());
+}
+
 Image PhotoAlbum::screenSized(const Image& picture)
 {
     if (!picture)
         return picture;
     const Screen& screen = Screen::main();
-    const double limit = std::max(screen.bounds().width(), screen.bounds().height()) * screen.scale();
+    const double limit = screenLimit();
     const Size pixels = picture.pixelSize();
     const double longer = std::max(pixels.width, pixels.height);
     const double factor = longer > limit ? limit / longer : 1.0;

@@ -33,6 +33,8 @@ public:
     // Longer side scaled to the screen's longer side in pixels, never
     // enlarged; at the screen's scale.
     static Image screenSized(const Image& picture);
+    // screenSized(loadPicture(path)), decoded at that size.
+    static Image loadScreenSized(const std::filesystem::path& path);
 
     // ---- test driver: the member's refusal of the album (the switch is on by default).
     static void setAvailableForTesting(bool available);
