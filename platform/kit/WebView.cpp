@@ -74,6 +74,10 @@ struct WebView::Page {
     std::vector<std::string> wanted; // asked for while the engine worked
     std::set<std::string> waiting;
     fnd::RunLoop::TaskId pictureTimeout = 0;
+    // Pictures arrived since the last layout; one layout takes them all, on
+    // the run loop's next pass or when the page is asked about first.
+    bool needsLayout = false;
+    bool layoutPosted = false;
 
     ~Page()
     {
@@ -116,7 +120,11 @@ std::shared_ptr<WebViewDelegate> WebView::delegate() const { return delegate_.lo
 bool WebView::isLoading() const { return loading_; }
 const std::string& WebView::request() const { return request_; }
 
-double WebView::documentHeight() const { return page_ && page_->document ? page_->document->height() : 0; }
+double WebView::documentHeight() const
+{
+    const_cast<WebView&>(*this).layOutArrivedPictures();
+    return page_ && page_->document ? page_->document->height() : 0;
+}
 
 void WebView::loadRequest(const std::string& url) { loadRequest(URLRequest{url, {}}); }
 
@@ -382,9 +390,30 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
 
 void WebView::pictureArrived(unsigned generation)
 {
-    relayout();
-    if (page_->waiting.empty())
+    page_->needsLayout = true;
+    if (page_->waiting.empty()) {
+        // The last one: the finished page is laid out before anyone hears of it.
+        relayout();
         finish(generation);
+        return;
+    }
+    if (page_->layoutPosted)
+        return;
+    page_->layoutPosted = true;
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    fnd::RunLoop::main().post([weak, generation] {
+        auto self = weak.lock();
+        if (!self || self->generation_ != generation || !self->page_)
+            return; // the page was left
+        self->page_->layoutPosted = false;
+        self->layOutArrivedPictures();
+    });
+}
+
+void WebView::layOutArrivedPictures()
+{
+    if (page_ && page_->needsLayout)
+        relayout();
 }
 
 void WebView::failed(unsigned generation, const fnd::Error& error)
@@ -402,6 +431,7 @@ void WebView::finish(unsigned generation)
 {
     if (generation != generation_ || !loading_)
         return;
+    layOutArrivedPictures();
     loading_ = false;
     if (page_ && page_->pictureTimeout) {
         fnd::RunLoop::main().cancel(page_->pictureTimeout);
@@ -417,6 +447,7 @@ void WebView::relayout()
         return;
     double width = bounds().width() > 0 ? bounds().width() : ui::Screen::main().bounds().width();
     laidOutWidth_ = width;
+    page_->needsLayout = false;
     page_->document->layout(width, bounds().height());
     const double height = page_->document->height();
     canvas_->setFrame({0, 0, width, height});
@@ -434,6 +465,7 @@ void WebView::layoutSubviews()
 
 void WebView::tapAt(ui::Point point)
 {
+    layOutArrivedPictures();
     if (!page_ || !page_->document)
         return;
     const ui::Point offset = scrollView_->contentOffset();
@@ -454,6 +486,7 @@ std::string WebView::stringByEvaluatingJavaScript(std::string_view script)
     std::string query(script);
     while (!query.empty() && (query.back() == ';' || query.back() == ' '))
         query.pop_back();
+    layOutArrivedPictures();
     if (!page_ || !page_->document)
         return {};
     if (query == "document.body.offsetHeight")

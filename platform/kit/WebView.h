@@ -137,6 +137,8 @@ private:
     void fetched(unsigned generation, std::string bytes, std::string contentType);
     void failed(unsigned generation, const fnd::Error& error);
     void pictureArrived(unsigned generation);
+    // Lays the page out again when pictures arrived since it last was.
+    void layOutArrivedPictures();
     void finish(unsigned generation);
     void relayout();
     void followLink(const std::string& url);

@@ -207,6 +207,24 @@ void GraphicsContext::drawText(const AttributedString& text, const Rect& rect, L
     box->draw(*impl_->painter, detail::qrect(rect));
 }
 
+void GraphicsContext::drawText(const ShapedLine& line, Point origin, const Color& color)
+{
+    detail::drawShapedLine(*impl_->painter, line, QPointF(origin.x, origin.y), detail::qcolor(color));
+}
+
+Rect GraphicsContext::clipBoundingBox() const
+{
+    QPainter& painter = *impl_->painter;
+    QRectF box;
+    if (const QPaintDevice* device = painter.device()) {
+        const QRectF pixels(0, 0, device->width(), device->height());
+        box = painter.deviceTransform().inverted().mapRect(pixels);
+    }
+    if (painter.hasClipping())
+        box = box.isNull() ? painter.clipBoundingRect() : box.intersected(painter.clipBoundingRect());
+    return detail::fromQ(box);
+}
+
 struct ImageContext::State {
     QImage pixels;
     QPainter painter;

@@ -53,6 +53,12 @@ public:
     void drawText(std::string_view text, const Rect& rect, const Font& font, const Color& color,
                   TextAlignment alignment = TextAlignment::Left, LineBreakMode mode = LineBreakMode::WordWrap);
     void drawText(const AttributedString& text, const Rect& rect, LineBreakMode mode = LineBreakMode::WordWrap);
+    // A line shaped before, its top left at `origin`.
+    void drawText(const ShapedLine& line, Point origin, const Color& color);
+
+    // The part of the user space that drawing can still reach: the clip's
+    // bounding box within the device, in the current coordinates.
+    Rect clipBoundingBox() const;
 
     Impl& impl() { return *impl_; }
 

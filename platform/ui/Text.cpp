@@ -4,6 +4,7 @@
 #include "platform/ui/internal/QtBridge.h"
 #include "platform/ui/internal/TextMerge.h"
 
+#include <QtGui/QGlyphRun>
 #include <QtGui/QPainter>
 #include <QtGui/QTextCharFormat>
 
@@ -468,6 +469,49 @@ constexpr std::size_t kMeasureCacheEntries = 8192;
 constexpr std::size_t kMeasureCacheTextBytes = 8 << 20;
 
 } // namespace
+
+// ---- shaped lines ---------------------------------------------------------------
+
+struct ShapedLine::Impl {
+    QList<QGlyphRun> runs; // positioned from the line's top left
+    double width = 0;
+};
+
+ShapedLine::ShapedLine(std::string_view text, const Font& font)
+{
+    if (text.empty())
+        return;
+    // Laid out as the layouter lays out a line that does not wrap.
+    QTextLayout layout(detail::qstring(text), font.data().layoutFont, detail::measureDevice());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(1e7); // as the layouter's limit for lines that do not wrap
+        line.setLeadingIncluded(true);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    auto impl = std::make_shared<Impl>();
+    impl->runs = layout.glyphRuns();
+    impl->width = line.isValid() ? line.naturalTextWidth() : 0;
+    impl_ = std::move(impl);
+}
+
+double ShapedLine::width() const { return impl_ ? impl_->width : 0; }
+
+void detail::drawShapedLine(QPainter& painter, const ShapedLine& line, QPointF topLeft, const QColor& color)
+{
+    const ShapedLine::Impl* impl = line.impl();
+    if (!impl || impl->runs.isEmpty())
+        return;
+    painter.setPen(color);
+    for (const QGlyphRun& run : impl->runs)
+        painter.drawGlyphRun(topLeft, run);
+}
 
 TextLayoutResult layoutText(const AttributedString& text, const Font& defaultFont, const TextLayoutOptions& options)
 {

@@ -6,6 +6,7 @@
 
 #include <cfloat>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -125,5 +126,23 @@ TextLayoutResult layoutText(const AttributedString& text, const Font& defaultFon
 TextLayoutResult layoutText(std::string_view text, const Font& font, const TextLayoutOptions& options);
 
 TextWrap wrapFor(LineBreakMode mode);
+
+// One line of text shaped once and drawn many times, as drawText draws it on
+// one line from a rectangle's top left (the words of a web page, which every
+// repaint draws again). Copies share the shaped glyphs.
+class ShapedLine {
+public:
+    ShapedLine() = default;
+    ShapedLine(std::string_view text, const Font& font);
+    bool empty() const { return impl_ == nullptr; }
+    // The advance of the line in points.
+    double width() const;
+
+    struct Impl;
+    const Impl* impl() const { return impl_.get(); }
+
+private:
+    std::shared_ptr<const Impl> impl_;
+};
 
 } // namespace ui

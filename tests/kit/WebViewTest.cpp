@@ -204,6 +204,55 @@ TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
     }
 }
 
+TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasLeftChangeNothing)
+{
+    const std::string page = "<html><body style=\"margin:0\"><p>上</p><img src=\"a.png\"><img src=\"b.png\">"
+                             "<img src=\"c.png\"><p>下</p></body></html>";
+    view->loadHTMLString(page, "http://pics/");
+    pump();
+    ASSERT_EQ(web.pictures.size(), 3u);
+    const double before = view->scrollView()->contentSize().height;
+
+    // Two come in one pass of the run loop: the page takes them in one layout after it.
+    web.deliverPicture("http://pics/a.png", {200, 150});
+    web.deliverPicture("http://pics/b.png", {100, 300});
+    EXPECT_EQ(view->scrollView()->contentSize().height, before);
+    pump();
+    EXPECT_GE(view->scrollView()->contentSize().height, before + 450);
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, view->documentHeight());
+    EXPECT_EQ(recorder->finishes, 0);
+
+    // Asked before that pass, the page answers with the pictures in.
+    web.deliverPicture("http://pics/c.png", {100, 100});
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_GE(height(), before + 550);
+
+    // The page is left while a picture's layout waits, and another arrives after: the new page keeps its own.
+    view->loadHTMLString(page, "http://pics/again/");
+    pump();
+    ASSERT_EQ(web.pictures.size(), 3u);
+    web.deliverPicture("http://pics/again/a.png", {200, 150});
+    view->loadHTMLString(paragraphs(1));
+    web.deliverPicture("http://pics/again/b.png", {100, 300});
+    pump();
+    const double shown = view->documentHeight();
+    EXPECT_LT(shown, before + 150);
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, shown);
+    EXPECT_EQ(recorder->finishes, 2);
+    advance(kit::WebView::kPictureWait + 1);
+    EXPECT_EQ(recorder->finishes, 2);
+    EXPECT_EQ(view->documentHeight(), shown);
+
+    // A view that goes while a layout waits leaves nothing behind.
+    view->loadHTMLString(page, "http://pics/last/");
+    pump();
+    web.deliverPicture("http://pics/last/a.png", {200, 150});
+    view->removeFromSuperview();
+    view.reset();
+    pump();
+    advance(kit::WebView::kPictureWait + 1);
+}
+
 TEST_F(WebViewTest, OtherSchemesAreRefusedAndNothingIsSent)
 {
     for (const char* url : {"javascript:alert(document.cookie)", "file:///etc/passwd", "data:text/html,<p>x</p>",

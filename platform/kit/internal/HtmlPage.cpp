@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace kit::detail {
 
@@ -159,10 +161,22 @@ struct HtmlPage::Impl final : litehtml::document_container {
         unsigned decoration = 0;
     };
 
+    // A text fragment in one font: measured once, shaped once it shows. A
+    // page's fragments are its words (every Chinese character its own), so
+    // the same few thousand recur across layouts and repaints.
+    struct Word {
+        int width = -1;
+        ui::ShapedLine line;
+        bool shaped = false;
+    };
+    using Words = std::unordered_map<std::string, Word>;
+    static constexpr std::size_t kKeptWords = 1 << 15; // per font; past it the font starts afresh
+
     Hooks hooks;
     std::string base;
     std::string title;
     std::vector<FontEntry> fonts; // a handle is its index + 1
+    std::vector<Words> words;     // by font, as fonts
     std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
     std::set<std::string> asked;
     litehtml::document::ptr document;
@@ -176,6 +190,14 @@ struct HtmlPage::Impl final : litehtml::document_container {
         if (handle == 0 || handle > fonts.size())
             return nullptr;
         return &fonts[handle - 1];
+    }
+
+    Word& wordFor(litehtml::uint_ptr handle, const char* text)
+    {
+        Words& known = words[handle - 1];
+        if (known.size() >= kKeptWords)
+            known.clear();
+        return known[text];
     }
 
     std::string pictureAddress(const char* src, const char* baseurl) const
@@ -203,6 +225,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
             fm->draw_spaces = decoration != 0;
         }
         fonts.push_back({font, decoration});
+        words.emplace_back();
         return fonts.size();
     }
 
@@ -211,7 +234,12 @@ struct HtmlPage::Impl final : litehtml::document_container {
     int text_width(const char* text, litehtml::uint_ptr handle) override
     {
         const auto* entry = fontFor(handle);
-        return entry && text ? static_cast<int>(std::lround(entry->font.widthOf(text))) : 0;
+        if (!entry || !text)
+            return 0;
+        Word& word = wordFor(handle, text);
+        if (word.width < 0)
+            word.width = static_cast<int>(std::lround(entry->font.widthOf(text)));
+        return word.width;
     }
 
     void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle, litehtml::web_color color,
@@ -222,11 +250,22 @@ struct HtmlPage::Impl final : litehtml::document_container {
             return;
         auto& ctx = context(hdc);
         const ui::Color ink = colorOf(color);
-        const double advance = entry->font.widthOf(text);
-        ctx.drawText(text, {double(pos.x), double(pos.y), advance + 2, std::max<double>(pos.height, entry->font.lineHeight())},
-                     entry->font, ink, ui::TextAlignment::Left, ui::LineBreakMode::Clip);
+        if (std::strpbrk(text, "\r\n")) {
+            // Lines of preformatted text: laid out as they come.
+            ctx.drawText(text, {double(pos.x), double(pos.y), entry->font.widthOf(text) + 2,
+                                std::max<double>(pos.height, entry->font.lineHeight())},
+                         entry->font, ink, ui::TextAlignment::Left, ui::LineBreakMode::Clip);
+        } else {
+            Word& word = wordFor(handle, text);
+            if (!word.shaped) {
+                word.line = ui::ShapedLine(text, entry->font);
+                word.shaped = true;
+            }
+            ctx.drawText(word.line, {double(pos.x), double(pos.y)}, ink);
+        }
         if (entry->decoration == 0)
             return;
+        const double advance = entry->font.widthOf(text);
         ctx.save();
         ctx.setStrokeColor(ink);
         ctx.setLineWidth(std::max(1.0, entry->font.pointSize() / 16));
@@ -478,7 +517,14 @@ void HtmlPage::draw(ui::GraphicsContext& context)
 {
     if (!impl_->document)
         return;
-    impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, nullptr);
+    // Only what shows is drawn: a long page is many screens tall.
+    const ui::Rect shown = context.clipBoundingBox();
+    if (shown.isEmpty())
+        return;
+    const int left = static_cast<int>(std::floor(shown.x())), top = static_cast<int>(std::floor(shown.y()));
+    const litehtml::position clip(left, top, static_cast<int>(std::ceil(shown.maxX())) - left,
+                                  static_cast<int>(std::ceil(shown.maxY())) - top);
+    impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
 }
 
 void HtmlPage::tap(ui::Point point)

@@ -98,6 +98,9 @@ std::unique_ptr<TextLayoutBox> buildTextLayout(const AttributedString& text, con
                                                LineBreakMode truncation = LineBreakMode::WordWrap,
                                                TextAlignment alignment = TextAlignment::Natural);
 
+// Draws a shaped line with its top left at `topLeft`, in `color`.
+void drawShapedLine(QPainter& painter, const ShapedLine& line, QPointF topLeft, const QColor& color);
+
 const ImageData* imageData(const Image& image);
 const QImage& qimage(const Image& image);
 Image imageFromQImage(QImage pixels, double scale, std::string name = {});
