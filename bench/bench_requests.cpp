@@ -203,15 +203,20 @@ void BM_100FannedOut_plumgrove(benchmark::State& state)
     auto manager = net::HTTPSessionManager::create();
     for (auto _ : state) {
         int done = 0, ok = 0;
+        // As the application runs: its event loop, until the last reply is in.
+        auto answered = [&] {
+            if (++done == kFanOut)
+                loop.quit();
+        };
         for (int i = 0; i < kFanOut; ++i)
             manager->GET(
                 url, nullptr,
                 [&](net::JsonValue value) {
-                    ++done;
                     ok += value != nullptr;
+                    answered();
                 },
-                [&](const fnd::Error&) { ++done; });
-        loop.runUntil([&] { return done == kFanOut; });
+                [&](const fnd::Error&) { answered(); });
+        loop.exec();
         if (ok != kFanOut)
             state.SkipWithError("requests failed");
     }

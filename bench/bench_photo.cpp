@@ -1,0 +1,133 @@
+// A 12-megapixel camera photo picked from the album, to the screen-sized
+// picture the album picker hands over, against QImageReader decoding the
+// same file at the same size (setScaledSize) in the same run.
+#include "bench/Ratios.h"
+
+#include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/Screen.h"
+
+#include <QtCore/QDir>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QPainter>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kWidth = 4000, kHeight = 3000; // 12 megapixels, as phone cameras take them
+
+std::filesystem::path& photoPath()
+{
+    static std::filesystem::path path;
+    return path;
+}
+
+// A photo-like picture (soft gradients, shapes and fine grain, so the JPEG
+// has a camera photo's detail) saved at a camera's quality.
+bool writePhoto(const std::filesystem::path& path)
+{
+    QImage picture(kWidth, kHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kHeight; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        unsigned grain = 2166136261u * static_cast<unsigned>(y + 1);
+        for (int x = 0; x < kWidth; ++x) {
+            grain = grain * 1664525u + 1013904223u;
+            const int noise = static_cast<int>(grain >> 28) - 8;
+            const int r = (x * 255 / kWidth + noise) & 0xff;
+            const int g = (y * 255 / kHeight + noise) & 0xff;
+            const int b = ((x + y) * 128 / (kWidth + kHeight) + 64 + noise) & 0xff;
+            row[x] = qRgb(r, g, b);
+        }
+    }
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 40; ++i) {
+        painter.setBrush(QColor::fromHsv(i * 37 % 360, 120 + i % 100, 200));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QPointF(i * 97 % kWidth, i * 61 % kHeight), 80 + i * 9, 60 + i * 7);
+    }
+    painter.end();
+    return picture.save(QString::fromStdString(path.string()), "JPG", 92);
+}
+
+// The size the album picker asks for.
+QSize screenSizeOf(const QSize& stored)
+{
+    const ui::Screen& screen = ui::Screen::main();
+    const double limit = std::max(screen.bounds().width(), screen.bounds().height()) * screen.scale();
+    const double factor = std::min(1.0, limit / std::max(stored.width(), stored.height()));
+    return {static_cast<int>(std::lround(stored.width() * factor)),
+            static_cast<int>(std::lround(stored.height() * factor))};
+}
+
+void BM_AlbumPhoto_QImageReader(benchmark::State& state)
+{
+    const QString path = QString::fromStdString(photoPath().string());
+    for (auto _ : state) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        reader.setScaledSize(screenSizeOf(reader.size()));
+        QImage picture = reader.read();
+        if (picture.isNull())
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_AlbumPhoto_QImageReader)->Unit(benchmark::kMillisecond);
+
+// What picking the photo costs the application.
+void BM_AlbumPhoto_plumgrove(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ui::Image picture = ui::PhotoAlbum::loadScreenSized(photoPath());
+        if (!picture)
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_AlbumPhoto_plumgrove)->Unit(benchmark::kMillisecond);
+
+// For comparison: the whole photo decoded, then scaled to the screen.
+void BM_AlbumPhoto_FullDecodeThenScale(benchmark::State& state)
+{
+    for (auto _ : state) {
+        ui::Image picture = ui::PhotoAlbum::screenSized(ui::PhotoAlbum::loadPicture(photoPath()));
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(BM_AlbumPhoto_FullDecodeThenScale)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication qt(argc, argv);
+    const auto folder = std::filesystem::temp_directory_path() / ("plumgrove-bench-photo-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    photoPath() = folder / "IMG_0001.jpg";
+    if (!writePhoto(photoPath())) {
+        std::fprintf(stderr, "bench_photo: the photo could not be written\n");
+        return 1;
+    }
+    const ui::Size shown = ui::PhotoAlbum::loadScreenSized(photoPath()).pixelSize();
+    std::printf("photo: %d x %d, %ju bytes, picked as %.0f x %.0f\n", kWidth, kHeight,
+                static_cast<std::uintmax_t>(std::filesystem::file_size(photoPath())), shown.width, shown.height);
+    const int code = bench::runWithChecks(
+        argc, argv,
+        {{"12-megapixel album photo to the screen's size", "BM_AlbumPhoto_plumgrove",
+          bench::benchmarkNamed("BM_AlbumPhoto_QImageReader", "QImageReader at that size"), 1.5},
+         {"the same, decoded whole then scaled (before)", "BM_AlbumPhoto_FullDecodeThenScale",
+          bench::benchmarkNamed("BM_AlbumPhoto_QImageReader", "QImageReader at that size"), 1.5}});
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return code;
+}

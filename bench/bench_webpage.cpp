@@ -1,0 +1,247 @@
+// A 200 KB news article with 24 pictures in the web view, on a phone-sized
+// key window painted at scale 2 as the screen shows it: from the load to the
+// first painted screen (the pictures still on their way), the 24 pictures
+// arriving together to the screen painted again, and one repaint of the
+// finished page scrolled half-way. Each against its budget: 50 ms to the
+// first screen, a 120 Hz frame (8.3 ms) for a repaint.
+#include "bench/Ratios.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/WebImage.h"
+#include "platform/kit/WebView.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int kPictures = 24;
+constexpr std::size_t kArticleBytes = 200 * 1024;
+
+const char* const kSentences[] = {
+    "托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。",
+    "在宜兴丁蜀镇的小店里淘的，卖家说是底槽清，容量大概120毫升。开壶用了豆腐和甘蔗，出水很顺。",
+    "去年秋天种下的'果汁阳台'，今年四月第一茬花开了十几朵。心得：盆要大、光要足、春季每周一次薄肥。",
+    "路线：龙井村—十里琅珰—云栖竹径—九溪烟树，全程约12公里，累计爬升500米。建议早上八点前出发。",
+    "去年秋天腌的糖桂花终于派上用场：糯米粉和粘米粉7比3，加温水揉成絮状，过筛后铺一层糖桂花。",
+    "一是早，日出前后半小时雾最浓；二是压曝光，宁暗勿亮；三是找前景，柳枝、游船、断桥都可以。",
+    "大家今年都喝上新茶了吗？懂行的朋友帮忙看看？附一张白堤拍的，用的是iPhone，没有修图。",
+    "周末约了几个朋友去满觉陇喝茶，顺便看看桂花开了没有，有一起的吗？人多可以拼车（7座SUV）。",
+};
+
+// A news article as the content service's pages are written: a title,
+// headings, paragraphs with the odd link and bold word, and pictures (half
+// with their size written, half without, so the page moves when they come).
+std::string article()
+{
+    std::string html = "<html><head><meta charset=\"utf-8\"><title>春茶季特别报道</title><style>"
+                       "body{margin:12px;font-size:16px;color:#333}p{line-height:1.6;margin:0 0 12px}"
+                       "h2{font-size:19px;color:#111}img{display:block;margin:8px 0}.note{color:#888;font-size:13px}"
+                       "</style></head><body><h1>春茶季特别报道：从龙井村到九溪</h1>"
+                       "<p class=\"note\">本站记者 2016-05-01 10:00</p>";
+    int paragraph = 0;
+    int picture = 0;
+    const std::size_t pictureEvery = kArticleBytes / (kPictures + 1);
+    while (html.size() < kArticleBytes) {
+        if (paragraph % 12 == 0)
+            html += "<h2>第" + std::to_string(paragraph / 12 + 1) + "部分</h2>";
+        html += "<p>";
+        for (int s = 0; s < 3; ++s) {
+            html += kSentences[(paragraph * 3 + s) % std::size(kSentences)];
+            if (s == 1 && paragraph % 5 == 0)
+                html += "<a href=\"http://news.example/more/" + std::to_string(paragraph) + "\">阅读原文</a>";
+            if (s == 0 && paragraph % 7 == 0)
+                html += "<b>编者按</b>";
+        }
+        html += "</p>";
+        ++paragraph;
+        if (picture < kPictures && html.size() >= pictureEvery * static_cast<std::size_t>(picture + 1)) {
+            html += picture % 2 == 0 ? "<img src=\"pics/" + std::to_string(picture) + ".jpg\" width=\"351\" height=\"234\">"
+                                     : "<img src=\"pics/" + std::to_string(picture) + ".jpg\">";
+            ++picture;
+        }
+    }
+    return html + "</body></html>";
+}
+
+const std::string& articleText()
+{
+    static const std::string text = article();
+    return text;
+}
+
+// A 640 x 427 photo as a news picture comes.
+std::string pictureBytes(int n)
+{
+    QImage picture(640, 427, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 640, 427);
+    gradient.setColorAt(0, QColor::fromHsv(n * 15 % 360, 140, 220));
+    gradient.setColorAt(1, QColor::fromHsv((n * 15 + 120) % 360, 160, 120));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setBrush(Qt::white);
+    painter.drawEllipse(QPointF(320, 213), 90 + n, 60 + n);
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return out.toStdString();
+}
+
+// Pictures answer when the benchmark says so, as replies coming in together.
+struct HeldPictures {
+    std::vector<std::string> bytes;
+    std::map<std::string, kit::ImageFetchDone> waiting;
+
+    void install()
+    {
+        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
+            waiting[url] = std::move(done);
+            return std::shared_ptr<kit::ImageFetchToken>();
+        });
+    }
+    void deliverAll()
+    {
+        auto all = std::move(waiting);
+        waiting.clear();
+        int n = 0;
+        for (auto& [url, done] : all)
+            done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
+    }
+};
+
+struct Stage {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<kit::WebView> view;
+    HeldPictures pictures;
+    long loads = 0;
+
+    Stage()
+    {
+        window = ui::Window::make();
+        window->makeKeyAndVisible();
+        const ui::Rect screen = ui::Screen::main().bounds();
+        view = kit::WebView::make({0, ui::Screen::kStatusBarHeight, screen.width(),
+                                   screen.height() - ui::Screen::kStatusBarHeight});
+        window->addSubview(view);
+        for (int i = 0; i < kPictures; ++i)
+            pictures.bytes.push_back(pictureBytes(i));
+    }
+
+    // A fresh load: its pictures come from no cache.
+    void load()
+    {
+        kit::resetWebImageForTesting();
+        pictures.waiting.clear();
+        pictures.install();
+        view->loadHTMLString(articleText(), "http://news.example/" + std::to_string(++loads) + "/");
+        fnd::RunLoop::main().runUntilIdle();
+    }
+};
+
+Stage* stage = nullptr;
+
+void BM_Article_LoadToFirstPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        stage->load();
+        ui::Image shot = render::renderScreen(2);
+        benchmark::DoNotOptimize(shot);
+        state.PauseTiming();
+        if (stage->pictures.waiting.size() != kPictures)
+            state.SkipWithError("the page did not ask for its pictures");
+        state.ResumeTiming();
+    }
+}
+
+void BM_Article_PicturesArriveToPaint(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage->load();
+        (void)render::renderScreen(2);
+        state.ResumeTiming();
+        stage->pictures.deliverAll();
+        fnd::RunLoop::main().runUntilIdle();
+        ui::Image shot = render::renderScreen(2);
+        benchmark::DoNotOptimize(shot);
+    }
+}
+
+void BM_Article_Repaint(benchmark::State& state)
+{
+    stage->load();
+    stage->pictures.deliverAll();
+    fnd::RunLoop::main().runUntilIdle();
+    if (stage->view->isLoading()) {
+        state.SkipWithError("the page did not finish");
+        return;
+    }
+    auto scroll = stage->view->scrollView();
+    scroll->setContentOffset({0, stage->view->documentHeight() / 2});
+    fnd::RunLoop::main().runUntilIdle();
+    for (auto _ : state) {
+        ui::Image shot = render::renderScreen(2);
+        benchmark::DoNotOptimize(shot);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication qt(argc, argv);
+    const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-webpage-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    fnd::Paths::setHome(home);
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    int code = 0;
+    {
+        Stage theStage;
+        stage = &theStage;
+        std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
+        // The painter's helper threads count too.
+        benchmark::RegisterBenchmark("BM_Article_LoadToFirstPaint", BM_Article_LoadToFirstPaint)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Article_PicturesArriveToPaint", BM_Article_PicturesArriveToPaint)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Article_Repaint", BM_Article_Repaint)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+        // One page's state leads to the next benchmark's: no interleaving.
+        code = bench::runWithChecks(
+            argc, argv,
+            {{"200 KB article, load to the first painted screen", "BM_Article_LoadToFirstPaint",
+              bench::budget(0.050, "50 ms"), 1.0},
+             {"200 KB article, its 24 pictures arriving to the painted screen", "BM_Article_PicturesArriveToPaint",
+              bench::budget(0.050, "50 ms"), 1.0},
+             {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "a 120 Hz frame"), 1.0}},
+            {.rounds = 5, .interleave = false});
+        kit::resetWebImageForTesting();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    return code;
+}
