@@ -163,22 +163,31 @@ private:
         return 0;
     }
 
+    // A socket keeps its notifiers while curl uses it: an exchange turns from
+    // writing to reading and back on a kept connection, which only switches
+    // them on and off.
     void watch(curl_socket_t fd, int what)
     {
+        if (what == CURL_POLL_REMOVE) {
+            if (auto it = watches_.find(fd); it != watches_.end()) {
+                for (QSocketNotifier* notifier : {it->second.read, it->second.write})
+                    if (notifier)
+                        deleteLater(notifier);
+                watches_.erase(it);
+            }
+            return;
+        }
         auto& watch = watches_[fd];
         auto want = [&](QSocketNotifier*& notifier, QSocketNotifier::Type type, bool on, int event) {
             if (on && !notifier) {
                 notifier = new QSocketNotifier(static_cast<qintptr>(fd), type);
                 QObject::connect(notifier, &QSocketNotifier::activated, [this, fd, event] { act(fd, event); });
-            } else if (!on && notifier) {
-                deleteLater(std::exchange(notifier, nullptr));
+            } else if (notifier && notifier->isEnabled() != on) {
+                notifier->setEnabled(on);
             }
         };
-        const bool remove = what == CURL_POLL_REMOVE;
-        want(watch.read, QSocketNotifier::Read, !remove && (what & CURL_POLL_IN), CURL_CSELECT_IN);
-        want(watch.write, QSocketNotifier::Write, !remove && (what & CURL_POLL_OUT), CURL_CSELECT_OUT);
-        if (remove)
-            watches_.erase(fd);
+        want(watch.read, QSocketNotifier::Read, what & CURL_POLL_IN, CURL_CSELECT_IN);
+        want(watch.write, QSocketNotifier::Write, what & CURL_POLL_OUT, CURL_CSELECT_OUT);
     }
 
     void act(curl_socket_t fd, int events);
