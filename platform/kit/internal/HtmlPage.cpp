@@ -95,6 +95,32 @@ bool isWebAddress(const QUrl& url)
     return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
 }
 
+// Marks the blocks under `parent` (whose content starts at `top` in the
+// page) that lie wholly above or below `clip` as skipped, and lists them: the
+// engine's draw pass walks every element of the page otherwise (tens of
+// thousands on a long article, whose every Chinese character is one). Only
+// blocks in the normal flow are skipped, each by its own box.
+void skipOutside(const litehtml::element::ptr& parent, int top, const litehtml::position& clip,
+                 std::vector<litehtml::element::ptr>& skipped, int depth)
+{
+    const int count = static_cast<int>(parent->get_children_count());
+    for (int i = 0; i < count; ++i) {
+        litehtml::element::ptr child = parent->get_child(i);
+        if (!child || child->skip() || child->is_inline_box() || child->get_float() != litehtml::float_none ||
+            child->is_positioned())
+            continue;
+        const litehtml::position& box = child->get_position();
+        const int boxTop = top + box.y - child->padding_top() - child->border_top();
+        const int boxBottom = top + box.y + box.height + child->padding_bottom() + child->border_bottom();
+        if (boxBottom < clip.top() || boxTop > clip.bottom()) {
+            child->skip(true);
+            skipped.push_back(std::move(child));
+        } else if (depth < 16 && child->get_children_count() > 1) {
+            skipOutside(child, top + box.y, clip, skipped, depth + 1);
+        }
+    }
+}
+
 } // namespace
 
 std::string resolveWebAddress(const std::string& base, const std::string& address)
@@ -524,7 +550,12 @@ void HtmlPage::draw(ui::GraphicsContext& context)
     const int left = static_cast<int>(std::floor(shown.x())), top = static_cast<int>(std::floor(shown.y()));
     const litehtml::position clip(left, top, static_cast<int>(std::ceil(shown.maxX())) - left,
                                   static_cast<int>(std::ceil(shown.maxY())) - top);
+    std::vector<litehtml::element::ptr> skipped;
+    if (const auto root = impl_->document->root())
+        skipOutside(root, root->get_position().y, clip, skipped, 0);
     impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
+    for (const auto& element : skipped)
+        element->skip(false);
 }
 
 void HtmlPage::tap(ui::Point point)
