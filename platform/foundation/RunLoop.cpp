@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -20,23 +21,102 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    // Delayed calls live in cells; a binary heap holds one entry per call,
-    // ordered by due time and then by the order scheduled, so a call costs a
-    // cell and a heap slot whatever its due time (both reused). A cancelled
-    // call frees its cell at once (its captures go with it) and leaves a
-    // stale entry in the heap that is skipped when reached.
+    // Delayed calls live in cells. Calls due at the same time share a bucket
+    // and run in the order scheduled; a binary heap orders the buckets by due
+    // time, so timers made together cost one heap entry. Buckets and cells
+    // are reused and the due times are found by open addressing, so a call
+    // due at its own instant allocates nothing either. A cancelled call
+    // frees its cell at once (its captures go with it) and leaves a stale id
+    // in its bucket that is skipped when reached.
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
     };
+    struct Bucket {
+        TimeInterval when = 0;
+        std::vector<TaskId> ids;
+        std::size_t next = 0; // ids before it have run or were cancelled
+    };
     struct Entry {
         TimeInterval when;
-        TaskId id; // its sequence, above the cell, keeps calls due together in order
+        std::uint32_t bucket;
         // std::push_heap keeps the greatest on top: the earliest is greatest.
-        bool operator<(const Entry& o) const
+        bool operator<(const Entry& o) const { return when > o.when; }
+    };
+
+    // The due times of the buckets in the heap: linear probing over a flat
+    // table, erased by shifting back (no tombstones).
+    class TimeIndex {
+    public:
+        // The bucket index kept for `when`, and whether `when` was new.
+        std::pair<std::uint32_t*, bool> findOrAdd(TimeInterval when)
         {
-            return when != o.when ? when > o.when : (id >> 32) > (o.id >> 32);
+            if ((count_ + 1) * 2 > slots_.size())
+                grow();
+            std::size_t at = hash(when) & mask();
+            for (; slots_[at].used; at = (at + 1) & mask())
+                if (slots_[at].when == when)
+                    return {&slots_[at].bucket, false};
+            slots_[at] = Slot{when, 0, true};
+            ++count_;
+            return {&slots_[at].bucket, true};
         }
+        void erase(TimeInterval when)
+        {
+            if (slots_.empty())
+                return;
+            std::size_t hole = hash(when) & mask();
+            while (slots_[hole].used && slots_[hole].when != when)
+                hole = (hole + 1) & mask();
+            if (!slots_[hole].used)
+                return;
+            for (std::size_t next = (hole + 1) & mask(); slots_[next].used; next = (next + 1) & mask()) {
+                const std::size_t home = hash(slots_[next].when) & mask();
+                if (((next - home) & mask()) >= ((next - hole) & mask())) {
+                    slots_[hole] = slots_[next];
+                    hole = next;
+                }
+            }
+            slots_[hole].used = false;
+            --count_;
+        }
+        void clear()
+        {
+            slots_.clear();
+            count_ = 0;
+        }
+
+    private:
+        struct Slot {
+            TimeInterval when = 0;
+            std::uint32_t bucket = 0;
+            bool used = false;
+        };
+        static std::size_t hash(TimeInterval when)
+        {
+            if (when == 0)
+                when = 0; // -0 is 0
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &when, sizeof bits);
+            bits ^= bits >> 30;
+            bits *= 0xbf58476d1ce4e5b9ull;
+            bits ^= bits >> 27;
+            bits *= 0x94d049bb133111ebull;
+            bits ^= bits >> 31;
+            return static_cast<std::size_t>(bits);
+        }
+        std::size_t mask() const { return slots_.size() - 1; }
+        void grow()
+        {
+            std::vector<Slot> old = std::move(slots_);
+            slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
+            count_ = 0;
+            for (const Slot& slot : old)
+                if (slot.used)
+                    *findOrAdd(slot.when).first = slot.bucket;
+        }
+        std::vector<Slot> slots_;
+        std::size_t count_ = 0;
     };
 
     std::mutex postedMutex;
@@ -44,8 +124,12 @@ struct RunLoop::Impl {
 
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
+    std::vector<Bucket> buckets;
+    std::vector<std::uint32_t> freeBuckets;
+    TimeIndex bucketAt; // the buckets in the heap
     std::vector<Entry> heap;
     std::size_t live = 0;
+    std::size_t stored = 0; // ids waiting in buckets, stale ones included
     std::uint64_t nextSeq = 1;
 
     bool execMode = false;
@@ -64,22 +148,33 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
+    template <class T>
+    static std::uint32_t take(std::vector<T>& items, std::vector<std::uint32_t>& free)
+    {
+        if (free.empty()) {
+            items.emplace_back();
+            return static_cast<std::uint32_t>(items.size() - 1);
+        }
+        auto index = free.back();
+        free.pop_back();
+        return index;
+    }
+
     TaskId add(TimeInterval when, Task task)
     {
-        std::uint32_t cell = 0;
-        if (freeCells.empty()) {
-            cells.emplace_back();
-            cell = static_cast<std::uint32_t>(cells.size() - 1);
-        } else {
-            cell = freeCells.back();
-            freeCells.pop_back();
-        }
+        const auto cell = take(cells, freeCells);
         const TaskId id = (nextSeq++ << 32) | cell;
-        cells[cell].id = id;
-        cells[cell].task = std::move(task);
-        heap.push_back(Entry{when, id});
-        std::push_heap(heap.begin(), heap.end());
+        cells[cell] = Cell{id, std::move(task)};
+        auto [slot, isNew] = bucketAt.findOrAdd(when);
+        if (isNew) {
+            *slot = take(buckets, freeBuckets);
+            buckets[*slot].when = when;
+            heap.push_back(Entry{when, *slot});
+            std::push_heap(heap.begin(), heap.end());
+        }
+        buckets[*slot].ids.push_back(id);
         ++live;
+        ++stored;
         return id;
     }
 
@@ -87,8 +182,7 @@ struct RunLoop::Impl {
     {
         auto& cell = cells[cellOf(id)];
         Task task = std::move(cell.task);
-        cell.task = nullptr;
-        cell.id = 0;
+        cell = Cell{};
         freeCells.push_back(cellOf(id));
         --live;
         return task;
@@ -99,41 +193,74 @@ struct RunLoop::Impl {
         if (!isLive(id))
             return false;
         release(id);
-        // Stale entries never outnumber live ones for long.
-        if (heap.size() > 64 && heap.size() > 3 * live) {
-            std::erase_if(heap, [this](const Entry& e) { return !isLive(e.id); });
-            std::make_heap(heap.begin(), heap.end());
-        }
+        if (stored > 64 && stored > 2 * live)
+            compact();
         return true;
     }
 
-    // The earliest live entry, stale ones dropped; null when none.
-    const Entry* earliestEntry()
+    // Stale ids never outnumber live ones for long.
+    void compact()
+    {
+        stored = 0;
+        for (auto& bucket : buckets) {
+            auto& ids = bucket.ids;
+            ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(bucket.next, ids.size())));
+            std::erase_if(ids, [this](TaskId id) { return !isLive(id); });
+            bucket.next = 0;
+            stored += ids.size();
+        }
+        std::erase_if(heap, [this](const Entry& e) {
+            if (!buckets[e.bucket].ids.empty())
+                return false;
+            closeBucket(e.bucket);
+            return true;
+        });
+        std::make_heap(heap.begin(), heap.end());
+    }
+
+    void closeBucket(std::uint32_t index)
+    {
+        auto& bucket = buckets[index];
+        bucketAt.erase(bucket.when);
+        stored -= bucket.ids.size() - std::min(bucket.next, bucket.ids.size());
+        bucket.ids.clear(); // keeps its capacity for the next use
+        bucket.next = 0;
+        freeBuckets.push_back(index);
+    }
+
+    // The earliest bucket with a live call, spent ones dropped; null when none.
+    Bucket* earliestBucket()
     {
         while (!heap.empty()) {
-            if (isLive(heap.front().id))
-                return &heap.front();
+            const auto index = heap.front().bucket;
+            auto& bucket = buckets[index];
+            while (bucket.next < bucket.ids.size() && !isLive(bucket.ids[bucket.next])) {
+                ++bucket.next;
+                --stored;
+            }
+            if (bucket.next < bucket.ids.size())
+                return &bucket;
             std::pop_heap(heap.begin(), heap.end());
             heap.pop_back();
+            closeBucket(index);
         }
         return nullptr;
     }
 
     std::optional<TimeInterval> earliest()
     {
-        const Entry* entry = earliestEntry();
-        return entry ? std::optional(entry->when) : std::nullopt;
+        const Bucket* bucket = earliestBucket();
+        return bucket ? std::optional(bucket->when) : std::nullopt;
     }
 
     // Takes the earliest call when it is due by `now`.
     std::optional<Task> takeDue(TimeInterval now)
     {
-        const Entry* entry = earliestEntry();
-        if (!entry || entry->when > now)
+        Bucket* bucket = earliestBucket();
+        if (!bucket || bucket->when > now)
             return std::nullopt;
-        const TaskId id = entry->id;
-        std::pop_heap(heap.begin(), heap.end());
-        heap.pop_back();
+        const TaskId id = bucket->ids[bucket->next++];
+        --stored;
         return release(id);
     }
 
@@ -141,8 +268,12 @@ struct RunLoop::Impl {
     {
         cells.clear();
         freeCells.clear();
+        buckets.clear();
+        freeBuckets.clear();
+        bucketAt.clear();
         heap.clear();
         live = 0;
+        stored = 0;
     }
 };
 
