@@ -32,9 +32,51 @@ struct RunLoop::Impl {
         TaskId id = 0; // 0: free
         Task task;
     };
+    // A bucket's ids: the first inline (most due times have one call), the
+    // rest in a vector that keeps its capacity for the bucket's next use.
+    class Ids {
+    public:
+        void push_back(TaskId id)
+        {
+            if (size_ == 0)
+                first_ = id;
+            else
+                more_.push_back(id);
+            ++size_;
+        }
+        std::size_t size() const { return size_; }
+        bool empty() const { return size_ == 0; }
+        TaskId operator[](std::size_t k) const { return k == 0 ? first_ : more_[k - 1]; }
+        void clear()
+        {
+            size_ = 0;
+            more_.clear();
+        }
+        // Keeps, in order, the ids from `from` on that `keep` accepts.
+        template <class Keep>
+        void retain(std::size_t from, Keep keep)
+        {
+            std::size_t out = 0;
+            for (std::size_t k = from; k < size_; ++k)
+                if (const TaskId id = (*this)[k]; keep(id)) {
+                    if (out == 0)
+                        first_ = id;
+                    else
+                        more_[out - 1] = id;
+                    ++out;
+                }
+            size_ = out;
+            more_.resize(out > 0 ? out - 1 : 0);
+        }
+
+    private:
+        TaskId first_ = 0;
+        std::vector<TaskId> more_;
+        std::size_t size_ = 0;
+    };
     struct Bucket {
         TimeInterval when = 0;
-        std::vector<TaskId> ids;
+        Ids ids;
         std::size_t next = 0; // ids before it have run or were cancelled
     };
     struct Entry {
@@ -204,8 +246,7 @@ struct RunLoop::Impl {
         stored = 0;
         for (auto& bucket : buckets) {
             auto& ids = bucket.ids;
-            ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(std::min(bucket.next, ids.size())));
-            std::erase_if(ids, [this](TaskId id) { return !isLive(id); });
+            ids.retain(std::min(bucket.next, ids.size()), [this](TaskId id) { return isLive(id); });
             bucket.next = 0;
             stored += ids.size();
         }
