@@ -234,10 +234,10 @@ int main(int argc, char** argv)
         code = bench::runWithChecks(
             argc, argv,
             {{"200 KB article, load to the first painted screen", "BM_Article_LoadToFirstPaint",
-              bench::budget(0.050, "50 ms"), 1.0},
+              bench::budget(0.050, "budget"), 1.0},
              {"200 KB article, its 24 pictures arriving to the painted screen", "BM_Article_PicturesArriveToPaint",
-              bench::budget(0.050, "50 ms"), 1.0},
-             {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "a 120 Hz frame"), 1.0}},
+              bench::budget(0.050, "budget"), 1.0},
+             {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "120 Hz frame"), 1.0}},
             {.rounds = 5, .interleave = false});
         kit::resetWebImageForTesting();
     }
