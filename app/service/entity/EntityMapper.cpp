@@ -446,9 +446,11 @@ private:
     std::vector<std::uint64_t> more_;
 };
 
-// The keys of the last object filled in a list and the fields they named:
-// the objects of one list mostly repeat their keys in the same order, so the
+// The keys of the last object of its place in a reply (a list's elements,
+// the nested record under one field of them) and the fields they named: the
+// objects of one place mostly repeat their keys in the same order, so the
 // next one is checked key by key against it before the table is searched.
+// The places under its objects' fields keep their own, made as first met.
 class KeyOrder {
 public:
     const Field* find(const FieldTable& table, std::size_t index, std::string_view key)
@@ -463,9 +465,20 @@ public:
         return field;
     }
 
+    // The order of the place under the field at `fieldIndex` of this place's table.
+    KeyOrder& under(std::size_t fieldIndex)
+    {
+        if (fieldIndex >= places_.size())
+            places_.resize(fieldIndex + 1);
+        if (!places_[fieldIndex])
+            places_[fieldIndex] = std::make_unique<KeyOrder>();
+        return *places_[fieldIndex];
+    }
+
 private:
     static constexpr std::size_t kKept = 256;
     std::vector<std::pair<std::string_view, const Field*>> keys_;
+    std::vector<std::unique_ptr<KeyOrder>> places_;
 };
 
 bool fillRecord(Model& record, const fnd::Json& object);
@@ -492,7 +505,7 @@ std::shared_ptr<Model> nestedRecord(std::shared_ptr<Model> (*make)(), const Valu
 
 // A value whose kind fits none of the field's readings leaves the field as it was.
 template <typename Value>
-void readField(Model& record, const Field& field, const Value& value)
+void readField(Model& record, const Field& field, const Value& value, KeyOrder* under = nullptr)
 {
     const Kind kind = kindOf(value);
     if (kind == Kind::Null)
@@ -538,7 +551,7 @@ void readField(Model& record, const Field& field, const Value& value)
         break;
     case FieldKind::Record:
         if (kind == Kind::Dict)
-            field.nested->setRecord(slot, nestedRecord(field.nested->make, value));
+            field.nested->setRecord(slot, nestedRecord(field.nested->make, value, under));
         break;
     case FieldKind::RecordList:
         if (kind != Kind::List)
@@ -546,7 +559,8 @@ void readField(Model& record, const Field& field, const Value& value)
         field.nested->clear(slot);
         // A guess only: a list may hold other values than objects.
         field.nested->reserve(slot, std::min<std::size_t>(sizeOf(value), 256));
-        KeyOrder order;
+        KeyOrder local;
+        KeyOrder& order = under ? *under : local;
         forEachElement(value, [&](const Value& element) {
             const Kind elementKind = kindOf(element);
             if (elementKind == Kind::Dict) {
@@ -585,9 +599,11 @@ bool fillRecord(Model& record, Element object, KeyOrder* order)
     for (simdjson::dom::key_value_pair member : members) {
         const Field* field = order ? order->find(table, index++, member.key) : table.find(member.key);
         if (field) {
-            if (!seen.insert(static_cast<std::size_t>(field - first)))
+            const auto fieldIndex = static_cast<std::size_t>(field - first);
+            if (!seen.insert(fieldIndex))
                 return false;
-            readField(record, *field, member.value);
+            const bool nests = field->kind == FieldKind::Record || field->kind == FieldKind::RecordList;
+            readField(record, *field, member.value, order && nests ? &order->under(fieldIndex) : nullptr);
         }
     }
     return true;
@@ -722,7 +738,8 @@ std::shared_ptr<Model> makeFromDocument(std::shared_ptr<Model> (*make)(), const 
     }
     if (kindOf(value) != Kind::Dict)
         return nullptr;
-    return nestedRecord(make, value);
+    KeyOrder order;
+    return nestedRecord(make, value, &order);
 }
 
 std::string Model::toJSONString() const
