@@ -16,11 +16,13 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/kit/WebImage.h"
+#include "platform/kit/WebView.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 
 #include "sandbox/Sandbox.h"
 
@@ -43,12 +45,14 @@ enum class Kind { Reference, Tab, Heavy };
 
 // Stops along the road, in the order the road reaches them; each script
 // leads from the previous stop. `shows` are targets (texts or #identifiers)
-// the screen must show when it is painted.
+// the screen must show when it is painted; `page`, the title of the page a
+// web view on it must have loaded whole.
 struct Stop {
     const char* name;
     Kind kind;
     const char* script;
     std::vector<const char*> shows;
+    const char* page = nullptr;
 };
 
 const std::vector<Stop>& stops()
@@ -65,9 +69,11 @@ const std::vector<Stop>& stops()
         {"side-menu", Kind::Tab, "tap #backButton\nwait 1\ntap #userButton\nwait 0.5\n", {"最新资讯"}},
         {"news-article", Kind::Heavy,
          "tap \"最新资讯\"\nwaitfor \"竹溪会周年庆：签到七天送定制茶具\"\ntap \"竹溪会周年庆：签到七天送定制茶具\"\nwait 2\n",
-         {}},
-        {"messages-tab", Kind::Tab, "tap #backButton\nwait 2\ntap #backButton\nwait 1\ntap \"消息\"\nwait 1\n", {}},
-        {"community-tab", Kind::Tab, "tap \"社区\"\nwait 1\n", {}},
+         {"最新资讯"},
+         "竹溪会周年庆：签到七天送定制茶具"},
+        {"messages-tab", Kind::Tab, "tap #backButton\nwait 2\ntap #backButton\nwait 1\ntap \"消息\"\nwait 1\n",
+         {"松间明月", "梅子黄时雨"}},
+        {"community-tab", Kind::Tab, "tap \"社区\"\nwait 1\n", {"茶友会", "美食厨房"}},
         {"store-tab", Kind::Tab, "tap \"商城\"\nwaitfor \"vivu\"\n", {"vivu"}},
         {"cart", Kind::Heavy, "tap #storeCart\nwaitfor #cartTable\n", {"#cartTable"}},
         {"goods", Kind::Heavy,
@@ -136,6 +142,10 @@ public:
             check += "snapshot \"" + png.string() + "\"\n";
             if (!run(check, next.name))
                 break;
+            if (next.page && !showsPage(next.page)) {
+                error_ = std::string(next.name) + ": no web view shows the page \"" + next.page + "\" loaded whole";
+                break;
+            }
             std::printf("%s: %s\n", next.name, png.c_str());
             ++reached_;
         }
@@ -144,6 +154,25 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    // A web view on the screen has loaded the page titled `title`, its pictures included.
+    static bool showsPage(const std::string& title)
+    {
+        std::vector<std::shared_ptr<ui::View>> views;
+        if (auto window = ui::Application::shared().keyWindow())
+            views.push_back(window);
+        while (!views.empty()) {
+            auto view = std::move(views.back());
+            views.pop_back();
+            if (auto web = std::dynamic_pointer_cast<kit::WebView>(view))
+                if (!web->isHidden() && !web->isLoading() && web->documentHeight() > 0 &&
+                    web->stringByEvaluatingJavaScript("document.title") == title)
+                    return true;
+            for (const auto& sub : view->subviews())
+                views.push_back(sub);
+        }
+        return false;
+    }
+
     bool run(const std::string& script, const char* stop)
     {
         render::ScriptResult result = render::ScriptRunner().runText(script);
