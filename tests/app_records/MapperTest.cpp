@@ -68,6 +68,23 @@ const entity::FieldTable& Sample::fields()
     return table;
 }
 
+// Lists of records holding records and lists of their own: each place of
+// a reply is read with what the earlier objects of that place showed.
+struct Shelf : ZTBaseEntity {
+    PG_ENTITY(Shelf)
+    std::vector<std::shared_ptr<Sample>> samples;
+    std::shared_ptr<Sample> first;
+};
+
+const entity::FieldTable& Shelf::fields()
+{
+    static const entity::FieldTable table(&ZTBaseEntity::fields(), {
+        PG_FIELD(samples),
+        PG_FIELD(first),
+    });
+    return table;
+}
+
 std::shared_ptr<Sample> sample(const char* json) { return Sample::fromDictionary(Json::parse(json)); }
 
 TEST(Mapper, EnvelopeEdgeCases)
@@ -239,6 +256,33 @@ TEST(Mapper, ParsedDocumentsMapAsTheirTrees)
         std::shared_ptr<const fnd::JsonDocument> document;
         ASSERT_TRUE(fnd::parseJsonDocument(body, document));
         EXPECT_EQ(entity::make<Sample>(*document), nullptr) << text;
+    }
+}
+
+TEST(Mapper, NestedPlacesOfADocumentMapAsTheirTrees)
+{
+    const char* texts[] = {
+        // The records under one field of a list's elements, their keys in other orders from one to the next.
+        R"({"samples": [{"id": "a", "child": {"name": "c1", "n": 1}, "children": [{"name": "x", "n": 1}]},
+            {"child": {"n": 2, "name": "c2"}, "id": "b", "children": [{"n": 2, "name": "y"}, {"name": "z"}]},
+            {"id": "c", "child": {"nope": 1, "n": 3}, "children": [{"n": 3, "n": 4, "name": "w"}]},
+            {"child": {"name": "c4"}, "count": 4, "children": []}, {"child": null}, 5, {}],
+            "first": {"child": {"n": 9, "name": "f"}, "children": [{"n": 8}]}})",
+        // The same keys under other fields: each field's records keep their own order.
+        R"({"first": {"child": {"name": "a", "n": 1}, "children": [{"n": 2, "name": "b"}]},
+            "samples": [{"children": [{"name": "c", "n": 3}], "child": {"n": 4, "name": "d"}},
+                        {"children": [{"n": 5, "name": "e"}], "child": {"name": "f", "n": 6}}]})",
+    };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        std::string body = text;
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        auto fromDocument = entity::make<Shelf>(*document);
+        auto fromTree = Shelf::fromDictionary(Json::parse(text));
+        ASSERT_TRUE(fromDocument);
+        ASSERT_FALSE(fromDocument->samples.empty());
+        EXPECT_EQ(fromDocument->toDictionary().dump(), fromTree->toDictionary().dump());
     }
 }
 

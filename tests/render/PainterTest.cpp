@@ -1,6 +1,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Renderer.h"
+#include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -255,6 +256,65 @@ TEST_F(PainterTest, ScreenFramesStayWholeAcrossScreenSizesAndHeldFrames)
     expectColor(back, 1, 1, Color::blue(), "the top left after the size came back");
     expectColor(back, 374, 666, Color::blue(), "the bottom right after the size came back");
     window.reset();
+}
+
+// Pictures and labels keep what they drew between frames: whatever the
+// order of sizes, texts and colours, each frame shows the present ones.
+TEST_F(PainterTest, KeptPicturesAndLabelsFollowTheirSizesTextsAndColours)
+{
+    // 12 x 12 points: blue corners of 4, a red cross between them.
+    ui::ImageContext drawing({12, 12}, false, 2);
+    drawing.fill({0, 0, 12, 12}, Color::red());
+    for (double x : {0.0, 8.0})
+        for (double y : {0.0, 8.0})
+            drawing.fill({x, y, 4, 4}, Color::blue());
+    const ui::Image capped = drawing.image();
+    auto root = ui::View::make({0, 0, 200, 100});
+    root->setBackgroundColor(Color::white());
+    auto stretched = ui::ImageView::make(capped.resizable(ui::EdgeInsets::all(4), ui::ImageResizingMode::Stretch));
+    auto tiled = ui::ImageView::make(capped.resizable(ui::EdgeInsets::all(4)));
+    auto label = ui::Label::make({0, 60, 200, 40});
+    label->setFont(ui::Font::systemFont(30));
+    root->addSubview(stretched);
+    root->addSubview(tiled);
+    root->addSubview(label);
+
+    // Whether the label shows ink of `color` anywhere.
+    auto inked = [](const ui::Image& image, Color color) {
+        for (int y = 120; y < 200; ++y)
+            for (int x = 0; x < 400; ++x)
+                if (const Color c = image.pixel(x, y);
+                    std::abs(c.r - color.r) < 0.1 && std::abs(c.g - color.g) < 0.1 && std::abs(c.b - color.b) < 0.1)
+                    return true;
+        return false;
+    };
+    const struct {
+        double width, height;
+        const char* text;
+        Color ink;
+    } frames[] = {
+        {40, 20, "竹", Color::green()}, {40, 20, "竹", Color::green()}, {40, 20, "竹", Color::green()},
+        {60, 30, "竹", Color::red()},   {60, 30, "溪", Color::red()},   {60, 30, "", Color::red()},
+        {40, 20, "会", Color::blue()},  {40, 20, "会", Color::blue()},  {30, 40, "会", Color::blue()},
+    };
+    for (const auto& f : frames) {
+        SCOPED_TRACE(std::to_string(f.width) + " x " + std::to_string(f.height) + " " + f.text);
+        stretched->setFrame({0, 0, f.width, f.height});
+        tiled->setFrame({100, 0, f.width, f.height});
+        label->setText(f.text);
+        label->setTextColor(f.ink);
+        const ui::Image image = render::renderView(*root);
+        for (double left : {0.0, 100.0}) {
+            expectColor(image, left + 1, 1, Color::blue(), "top left cap");
+            expectColor(image, left + f.width - 1, f.height - 1, Color::blue(), "bottom right cap");
+            expectColor(image, left + f.width / 2, 1, Color::red(), "top edge between the caps");
+            expectColor(image, left + f.width + 1, f.height / 2, Color::white(), "past the right edge");
+            expectColor(image, left + f.width / 2, f.height + 1, Color::white(), "under the bottom edge");
+        }
+        const Color others[] = {Color::green(), Color::red(), Color::blue()};
+        for (const Color& other : others)
+            EXPECT_EQ(inked(image, other), *f.text && other == f.ink) << "ink " << other.r << other.g << other.b;
+    }
 }
 
 } // namespace
