@@ -76,27 +76,31 @@ namespace detail {
 
 void fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
 {
-    // Qt hands blends of more than 95 rows to its pool.
+    const QTransform m = painter.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0) {
+        painter.fillRect(rect, color);
+        return;
+    }
+    // On whole device pixels and without antialiasing, Qt fills a rectangle
+    // row by row (an opaque one as plain memory fills) instead of passing
+    // every row through its rasterizer.
+    const QRectF device = m.mapRect(rect.normalized());
+    const int left = static_cast<int>(std::lround(device.left())), right = static_cast<int>(std::lround(device.right()));
+    const int top = static_cast<int>(std::lround(device.top())), bottom = static_cast<int>(std::lround(device.bottom()));
+    if (right <= left || bottom <= top)
+        return;
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    painter.resetTransform();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Qt hands blends of more than 95 rows to its thread pool, which costs
+    // more in waking threads than the blend: they go in bands.
     constexpr int kBandRows = 64;
-    const QTransform& m = painter.worldTransform();
     const bool blends = color.alpha() < 255 || painter.opacity() < 1;
-    if (!blends || m.type() > QTransform::TxScale || m.m22() <= 0) {
-        painter.fillRect(rect, color);
-        return;
-    }
-    const QRectF device = m.mapRect(rect);
-    if (device.height() <= kBandRows + 31) {
-        painter.fillRect(rect, color);
-        return;
-    }
-    // Bands meet on whole device rows, so no row is blended twice.
-    const double sy = m.m22(), dy = m.dy();
-    double top = device.top();
-    for (double next = std::floor(top) + kBandRows; top < device.bottom(); next += kBandRows) {
-        const double bottom = std::min(next, device.bottom());
-        painter.fillRect(QRectF(rect.left(), (top - dy) / sy, rect.width(), (bottom - top) / sy), color);
-        top = bottom;
-    }
+    const int band = blends ? kBandRows : bottom - top;
+    for (int y = top; y < bottom; y += band)
+        painter.fillRect(QRect(left, y, right - left, std::min(band, bottom - y)), color);
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
+    painter.setWorldTransform(m);
 }
 
 } // namespace detail

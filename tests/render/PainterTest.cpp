@@ -317,4 +317,45 @@ TEST_F(PainterTest, KeptPicturesAndLabelsFollowTheirSizesTextsAndColours)
     }
 }
 
+// Rounded views that clip are painted apart and cut with kept masks, and a
+// box's shadow is not blended under the box: whatever the order of sizes,
+// corners show what is behind them and the shadow only around its box.
+TEST_F(PainterTest, RoundedClipsAndBoxShadowsFollowTheirSizes)
+{
+    auto root = ui::View::make({0, 0, 200, 100});
+    root->setBackgroundColor(Color::white());
+    auto card = ui::View::make();
+    card->layer().cornerRadius = 10;
+    card->setClipsToBounds(true);
+    auto inside = ui::View::make({-20, -20, 300, 300});
+    inside->setBackgroundColor(Color::green());
+    card->addSubview(inside);
+    auto box = ui::View::make();
+    box->setBackgroundColor(Color::blue());
+    box->layer().shadowColor = Color::black();
+    box->layer().shadowOpacity = 1;
+    box->layer().shadowRadius = 0;
+    box->layer().shadowOffset = {4, 4};
+    root->addSubview(card);
+    root->addSubview(box);
+    const ui::Size sizes[] = {{40, 40}, {40, 40}, {60, 30}, {40, 40}, {33.5, 47.25}};
+    for (const ui::Size& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        card->setFrame({10, 10, size.width, size.height});
+        box->setFrame({100, 10, size.width, size.height});
+        const ui::Image image = render::renderView(*root);
+        expectColor(image, 11, 11, Color::white(), "the card's rounded top left corner");
+        expectColor(image, 10 + size.width - 1, 10 + size.height - 1, Color::white(), "its bottom right corner");
+        expectColor(image, 10 + size.width / 2, 11, Color::green(), "inside its top edge");
+        expectColor(image, 11, 10 + size.height / 2, Color::green(), "inside its left edge");
+        expectColor(image, 10 + size.width / 2, 10 + size.height / 2, Color::green(), "its middle");
+        expectColor(image, 10 + size.width + 1, 10 + size.height / 2, Color::white(), "right of it");
+        expectColor(image, 100 + size.width / 2, 10 + size.height / 2, Color::blue(), "the box's middle");
+        expectColor(image, 100 + size.width - 1, 10 + size.height - 1, Color::blue(), "the box's bottom right, over its shadow");
+        expectColor(image, 100 + size.width + 2, 10 + size.height / 2, Color::black(), "the shadow right of the box");
+        expectColor(image, 100 + size.width / 2, 10 + size.height + 2, Color::black(), "the shadow under the box");
+        expectColor(image, 101, 10 + size.height + 2, Color::white(), "left of the shadow's offset");
+    }
+}
+
 } // namespace

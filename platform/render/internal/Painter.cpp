@@ -324,10 +324,35 @@ bool shadowFollowsBounds(const View& v)
 }
 
 // Draws a shadow made at `scale` whose shape's top left is at `origin`.
-void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPointF origin, double scale, int margin)
+// `covered`, where given, is what an opaque box drawn next covers, in the
+// same coordinates: the shadow is not blended under it.
+void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPointF origin, double scale, int margin,
+                const QRectF* covered = nullptr)
 {
     QRectF at(origin.x() - margin / scale + layer.shadowOffset.width, origin.y() - margin / scale + layer.shadowOffset.height,
               shadow.width() / scale, shadow.height() / scale);
+    const QTransform& m = p.worldTransform();
+    if (covered && m.type() <= QTransform::TxScale && m.m11() > 0 && m.m22() > 0) {
+        const QRectF device = m.mapRect(at);
+        if (std::abs(device.width() - shadow.width()) < 1e-3 && std::abs(device.height() - shadow.height()) < 1e-3) {
+            // The box's whole pixels, in the shadow's own.
+            const QRectF box = m.mapRect(*covered).translated(-std::round(device.x()), -std::round(device.y()));
+            const QRect hole(QPoint(static_cast<int>(std::ceil(box.left())), static_cast<int>(std::ceil(box.top()))),
+                             QPoint(static_cast<int>(std::floor(box.right())) - 1, static_cast<int>(std::floor(box.bottom())) - 1));
+            const QRect inside = hole.intersected(shadow.rect());
+            if (inside.isEmpty()) {
+                drawOnDevicePixels(p, shadow, device.topLeft());
+                return;
+            }
+            const int w = shadow.width(), h = shadow.height();
+            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, 0, w, inside.top()));
+            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, inside.bottom() + 1, w, h - inside.bottom() - 1));
+            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, inside.top(), inside.left(), inside.height()));
+            drawPartOnDevicePixels(p, shadow, device.topLeft(),
+                                   QRect(inside.right() + 1, inside.top(), w - inside.right() - 1, inside.height()));
+            return;
+        }
+    }
     if (!drawAtDevicePixels(p, shadow, at))
         p.drawImage(at, shadow);
 }
@@ -354,6 +379,44 @@ std::optional<QRectF> opaqueCover(const View& sub)
     if (t.type() > QTransform::TxTranslate)
         return std::nullopt;
     return t.mapRect(::ui::detail::qrect(sub.bounds()));
+}
+
+// Whether what the view's subviews paint covers `area` of its bounds
+// coordinates whole: one of them, or one under it, shown at full alpha with
+// an opaque square background, moved but not turned. Looks `depth` levels down.
+bool coveredWhole(const View& v, const QRectF& area, int depth = 3)
+{
+    if (v.layer().masksToBounds && !::ui::detail::qrect(v.bounds()).contains(area))
+        return false;
+    for (const auto& sub : v.subviews()) {
+        if (!isShown(*sub) || sub->presentationAlpha() < 1)
+            continue;
+        const QTransform t = childTransform(*sub);
+        if (t.type() > QTransform::TxTranslate)
+            continue;
+        const QRectF inSub = area.translated(-t.dx(), -t.dy());
+        if (sub->backgroundColor().a >= 1 && sub->layer().cornerRadius <= 0 &&
+            ::ui::detail::qrect(sub->bounds()).contains(inSub))
+            return true;
+        if (depth > 0 && coveredWhole(*sub, inSub, depth - 1))
+            return true;
+    }
+    return false;
+}
+
+// Whether the view, shown at full alpha and moved but not turned, covers
+// `area` of its superview's coordinates whole, itself or with its subviews.
+bool coversWhole(const View& v, const QRectF& area)
+{
+    if (!isShown(v) || v.presentationAlpha() < 1)
+        return false;
+    const QTransform t = childTransform(v);
+    if (t.type() > QTransform::TxTranslate)
+        return false;
+    const QRectF inside = area.translated(-t.dx(), -t.dy());
+    if (v.backgroundColor().a >= 1 && v.layer().cornerRadius <= 0 && ::ui::detail::qrect(v.bounds()).contains(inside))
+        return true;
+    return coveredWhole(v, inside);
 }
 
 // Whether the view or a view under it casts a shadow, which may reach past
@@ -393,6 +456,165 @@ std::vector<std::shared_ptr<View>> shownSubviews(const View& v)
     return out;
 }
 
+// What a view paints inside its bounds: content, subviews and overlay.
+void paintInside(QPainter& p, View& v)
+{
+    paintContent(p, v);
+    for (const auto& sub : shownSubviews(v))
+        paintSubtree(p, *sub);
+    paintViewOverlay(p, v);
+}
+
+void paintBorder(QPainter& p, const ui::Layer& layer, const QRectF& qb, double radius)
+{
+    if (layer.borderWidth <= 0 || layer.borderColor.isClear())
+        return;
+    const double w = layer.borderWidth;
+    QRectF inner = qb.adjusted(w / 2, w / 2, -w / 2, -w / 2);
+    QPen pen(::ui::detail::qcolor(layer.borderColor), w);
+    pen.setJoinStyle(Qt::MiterJoin);
+    p.save();
+    p.setBrush(Qt::NoBrush);
+    p.strokePath(roundedPath(inner, std::max(0.0, radius - w / 2)), pen);
+    p.restore();
+}
+
+// Bitmaps for views painted apart before they go on the frame, kept for
+// the sizes in use so that a frame does not fault in fresh pages for them.
+class ScratchCanvases {
+public:
+    QImage take(QSize pixels)
+    {
+        for (auto it = free_.begin(); it != free_.end(); ++it)
+            if (it->size() == pixels) {
+                QImage canvas = std::move(*it);
+                free_.erase(it);
+                return canvas;
+            }
+        QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+        canvas.setDotsPerMeterY(2835);
+        return canvas;
+    }
+    void giveBack(QImage canvas)
+    {
+        if (free_.size() >= kKept)
+            free_.erase(free_.begin());
+        free_.push_back(std::move(canvas));
+    }
+
+private:
+    static constexpr std::size_t kKept = 16;
+    std::vector<QImage> free_; // least recently given back first
+};
+
+ScratchCanvases& scratchCanvases()
+{
+    static ScratchCanvases canvases;
+    return canvases;
+}
+
+// A rounded rectangle filling `pixels` in `color`, with corner radii in
+// pixels (in black, the mask of one), kept for the last few looks.
+const QImage& roundedPicture(QSize pixels, double rx, double ry, QRgb color = qRgb(0, 0, 0))
+{
+    struct Mask {
+        QSize pixels;
+        double rx, ry;
+        QRgb color;
+        QImage image;
+    };
+    static std::vector<Mask> masks; // most recently used last
+    for (auto it = masks.begin(); it != masks.end(); ++it)
+        if (it->pixels == pixels && it->rx == rx && it->ry == ry && it->color == color) {
+            std::rotate(it, it + 1, masks.end());
+            return masks.back().image;
+        }
+    if (masks.size() >= 32)
+        masks.erase(masks.begin());
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter mp(&image);
+        mp.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), rx, ry);
+        mp.fillPath(path, QColor::fromRgba(color));
+    }
+    masks.push_back({pixels, rx, ry, color, std::move(image)});
+    return masks.back().image;
+}
+
+// Where `rect` goes under a plain scale `m`, on whole device pixels; none
+// under other mappings or past a screen's worth of pixels.
+std::optional<QRect> wholePixelsOf(const QTransform& m, const QRectF& rect)
+{
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0)
+        return std::nullopt;
+    const QRectF device = m.mapRect(rect);
+    const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
+    const QSize pixels(std::max(0, static_cast<int>(std::lround(device.right())) - topLeft.x()),
+                       std::max(0, static_cast<int>(std::lround(device.bottom())) - topLeft.y()));
+    constexpr long long kMaxPixels = 1242 * 2208;
+    if (static_cast<long long>(pixels.width()) * pixels.height() > kMaxPixels)
+        return std::nullopt;
+    return QRect(topLeft, pixels);
+}
+
+// Fills a rounded rectangle: under a plain scale, a kept picture of it on
+// whole device pixels is copied (Qt fills a rounded outline span by span,
+// handing tall ones to its thread pool).
+void fillRounded(QPainter& p, const QRectF& rect, double radius, const QColor& color)
+{
+    const QTransform& m = p.worldTransform();
+    const auto area = wholePixelsOf(m, rect);
+    if (!area) {
+        p.fillPath(roundedPath(rect, radius), color);
+        return;
+    }
+    if (area->isEmpty())
+        return;
+    const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
+    drawOnDevicePixels(p, roundedPicture(area->size(), r * m.m11(), r * m.m22(), color.rgba()), area->topLeft());
+}
+
+// A rounded view that clips what it shows, under a plain scale: painted
+// apart on whole device pixels, its corners cut with a kept mask, and copied
+// onto the frame. Clipping to the rounded outline instead makes Qt blend
+// everything inside span by span, handing most of it to its thread pool.
+// False (nothing painted) where the painter's mapping does not allow it.
+bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
+{
+    const QTransform m = p.worldTransform();
+    const auto area = wholePixelsOf(m, qb);
+    if (!area)
+        return false;
+    const QPoint topLeft = area->topLeft();
+    const QSize pixels = area->size();
+    if (pixels.isEmpty())
+        return true;
+    const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
+    QImage canvas = scratchCanvases().take(pixels);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter lp(&canvas);
+        lp.setRenderHints(p.renderHints());
+        lp.translate(-topLeft.x(), -topLeft.y());
+        lp.setWorldTransform(m, true);
+        const ui::Color bg = v.backgroundColor();
+        if (!bg.isClear())
+            ::ui::detail::fillRect(lp, qb, ::ui::detail::qcolor(bg));
+        paintInside(lp, v);
+        lp.resetTransform();
+        lp.setOpacity(1);
+        lp.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        drawOnDevicePixels(lp, roundedPicture(pixels, r * m.m11(), r * m.m22()), QPointF(0, 0));
+    }
+    drawOnDevicePixels(p, canvas, topLeft);
+    scratchCanvases().giveBack(std::move(canvas));
+    return true;
+}
+
 // Background, content, subviews and border, in the view's bounds coordinates.
 void paintBody(QPainter& p, View& v)
 {
@@ -400,9 +622,13 @@ void paintBody(QPainter& p, View& v)
     const ui::Layer& layer = v.layer();
     const double radius = std::max(0.0, layer.cornerRadius);
     const ui::Color bg = v.backgroundColor();
-    if (!bg.isClear()) {
+    if (layer.masksToBounds && radius > 0 && paintRoundedInLayer(p, v, qb, radius)) {
+        paintBorder(p, layer, qb, radius);
+        return;
+    }
+    if (!bg.isClear() && !coveredWhole(v, qb)) {
         if (radius > 0)
-            p.fillPath(roundedPath(qb, radius), ::ui::detail::qcolor(bg));
+            fillRounded(p, qb, radius, ::ui::detail::qcolor(bg));
         else
             ::ui::detail::fillRect(p, qb, ::ui::detail::qcolor(bg));
     }
@@ -411,23 +637,11 @@ void paintBody(QPainter& p, View& v)
         if (radius > 0)
             p.setClipPath(roundedPath(qb, radius), Qt::IntersectClip);
         else
-            p.setClipRect(qb, Qt::IntersectClip);
+            clipToRect(p, qb);
     }
-    paintContent(p, v);
-    for (const auto& sub : shownSubviews(v))
-        paintSubtree(p, *sub);
-    paintViewOverlay(p, v);
+    paintInside(p, v);
     p.restore();
-    if (layer.borderWidth > 0 && !layer.borderColor.isClear()) {
-        const double w = layer.borderWidth;
-        QRectF inner = qb.adjusted(w / 2, w / 2, -w / 2, -w / 2);
-        QPen pen(::ui::detail::qcolor(layer.borderColor), w);
-        pen.setJoinStyle(Qt::MiterJoin);
-        p.save();
-        p.setBrush(Qt::NoBrush);
-        p.strokePath(roundedPath(inner, std::max(0.0, radius - w / 2)), pen);
-        p.restore();
-    }
+    paintBorder(p, layer, qb, radius);
 }
 
 } // namespace
@@ -558,12 +772,47 @@ bool drawAtDevicePixels(QPainter& p, const QImage& picture, const QRectF& target
 
 void drawOnDevicePixels(QPainter& p, const QImage& picture, QPointF device)
 {
+    drawPartOnDevicePixels(p, picture, device, picture.rect());
+}
+
+void drawPartOnDevicePixels(QPainter& p, const QImage& picture, QPointF device, const QRect& part)
+{
+    const QRect source = part.intersected(picture.rect());
+    if (source.isEmpty())
+        return;
     p.save();
     p.resetTransform();
     // Nothing is resampled: without the smoothing hint Qt blends in one pass.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    p.drawImage(QPoint(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y()))), picture);
+    const QPoint at(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y())));
+    // Qt hands a blend of more than 95 rows to its thread pool, which costs
+    // more in waking threads than the copy itself: taller pictures go in bands.
+    constexpr int kBandRows = 64;
+    if (source == picture.rect() && source.height() <= kBandRows + 31) {
+        p.drawImage(at, picture);
+    } else {
+        for (int top = source.top(); top <= source.bottom(); top += kBandRows) {
+            const int band = std::min(kBandRows, source.bottom() + 1 - top);
+            p.drawImage(at + QPoint(source.left(), top), picture, QRect(source.left(), top, source.width(), band));
+        }
+    }
     p.restore();
+}
+
+void clipToRect(QPainter& p, const QRectF& rect)
+{
+    const QTransform m = p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0) {
+        p.setClipRect(rect, Qt::IntersectClip);
+        return;
+    }
+    const QRectF device = m.mapRect(rect);
+    const QPoint topLeft(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top())));
+    const QPoint end(static_cast<int>(std::lround(device.right())), static_cast<int>(std::lround(device.bottom())));
+    p.resetTransform();
+    p.setClipRect(QRect(topLeft, QSize(std::max(0, end.x() - topLeft.x()), std::max(0, end.y() - topLeft.y()))),
+                  Qt::IntersectClip);
+    p.setWorldTransform(m);
 }
 
 void paintSubtree(QPainter& p, View& v)
@@ -596,7 +845,8 @@ void paintInPlace(QPainter& p, View& v)
             const ShadowLook look = shadowLook(layer, s);
             const ui::Rect b = v.bounds();
             const QImage& sh = shadowCache().get(v, {look, s, b.size, {}}, [&] { return shadowOfBox(b.size, s, look); });
-            drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin);
+            const QRectF box = ::ui::detail::qrect(b);
+            drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin, alpha >= 1 ? &box : nullptr);
         }
         paintBody(p, v);
         p.restore();
@@ -651,8 +901,12 @@ void paintScreen(QPainter& p)
     auto& app = ui::Application::shared();
     app.layoutWindows();
     const Rect screen = ui::Screen::main().bounds();
-    p.fillRect(::ui::detail::qrect(screen), Qt::black);
-    for (const auto& w : shownWindows())
+    const auto windows = shownWindows();
+    // The black ground shows only where no window covers the screen.
+    const QRectF whole = ::ui::detail::qrect(screen);
+    if (std::none_of(windows.begin(), windows.end(), [&](const auto& w) { return coversWhole(*w, whole); }))
+        ::ui::detail::fillRect(p, whole, Qt::black);
+    for (const auto& w : windows)
         paintSubtree(p, *w);
     auto& keyboard = ui::Keyboard::shared();
     if (keyboard.isVisible())

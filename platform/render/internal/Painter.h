@@ -54,6 +54,13 @@ void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);
 bool drawAtDevicePixels(QPainter& painter, const QImage& picture, const QRectF& target);
 // Draws `picture` pixel for pixel with its top left at the device pixel nearest `device`.
 void drawOnDevicePixels(QPainter& painter, const QImage& picture, QPointF device);
+// The same for the `part` of `picture`, which keeps its place.
+void drawPartOnDevicePixels(QPainter& painter, const QImage& picture, QPointF device, const QRect& part);
+// Narrows the clip to `rect`. Under a plain scale its edges go to the nearest
+// device pixels, so the clip stays a rectangle of whole pixels, which Qt
+// draws through on its fast paths; a clip with partly covered edges makes it
+// blend span by span (and hand tall blends to its thread pool).
+void clipToRect(QPainter& painter, const QRectF& rect);
 
 // Chrome drawn by the system above the application's windows.
 void paintStatusBar(QPainter& painter, const ui::Rect& screen);

@@ -145,6 +145,28 @@ ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Colo
 // painting a label: each label's last layout (and its shadow's) is kept with
 // what it was made from, and its text drawn at the device's pixels, and both
 // are used again while that stays the same.
+// The smallest rectangle holding every pixel of `picture` that is not clear.
+QRect inkOf(const QImage& picture)
+{
+    int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        int x = 0;
+        while (x < picture.width() && row[x] == 0)
+            ++x;
+        if (x == picture.width())
+            continue;
+        int last = picture.width() - 1;
+        while (row[last] == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, x);
+        right = std::max(right, last);
+    }
+    return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 class LabelLayouts {
 public:
     struct Key {
@@ -181,18 +203,25 @@ public:
             e.box->draw(p, rect);
             return;
         }
-        if (e.picture.size() != pixels || e.pictureRect != rect.size()) {
-            e.picture = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-            e.picture.setDotsPerMeterX(2835); // 72 dpi, as text is measured
-            e.picture.setDotsPerMeterY(2835);
-            e.picture.fill(Qt::transparent);
-            QPainter pp(&e.picture);
-            pp.setRenderHints(p.renderHints());
-            pp.scale(m.m11(), m.m22());
-            e.box->draw(pp, QRectF(margin, margin, rect.width(), rect.height()));
+        if (e.pixels != pixels || e.pictureRect != rect.size()) {
+            QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+            picture.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+            picture.setDotsPerMeterY(2835);
+            picture.fill(Qt::transparent);
+            {
+                QPainter pp(&picture);
+                pp.setRenderHints(p.renderHints());
+                pp.scale(m.m11(), m.m22());
+                e.box->draw(pp, QRectF(margin, margin, rect.width(), rect.height()));
+            }
+            // Only the part with ink is kept: each frame blends it whole.
+            e.ink = inkOf(picture);
+            e.picture = e.ink.isEmpty() ? QImage() : picture.copy(e.ink);
+            e.pixels = pixels;
             e.pictureRect = rect.size();
         }
-        drawOnDevicePixels(p, e.picture, m.map(rect.topLeft() - QPointF(margin, margin)));
+        if (!e.picture.isNull())
+            drawOnDevicePixels(p, e.picture, m.map(rect.topLeft() - QPointF(margin, margin)) + QPointF(e.ink.topLeft()));
     }
 
 private:
@@ -203,7 +232,9 @@ private:
         std::weak_ptr<const void> alive; // a later label may take the address
         Key key;
         std::unique_ptr<::ui::detail::TextLayoutBox> box;
-        QImage picture;    // the text drawn at the device's pixels
+        QImage picture;     // the text drawn at the device's pixels, its inked part
+        QRect ink;          // where that part lies in the whole
+        QSize pixels;       // the size of the whole
         QSizeF pictureRect; // the text rectangle it was drawn for
     };
 
@@ -221,6 +252,7 @@ private:
             e.alive = v.weak_from_this();
             e.key = std::move(key);
             e.picture = {};
+            e.pixels = {};
         }
         return e;
     }
@@ -372,7 +404,7 @@ void paintTextField(QPainter& p, ui::TextField& f)
         return Rect{r.x(), y, r.width(), lineHeight};
     };
     p.save();
-    p.setClipRect(::ui::detail::qrect(area.insetBy(0, -2)), Qt::IntersectClip);
+    clipToRect(p, ::ui::detail::qrect(area.insetBy(0, -2)));
     if (f.text().empty()) {
         if (f.placeholder() || f.attributedPlaceholder()) {
             auto context = ::ui::detail::makeGraphicsContext(p);
@@ -412,7 +444,7 @@ void paintTextView(QPainter& p, ui::TextView& t)
 {
     Rect r = t.textRect().offsetBy(-t.contentOffset().x, -t.contentOffset().y);
     p.save();
-    p.setClipRect(::ui::detail::qrect(t.bounds()), Qt::IntersectClip);
+    clipToRect(p, ::ui::detail::qrect(t.bounds()));
     ui::TextLayoutOptions o;
     o.maxSize = {r.width(), ui::kUnboundedSize};
     o.wrap = ui::TextWrap::Word;
