@@ -342,6 +342,10 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         });
     };
     page->document = std::make_unique<detail::HtmlPage>(html, request_, std::move(hooks));
+    if (page->document->tableNesting() > kMaxTableNesting) {
+        failed(generation, webError(kWebViewErrorNoPage, "the page nests its tables too deep"));
+        return;
+    }
     page_ = std::move(page);
     commitHistory();
     static_cast<Canvas&>(*canvas_).page = page_->document.get();

@@ -33,7 +33,7 @@ inline constexpr std::string_view kWebViewErrorDomain = "PlumgroveWebViewErrorDo
 // Not an absolute http or https address: refused, nothing is sent.
 inline constexpr long kWebViewErrorUnsupportedURL = 101;
 // The reply arrived but holds no page that can be shown (nested deeper than
-// WebView::kMaxNesting).
+// WebView::kMaxNesting, or its tables deeper than WebView::kMaxTableNesting).
 inline constexpr long kWebViewErrorNoPage = 102;
 // More than WebView::kMaxRedirects redirects, or one from https down to http.
 inline constexpr long kWebViewErrorRedirect = 103;
@@ -73,6 +73,8 @@ public:
 
     static constexpr double kPictureWait = 10;
     static constexpr int kMaxNesting = 1000;
+    // Tables and cells inside each other (HtmlPage::tableNesting).
+    static constexpr int kMaxTableNesting = 16;
     static constexpr int kMaxRedirects = 20;
 
     void loadRequest(const std::string& url);

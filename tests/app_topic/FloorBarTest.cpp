@@ -124,8 +124,10 @@ TEST_F(FloorBarTest, FavouringAtAFloorTellsTheFloorAndTheTopic)
         std::string(ZTHomeDetailVC::kFavorFloorNotification),
         [&](const fnd::Notification& note) { told = std::any_cast<fnd::Json>(note.userInfo); });
     auto cell = cellAt(*detail, 3);
+    ASSERT_TRUE(cell);
     cell->floorMoreClick();
     auto control = cell->floorControl();
+    ASSERT_TRUE(control);
     control->buttons()[0]->sendActions(ui::ControlEvent::TouchUpInside);
     settle();
     const auto asked = server->requests(Service::Community, "topic/favor");

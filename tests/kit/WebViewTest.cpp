@@ -164,6 +164,26 @@ TEST_F(WebViewTest, AHeightFromTextOfNoBaseAndAMissingPage)
     pump();
     EXPECT_EQ(recorder->failures.size(), 2u);
     EXPECT_EQ(recorder->finishes, 3);
+
+    // Each level of tables doubles the layout's time: tables, or cells made by
+    // the page's styles, nested past the bound fail; a few levels show.
+    const auto nested = [](const std::string& open, int levels) {
+        std::string html = "<style>div { display: table-cell }</style>";
+        for (int i = 0; i < levels; ++i)
+            html += open;
+        return html + "表";
+    };
+    view->loadHTMLString(nested("<div>", 40));
+    pump();
+    ASSERT_EQ(recorder->failures.size(), 3u);
+    EXPECT_EQ(recorder->failures[2].code, kit::kWebViewErrorNoPage);
+    view->loadHTMLString(nested("<table><tr><td>", 40));
+    pump();
+    ASSERT_EQ(recorder->failures.size(), 4u);
+    view->loadHTMLString(nested("<table><tr><td>", 4));
+    pump();
+    EXPECT_EQ(recorder->failures.size(), 4u);
+    EXPECT_EQ(recorder->finishes, 4);
 }
 
 TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)

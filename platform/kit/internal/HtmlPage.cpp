@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace kit::detail {
 
@@ -512,6 +513,28 @@ HtmlPage::~HtmlPage()
 {
     // The document calls back into the container while it goes.
     impl_->document.reset();
+}
+
+int HtmlPage::tableNesting() const
+{
+    if (!impl_->document || !impl_->document->root())
+        return 0;
+    const auto tabular = [](litehtml::style_display display) {
+        return display == litehtml::display_table || display == litehtml::display_inline_table ||
+               display == litehtml::display_table_cell;
+    };
+    // Depth first without recursion: the markup may nest a thousand deep.
+    std::vector<std::pair<litehtml::element::ptr, int>> pending{{impl_->document->root(), 0}};
+    int deepest = 0;
+    while (!pending.empty()) {
+        auto [element, above] = std::move(pending.back());
+        pending.pop_back();
+        const int depth = above + (tabular(element->get_display()) ? 1 : 0);
+        deepest = std::max(deepest, depth);
+        for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
+            pending.emplace_back(element->get_child(static_cast<int>(i)), depth);
+    }
+    return deepest;
 }
 
 void HtmlPage::layout(double width, double height)

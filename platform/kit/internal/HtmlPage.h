@@ -41,6 +41,9 @@ public:
     HtmlPage(const HtmlPage&) = delete;
     HtmlPage& operator=(const HtmlPage&) = delete;
 
+    // How deep tables (and table cells, which make tables of their own) nest
+    // once the page's styles apply. The layout's time doubles with each level.
+    int tableNesting() const;
     // Lays the document out for a viewport of `width` x `height` points.
     void layout(double width, double height);
     double height() const;
