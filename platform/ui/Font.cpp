@@ -27,6 +27,19 @@ QPaintDevice* measureDevice()
     return device;
 }
 
+QTextLine beginUnwrappedLine(QTextLayout& layout)
+{
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setUseDesignMetrics(true);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1e7);
+    return line;
+}
+
 const QFont& qfont(const Font& font) { return font.data().font; }
 
 namespace {

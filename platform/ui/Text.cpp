@@ -483,14 +483,8 @@ ShapedLine::ShapedLine(std::string_view text, const Font& font)
         return;
     // Laid out as the layouter lays out a line that does not wrap.
     QTextLayout layout(detail::qstring(text), font.data().layoutFont, detail::measureDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
+    QTextLine line = detail::beginUnwrappedLine(layout);
     if (line.isValid()) {
-        line.setLineWidth(1e7); // as the layouter's limit for lines that do not wrap
         line.setLeadingIncluded(true);
         line.setPosition(QPointF(0, 0));
     }

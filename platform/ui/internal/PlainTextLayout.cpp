@@ -72,13 +72,7 @@ struct Shaped {
 Shaped qtShaped(const QFont& font, const QString& text, bool countGlyphs = false)
 {
     QTextLayout layout(text, font, measureDevice());
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setUseDesignMetrics(true);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1e7);
+    QTextLine line = beginUnwrappedLine(layout);
     layout.endLayout();
     qsizetype glyphs = 0;
     if (countGlyphs)

@@ -74,6 +74,9 @@ struct ImageData {
 // A 72-dpi device: measuring on it maps one point to one unit. Painters that
 // want the same glyph positions paint on a 72-dpi QImage scaled by the screen scale.
 QPaintDevice* measureDevice();
+// Begins `layout` as one line that does not wrap, at the layouter's limit for
+// such lines, measured with design metrics; the caller ends the layout.
+QTextLine beginUnwrappedLine(QTextLayout& layout);
 const QFont& qfont(const Font& font);
 
 inline QColor qcolor(const Color& c)
