@@ -1,9 +1,11 @@
 // A 12-megapixel camera photo picked from the album, to the screen-sized
-// picture the album picker hands over, against QImageReader decoding the
-// same file at the same size (setScaledSize) in the same run.
+// picture the album picker hands over and to the album grid's tile, each
+// against QImageReader decoding the same file at the same size
+// (setScaledSize) in the same run.
 #include "bench/Ratios.h"
 
 #include "platform/ui/PhotoAlbum.h"
+#include "platform/ui/PhotoGridView.h"
 #include "platform/ui/Screen.h"
 
 #include <QtCore/QDir>
@@ -12,6 +14,7 @@
 #include <QtGui/QImageReader>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,15 +98,43 @@ void BM_AlbumPhoto_plumgrove(benchmark::State& state)
 }
 BENCHMARK(BM_AlbumPhoto_plumgrove)->Unit(benchmark::kMillisecond);
 
-// For comparison: the whole photo decoded, then scaled to the screen.
-void BM_AlbumPhoto_FullDecodeThenScale(benchmark::State& state)
+// The album grid's tile: QImageReader decoding just large enough to cover
+// the tile, its middle square cut out.
+void BM_GridTile_QImageReader(benchmark::State& state)
 {
+    const QString path = QString::fromStdString(photoPath().string());
+    const auto grid = ui::PhotoGridView::make(ui::Screen::main().bounds());
+    const double tile = grid->tileSide() * ui::Screen::main().scale();
     for (auto _ : state) {
-        ui::Image picture = ui::PhotoAlbum::screenSized(ui::PhotoAlbum::loadPicture(photoPath()));
-        benchmark::DoNotOptimize(picture);
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QSize stored = reader.size();
+        const double factor = tile / std::min(stored.width(), stored.height());
+        reader.setScaledSize(QSize(static_cast<int>(std::lround(stored.width() * factor)),
+                                   static_cast<int>(std::lround(stored.height() * factor))));
+        const QImage whole = reader.read();
+        const int side = std::min(whole.width(), whole.height());
+        QImage middle = whole.copy((whole.width() - side) / 2, (whole.height() - side) / 2, side, side);
+        if (middle.isNull())
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(middle);
     }
 }
-BENCHMARK(BM_AlbumPhoto_FullDecodeThenScale)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridTile_QImageReader)->Unit(benchmark::kMillisecond);
+
+// What a tile of the album grid costs the application when it first shows.
+void BM_GridTile_plumgrove(benchmark::State& state)
+{
+    const auto grid = ui::PhotoGridView::make(ui::Screen::main().bounds());
+    for (auto _ : state) {
+        grid->setPhotos({photoPath()}); // forgets the tile made before
+        ui::Image tile = grid->thumbnailAt(0);
+        if (!tile)
+            state.SkipWithError("the photo did not decode");
+        benchmark::DoNotOptimize(tile);
+    }
+}
+BENCHMARK(BM_GridTile_plumgrove)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -125,8 +156,8 @@ int main(int argc, char** argv)
         argc, argv,
         {{"12-megapixel album photo to the screen's size", "BM_AlbumPhoto_plumgrove",
           bench::benchmarkNamed("BM_AlbumPhoto_QImageReader", "QImageReader at that size"), 1.5},
-         {"the same, decoded whole then scaled (before)", "BM_AlbumPhoto_FullDecodeThenScale",
-          bench::benchmarkNamed("BM_AlbumPhoto_QImageReader", "QImageReader at that size"), 1.5}});
+         {"12-megapixel album photo to its grid tile", "BM_GridTile_plumgrove",
+          bench::benchmarkNamed("BM_GridTile_QImageReader", "QImageReader at the tile's size"), 1.5}});
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return code;

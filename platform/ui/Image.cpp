@@ -323,20 +323,24 @@ Image Image::contentsOfFile(const std::filesystem::path& path)
     return img;
 }
 
-Image Image::contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale)
+namespace {
+// The file decoded upright at `factor(longer, shorter)` of its stored size
+// (below 1 only: never enlarged), each side rounded to whole pixels, so a
+// camera photo never takes its full size in memory.
+template <class Factor>
+Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor)
 {
-    if (path.extension() == ".svg")
-        return contentsOfFile(path);
     QImageReader reader(QString::fromStdString(path.string()));
     // Camera pictures are stored sideways with an EXIF orientation: shown upright.
     reader.setAutoTransform(true);
-    // The stored size; turning it upright keeps its longer side.
+    // The stored size; turning it upright keeps its longer and shorter sides.
     const QSize stored = reader.size();
     const double longer = std::max(stored.width(), stored.height());
-    if (longer > longestPixels && longestPixels > 0) {
-        const double factor = longestPixels / longer;
-        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * factor))),
-                                   std::max(1, static_cast<int>(std::lround(stored.height() * factor)))));
+    const double shorter = std::min(stored.width(), stored.height());
+    if (shorter > 0) {
+        if (const double f = factor(longer, shorter); f > 0 && f < 1)
+            reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * f))),
+                                       std::max(1, static_cast<int>(std::lround(stored.height() * f)))));
     }
     QImage img = reader.read();
     if (img.isNull()) {
@@ -344,6 +348,21 @@ Image Image::contentsOfFile(const std::filesystem::path& path, double longestPix
         return {};
     }
     return detail::imageFromQImage(std::move(img), scale, path.filename().string());
+}
+} // namespace
+
+Image Image::contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale)
+{
+    if (path.extension() == ".svg")
+        return contentsOfFile(path);
+    return decodedSmaller(path, scale, [&](double longer, double) { return longestPixels / longer; });
+}
+
+Image Image::contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale)
+{
+    if (path.extension() == ".svg")
+        return contentsOfFile(path);
+    return decodedSmaller(path, scale, [&](double, double shorter) { return shortestPixels / shorter; });
 }
 
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)

@@ -41,6 +41,9 @@ public:
     // decoded at that size, so a camera photo never takes its full size in
     // memory.
     static Image contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale);
+    // The same with its shorter side at least `shortestPixels` pixels (never
+    // enlarged), for a square cut from its middle.
+    static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
     // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when undecodable.
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1);
     static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);

@@ -64,7 +64,8 @@ private:
 // The middle square of the picture at the tile's pixel size.
 Image makeThumbnail(const std::filesystem::path& path, double side)
 {
-    Image picture = PhotoAlbum::loadPicture(path);
+    // Decoded just large enough for the tile: a camera photo whole is 48 MB.
+    Image picture = Image::contentsOfFileCovering(path, side * Screen::main().scale(), 1);
     if (!picture)
         return {};
     const Size px = picture.pixelSize();

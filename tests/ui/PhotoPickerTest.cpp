@@ -115,6 +115,38 @@ TEST_F(PhotoPickerTest, ALibraryPickHandsOverTheFullSizeOriginalAndLeavesThePick
     EXPECT_FALSE(picks->picked[1].has(ui::kImagePickerOriginalImage));
 }
 
+// A grid tile is the middle square of its photo at the tile's pixels,
+// whichever side of the photo is longer (decoded smaller than stored).
+TEST_F(PhotoPickerTest, ATileIsThePhotosMiddleSquareAtTheTilesPixels)
+{
+    const ui::Color outer{1, 0, 0}, middle{0, 0.5, 0};
+    auto grid = ui::PhotoGridView::make(ui::Screen::main().bounds());
+    const double tilePixels = grid->tileSide() * ui::Screen::main().scale();
+    for (const bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "wide" : "tall");
+        const double w = wide ? 3000 : 1000, h = wide ? 1000 : 3000;
+        ui::ImageContext photo({w, h}, true, 1);
+        photo.fill({0, 0, w, h}, outer);
+        photo.fill(wide ? ui::Rect{1000, 0, 1000, 1000} : ui::Rect{0, 1000, 1000, 1000}, middle);
+        const auto path = home() / (wide ? "wide.png" : "tall.png");
+        ASSERT_TRUE(pgtest::writePicture(path, photo.image()));
+        const ui::Size decoded = ui::Image::contentsOfFileCovering(path, tilePixels, 1).pixelSize();
+        EXPECT_EQ(std::min(decoded.width, decoded.height), tilePixels);
+        EXPECT_EQ(std::max(decoded.width, decoded.height), 3 * tilePixels);
+        grid->setPhotos({path});
+        const ui::Image tile = grid->thumbnailAt(0);
+        ASSERT_FALSE(tile.isNull());
+        EXPECT_EQ(tile.pixelSize(), (ui::Size{tilePixels, tilePixels}));
+        const int last = static_cast<int>(tilePixels) - 1;
+        for (const auto& [x, y] : {std::pair{0, 0}, {last, last}, {last / 2, last / 2}})
+            EXPECT_TRUE(pgtest::near(tile.pixel(x, y), middle)) << x << "," << y;
+    }
+    // Never enlarged.
+    const auto small = home() / "small.png";
+    ASSERT_TRUE(pgtest::writePicture(small, pgtest::twoColourPicture(100, 50, outer, middle)));
+    EXPECT_EQ(ui::Image::contentsOfFileCovering(small, tilePixels, 1).pixelSize(), (ui::Size{100, 50}));
+}
+
 TEST_F(PhotoPickerTest, CancelDismissesThePickerUnlessTheDelegateSaysOtherwise)
 {
     auto picker = present(ui::ImagePickerSourceType::PhotoLibrary);
