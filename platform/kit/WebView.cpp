@@ -59,9 +59,26 @@ public:
     void draw(ui::GraphicsContext& context, const ui::Rect&) override
     {
         if (page)
-            page->draw(context);
+            page->draw(context, backdrop());
     }
     detail::HtmlPage* page = nullptr;
+
+private:
+    // The opaque colour under the page: the first background of this view,
+    // its scroll view or the web view, those above it clear and all shown
+    // whole. Nothing else of the web view lies under the page.
+    std::optional<ui::Color> backdrop() const
+    {
+        std::shared_ptr<const ui::View> view = sharedAs<ui::View>();
+        for (int level = 0; view && level < 3; ++level, view = view->superview()) {
+            const ui::Color color = view->backgroundColor();
+            if (view->presentationAlpha() < 1 || (!color.isClear() && color.a < 1))
+                return std::nullopt;
+            if (!color.isClear())
+                return color;
+        }
+        return std::nullopt;
+    }
 };
 
 } // namespace

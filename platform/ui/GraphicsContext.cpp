@@ -35,6 +35,8 @@ std::unique_ptr<GraphicsContext> makeGraphicsContext(QPainter& painter)
     impl->painter = &painter;
     return std::make_unique<GraphicsContext>(std::move(impl));
 }
+
+QPainter& painterOf(GraphicsContext& context) { return *context.impl().painter; }
 } // namespace detail
 
 GraphicsContext::GraphicsContext(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

@@ -3,20 +3,26 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/QtBridge.h"
 
 #include <litehtml.h>
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <map>
+#include <mutex>
 #include <set>
 #include <unordered_map>
 #include <utility>
+
+#include <sys/mman.h>
 
 namespace kit::detail {
 
@@ -122,6 +128,72 @@ void skipOutside(const litehtml::element::ptr& parent, int top, const litehtml::
     }
 }
 
+// Pixels for tiles, kept for the next page once one goes: fresh memory
+// costs a page fault per 4 KB on first touch, more than painting a tile.
+// Mapped apart from the heap, where they would sit among the engine's many
+// small blocks, which it then allocates around slowly.
+class TileBuffers {
+public:
+    static constexpr std::size_t kKept = 12;
+
+    static TileBuffers& shared()
+    {
+        static auto* buffers = new TileBuffers(); // outlives every tile
+        return *buffers;
+    }
+
+    // A 32-bit image of `width` x `height` over a buffer of `width` x `rows`.
+    QImage take(int width, int height, int rows, QImage::Format format)
+    {
+        const qsizetype bytesPerLine = static_cast<qsizetype>(width) * 4;
+        const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(rows);
+        void* address = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            if (bytes_ != bytes) {
+                for (void* b : free_)
+                    ::munmap(b, bytes_);
+                free_.clear();
+                bytes_ = bytes;
+            }
+            if (!free_.empty()) {
+                address = free_.back();
+                free_.pop_back();
+            }
+        }
+        if (!address)
+            address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (address == MAP_FAILED)
+            return QImage(width, height, format);
+        return QImage(static_cast<uchar*>(address), width, height, bytesPerLine, format, &TileBuffers::giveBack,
+                      new Ticket{address, bytes});
+    }
+
+private:
+    struct Ticket {
+        void* address;
+        std::size_t bytes;
+    };
+
+    static void giveBack(void* info)
+    {
+        std::unique_ptr<Ticket> ticket(static_cast<Ticket*>(info));
+        TileBuffers& buffers = shared();
+        {
+            std::lock_guard lock(buffers.mutex_);
+            if (ticket->bytes == buffers.bytes_ && buffers.free_.size() < kKept) {
+                buffers.free_.push_back(ticket->address);
+                return;
+            }
+        }
+        ::munmap(ticket->address, ticket->bytes);
+    }
+
+    std::mutex mutex_;
+    std::size_t bytes_ = 0;
+    std::vector<void*> free_;
+};
+
 } // namespace
 
 std::string resolveWebAddress(const std::string& base, const std::string& address)
@@ -210,6 +282,26 @@ struct HtmlPage::Impl final : litehtml::document_container {
     double width = 0;
     double viewportHeight = 0;
 
+    // What the page painted, in bands of whole device rows across its width,
+    // on its backdrop; valid for one layout, pictures and device.
+    struct Tile {
+        int index = 0;
+        QImage pixels;
+        std::uint64_t used = 0;
+    };
+    struct TileKey {
+        double scale = 0;
+        QImage::Format format = QImage::Format_Invalid;
+        int dotsPerMeterX = 0, dotsPerMeterY = 0;
+        QRgb backdrop = 0;
+        friend bool operator==(const TileKey&, const TileKey&) = default;
+    };
+    static constexpr int kTileRows = 256;
+    static constexpr std::size_t kKeptTiles = TileBuffers::kKept; // two screens and some at scale 2
+    std::vector<Tile> tiles;
+    TileKey tileKey;
+    std::uint64_t tileClock = 0;
+
     ui::GraphicsContext& context(litehtml::uint_ptr hdc) { return *reinterpret_cast<ui::GraphicsContext*>(hdc); }
 
     const FontEntry* fontFor(litehtml::uint_ptr handle) const
@@ -235,6 +327,87 @@ struct HtmlPage::Impl final : litehtml::document_container {
         if (from.empty())
             from = base;
         return resolveWebAddress(from, src);
+    }
+
+    // Draws the page's elements that reach into the context's clip.
+    void drawElements(ui::GraphicsContext& context)
+    {
+        const ui::Rect shown = context.clipBoundingBox();
+        if (shown.isEmpty())
+            return;
+        const int left = static_cast<int>(std::floor(shown.x())), top = static_cast<int>(std::floor(shown.y()));
+        const litehtml::position clip(left, top, static_cast<int>(std::ceil(shown.maxX())) - left,
+                                      static_cast<int>(std::ceil(shown.maxY())) - top);
+        std::vector<litehtml::element::ptr> skipped;
+        if (const auto root = document->root())
+            skipOutside(root, root->get_position().y, clip, skipped, 0);
+        document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
+        for (const auto& element : skipped)
+            element->skip(false);
+    }
+
+    // Copies the page's tiles that show, making the missing ones; false
+    // where a copy would not give the pixels drawing gives: the page not on
+    // whole device pixels, turned, blended or on a device other than an image.
+    bool drawTiled(ui::GraphicsContext& context, const ui::Color& backdrop)
+    {
+        QPainter& painter = ui::detail::painterOf(context);
+        const QTransform& m = painter.worldTransform();
+        const QPaintDevice* device = painter.device();
+        const double scale = m.m11();
+        const auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+        if (backdrop.a < 1 || !device || device->devType() != QInternal::Image || device->depth() != 32 ||
+            m.type() > QTransform::TxScale ||
+            scale <= 0 || m.m22() != scale || !whole(m.dx()) || !whole(m.dy()) || painter.opacity() < 1 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return false;
+        const auto& target = static_cast<const QImage&>(*device);
+        const TileKey key{scale, target.format(), target.dotsPerMeterX(), target.dotsPerMeterY(),
+                          ui::detail::qcolor(backdrop).rgba()};
+        if (!(key == tileKey)) {
+            tiles.clear();
+            tileKey = key;
+        }
+        const int columns = static_cast<int>(std::ceil(width * scale - 1e-6));
+        const int rows = static_cast<int>(std::ceil(document->height() * scale - 1e-6));
+        const ui::Rect shown = context.clipBoundingBox();
+        const int first = std::max(0, static_cast<int>(std::floor(shown.y() * scale + 1e-6)));
+        const int last = std::min(rows, static_cast<int>(std::ceil(shown.maxY() * scale - 1e-6)));
+        if (columns <= 0 || shown.isEmpty() || shown.maxX() <= 0 || shown.x() >= width || last <= first)
+            return true;
+        const QPoint origin(static_cast<int>(std::lround(m.dx())), static_cast<int>(std::lround(m.dy())));
+        const QPainter::RenderHints hints = painter.renderHints();
+        painter.save();
+        painter.resetTransform();
+        for (int index = first / kTileRows; index * kTileRows < last; ++index)
+            painter.drawImage(origin + QPoint(0, index * kTileRows), tile(index, columns, rows, hints).pixels);
+        painter.restore();
+        return true;
+    }
+
+    Tile& tile(int index, int columns, int rows, QPainter::RenderHints hints)
+    {
+        ++tileClock;
+        auto it = std::find_if(tiles.begin(), tiles.end(), [&](const Tile& t) { return t.index == index; });
+        if (it == tiles.end()) {
+            if (tiles.size() < kKeptTiles)
+                it = tiles.emplace(tiles.end());
+            else
+                it = std::min_element(tiles.begin(), tiles.end(),
+                                      [](const Tile& a, const Tile& b) { return a.used < b.used; });
+            const int top = index * kTileRows;
+            it->index = index;
+            it->pixels = TileBuffers::shared().take(columns, std::min(kTileRows, rows - top), kTileRows, tileKey.format);
+            it->pixels.setDotsPerMeterX(tileKey.dotsPerMeterX);
+            it->pixels.setDotsPerMeterY(tileKey.dotsPerMeterY);
+            it->pixels.fill(QColor::fromRgba(tileKey.backdrop));
+            QPainter painter(&it->pixels);
+            painter.setRenderHints(hints);
+            painter.setTransform(QTransform(tileKey.scale, 0, 0, tileKey.scale, 0, -top));
+            drawElements(*ui::detail::makeGraphicsContext(painter));
+        }
+        it->used = tileClock;
+        return *it;
     }
 
     // ---- the engine's container
@@ -541,6 +714,7 @@ void HtmlPage::layout(double width, double height)
 {
     impl_->width = std::max(0.0, width);
     impl_->viewportHeight = std::max(0.0, height);
+    impl_->tiles.clear();
     if (impl_->document) {
         impl_->document->media_changed();
         impl_->document->render(static_cast<int>(impl_->width));
@@ -562,29 +736,19 @@ double HtmlPage::bodyOffsetHeight() const
 const std::string& HtmlPage::title() const { return impl_->title; }
 const std::string& HtmlPage::baseURL() const { return impl_->base; }
 
-void HtmlPage::draw(ui::GraphicsContext& context)
+void HtmlPage::draw(ui::GraphicsContext& context, std::optional<ui::Color> backdrop)
 {
     if (!impl_->document)
         return;
-    // Only what shows is drawn: a long page is many screens tall.
-    const ui::Rect shown = context.clipBoundingBox();
-    if (shown.isEmpty())
-        return;
-    const int left = static_cast<int>(std::floor(shown.x())), top = static_cast<int>(std::floor(shown.y()));
-    const litehtml::position clip(left, top, static_cast<int>(std::ceil(shown.maxX())) - left,
-                                  static_cast<int>(std::ceil(shown.maxY())) - top);
-    std::vector<litehtml::element::ptr> skipped;
-    if (const auto root = impl_->document->root())
-        skipOutside(root, root->get_position().y, clip, skipped, 0);
-    impl_->document->draw(reinterpret_cast<litehtml::uint_ptr>(&context), 0, 0, &clip);
-    for (const auto& element : skipped)
-        element->skip(false);
+    if (!backdrop || !impl_->drawTiled(context, *backdrop))
+        impl_->drawElements(context);
 }
 
 void HtmlPage::tap(ui::Point point)
 {
     if (!impl_->document)
         return;
+    impl_->tiles.clear(); // hover and press may restyle what was drawn
     litehtml::position::vector redraw;
     const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
     impl_->document->on_mouse_over(x, y, x, y, redraw);
@@ -593,6 +757,10 @@ void HtmlPage::tap(ui::Point point)
     impl_->document->on_mouse_leave(redraw);
 }
 
-void HtmlPage::setPicture(const std::string& url, const ui::Image& image) { impl_->pictures[url] = image; }
+void HtmlPage::setPicture(const std::string& url, const ui::Image& image)
+{
+    impl_->pictures[url] = image;
+    impl_->tiles.clear();
+}
 
 } // namespace kit::detail

@@ -3,11 +3,13 @@
 // A laid-out HTML document painted through ui::GraphicsContext; internal to
 // kit::WebView. The engine's headers stay inside HtmlPage.cpp.
 
+#include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Image.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +52,10 @@ public:
     double bodyOffsetHeight() const;
     const std::string& title() const;
     const std::string& baseURL() const;
-    void draw(ui::GraphicsContext& context);
+    // Draws what shows of the page. Given `backdrop`, the opaque colour the
+    // page lies on, what it paints is kept in bands of whole device pixels
+    // that later frames copy, until its layout, a picture or the scale changes.
+    void draw(ui::GraphicsContext& context, std::optional<ui::Color> backdrop = std::nullopt);
     // A tap at a point of the document (its links report through the hook).
     void tap(ui::Point point);
     // A picture arrived (a null image: it will not come); lay out again after.

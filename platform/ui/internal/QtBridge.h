@@ -118,5 +118,7 @@ void fillRect(QPainter& painter, const QRectF& rect, const QColor& color);
 
 // A drawing context over a painter that someone else owns.
 std::unique_ptr<GraphicsContext> makeGraphicsContext(QPainter& painter);
+// The painter a drawing context draws with.
+QPainter& painterOf(GraphicsContext& context);
 
 } // namespace ui::detail
