@@ -273,6 +273,90 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
     advance(kit::WebView::kPictureWait + 1);
 }
 
+// The page's paint is kept across frames: on an opaque web view it is copied
+// from what an earlier frame kept; clear over the white window it is drawn
+// afresh. Each change below comes after a frame was kept, and the two agree.
+class WebViewPaintTest : public WebViewTest {
+protected:
+    void SetUp() override
+    {
+        WebViewTest::SetUp();
+        window->setBackgroundColor(ui::Color::white());
+    }
+    ui::Image paintKept()
+    {
+        view->setBackgroundColor(ui::Color::white());
+        return render::renderScreen(2);
+    }
+    // The screen from kept paint matches the one drawn afresh; returns it.
+    ui::Image expectKeptMatchesFresh()
+    {
+        ui::Image kept = paintKept();
+        view->setBackgroundColor(ui::Color::clear());
+        const ui::Image fresh = render::renderScreen(2);
+        view->setBackgroundColor(ui::Color::white());
+        EXPECT_TRUE(kept.pngData() == fresh.pngData());
+        return kept;
+    }
+    static std::string page()
+    {
+        std::string html = "<html><head><title>长文</title></head><body>"
+                           "<p style=\"background:#fde;border:2px solid #c33\">置顶：<a href=\"/x\">活动说明</a></p>"
+                           "<img src=\"http://pics/top.png\">";
+        for (int i = 0; i < 40; ++i)
+            html += "<p>第" + std::to_string(i + 1) + "段：竹溪会自营仓发货，<b>七天</b>无理由退换。</p>";
+        return html + "</body></html>";
+    }
+};
+
+TEST_F(WebViewPaintTest, KeptPaintMatchesFreshDrawingWhereverThePageScrolls)
+{
+    view->loadHTMLString(page(), "http://pics/");
+    pump();
+    web.deliverPicture("http://pics/top.png", {300, 120});
+    pump();
+    auto scroll = view->scrollView();
+    ASSERT_GT(view->documentHeight(), 1200);
+    // Whole and half points (whole device pixels at scale 2), across the
+    // kept bands' edges, a quarter point (drawn afresh), the foot, and back.
+    const double foot = view->documentHeight() - 400;
+    for (double y : {0.0, 0.5, 127.5, 300.0, 100.25, foot, 0.0}) {
+        SCOPED_TRACE(y);
+        scroll->setContentOffset({0, y});
+        expectKeptMatchesFresh();
+    }
+}
+
+TEST_F(WebViewPaintTest, KeptPaintGoesWhenAPictureArrivesTheWidthChangesOrThePageIsLeft)
+{
+    view->loadHTMLString(page(), "http://pics/");
+    pump();
+    const ui::Image waiting = expectKeptMatchesFresh();
+
+    // The picture arrives after the page was painted: the page moves and shows it.
+    web.deliverPicture("http://pics/top.png", {300, 120});
+    pump();
+    const ui::Image arrived = expectKeptMatchesFresh();
+    EXPECT_FALSE(arrived.pngData() == waiting.pngData());
+
+    // Narrower: laid out and painted again at the new width.
+    view->setFrame({0, 0, 300, 400});
+    view->layoutIfNeeded();
+    const ui::Image narrow = expectKeptMatchesFresh();
+    EXPECT_FALSE(narrow.pngData() == arrived.pngData());
+
+    // Left before its picture comes: the next page shows, and the late picture changes nothing.
+    view->loadHTMLString("<html><body><p>新页</p><img src=\"http://pics/late.png\"></body></html>", "http://pics/");
+    pump();
+    ASSERT_TRUE(web.pictures.count("http://pics/late.png"));
+    view->loadHTMLString(paragraphs(3));
+    pump();
+    const ui::Image next = expectKeptMatchesFresh();
+    web.deliverPicture("http://pics/late.png", {300, 120});
+    pump();
+    EXPECT_TRUE(expectKeptMatchesFresh().pngData() == next.pngData());
+}
+
 TEST_F(WebViewTest, OtherSchemesAreRefusedAndNothingIsSent)
 {
     for (const char* url : {"javascript:alert(document.cookie)", "file:///etc/passwd", "data:text/html,<p>x</p>",

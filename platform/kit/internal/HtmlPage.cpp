@@ -134,7 +134,7 @@ void skipOutside(const litehtml::element::ptr& parent, int top, const litehtml::
 // small blocks, which it then allocates around slowly.
 class TileBuffers {
 public:
-    static constexpr std::size_t kKept = 12;
+    static constexpr std::size_t kKept = 24;
 
     static TileBuffers& shared()
     {
@@ -268,7 +268,12 @@ struct HtmlPage::Impl final : litehtml::document_container {
         ui::ShapedLine line;
         bool shaped = false;
     };
-    using Words = std::unordered_map<std::string, Word>;
+    // Looked up by the engine's text as it is, without a string made per call.
+    struct WordHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+    };
+    using Words = std::unordered_map<std::string, Word, WordHash, std::equal_to<>>;
     static constexpr std::size_t kKeptWords = 1 << 15; // per font; past it the font starts afresh
 
     Hooks hooks;
@@ -296,7 +301,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
         QRgb backdrop = 0;
         friend bool operator==(const TileKey&, const TileKey&) = default;
     };
-    static constexpr int kTileRows = 256;
+    static constexpr int kTileRows = 128;
     static constexpr std::size_t kKeptTiles = TileBuffers::kKept; // two screens and some at scale 2
     std::vector<Tile> tiles;
     TileKey tileKey;
@@ -314,9 +319,12 @@ struct HtmlPage::Impl final : litehtml::document_container {
     Word& wordFor(litehtml::uint_ptr handle, const char* text)
     {
         Words& known = words[handle - 1];
+        const std::string_view key(text);
+        if (auto it = known.find(key); it != known.end())
+            return it->second;
         if (known.size() >= kKeptWords)
             known.clear();
-        return known[text];
+        return known.try_emplace(std::string(key)).first->second;
     }
 
     std::string pictureAddress(const char* src, const char* baseurl) const
