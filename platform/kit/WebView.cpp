@@ -41,7 +41,7 @@ std::string charsetOf(const std::string& contentType, const std::string& bytes)
     return match.hasMatch() ? match.captured(1).toLower().toStdString() : std::string();
 }
 
-std::string toUTF8(const std::string& bytes, const std::string& charset)
+std::string toUTF8(std::string bytes, const std::string& charset)
 {
     if (charset.empty() || charset == "utf-8" || charset == "utf8")
         return bytes;
@@ -180,7 +180,8 @@ void WebView::goForward()
 
 void WebView::commitHistory()
 {
-    HistoryItem item = pending_;
+    // The entry takes the load's page text; reloads go through the history from here on.
+    HistoryItem item = std::exchange(pending_, {});
     item.url = request_; // where redirects led
     if (pendingTarget_ >= 0 && pendingTarget_ < static_cast<int>(history_.size())) {
         current_ = pendingTarget_;
@@ -341,7 +342,8 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         return;
     if (page_)
         page_->task.reset();
-    std::string html = toUTF8(bytes, charsetOf(contentType, bytes));
+    const std::string charset = charsetOf(contentType, bytes);
+    std::string html = toUTF8(std::move(bytes), charset);
     if (detail::nestsDeeperThan(html, kMaxNesting)) {
         failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
         return;
