@@ -283,19 +283,18 @@ protected:
         WebViewTest::SetUp();
         window->setBackgroundColor(ui::Color::white());
     }
-    ui::Image paintKept()
-    {
-        view->setBackgroundColor(ui::Color::white());
-        return render::renderScreen(2);
-    }
     // The screen from kept paint matches the one drawn afresh; returns it.
+    // The first frame after a change is drawn too; the next is copied.
     ui::Image expectKeptMatchesFresh()
     {
-        ui::Image kept = paintKept();
-        view->setBackgroundColor(ui::Color::clear());
-        const ui::Image fresh = render::renderScreen(2);
         view->setBackgroundColor(ui::Color::white());
-        EXPECT_TRUE(kept.pngData() == fresh.pngData());
+        const ui::Image first = render::renderScreen(2);
+        ui::Image kept = render::renderScreen(2);
+        view->setBackgroundColor(ui::Color::clear());
+        const auto fresh = render::renderScreen(2).pngData();
+        view->setBackgroundColor(ui::Color::white());
+        EXPECT_TRUE(first.pngData() == fresh);
+        EXPECT_TRUE(kept.pngData() == fresh);
         return kept;
     }
     static std::string page()

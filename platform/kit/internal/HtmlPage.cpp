@@ -306,6 +306,15 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::vector<Tile> tiles;
     TileKey tileKey;
     std::uint64_t tileClock = 0;
+    // Frames asked since the page changed. The first is drawn as it is:
+    // pictures often arrive before another, and a band costs more than its part.
+    int framesSinceChange = 0;
+
+    void dropTiles()
+    {
+        tiles.clear();
+        framesSinceChange = 0;
+    }
 
     ui::GraphicsContext& context(litehtml::uint_ptr hdc) { return *reinterpret_cast<ui::GraphicsContext*>(hdc); }
 
@@ -373,9 +382,11 @@ struct HtmlPage::Impl final : litehtml::document_container {
         const TileKey key{scale, target.format(), target.dotsPerMeterX(), target.dotsPerMeterY(),
                           ui::detail::qcolor(backdrop).rgba()};
         if (!(key == tileKey)) {
-            tiles.clear();
+            dropTiles();
             tileKey = key;
         }
+        if (framesSinceChange++ == 0)
+            return false;
         const int columns = static_cast<int>(std::ceil(width * scale - 1e-6));
         const int rows = static_cast<int>(std::ceil(document->height() * scale - 1e-6));
         const ui::Rect shown = context.clipBoundingBox();
@@ -722,7 +733,7 @@ void HtmlPage::layout(double width, double height)
 {
     impl_->width = std::max(0.0, width);
     impl_->viewportHeight = std::max(0.0, height);
-    impl_->tiles.clear();
+    impl_->dropTiles();
     if (impl_->document) {
         impl_->document->media_changed();
         impl_->document->render(static_cast<int>(impl_->width));
@@ -756,7 +767,7 @@ void HtmlPage::tap(ui::Point point)
 {
     if (!impl_->document)
         return;
-    impl_->tiles.clear(); // hover and press may restyle what was drawn
+    impl_->dropTiles(); // hover and press may restyle what was drawn
     litehtml::position::vector redraw;
     const int x = static_cast<int>(point.x), y = static_cast<int>(point.y);
     impl_->document->on_mouse_over(x, y, x, y, redraw);
@@ -768,7 +779,7 @@ void HtmlPage::tap(ui::Point point)
 void HtmlPage::setPicture(const std::string& url, const ui::Image& image)
 {
     impl_->pictures[url] = image;
-    impl_->tiles.clear();
+    impl_->dropTiles();
 }
 
 } // namespace kit::detail
