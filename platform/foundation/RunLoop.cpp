@@ -6,10 +6,13 @@
 #include <QtCore/QTimer>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <chrono>
-#include <cstring>
+#include <iterator>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace fnd {
@@ -21,157 +24,80 @@ TimeInterval SystemClock::now() const
 }
 
 struct RunLoop::Impl {
-    // Delayed calls live in cells. Calls due at the same time share a bucket
-    // and run in the order scheduled; a binary heap orders the buckets by due
-    // time, so timers made together cost one heap entry. Buckets and cells
-    // are reused and the due times are found by open addressing, so a call
-    // due at its own instant allocates nothing either. A cancelled call
-    // frees its cell at once (its captures go with it) and leaves a stale id
-    // in its bucket that is skipped when reached.
+    // Delayed calls live in cells; the queue holds only each call's due time,
+    // as a key whose bits order like the times, and its id. New calls are
+    // appended unsorted and ordered when the next due call is asked for: a
+    // large batch by a radix sort merged into the sorted run (linear, however
+    // many distinct due times), a few (a repeating timer re-arming) into a
+    // small heap beside the run, so neither re-orders everything. Ties go by
+    // id, whose high bits count the calls scheduled: calls due at the same
+    // instant run in the order scheduled. A cancelled call frees its cell at
+    // once (its captures go with it) and leaves a stale entry that is skipped
+    // when reached.
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
     };
-    // A bucket's ids: the first inline (most due times have one call), the
-    // rest in a vector that keeps its capacity for the bucket's next use.
-    class Ids {
-    public:
-        void push_back(TaskId id)
-        {
-            if (size_ == 0)
-                first_ = id;
-            else
-                more_.push_back(id);
-            ++size_;
-        }
-        std::size_t size() const { return size_; }
-        bool empty() const { return size_ == 0; }
-        TaskId operator[](std::size_t k) const { return k == 0 ? first_ : more_[k - 1]; }
-        void clear()
-        {
-            size_ = 0;
-            more_.clear();
-        }
-        // Keeps, in order, the ids from `from` on that `keep` accepts.
-        template <class Keep>
-        void retain(std::size_t from, Keep keep)
-        {
-            std::size_t out = 0;
-            for (std::size_t k = from; k < size_; ++k)
-                if (const TaskId id = (*this)[k]; keep(id)) {
-                    if (out == 0)
-                        first_ = id;
-                    else
-                        more_[out - 1] = id;
-                    ++out;
-                }
-            size_ = out;
-            more_.resize(out > 0 ? out - 1 : 0);
-        }
-
-    private:
-        TaskId first_ = 0;
-        std::vector<TaskId> more_;
-        std::size_t size_ = 0;
-    };
-    struct Bucket {
-        TimeInterval when = 0;
-        Ids ids;
-        std::size_t next = 0; // ids before it have run or were cancelled
-    };
     struct Entry {
-        TimeInterval when;
-        std::uint32_t bucket;
-        // std::push_heap keeps the greatest on top: the earliest is greatest.
-        bool operator<(const Entry& o) const { return when > o.when; }
+        std::uint64_t key;
+        TaskId id;
+        bool operator<(const Entry& o) const { return key != o.key ? key < o.key : id < o.id; }
     };
+    static bool later(const Entry& a, const Entry& b) { return b < a; } // the heap's top is the earliest
 
-    // The due times of the buckets in the heap: linear probing over a flat
-    // table, erased by shifting back (no tombstones).
-    class TimeIndex {
-    public:
-        // The bucket index kept for `when`, and whether `when` was new.
-        std::pair<std::uint32_t*, bool> findOrAdd(TimeInterval when)
-        {
-            if ((count_ + 1) * 2 > slots_.size())
-                grow();
-            std::size_t at = hash(when) & mask();
-            for (; slots_[at].used; at = (at + 1) & mask())
-                if (slots_[at].when == when)
-                    return {&slots_[at].bucket, false};
-            slots_[at] = Slot{when, 0, true};
-            ++count_;
-            return {&slots_[at].bucket, true};
-        }
-        void erase(TimeInterval when)
-        {
-            if (slots_.empty())
-                return;
-            std::size_t hole = hash(when) & mask();
-            while (slots_[hole].used && slots_[hole].when != when)
-                hole = (hole + 1) & mask();
-            if (!slots_[hole].used)
-                return;
-            for (std::size_t next = (hole + 1) & mask(); slots_[next].used; next = (next + 1) & mask()) {
-                const std::size_t home = hash(slots_[next].when) & mask();
-                if (((next - home) & mask()) >= ((next - hole) & mask())) {
-                    slots_[hole] = slots_[next];
-                    hole = next;
-                }
-            }
-            slots_[hole].used = false;
-            --count_;
-        }
-        void clear()
-        {
-            slots_.clear();
-            count_ = 0;
-        }
+    static std::uint64_t keyOf(TimeInterval when)
+    {
+        if (when == 0)
+            when = 0; // -0 is 0
+        const auto bits = std::bit_cast<std::uint64_t>(when);
+        return bits >> 63 ? ~bits : bits | kSign;
+    }
+    static TimeInterval timeOf(std::uint64_t key)
+    {
+        return std::bit_cast<TimeInterval>(key & kSign ? key & ~kSign : ~key);
+    }
+    static constexpr std::uint64_t kSign = 1ull << 63;
 
-    private:
-        struct Slot {
-            TimeInterval when = 0;
-            std::uint32_t bucket = 0;
-            bool used = false;
-        };
-        static std::size_t hash(TimeInterval when)
-        {
-            if (when == 0)
-                when = 0; // -0 is 0
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &when, sizeof bits);
-            bits ^= bits >> 30;
-            bits *= 0xbf58476d1ce4e5b9ull;
-            bits ^= bits >> 27;
-            bits *= 0x94d049bb133111ebull;
-            bits ^= bits >> 31;
-            return static_cast<std::size_t>(bits);
+    // Sorts calls in the order scheduled (ids rising). Many by a stable LSD
+    // radix sort of their keys, a byte at a time, skipping the bytes all keys
+    // share (due times close together differ only in their low bits); a few,
+    // which a timer re-arming in a quiet loop brings, by comparison.
+    static void sortAdded(std::vector<Entry>& items, std::vector<Entry>& spare)
+    {
+        if (items.size() < 64) {
+            std::sort(items.begin(), items.end());
+            return;
         }
-        std::size_t mask() const { return slots_.size() - 1; }
-        void grow()
-        {
-            std::vector<Slot> old = std::move(slots_);
-            slots_.assign(std::max<std::size_t>(16, old.size() * 2), Slot{});
-            count_ = 0;
-            for (const Slot& slot : old)
-                if (slot.used)
-                    *findOrAdd(slot.when).first = slot.bucket;
+        std::array<std::array<std::uint32_t, 256>, 8> counts{};
+        for (const Entry& e : items)
+            for (unsigned b = 0; b < 8; ++b)
+                ++counts[b][(e.key >> (8 * b)) & 0xff];
+        spare.resize(items.size());
+        for (unsigned b = 0; b < 8; ++b) {
+            auto& count = counts[b];
+            if (count[(items.front().key >> (8 * b)) & 0xff] == items.size())
+                continue;
+            std::uint32_t at = 0;
+            for (auto& c : count)
+                at += std::exchange(c, at);
+            for (const Entry& e : items)
+                spare[count[(e.key >> (8 * b)) & 0xff]++] = e;
+            items.swap(spare);
         }
-        std::vector<Slot> slots_;
-        std::size_t count_ = 0;
-    };
+    }
 
     std::mutex postedMutex;
     std::vector<Task> posted;
 
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
-    std::vector<Bucket> buckets;
-    std::vector<std::uint32_t> freeBuckets;
-    TimeIndex bucketAt; // the buckets in the heap
-    std::vector<Entry> heap;
+    std::vector<Entry> run; // sorted; entries before `head` are spent
+    std::size_t head = 0;
+    std::vector<Entry> few;   // a heap of calls added since the run was sorted
+    std::vector<Entry> added; // unsorted, in the order scheduled
+    std::vector<Entry> spare;
     std::size_t live = 0;
-    std::size_t stored = 0; // ids waiting in buckets, stale ones included
+    std::size_t stored = 0; // entries waiting, stale ones included
     std::uint64_t nextSeq = 1;
 
     bool execMode = false;
@@ -190,31 +116,20 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
-    template <class T>
-    static std::uint32_t take(std::vector<T>& items, std::vector<std::uint32_t>& free)
-    {
-        if (free.empty()) {
-            items.emplace_back();
-            return static_cast<std::uint32_t>(items.size() - 1);
-        }
-        auto index = free.back();
-        free.pop_back();
-        return index;
-    }
-
     TaskId add(TimeInterval when, Task task)
     {
-        const auto cell = take(cells, freeCells);
-        const TaskId id = (nextSeq++ << 32) | cell;
-        cells[cell] = Cell{id, std::move(task)};
-        auto [slot, isNew] = bucketAt.findOrAdd(when);
-        if (isNew) {
-            *slot = take(buckets, freeBuckets);
-            buckets[*slot].when = when;
-            heap.push_back(Entry{when, *slot});
-            std::push_heap(heap.begin(), heap.end());
+        std::uint32_t cell;
+        if (freeCells.empty()) {
+            cell = static_cast<std::uint32_t>(cells.size());
+            cells.emplace_back();
+        } else {
+            cell = freeCells.back();
+            freeCells.pop_back();
         }
-        buckets[*slot].ids.push_back(id);
+        const TaskId id = (nextSeq++ << 32) | cell;
+        cells[cell].id = id;
+        cells[cell].task = std::move(task);
+        added.push_back(Entry{keyOf(when), id});
         ++live;
         ++stored;
         return id;
@@ -224,9 +139,13 @@ struct RunLoop::Impl {
     {
         auto& cell = cells[cellOf(id)];
         Task task = std::move(cell.task);
-        cell = Cell{};
+        cell.task = nullptr;
+        cell.id = 0;
         freeCells.push_back(cellOf(id));
-        --live;
+        // With nothing left waiting, the next calls take cells from the
+        // start again, in order, rather than scattered where the last ones ran.
+        if (--live == 0)
+            clear();
         return task;
     }
 
@@ -240,67 +159,97 @@ struct RunLoop::Impl {
         return true;
     }
 
-    // Stale ids never outnumber live ones for long.
+    // Stale entries never outnumber live ones for long.
     void compact()
     {
-        stored = 0;
-        for (auto& bucket : buckets) {
-            auto& ids = bucket.ids;
-            ids.retain(std::min(bucket.next, ids.size()), [this](TaskId id) { return isLive(id); });
-            bucket.next = 0;
-            stored += ids.size();
-        }
-        std::erase_if(heap, [this](const Entry& e) {
-            if (!buckets[e.bucket].ids.empty())
-                return false;
-            closeBucket(e.bucket);
-            return true;
-        });
-        std::make_heap(heap.begin(), heap.end());
+        auto stale = [this](const Entry& e) { return !isLive(e.id); };
+        run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(head));
+        head = 0;
+        std::erase_if(run, stale);
+        std::erase_if(few, stale);
+        std::make_heap(few.begin(), few.end(), later);
+        std::erase_if(added, stale);
+        stored = run.size() + few.size() + added.size();
     }
 
-    void closeBucket(std::uint32_t index)
+    // Puts the calls added since the last time in order. A batch that is
+    // large beside the run (with the heap's calls) is sorted and merged, so
+    // each call is moved a bounded number of times; a few go on the heap.
+    void order()
     {
-        auto& bucket = buckets[index];
-        bucketAt.erase(bucket.when);
-        stored -= bucket.ids.size() - std::min(bucket.next, bucket.ids.size());
-        bucket.ids.clear(); // keeps its capacity for the next use
-        bucket.next = 0;
-        freeBuckets.push_back(index);
-    }
-
-    // The earliest bucket with a live call, spent ones dropped; null when none.
-    Bucket* earliestBucket()
-    {
-        while (!heap.empty()) {
-            const auto index = heap.front().bucket;
-            auto& bucket = buckets[index];
-            while (bucket.next < bucket.ids.size() && !isLive(bucket.ids[bucket.next])) {
-                ++bucket.next;
-                --stored;
+        if (added.empty())
+            return;
+        if ((few.size() + added.size()) * 4 < run.size() - head) {
+            for (const Entry& e : added) {
+                few.push_back(e);
+                std::push_heap(few.begin(), few.end(), later);
             }
-            if (bucket.next < bucket.ids.size())
-                return &bucket;
-            std::pop_heap(heap.begin(), heap.end());
-            heap.pop_back();
-            closeBucket(index);
+            added.clear();
+            return;
         }
-        return nullptr;
+        sortAdded(added, spare);
+        std::sort(few.begin(), few.end());
+        mergeInto(few.begin(), few.end(), added);
+        few.clear();
+        mergeInto(run.begin() + static_cast<std::ptrdiff_t>(head), run.end(), added);
+        run.swap(added);
+        head = 0;
+        added.clear();
+    }
+
+    // Merges the sorted [first, last) into the sorted `into`.
+    void mergeInto(std::vector<Entry>::const_iterator first, std::vector<Entry>::const_iterator last,
+                   std::vector<Entry>& into)
+    {
+        if (first == last)
+            return;
+        spare.resize(static_cast<std::size_t>(last - first) + into.size());
+        std::merge(first, last, into.begin(), into.end(), spare.begin());
+        into.swap(spare);
+    }
+
+    // The earliest live call's entry, stale ones dropped; null when none.
+    const Entry* next()
+    {
+        order();
+        while (head < run.size() && !isLive(run[head].id)) {
+            ++head;
+            --stored;
+        }
+        if (head == run.size()) {
+            run.clear();
+            head = 0;
+        }
+        while (!few.empty() && !isLive(few.front().id)) {
+            std::pop_heap(few.begin(), few.end(), later);
+            few.pop_back();
+            --stored;
+        }
+        const Entry* first = run.empty() ? nullptr : &run[head];
+        if (few.empty() || (first && *first < few.front()))
+            return first;
+        return &few.front();
     }
 
     std::optional<TimeInterval> earliest()
     {
-        const Bucket* bucket = earliestBucket();
-        return bucket ? std::optional(bucket->when) : std::nullopt;
+        const Entry* e = next();
+        return e ? std::optional(timeOf(e->key)) : std::nullopt;
     }
 
     // Takes the earliest call when it is due by `now`.
     std::optional<Task> takeDue(TimeInterval now)
     {
-        Bucket* bucket = earliestBucket();
-        if (!bucket || bucket->when > now)
+        const Entry* e = next();
+        if (!e || e->key > keyOf(now))
             return std::nullopt;
-        const TaskId id = bucket->ids[bucket->next++];
+        const TaskId id = e->id;
+        if (e == few.data()) {
+            std::pop_heap(few.begin(), few.end(), later);
+            few.pop_back();
+        } else {
+            ++head;
+        }
         --stored;
         return release(id);
     }
@@ -309,10 +258,10 @@ struct RunLoop::Impl {
     {
         cells.clear();
         freeCells.clear();
-        buckets.clear();
-        freeBuckets.clear();
-        bucketAt.clear();
-        heap.clear();
+        run.clear();
+        head = 0;
+        few.clear();
+        added.clear();
         live = 0;
         stored = 0;
     }

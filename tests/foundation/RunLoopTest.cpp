@@ -2,6 +2,9 @@
 
 #include "platform/foundation/NotificationCenter.h"
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,107 @@ TEST_F(RunLoopTest, CancelledCallAndGoneReceiverDoNothing)
     receiver.reset();
     advance(2);
     EXPECT_EQ(calls, 0);
+}
+
+TEST_F(RunLoopTest, CallsRunInDueOrderHoweverTheyAreScheduled)
+{
+    // Calls scheduled up front, some sharing due times, some cancelled, and
+    // calls that schedule others as they run (a few at a time and in large
+    // batches; due in the past, now and later) run in the order a plain list
+    // picking the earliest (then the first scheduled) gives.
+    struct Case {
+        const char* name;
+        int calls;         // scheduled up front
+        int dueTimes;      // distinct due times among them
+        int cancelPercent; // of those, cancelled at once
+        int spawnEvery;    // every k-th of them schedules `spawned` more as it runs (0: none)
+        int spawned;       // of which every third is cancelled at once
+    };
+    const Case cases[] = {
+        {"each due at its own instant, a fifth cancelled", 3000, 3000, 20, 0, 0},
+        {"a few due times shared by many calls", 3000, 7, 25, 0, 0},
+        {"most cancelled", 2000, 2000, 80, 0, 0},
+        {"one more call as each runs", 2000, 2000, 0, 1, 1},
+        {"large batches while calls run", 600, 150, 30, 100, 400},
+        {"some of each", 1500, 500, 40, 7, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double start = clock().now();
+        // The calls the call named `name` schedules when it runs at `now`.
+        auto spawn = [&c](int name, double now, const auto& schedule) {
+            if (c.spawnEvery == 0 || name >= c.calls || name % c.spawnEvery != 0)
+                return;
+            constexpr double kOffsets[] = {-1.0, 0.0, 0.0005, 0.25, 0.0};
+            for (int j = 0; j < c.spawned; ++j)
+                schedule(now + kOffsets[(name + j) % 5], c.calls + name * c.spawned + j, j % 3 == 2);
+        };
+        auto upFront = [&c, start](const auto& schedule) {
+            for (int i = 0; i < c.calls; ++i)
+                schedule(start + 0.5 + (i * 7919 % c.dueTimes) * 1e-4, i, i * 37 % 100 < c.cancelPercent);
+        };
+
+        std::vector<int> ran;
+        std::function<void(double, int, bool)> schedule = [&](double when, int name, bool cancel) {
+            const auto id = loop().scheduleAt(when, [&, name] {
+                ran.push_back(name);
+                spawn(name, loop().now(), schedule);
+            });
+            if (cancel) {
+                EXPECT_TRUE(loop().cancel(id));
+            }
+        };
+        upFront(schedule);
+        advance(2.0);
+        EXPECT_EQ(loop().pendingCount(), 0u);
+
+        struct Pending {
+            double when;
+            int seq, name;
+            bool operator<(const Pending& o) const { return when != o.when ? when < o.when : seq < o.seq; }
+        };
+        std::vector<Pending> pending;
+        int seq = 0;
+        const auto model = [&](double when, int name, bool cancel) {
+            if (!cancel)
+                pending.push_back({when, seq++, name});
+        };
+        upFront(model);
+        std::vector<int> expected;
+        for (double now = start; !pending.empty();) {
+            const auto first = std::min_element(pending.begin(), pending.end());
+            const Pending call = *first;
+            pending.erase(first);
+            now = std::max(now, call.when);
+            expected.push_back(call.name);
+            spawn(call.name, now, model);
+        }
+        EXPECT_EQ(ran, expected);
+    }
+}
+
+TEST_F(RunLoopTest, CancelFreesCapturesAtOnceAndAnOldIdNeverNamesANewCall)
+{
+    auto captured = std::make_shared<int>(0);
+    int ran = 0;
+    for (int i = 0; i < 8; ++i)
+        loop().after(1 + i, [&] { ++ran; });
+    const auto early = loop().after(0.5, [captured] {});
+    pump(); // puts the calls in order
+    const auto late = loop().after(0.25, [captured] {}); // added after they were ordered
+    pump();
+    EXPECT_EQ(captured.use_count(), 3);
+    EXPECT_TRUE(loop().cancel(early));
+    EXPECT_TRUE(loop().cancel(late));
+    EXPECT_EQ(captured.use_count(), 1);
+
+    const auto reused = loop().after(0.5, [&] { ran += 100; });
+    EXPECT_FALSE(loop().cancel(early));
+    EXPECT_FALSE(loop().cancel(late));
+    EXPECT_EQ(loop().pendingCount(), 9u);
+    advance(10);
+    EXPECT_EQ(ran, 108);
+    EXPECT_FALSE(loop().cancel(reused));
 }
 
 TEST_F(RunLoopTest, TimerSourceTicksUntilCancelled)
