@@ -4,6 +4,7 @@
 #include "platform/foundation/JsonUtil.h"
 #include "platform/foundation/JsonDom.h"
 
+#include <charconv>
 #include <iterator>
 #include <unordered_map>
 #include <vector>
@@ -234,7 +235,131 @@ Json treeOf(simdjson::dom::element value)
     return Json();
 }
 
-std::string compactText(simdjson::dom::element value) { return simdjson::minify(value); }
+namespace {
+
+// Writes straight into one buffer: the library's writer grows a vector a
+// byte at a time, which cost more than reading the reply.
+class CompactWriter {
+public:
+    explicit CompactWriter(std::string& out) : out_(out) {}
+
+    void write(simdjson::dom::element value)
+    {
+        using simdjson::dom::element_type;
+        switch (value.type()) {
+        case element_type::ARRAY: {
+            out_ += '[';
+            simdjson::dom::array array;
+            if (value.get(array) != simdjson::SUCCESS)
+                return;
+            bool first = true;
+            for (simdjson::dom::element element : array) {
+                if (!first)
+                    out_ += ',';
+                first = false;
+                write(element);
+            }
+            out_ += ']';
+            return;
+        }
+        case element_type::OBJECT: {
+            out_ += '{';
+            simdjson::dom::object object;
+            if (value.get(object) != simdjson::SUCCESS)
+                return;
+            bool first = true;
+            for (simdjson::dom::key_value_pair member : object) {
+                if (!first)
+                    out_ += ',';
+                first = false;
+                text(member.key);
+                out_ += ':';
+                write(member.value);
+            }
+            out_ += '}';
+            return;
+        }
+        case element_type::INT64:
+            number(value.get_int64().value_unsafe());
+            return;
+        case element_type::UINT64:
+            number(value.get_uint64().value_unsafe());
+            return;
+        case element_type::DOUBLE: {
+            // The shortest text that reads back exactly, kept a fraction.
+            char digits[32];
+            const auto end = std::to_chars(digits, digits + sizeof digits, value.get_double().value_unsafe()).ptr;
+            const std::string_view written(digits, static_cast<std::size_t>(end - digits));
+            out_ += written;
+            if (written.find_first_of(".e") == std::string_view::npos)
+                out_ += ".0";
+            return;
+        }
+        case element_type::STRING:
+            text(value.get_string().value_unsafe());
+            return;
+        case element_type::BOOL:
+            out_ += value.get_bool().value_unsafe() ? "true" : "false";
+            return;
+        case element_type::NULL_VALUE:
+            out_ += "null";
+            return;
+        }
+    }
+
+private:
+    template <typename Integer>
+    void number(Integer value)
+    {
+        char digits[24];
+        out_.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+    }
+
+    void text(std::string_view unescaped)
+    {
+        out_ += '"';
+        std::size_t plain = 0;
+        for (std::size_t i = 0; i < unescaped.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(unescaped[i]);
+            if (byte >= 0x20 && byte != '"' && byte != '\\')
+                continue;
+            out_.append(unescaped.data() + plain, i - plain);
+            plain = i + 1;
+            switch (byte) {
+            case '"': out_ += "\\\""; break;
+            case '\\': out_ += "\\\\"; break;
+            case '\b': out_ += "\\b"; break;
+            case '\f': out_ += "\\f"; break;
+            case '\n': out_ += "\\n"; break;
+            case '\r': out_ += "\\r"; break;
+            case '\t': out_ += "\\t"; break;
+            default: {
+                static constexpr char kHex[] = "0123456789abcdef";
+                const char escape[] = {'\\', 'u', '0', '0', kHex[byte >> 4], kHex[byte & 0xF]};
+                out_.append(escape, sizeof escape);
+            }
+            }
+        }
+        out_.append(unescaped.data() + plain, unescaped.size() - plain);
+        out_ += '"';
+    }
+
+    std::string& out_;
+};
+
+} // namespace
+
+std::string compactText(simdjson::dom::element value)
+{
+    // Written into a buffer kept for the thread, then copied once at its size.
+    thread_local std::string scratch;
+    scratch.clear();
+    CompactWriter(scratch).write(value);
+    std::string text(scratch);
+    if (scratch.capacity() > (64 << 10))
+        std::string().swap(scratch);
+    return text;
+}
 
 } // namespace internal
 } // namespace fnd
