@@ -1,6 +1,7 @@
 #include "platform/net/Transport.h"
 
 #include "platform/foundation/Strings.h"
+#include "platform/net/CurlLibrary.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/net/QtSession.h"
 
@@ -10,12 +11,12 @@
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkCookie>
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,9 @@ fnd::Error urlError(long code, std::string message)
 {
     return fnd::Error{std::string(kURLErrorDomain), code, std::move(message)};
 }
+
+// Only once an exchange has opened the library.
+const CurlLibrary& curlApi() { return *curlLibrary(); }
 
 fnd::Error transportError(CURLcode code)
 {
@@ -113,20 +117,20 @@ class Multi : public std::enable_shared_from_this<Multi> {
 public:
     Multi()
     {
-        multi_ = curl_multi_init();
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
-        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
-        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+        multi_ = curlApi().multi_init();
+        curlApi().multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Multi::onSocket);
+        curlApi().multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curlApi().multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Multi::onTimer);
+        curlApi().multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
         // Six per host, as browsers and the platform's own clients keep.
-        curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+        curlApi().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
     }
 
     ~Multi()
     {
-        curl_multi_cleanup(multi_); // may still call back to drop its sockets
+        curlApi().multi_cleanup(multi_); // may still call back to drop its sockets
         for (auto& [fd, watch] : watches_) {
             if (watch.read)
                 deleteLater(watch.read);
@@ -138,8 +142,8 @@ public:
     Multi(const Multi&) = delete;
     Multi& operator=(const Multi&) = delete;
 
-    void add(CURL* easy) { curl_multi_add_handle(multi_, easy); }
-    void remove(CURL* easy) { curl_multi_remove_handle(multi_, easy); }
+    void add(CURL* easy) { curlApi().multi_add_handle(multi_, easy); }
+    void remove(CURL* easy) { curlApi().multi_remove_handle(multi_, easy); }
 
 private:
     struct Watch {
@@ -218,13 +222,13 @@ std::unique_ptr<Transfer> detach(TransferId id)
     auto transfer = std::move(it->second);
     map.erase(it);
     transfer->multi->remove(transfer->easy);
-    curl_slist_free_all(std::exchange(transfer->headerList, nullptr));
-    curl_easy_reset(transfer->easy);
+    curlApi().slist_free_all(std::exchange(transfer->headerList, nullptr));
+    curlApi().easy_reset(transfer->easy);
     auto& idle = idleHandles();
     if (idle.size() < 8)
         idle.push_back(transfer->easy);
     else
-        curl_easy_cleanup(transfer->easy);
+        curlApi().easy_cleanup(transfer->easy);
     transfer->easy = nullptr;
     return transfer;
 }
@@ -233,13 +237,13 @@ void Multi::act(curl_socket_t fd, int events)
 {
     auto keep = shared_from_this(); // a finished exchange may release the last owner
     int running = 0;
-    curl_multi_socket_action(multi_, fd, events, &running);
+    curlApi().multi_socket_action(multi_, fd, events, &running);
     int queued = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+    while (CURLMsg* message = curlApi().multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE)
             continue;
         char* priv = nullptr;
-        curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
+        curlApi().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &priv);
         const CURLcode result = message->data.result;
         auto transfer = detach(reinterpret_cast<Transfer*>(priv)->id);
         Exchange exchange = std::move(transfer->exchange);
@@ -286,7 +290,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         const auto space = line.find(' ');
         transfer.exchange.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         char* effective = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
+        curlApi().easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &effective);
         if (effective)
             transfer.url = effective;
         return bytes;
@@ -319,64 +323,87 @@ std::string cookieHeader(const std::string& url)
 void configure(Transfer& transfer, const Request& request)
 {
     CURL* easy = transfer.easy;
-    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_PROXY, ""); // no proxy from the environment
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curlApi().easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curlApi().easy_setopt(easy, CURLOPT_PRIVATE, static_cast<void*>(&transfer));
+    curlApi().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curlApi().easy_setopt(easy, CURLOPT_PROXY, ""); // no proxy from the environment
+    curlApi().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &onBody);
+    curlApi().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curlApi().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
+    curlApi().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
     // Redirects are followed, never from https down to http.
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
+    curlApi().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
+    curlApi().easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
     const bool secure = fnd::asciiLowercase(request.url.substr(0, 6)) == "https:";
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curlApi().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curlApi().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // libcurl sends a request again on a new connection when the kept-alive
     // one it went out on is found closed, whatever its method; it never does
     // so for a request that opened its connection itself.
     if (!request.isRetryable())
-        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+        curlApi().easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
 
     const std::string& method = request.method;
     if (method == "GET") {
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+        curlApi().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        curlApi().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else {
         if (method != "POST")
-            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            curlApi().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
         if (method == "POST" || !request.body.empty()) {
             transfer.body = request.body;
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
+            curlApi().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.body.data());
+            curlApi().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(transfer.body.size()));
         }
     }
 
     curl_slist* list = nullptr;
     for (const auto& [name, value] : request.headers)
-        list = curl_slist_append(list, (name + ": " + value).c_str());
+        list = curlApi().slist_append(list, (name + ": " + value).c_str());
     if (!request.headers.has("Accept-Encoding"))
-        list = curl_slist_append(list, "Accept-Encoding: gzip, deflate");
+        list = curlApi().slist_append(list, "Accept-Encoding: gzip, deflate");
     if (!request.headers.has("Cookie"))
         if (auto cookies = cookieHeader(request.url); !cookies.empty())
-            list = curl_slist_append(list, ("Cookie: " + cookies).c_str());
+            list = curlApi().slist_append(list, ("Cookie: " + cookies).c_str());
     // The body goes at once; curl's own defaults are left out.
-    list = curl_slist_append(list, "Expect:");
+    list = curlApi().slist_append(list, "Expect:");
     if (!request.headers.has("Accept"))
-        list = curl_slist_append(list, "Accept:");
+        list = curlApi().slist_append(list, "Accept:");
     transfer.headerList = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    curlApi().easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+}
+
+// Exchanges started while libcurl cannot be opened: each fails from the
+// event loop unless aborted first.
+std::unordered_set<TransferId>& unsentFailures()
+{
+    static auto* ids = new std::unordered_set<TransferId>();
+    return *ids;
+}
+
+TransferId failWithoutLibrary(TransferId id, ExchangeDone done)
+{
+    unsentFailures().insert(id);
+    auto fail = [id, done = std::move(done)] {
+        if (!unsentFailures().erase(id))
+            return;
+        Exchange exchange;
+        exchange.error = transportError(CURLE_COULDNT_CONNECT);
+        done(std::move(exchange));
+    };
+    if (auto* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(fail), Qt::QueuedConnection);
+    return id;
 }
 
 } // namespace
 
 TransferId startTransfer(const Request& request, ExchangeDone done)
 {
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
     static TransferId nextId = 1;
+    if (!curlLibrary())
+        return failWithoutLibrary(nextId++, std::move(done));
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId++;
@@ -385,7 +412,7 @@ TransferId startTransfer(const Request& request, ExchangeDone done)
     transfer->multi = currentMulti();
     auto& idle = idleHandles();
     if (idle.empty()) {
-        transfer->easy = curl_easy_init();
+        transfer->easy = curlApi().easy_init();
     } else {
         transfer->easy = idle.back();
         idle.pop_back();
@@ -398,10 +425,16 @@ TransferId startTransfer(const Request& request, ExchangeDone done)
     return id;
 }
 
-void abortTransfer(TransferId id) { detach(id); }
+void abortTransfer(TransferId id)
+{
+    if (!unsentFailures().erase(id))
+        detach(id);
+}
 
 void closeIdleConnections()
 {
+    if (!curlLibraryOpened())
+        return; // nothing was ever connected
     // A fresh connection cache for what comes next; the old one closes its
     // connections once the exchanges still on it have ended.
     currentMulti() = std::make_shared<Multi>();
