@@ -8,15 +8,9 @@
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 
+#include "platform/kit/internal/MovieEngine.h"
+
 #include <QtCore/QUrl>
-#include <QtGui/QGuiApplication>
-#include <QtGui/QImage>
-#include <QtMultimedia/QAudioDevice>
-#include <QtMultimedia/QAudioOutput>
-#include <QtMultimedia/QMediaDevices>
-#include <QtMultimedia/QMediaPlayer>
-#include <QtMultimedia/QVideoFrame>
-#include <QtMultimedia/QVideoSink>
 
 #include <algorithm>
 #include <cmath>
@@ -27,61 +21,7 @@ namespace kit {
 // ---- the player
 
 struct MoviePlayerController::Engine {
-    explicit Engine(MoviePlayerController& owner) : owner_(owner)
-    {
-        player_.setVideoSink(&sink_);
-        // Sound only where there is somewhere to play it (never headless).
-        if (QGuiApplication::platformName() != QStringLiteral("offscreen") && !QMediaDevices::audioOutputs().isEmpty()) {
-            audio_ = std::make_unique<QAudioOutput>();
-            player_.setAudioOutput(audio_.get());
-        }
-        // Everything arrives on the main thread, through its event loop.
-        QObject::connect(&sink_, &QVideoSink::videoFrameChanged, &context_,
-                         [this](const QVideoFrame& frame) { takeFrame(frame); }, Qt::QueuedConnection);
-        QObject::connect(&player_, &QMediaPlayer::positionChanged, &context_,
-                         [this](qint64) { owner_.report(Event::Progress); }, Qt::QueuedConnection);
-        QObject::connect(&player_, &QMediaPlayer::durationChanged, &context_,
-                         [this](qint64) { owner_.report(Event::Progress); }, Qt::QueuedConnection);
-        QObject::connect(&player_, &QMediaPlayer::errorOccurred, &context_,
-                         [this](QMediaPlayer::Error error, const QString&) {
-                             if (error != QMediaPlayer::NoError)
-                                 owner_.report(Event::Failed);
-                         },
-                         Qt::QueuedConnection);
-        QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &context_,
-                         [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::InvalidMedia)
-                                 owner_.report(Event::Failed);
-                             else if (status == QMediaPlayer::EndOfMedia)
-                                 owner_.report(Event::Ended);
-                         },
-                         Qt::QueuedConnection);
-    }
-
-    ~Engine()
-    {
-        QObject::disconnect(&sink_, nullptr, &context_, nullptr);
-        QObject::disconnect(&player_, nullptr, &context_, nullptr);
-        player_.stop();
-    }
-
-    void takeFrame(const QVideoFrame& frame)
-    {
-        if (!frame.isValid())
-            return;
-        QImage image = frame.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        if (image.isNull())
-            return;
-        owner_.frame_ = ui::Image::fromPixels(image.constBits(), image.width(), image.height(),
-                                              static_cast<int>(image.bytesPerLine()));
-        owner_.report(Event::Frame);
-    }
-
-    MoviePlayerController& owner_;
-    QObject context_;
-    QMediaPlayer player_;
-    QVideoSink sink_;
-    std::unique_ptr<QAudioOutput> audio_;
+    std::unique_ptr<detail::MovieEngine> media;
 };
 
 MoviePlayerController::MoviePlayerController(std::string contentURL) : url_(std::move(contentURL)) {}
@@ -99,9 +39,25 @@ void MoviePlayerController::prepareToPlay()
         failed_ = true;
         return;
     }
+    const auto make = detail::movieEngineMaker();
+    if (!make) {
+        failed_ = true;
+        return;
+    }
     prepared_ = true;
-    engine_ = std::make_unique<Engine>(*this);
-    engine_->player_.setSource(url);
+    detail::MovieEngine::Handlers handlers;
+    handlers.frame = [this](const QImage& image) {
+        frame_ = ui::Image::fromPixels(image.constBits(), image.width(), image.height(),
+                                       static_cast<int>(image.bytesPerLine()));
+        report(Event::Frame);
+    };
+    handlers.change = [this](detail::MovieEngine::Change change) {
+        report(change == detail::MovieEngine::Change::Progress ? Event::Progress
+               : change == detail::MovieEngine::Change::Failed ? Event::Failed
+                                                               : Event::Ended);
+    };
+    engine_ = std::make_unique<Engine>();
+    engine_->media.reset(make(url, std::move(handlers)));
 }
 
 void MoviePlayerController::play()
@@ -110,7 +66,7 @@ void MoviePlayerController::play()
     if (!engine_ || failed_)
         return;
     ended_ = false;
-    engine_->player_.play();
+    engine_->media->play();
     state_ = MoviePlaybackState::Playing;
 }
 
@@ -118,25 +74,25 @@ void MoviePlayerController::pause()
 {
     if (!engine_ || state_ != MoviePlaybackState::Playing)
         return;
-    engine_->player_.pause();
+    engine_->media->pause();
     state_ = MoviePlaybackState::Paused;
 }
 
 void MoviePlayerController::stop()
 {
     if (engine_)
-        engine_->player_.stop();
+        engine_->media->stop();
     state_ = MoviePlaybackState::Stopped;
 }
 
 double MoviePlayerController::currentPlaybackTime() const
 {
-    return engine_ ? static_cast<double>(engine_->player_.position()) / 1000.0 : 0;
+    return engine_ ? engine_->media->position() : 0;
 }
 
 double MoviePlayerController::duration() const
 {
-    return engine_ ? static_cast<double>(std::max<qint64>(0, engine_->player_.duration())) / 1000.0 : 0;
+    return engine_ ? engine_->media->duration() : 0;
 }
 
 void MoviePlayerController::report(Event event)

@@ -1,7 +1,7 @@
 #pragma once
 
 // Full-screen video: a player that fetches and decodes an http or https
-// address (the platform's media stack stays inside MoviePlayer.cpp) and the
+// address (the platform's media stack stays behind MoviePlayer.cpp) and the
 // screen that shows it.
 
 #include "platform/ui/Image.h"
@@ -67,7 +67,6 @@ public:
     struct Engine; // the media stack's side
 
 private:
-    friend struct Engine;
     void report(Event event);
 
     std::string url_;
