@@ -6,6 +6,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 
+#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
@@ -96,6 +97,10 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     QGuiApplication qt(argc, argv);
+    // Qt splits large fills, conversions and scalings across its thread pool.
+    // On phone-sized pictures the threads cost more than they save, and
+    // starting a thread per core is much of a launch: one worker does it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 
     auto& app = ui::Application::shared();
     if (prepare)
