@@ -2,6 +2,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Bundle.h"
@@ -105,8 +106,14 @@ std::unordered_map<std::string, Image>& namedCache()
     return *cache;
 }
 
-Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg)
+// `keep`: a bundle picture, whose large rasters are kept between launches.
+Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false)
 {
+    if (isSvg && keep) {
+        double pictureScale = 1;
+        if (QImage kept = detail::keptRaster(bytes, Screen::main().scale(), pictureScale); !kept.isNull())
+            return detail::imageFromQImage(std::move(kept), pictureScale, name);
+    }
     if (isSvg) {
         QSvgRenderer svg(bytes);
         if (!svg.isValid())
@@ -123,6 +130,8 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         p.end();
         // The SVG's own size is its size in points, whatever it was rasterised at.
         double actualScale = img.width() / pt.width();
+        if (keep && detail::worthKeeping(img))
+            detail::keepRaster(bytes, s, img, actualScale);
         return detail::imageFromQImage(std::move(img), actualScale, name);
     }
     // Camera pictures are stored sideways with an EXIF orientation: shown upright.
@@ -193,7 +202,7 @@ Image lookup(const std::filesystem::path& dir, std::string_view requested)
             if (!readAll(p, bytes))
                 continue;
             double scale = suffix.empty() ? scaleFromName(base) : suffix[1] - '0';
-            Image img = decode(bytes, scale, std::string(requested), e == "svg");
+            Image img = decode(bytes, scale, std::string(requested), e == "svg", true);
             if (img)
                 return img;
             fnd::logWarning("image could not be decoded: " + p.string());

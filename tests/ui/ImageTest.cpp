@@ -5,14 +5,17 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MissingImages.h"
+#include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Paths.h"
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 
 using namespace ui;
 
@@ -242,6 +245,73 @@ TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
     EXPECT_EQ(frames.frames()[0].pixel(0, 0), Color::red());
     EXPECT_EQ(frames.frames()[1].pixel(0, 0), Color::blue());
     EXPECT_EQ(Image::fromData(gif).pixel(0, 0), Color::red()); // the first frame as a still
+}
+
+// Large bundle pictures drawn from SVG are kept between launches; what is
+// read back must be what drawing gives, and a kept file that is damaged or
+// made for other drawing is never shown.
+TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
+{
+    auto meadow = [](const char* sky) {
+        return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='300' height='200'>"
+                           "<defs><linearGradient id='g' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='") +
+               sky + "'/><stop offset='1' stop-color='#d6eff7'/></linearGradient></defs>"
+                     "<rect width='300' height='200' fill='url(#g)'/>"
+                     "<circle cx='200' cy='60' r='40' fill='#ffffff' fill-opacity='0.5'/></svg>";
+    };
+    const auto keptFolder = fnd::Paths::caches() / "rasters";
+    auto keptFiles = [&] {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(keptFolder, ec))
+            files.push_back(entry.path());
+        return files;
+    };
+    writeText(dir / "meadow.svg", meadow("#f4fbfd"));
+    const Image drawn = Image::named("meadow");
+    const QImage pixels = detail::qimage(drawn).copy();
+    ASSERT_EQ(keptFiles().size(), 1u);
+    const auto kept = keptFiles().front();
+    const auto keptSize = std::filesystem::file_size(kept);
+
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        bool drawnAgain;
+    };
+    const Case cases[] = {
+        {"kept whole", [] {}, false},
+        {"cut short", [&] { std::filesystem::resize_file(kept, keptSize - 1); }, true},
+        {"another kind of file", [&] { std::fstream(kept, std::ios::in | std::ios::out | std::ios::binary).write("PNG", 3); }, true},
+        {"emptied", [&] { std::filesystem::resize_file(kept, 0); }, true},
+    };
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(24);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.damage();
+        std::filesystem::last_write_time(kept, longAgo);
+        clearImageCache();
+        const Image again = Image::named("meadow");
+        EXPECT_EQ(again.size(), Size(300, 200));
+        EXPECT_EQ(again.scale(), drawn.scale());
+        EXPECT_TRUE(detail::qimage(again) == pixels);
+        // Read back when whole; drawn again where damaged, and kept whole once more.
+        EXPECT_EQ(std::filesystem::last_write_time(kept) != longAgo, c.drawnAgain);
+        EXPECT_EQ(std::filesystem::file_size(kept), keptSize);
+    }
+
+    // An edited picture is drawn anew, not taken from what was kept for the old one.
+    writeText(dir / "meadow.svg", meadow("#ff0000"));
+    clearImageCache();
+    EXPECT_EQ(Image::named("meadow").pixel(0, 0), Color::red());
+    EXPECT_EQ(keptFiles().size(), 2u);
+
+    // Small pictures are quicker to draw than to read back: none is kept.
+    writeText(dir / "acorn.svg",
+              "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'><rect width='24' height='12' fill='#00ff00'/></svg>");
+    EXPECT_TRUE(Image::named("acorn"));
+    EXPECT_EQ(keptFiles().size(), 2u);
+    EXPECT_TRUE(warnings().empty());
 }
 
 } // namespace
