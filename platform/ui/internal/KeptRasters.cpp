@@ -10,7 +10,6 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace ui::detail {
@@ -40,8 +39,6 @@ std::filesystem::path fileFor(const QByteArray& svg, double scale)
     return fnd::Paths::caches() / "rasters" / (name + ".raster");
 }
 
-void unmap(void* file) { delete static_cast<QFile*>(file); }
-
 } // namespace kept_rasters
 
 bool worthKeeping(const QImage& raster)
@@ -54,24 +51,26 @@ bool worthKeeping(const QImage& raster)
 QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
 {
     using namespace kept_rasters;
-    auto file = std::make_unique<QFile>(QString::fromStdString(fileFor(svg, scale).string()));
-    if (!file->open(QIODevice::ReadOnly) || file->size() < static_cast<qint64>(sizeof(Header)))
-        return {};
-    // Mapped privately: the file is only ever replaced whole, never changed in place.
-    uchar* bytes = file->map(0, file->size(), QFileDevice::MapPrivateOption);
-    if (!bytes)
-        return {};
+    QFile file(QString::fromStdString(fileFor(svg, scale).string()));
     Header header;
-    std::memcpy(&header, bytes, sizeof header);
+    if (!file.open(QIODevice::ReadOnly) ||
+        file.read(reinterpret_cast<char*>(&header), sizeof header) != static_cast<qint64>(sizeof header))
+        return {};
     const qint64 width = header.width, height = header.height;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || width <= 0 || height <= 0 || width > kMaxSide ||
-        height > kMaxSide || file->size() != static_cast<qint64>(sizeof(Header)) + width * height * 4 ||
+        height > kMaxSide || file.size() != static_cast<qint64>(sizeof(Header)) + width * height * 4 ||
         !(header.scale > 0 && header.scale < 1000))
         return {};
+    // Read, not mapped: a mapped file cut short by someone else would stop
+    // the program at the first row past its end.
+    QImage raster(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    if (raster.isNull())
+        return {};
+    for (int y = 0; y < raster.height(); ++y)
+        if (file.read(reinterpret_cast<char*>(raster.scanLine(y)), width * 4) != width * 4)
+            return {};
     pictureScale = header.scale;
-    QFile* owner = file.release();
-    return QImage(bytes + sizeof(Header), static_cast<int>(width), static_cast<int>(height),
-                  static_cast<qsizetype>(width * 4), QImage::Format_ARGB32_Premultiplied, &unmap, owner);
+    return raster;
 }
 
 void keepRaster(const QByteArray& svg, double scale, const QImage& raster, double pictureScale)

@@ -2,7 +2,7 @@
 
 // Bundle pictures drawn from SVG, kept rasterised in the app home's caches:
 // a large one (the sign-in screen's background) costs a launch far more to
-// draw again than to map back from a file.
+// draw again than to read back from a file.
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
@@ -12,7 +12,7 @@ namespace ui::detail {
 // Whether a raster of this many pixels is worth keeping.
 bool worthKeeping(const QImage& raster);
 
-// The raster kept for `svg` drawn on a screen of `scale`, mapped from its
+// The raster kept for `svg` drawn on a screen of `scale`, read from its
 // file, with its pixels per point; null when none is kept or its file is not
 // one this wrote whole.
 QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale);
