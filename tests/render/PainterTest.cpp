@@ -3,6 +3,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Font.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -356,6 +358,80 @@ TEST_F(PainterTest, RoundedClipsAndBoxShadowsFollowTheirSizes)
         expectColor(image, 100 + size.width / 2, 10 + size.height + 2, Color::black(), "the shadow under the box");
         expectColor(image, 101, 10 + size.height + 2, Color::white(), "left of the shadow's offset");
     }
+}
+
+// A rounded view that clips shows, at each pixel, what it paints with square
+// corners mixed with what is behind it by the rounded outline's coverage:
+// over a striped, partly translucent ground, with translucent content, a
+// rounded view inside it that reaches past its edge, and a card hanging off
+// the picture's edge.
+TEST_F(PainterTest, RoundedClipsMixWhatTheyPaintWithWhatIsBehindByTheirOutline)
+{
+    struct Scene {
+        std::shared_ptr<ui::View> root = ui::View::make({0, 0, 200, 120});
+
+        // `cornered`: the outer cards' corners rounded, or square; `look`: what
+        // they show, their clipped content, or a white outline on black for
+        // their coverage.
+        enum class Look { Content, Outline, Nothing };
+        Scene(bool cornered, Look look)
+        {
+            root->setBackgroundColor(look == Look::Outline ? Color::black() : Color::clear());
+            for (int i = 0; look != Look::Outline && i < 20; ++i) {
+                auto stripe = ui::View::make({i * 10.0, 0, 5, 120});
+                stripe->setBackgroundColor(i % 3 ? Color::rgb(30, 160, 90) : Color(0.9, 0.6, 0.1, 0.5));
+                root->addSubview(stripe);
+            }
+            auto card = [&](const ui::Rect& frame, double radius, const std::shared_ptr<ui::View>& parent) {
+                auto view = ui::View::make(frame);
+                view->layer().cornerRadius = cornered || parent != root ? radius : 0;
+                view->setClipsToBounds(look == Look::Content);
+                view->setBackgroundColor(look == Look::Outline ? Color::white() : Color(0.1, 0.2, 0.9, 0.7));
+                view->setHidden(look == Look::Nothing);
+                parent->addSubview(view);
+                return view;
+            };
+            auto outer = card({20, 15, 90, 70}, 16, root);
+            auto offEdge = card({170, 60, 50, 50}, 12, root);
+            if (look != Look::Content)
+                return;
+            auto spill = ui::View::make({-10, 40, 120, 50});
+            spill->setBackgroundColor(Color(1, 0, 0, 0.4));
+            outer->addSubview(spill);
+            auto inner = card({60, -8, 40, 30}, 8, outer);
+            inner->setBackgroundColor(Color::rgb(250, 250, 250));
+            auto label = ui::Label::make({-5, 0, 60, 30});
+            label->setText("竹溪");
+            label->setFont(ui::Font::boldSystemFont(24));
+            inner->addSubview(label);
+            auto photo = ui::ImageView::make({-4, -4, 30, 30});
+            photo->setImage(ui::Image::withColor(Color::rgb(120, 40, 160), {4, 4}));
+            offEdge->addSubview(photo);
+        }
+    };
+    // The outer cards overlap nowhere: the outline scene's white is one card's coverage.
+    const ui::Image shown = render::renderView(*Scene(true, Scene::Look::Content).root);
+    const ui::Image square = render::renderView(*Scene(false, Scene::Look::Content).root);
+    const ui::Image behind = render::renderView(*Scene(true, Scene::Look::Nothing).root);
+    const ui::Image outline = render::renderView(*Scene(true, Scene::Look::Outline).root);
+    EXPECT_TRUE(render::writePNG(shown, home() / "rounded.png"));
+    ASSERT_EQ(shown.pixelSize(), behind.pixelSize());
+
+    // The inner view is rounded in both the square and the rounded scene.
+    auto premultiplied = [](Color c) { return std::array<double, 4>{c.r * c.a, c.g * c.a, c.b * c.a, c.a}; };
+    double worst = 0;
+    int mixed = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 400; ++x) {
+            const double a = outline.pixel(x, y).r;
+            mixed += a > 0.02 && a < 0.98;
+            const auto want = premultiplied(square.pixel(x, y)), back = premultiplied(behind.pixel(x, y)),
+                       got = premultiplied(shown.pixel(x, y));
+            for (std::size_t k = 0; k < 4; ++k)
+                worst = std::max(worst, std::abs(got[k] - (a * want[k] + (1 - a) * back[k])));
+        }
+    EXPECT_GT(mixed, 100) << "antialiased corners were compared";
+    EXPECT_LT(worst, 2.5 / 255);
 }
 
 } // namespace

@@ -615,6 +615,100 @@ bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
     return true;
 }
 
+// The bitmap the painter paints on, where its pixels can be read back.
+const QImage* paintedBitmap(const QPainter& p)
+{
+    const QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Image)
+        return nullptr;
+    const auto* image = static_cast<const QImage*>(device);
+    const QImage::Format format = image->format();
+    return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
+}
+
+// Each channel of `pixel` times alpha/255, rounded as Qt's raster engine
+// rounds when it cuts with a mask and blends: no channel of the sum of two
+// complementary products passes 255.
+QRgb byteMul(QRgb pixel, std::uint32_t alpha)
+{
+    std::uint32_t rb = (pixel & 0xff00ffu) * alpha;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    std::uint32_t ag = ((pixel >> 8) & 0xff00ffu) * alpha;
+    ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// A rounded view that clips what it shows, under a plain scale, straight
+// onto the bitmap: the view is painted with a rectangle clip, so opaque
+// content is copied rather than blended, and then only the pixels at the
+// ends of each row that the outline does not cover whole are mended, mixed
+// from what was behind and what was painted by the outline's coverage a:
+// a·painted + (1−a)·behind is the view cut by the outline and laid over what
+// was behind. A pixel the view left as it was stays so. False (nothing
+// painted) where the painter's bitmap, mapping or opacity do not allow it.
+bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
+{
+    const QImage* bitmap = paintedBitmap(p);
+    const QTransform m = p.worldTransform();
+    const auto area = wholePixelsOf(m, qb);
+    if (!bitmap || !area || p.opacity() < 1 || p.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const QRect shown = area->intersected(bitmap->rect());
+    if (shown.isEmpty())
+        return true;
+    const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
+    // A shared copy: rounded views inside this one reorder the kept masks.
+    const QImage mask = roundedPicture(area->size(), r * m.m11(), r * m.m22());
+    // The outline's coverage at bitmap pixel (x, y).
+    auto coverage = [&](int x, int y) {
+        return qAlpha(reinterpret_cast<const QRgb*>(mask.constScanLine(y - area->top()))[x - area->left()]);
+    };
+
+    struct Run {
+        int y, left, right; // bitmap pixels [left, right) of row y
+    };
+    std::vector<Run> runs;
+    std::vector<QRgb> behind;
+    for (int y = shown.top(); y <= shown.bottom(); ++y) {
+        int lead = area->left();
+        while (lead <= area->right() && coverage(lead, y) < 255)
+            ++lead;
+        int trail = area->right() + 1;
+        while (trail > lead && coverage(trail - 1, y) < 255)
+            --trail;
+        for (Run run : {Run{y, area->left(), lead}, Run{y, trail, area->right() + 1}}) {
+            run.left = std::max(run.left, shown.left());
+            run.right = std::min(run.right, shown.right() + 1);
+            if (run.left >= run.right)
+                continue;
+            const auto* row = reinterpret_cast<const QRgb*>(bitmap->constScanLine(y));
+            behind.insert(behind.end(), row + run.left, row + run.right);
+            runs.push_back(run);
+        }
+    }
+
+    p.save();
+    clipToRect(p, qb);
+    const ui::Color bg = v.backgroundColor();
+    if (!bg.isClear() && !coveredWhole(v, qb))
+        ::ui::detail::fillRect(p, qb, ::ui::detail::qcolor(bg));
+    paintInside(p, v);
+    p.restore();
+
+    // The raster engine paints straight into the bitmap's memory, with
+    // nothing held back: the mended pixels go there too.
+    const QRgb* back = behind.data();
+    for (const Run& run : runs) {
+        auto* row = reinterpret_cast<QRgb*>(const_cast<uchar*>(bitmap->constScanLine(run.y)));
+        for (int x = run.left; x < run.right; ++x, ++back)
+            if (row[x] != *back) {
+                const auto a = static_cast<std::uint32_t>(coverage(x, run.y));
+                row[x] = byteMul(row[x], a) + byteMul(*back, 255 - a);
+            }
+    }
+    return true;
+}
+
 // Background, content, subviews and border, in the view's bounds coordinates.
 void paintBody(QPainter& p, View& v)
 {
@@ -622,7 +716,8 @@ void paintBody(QPainter& p, View& v)
     const ui::Layer& layer = v.layer();
     const double radius = std::max(0.0, layer.cornerRadius);
     const ui::Color bg = v.backgroundColor();
-    if (layer.masksToBounds && radius > 0 && paintRoundedInLayer(p, v, qb, radius)) {
+    if (layer.masksToBounds && radius > 0 &&
+        (paintRoundedOnBitmap(p, v, qb, radius) || paintRoundedInLayer(p, v, qb, radius))) {
         paintBorder(p, layer, qb, radius);
         return;
     }
