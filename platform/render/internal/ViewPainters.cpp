@@ -686,6 +686,16 @@ void drawWhole(QPainter& p, const ui::Image& image, const ui::Rect& rect)
         ::ui::detail::drawImage(p, image, rect);
 }
 
+bool seesNothingThrough(const QImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        if (!std::all_of(row, row + picture.width(), [](QRgb pixel) { return qAlpha(pixel) == 255; }))
+            return false;
+    }
+    return true;
+}
+
 // Copies larger than a screen are not kept.
 constexpr int kMaxDrawnPixels = 1242 * 2208 / 2;
 constexpr std::size_t kDrawnSizesKept = 8;
@@ -719,6 +729,10 @@ const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& poin
         pp.scale(pixels.width() / points.width, pixels.height() / points.height);
         drawWhole(pp, image, {0, 0, points.width, points.height});
     }
+    // With no see-through pixel the same bytes read as opaque: Qt then copies
+    // the picture's rows onto the frame instead of blending them.
+    if (seesNothingThrough(picture))
+        picture.reinterpretAsFormat(QImage::Format_RGB32);
     entries.emplace_back(pixels, std::move(picture));
     return &entries.back().second;
 }
