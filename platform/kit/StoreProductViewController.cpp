@@ -32,7 +32,7 @@ bool isItemIdentifier(const std::string& id)
 }
 
 const ui::Color kTint = ui::Color::rgb(0, 122, 255);
-constexpr double kBarHeight = 64;
+constexpr double kSheetBarHeight = 64;
 
 } // namespace
 
@@ -46,10 +46,10 @@ void StoreProductViewController::loadView()
     root->setBackgroundColor(ui::Color::white());
     setView(root);
 
-    auto bar = ui::View::make({0, 0, b.width(), kBarHeight});
+    auto bar = ui::View::make({0, 0, b.width(), kSheetBarHeight});
     bar->setBackgroundColor(ui::Color::rgb(247, 247, 247));
     bar->setAutoresizingMask(ui::Autoresizing::FlexibleWidth);
-    auto line = ui::View::make({0, kBarHeight - 0.5, b.width(), 0.5});
+    auto line = ui::View::make({0, kSheetBarHeight - 0.5, b.width(), 0.5});
     line->setBackgroundColor(ui::Color::hex("c8c7cc"));
     bar->addSubview(line);
     root->addSubview(bar);
@@ -67,18 +67,18 @@ void StoreProductViewController::loadView()
         ui::ControlEvent::TouchUpInside);
     bar->addSubview(done);
 
-    icon_ = ui::View::make({15, kBarHeight + 15, 100, 100});
+    icon_ = ui::View::make({15, kSheetBarHeight + 15, 100, 100});
     icon_->setBackgroundColor(ui::Color::hex("d8d8d8"));
     icon_->layer().cornerRadius = 22;
     icon_->layer().masksToBounds = true;
     root->addSubview(icon_);
 
-    name_ = ui::Label::make({130, kBarHeight + 20, b.width() - 145, 24});
+    name_ = ui::Label::make({130, kSheetBarHeight + 20, b.width() - 145, 24});
     name_->setFont(ui::Font::boldSystemFont(18));
     name_->setTextColor(ui::Color::black());
     root->addSubview(name_);
 
-    get_ = ui::Button::make({130, kBarHeight + 80, 72, 28});
+    get_ = ui::Button::make({130, kSheetBarHeight + 80, 72, 28});
     get_->setTitle(std::string(kGetTitle), ui::ControlState::Normal);
     get_->setTitleColor(kTint, ui::ControlState::Normal);
     get_->titleLabel()->setFont(ui::Font::boldSystemFont(14));
