@@ -20,10 +20,6 @@ namespace kit {
 
 // ---- the player
 
-struct MoviePlayerController::Engine {
-    std::unique_ptr<detail::MovieEngine> media;
-};
-
 MoviePlayerController::MoviePlayerController(std::string contentURL) : url_(std::move(contentURL)) {}
 
 MoviePlayerController::~MoviePlayerController() = default;
@@ -56,8 +52,7 @@ void MoviePlayerController::prepareToPlay()
                : change == detail::MovieEngine::Change::Failed ? Event::Failed
                                                                : Event::Ended);
     };
-    engine_ = std::make_unique<Engine>();
-    engine_->media.reset(make(url, std::move(handlers)));
+    engine_.reset(make(url, std::move(handlers)));
 }
 
 void MoviePlayerController::play()
@@ -66,7 +61,7 @@ void MoviePlayerController::play()
     if (!engine_ || failed_)
         return;
     ended_ = false;
-    engine_->media->play();
+    engine_->play();
     state_ = MoviePlaybackState::Playing;
 }
 
@@ -74,25 +69,25 @@ void MoviePlayerController::pause()
 {
     if (!engine_ || state_ != MoviePlaybackState::Playing)
         return;
-    engine_->media->pause();
+    engine_->pause();
     state_ = MoviePlaybackState::Paused;
 }
 
 void MoviePlayerController::stop()
 {
     if (engine_)
-        engine_->media->stop();
+        engine_->stop();
     state_ = MoviePlaybackState::Stopped;
 }
 
 double MoviePlayerController::currentPlaybackTime() const
 {
-    return engine_ ? engine_->media->position() : 0;
+    return engine_ ? engine_->position() : 0;
 }
 
 double MoviePlayerController::duration() const
 {
-    return engine_ ? engine_->media->duration() : 0;
+    return engine_ ? engine_->duration() : 0;
 }
 
 void MoviePlayerController::report(Event event)

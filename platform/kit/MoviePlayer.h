@@ -21,6 +21,10 @@ class View;
 
 namespace kit {
 
+namespace detail {
+class MovieEngine;
+} // namespace detail
+
 enum class MovieControlStyle { None, Embedded, Fullscreen };
 enum class MoviePlaybackState { Stopped, Playing, Paused };
 enum class MovieFinishReason { PlaybackEnded, PlaybackError, UserExited };
@@ -64,13 +68,11 @@ public:
 
     void setChangeHandler(std::function<void(Event)> handler) { onChange_ = std::move(handler); }
 
-    struct Engine; // the media stack's side
-
 private:
     void report(Event event);
 
     std::string url_;
-    std::unique_ptr<Engine> engine_;
+    std::unique_ptr<detail::MovieEngine> engine_; // the media stack's side
     bool prepared_ = false;
     bool failed_ = false;
     bool ended_ = false;
