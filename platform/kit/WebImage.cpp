@@ -286,9 +286,8 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
     memory_.emplace_back(key, image);
     while (memory_.size() > limit_)
         memory_.erase(memory_.begin());
+    // The write makes the cache's folders as needed.
     if (toDisk && !bytes.empty()) {
-        std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(diskPath(key)).parent_path(), ec);
         if (!fnd::writeFileAtomically(diskPath(key), bytes))
             fnd::logWarning("could not keep a downloaded image on disk");
     }

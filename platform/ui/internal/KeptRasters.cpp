@@ -86,10 +86,7 @@ void keepRaster(const QByteArray& svg, double scale, const QImage& raster, doubl
     std::memcpy(bytes.data(), &header, sizeof header);
     for (int y = 0; y < raster.height(); ++y)
         std::memcpy(bytes.data() + sizeof header + row * static_cast<std::size_t>(y), raster.constScanLine(y), row);
-    const auto path = fileFor(svg, scale);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    fnd::writeFileAtomically(path, bytes);
+    fnd::writeFileAtomically(fileFor(svg, scale), bytes); // makes the folder as needed
 }
 
 } // namespace ui::detail
