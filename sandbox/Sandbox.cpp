@@ -520,13 +520,15 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     // Taken before the request shows in the log: a release that follows
     // the log entry always lets this reply go.
     const auto generation = currentGeneration();
-    {
+    // A request shows in the log once its reply is decided, so a test that
+    // waits for N requests knows their handlers have run.
+    const auto logged = [&] {
+        if (options.verbose)
+            std::fprintf(stderr, "[sandbox] %s /%s/%s\n", rec.method.c_str(),
+                         std::string(serviceName(*service)).c_str(), rec.path.c_str());
         std::lock_guard lock(logMutex);
         log.push_back(rec);
-    }
-    if (options.verbose)
-        std::fprintf(stderr, "[sandbox] %s /%s/%s\n", rec.method.c_str(), std::string(serviceName(*service)).c_str(),
-                     rec.path.c_str());
+    };
 
     Handler handler;
     std::optional<Fault> fault;
@@ -551,6 +553,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     }
 
     if (fault == Fault::CloseUnhandled) {
+        logged();
         closeUnanswered(port, req, false);
         return;
     }
@@ -568,6 +571,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
             reply = Reply::text(std::string("handler failed: ") + e.what(), "text/plain; charset=utf-8", 500);
         }
     }
+    logged();
     if (fault == Fault::Close || fault == Fault::Reset) {
         closeUnanswered(port, req, fault == Fault::Reset);
         return;
