@@ -246,11 +246,13 @@ Kind kindOf(Element value)
     default: return Kind::Null;
     }
 }
-bool flagIn(Element value) { return value.get_bool().value_unsafe(); }
-std::int64_t signedIn(Element value) { return value.get_int64().value_unsafe(); }
-std::uint64_t unsignedIn(Element value) { return value.get_uint64().value_unsafe(); }
-double realIn(Element value) { return value.get_double().value_unsafe(); }
-std::string_view textIn(Element value) { return value.get_string().value_unsafe(); }
+// The reader's getters are left out of line in the large mapping loop, and
+// each call re-reads the value's tape entry; flattened here they fold into it.
+[[gnu::flatten]] bool flagIn(Element value) { return value.get_bool().value_unsafe(); }
+[[gnu::flatten]] std::int64_t signedIn(Element value) { return value.get_int64().value_unsafe(); }
+[[gnu::flatten]] std::uint64_t unsignedIn(Element value) { return value.get_uint64().value_unsafe(); }
+[[gnu::flatten]] double realIn(Element value) { return value.get_double().value_unsafe(); }
+[[gnu::flatten]] std::string_view textIn(Element value) { return value.get_string().value_unsafe(); }
 
 template <typename Value>
 std::optional<std::string> textRead(const Value& value, Kind kind)
