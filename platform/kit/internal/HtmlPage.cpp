@@ -194,6 +194,39 @@ private:
     std::vector<void*> free_;
 };
 
+// The length of the well-formed UTF-8 sequence starting `text` and its code
+// point in `cp`, or 0 when it is broken, overlong, a surrogate or past U+10FFFF.
+int utf8SequenceAt(const unsigned char* text, char32_t& cp)
+{
+    const unsigned char lead = text[0];
+    cp = lead;
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    char32_t least = 0; // below it the sequence is overlong
+    if ((lead & 0xE0) == 0xC0) {
+        length = 2;
+        least = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        length = 3;
+        least = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        length = 4;
+        least = 0x10000;
+    } else {
+        return 0;
+    }
+    cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        if ((text[k] & 0xC0) != 0x80) // the terminating zero stops here too
+            return 0;
+        cp = (cp << 6) | (text[k] & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return length;
+}
+
 } // namespace
 
 std::string resolveWebAddress(const std::string& base, const std::string& address)
@@ -450,6 +483,49 @@ struct HtmlPage::Impl final : litehtml::document_container {
 
     void delete_font(litehtml::uint_ptr) override {} // kept until the page goes
 
+    // The engine's own split of a text into elements, without its widening of
+    // the text and a call per character: each blank (space, tab, line feed,
+    // carriage return, form feed) a space, each CJK ideograph a word, and the
+    // runs between them words. The pieces are the text's own bytes, ended in
+    // place in one copy. Broken UTF-8 goes to the engine, which reads it its own way.
+    void split_text(const char* text, const std::function<void(const char*)>& on_word,
+                    const std::function<void(const char*)>& on_space) override
+    {
+        const std::size_t size = std::strlen(text);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        char32_t cp = 0;
+        for (std::size_t i = 0; i < size;) {
+            const int length = utf8SequenceAt(bytes + i, cp);
+            if (length == 0) {
+                document_container::split_text(text, on_word, on_space);
+                return;
+            }
+            i += static_cast<std::size_t>(length);
+        }
+        std::string pieces(text, size);
+        auto hand = [&pieces](std::size_t begin, std::size_t end, const std::function<void(const char*)>& to) {
+            const char kept = pieces[end];
+            pieces[end] = '\0';
+            to(pieces.c_str() + begin);
+            pieces[end] = kept;
+        };
+        std::size_t word = 0; // where the word being gathered starts
+        for (std::size_t i = 0; i < size;) {
+            const std::size_t length = static_cast<std::size_t>(utf8SequenceAt(bytes + i, cp));
+            const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
+            const bool ideograph = cp >= 0x4E00 && cp <= 0x9FCC;
+            if (blank || ideograph) {
+                if (word < i)
+                    hand(word, i, on_word);
+                hand(i, i + length, blank ? on_space : on_word);
+                word = i + length;
+            }
+            i += length;
+        }
+        if (word < size)
+            hand(word, size, on_word);
+    }
+
     int text_width(const char* text, litehtml::uint_ptr handle) override
     {
         const auto* entry = fontFor(handle);
@@ -693,6 +769,19 @@ struct HtmlPage::Impl final : litehtml::document_container {
         culture = "CN";
     }
 };
+
+std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine)
+{
+    std::vector<TextPiece> pieces;
+    auto word = [&](const char* piece) { pieces.push_back({false, piece}); };
+    auto space = [&](const char* piece) { pieces.push_back({true, piece}); };
+    HtmlPage::Impl container;
+    if (asTheEngine)
+        container.litehtml::document_container::split_text(text.c_str(), word, space);
+    else
+        container.split_text(text.c_str(), word, space);
+    return pieces;
+}
 
 HtmlPage::HtmlPage(const std::string& utf8, std::string baseURL, Hooks hooks) : impl_(std::make_unique<Impl>())
 {

@@ -29,6 +29,15 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
 // layout engine recurses per level: a page past the limit is refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
+// A text's pieces as the page's elements take them, in order, each a space
+// or a word; `asTheEngine`: split by the engine's own code (tests).
+struct TextPiece {
+    bool space = false;
+    std::string text;
+    friend bool operator==(const TextPiece&, const TextPiece&) = default;
+};
+std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine);
+
 class HtmlPage {
 public:
     struct Hooks {
