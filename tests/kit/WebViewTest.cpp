@@ -356,6 +356,20 @@ TEST_F(WebViewPaintTest, KeptPaintGoesWhenAPictureArrivesTheWidthChangesOrThePag
     EXPECT_TRUE(expectKeptMatchesFresh().pngData() == next.pngData());
 }
 
+// Pages share the words they measured and shaped, each in its own font only:
+// the same words in bold at the same size still show bold, before and after.
+TEST_F(WebViewPaintTest, PagesShareTheirWordsOnlyInTheSameFont)
+{
+    auto shot = [&](const std::string& body) {
+        view->loadHTMLString("<html><body style=\"font-size:23px\">" + body + "</body></html>");
+        pump();
+        return render::renderScreen(2).pngData();
+    };
+    const auto plain = shot("<p>竹溪会自营仓发货</p>");
+    EXPECT_FALSE(shot("<p><b>竹溪会自营仓发货</b></p>") == plain);
+    EXPECT_TRUE(shot("<p>竹溪会自营仓发货</p>") == plain);
+}
+
 TEST_F(WebViewTest, OtherSchemesAreRefusedAndNothingIsSent)
 {
     for (const char* url : {"javascript:alert(document.cookie)", "file:///etc/passwd", "data:text/html,<p>x</p>",

@@ -288,14 +288,9 @@ bool nestsDeeperThan(std::string_view html, int limit)
 }
 
 struct HtmlPage::Impl final : litehtml::document_container {
-    struct FontEntry {
-        ui::Font font;
-        unsigned decoration = 0;
-    };
-
     // A text fragment in one font: measured once, shaped once it shows. A
     // page's fragments are its words (every Chinese character its own), so
-    // the same few thousand recur across layouts and repaints.
+    // the same few thousand recur across layouts, repaints and pages.
     struct Word {
         int width = -1;
         ui::ShapedLine line;
@@ -308,12 +303,32 @@ struct HtmlPage::Impl final : litehtml::document_container {
     };
     using Words = std::unordered_map<std::string, Word, WordHash, std::equal_to<>>;
     static constexpr std::size_t kKeptWords = 1 << 15; // per font; past it the font starts afresh
+    using FontKey = std::pair<int, bool>;               // size, bold: what measures and shapes a word
+
+    // Pages share their words by font, and the page freed last keeps its own
+    // for the next: articles share most of their characters.
+    static std::map<FontKey, std::weak_ptr<Words>>& sharedWords()
+    {
+        static auto* shared = new std::map<FontKey, std::weak_ptr<Words>>(); // outlives every page
+        return *shared;
+    }
+    static std::vector<std::shared_ptr<Words>>& wordsKept()
+    {
+        static auto* kept = new std::vector<std::shared_ptr<Words>>(); // shaped words outlive the painter at exit
+        return *kept;
+    }
+
+    struct FontEntry {
+        ui::Font font;
+        unsigned decoration = 0;
+        Words* words = nullptr;
+    };
 
     Hooks hooks;
     std::string base;
     std::string title;
     std::vector<FontEntry> fonts; // a handle is its index + 1
-    std::vector<Words> words;     // by font, as fonts
+    std::vector<std::shared_ptr<Words>> words; // those its fonts use
     std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
     std::set<std::string> asked;
     litehtml::document::ptr document;
@@ -360,7 +375,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
 
     Word& wordFor(litehtml::uint_ptr handle, const char* text)
     {
-        Words& known = words[handle - 1];
+        Words& known = *fonts[handle - 1].words;
         const std::string_view key(text);
         if (auto it = known.find(key); it != known.end())
             return it->second;
@@ -468,7 +483,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
     {
         const double points = std::max(1, size);
         // Every family falls back to the system font (Noto Sans CJK SC).
-        ui::Font font = weight >= 600 ? ui::Font::boldSystemFont(points) : ui::Font::systemFont(points);
+        const bool bold = weight >= 600;
+        ui::Font font = bold ? ui::Font::boldSystemFont(points) : ui::Font::systemFont(points);
         if (fm) {
             fm->ascent = static_cast<int>(std::lround(font.ascender()));
             fm->descent = static_cast<int>(std::lround(-font.descender()));
@@ -476,8 +492,15 @@ struct HtmlPage::Impl final : litehtml::document_container {
             fm->x_height = static_cast<int>(std::lround(font.xHeight()));
             fm->draw_spaces = decoration != 0;
         }
-        fonts.push_back({font, decoration});
-        words.emplace_back();
+        const FontKey key{static_cast<int>(points), bold};
+        std::weak_ptr<Words>& slot = sharedWords()[key];
+        std::shared_ptr<Words> known = slot.lock();
+        if (!known) {
+            known = std::make_shared<Words>();
+            slot = known;
+        }
+        fonts.push_back({font, decoration, known.get()});
+        words.push_back(std::move(known));
         return fonts.size();
     }
 
@@ -794,6 +817,8 @@ HtmlPage::~HtmlPage()
 {
     // The document calls back into the container while it goes.
     impl_->document.reset();
+    Impl::wordsKept() = std::move(impl_->words);
+    std::erase_if(Impl::sharedWords(), [](const auto& font) { return font.second.expired(); });
 }
 
 int HtmlPage::tableNesting() const
