@@ -1,13 +1,13 @@
 #include "platform/render/Renderer.h"
 
 #include "platform/render/internal/Painter.h"
+#include "platform/render/internal/PngFile.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/QtBridge.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QPainter>
 
 namespace render {
@@ -22,18 +22,6 @@ void prepare(QPainter& p, double scale)
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.scale(scale, scale);
-}
-
-// PNG at zlib's fastest level: snapshots are written often and read rarely.
-// Qt maps a PNG quality q to zlib level (100 - q) * 9 / 91, so 85 is level 1.
-std::string fastPNG(const ui::Image& image)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!ui::detail::qimage(image).save(&buffer, "PNG", 85))
-        return {};
-    return bytes.toStdString();
 }
 
 } // namespace
@@ -73,7 +61,7 @@ bool writePNG(const ui::Image& image, const std::filesystem::path& path, std::st
             *error = "no image to write";
         return false;
     }
-    const std::string bytes = fastPNG(image);
+    const std::string bytes = detail::encodePNG(ui::detail::qimage(image));
     if (bytes.empty()) {
         if (error)
             *error = "the image could not be encoded as PNG";
