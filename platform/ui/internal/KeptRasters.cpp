@@ -4,9 +4,14 @@
 #include "platform/foundation/Paths.h"
 
 #include <QtCore/QCryptographicHash>
-#include <QtCore/QFile>
 #include <QtCore/QtGlobal>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -39,6 +44,42 @@ std::filesystem::path fileFor(const QByteArray& svg, double scale)
     return fnd::Paths::caches() / "rasters" / (name + ".raster");
 }
 
+// Reads exactly `size` bytes at `offset`, or fails.
+bool readAt(int fd, char* into, std::size_t size, off_t offset)
+{
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, into, size, offset);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        size -= static_cast<std::size_t>(got);
+        offset += got;
+    }
+    return true;
+}
+
+struct File {
+    int fd;
+    ~File()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
+struct Mapping {
+    void* memory;
+    std::size_t bytes;
+    static void release(void* info)
+    {
+        auto* m = static_cast<Mapping*>(info);
+        ::munmap(m->memory, m->bytes);
+        delete m;
+    }
+};
+
 } // namespace kept_rasters
 
 bool worthKeeping(const QImage& raster)
@@ -51,24 +92,32 @@ bool worthKeeping(const QImage& raster)
 QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
 {
     using namespace kept_rasters;
-    QFile file(QString::fromStdString(fileFor(svg, scale).string()));
+    const File file{::open(fileFor(svg, scale).c_str(), O_RDONLY | O_CLOEXEC)};
     Header header;
-    if (!file.open(QIODevice::ReadOnly) ||
-        file.read(reinterpret_cast<char*>(&header), sizeof header) != static_cast<qint64>(sizeof header))
+    struct stat about {};
+    if (file.fd < 0 || ::fstat(file.fd, &about) != 0 || !readAt(file.fd, reinterpret_cast<char*>(&header), sizeof header, 0))
         return {};
     const qint64 width = header.width, height = header.height;
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 || width <= 0 || height <= 0 || width > kMaxSide ||
-        height > kMaxSide || file.size() != static_cast<qint64>(sizeof(Header)) + width * height * 4 ||
+        height > kMaxSide || about.st_size != static_cast<off_t>(sizeof(Header)) + width * height * 4 ||
         !(header.scale > 0 && header.scale < 1000))
         return {};
     // Read, not mapped: a mapped file cut short by someone else would stop
-    // the program at the first row past its end.
-    QImage raster(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-    if (raster.isNull())
+    // the program at the first row past its end. The rows go straight into
+    // the image's memory in one read, which is the file's own layout.
+    const auto bytes = static_cast<std::size_t>(width * height * 4);
+    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED)
         return {};
-    for (int y = 0; y < raster.height(); ++y)
-        if (file.read(reinterpret_cast<char*>(raster.scanLine(y)), width * 4) != width * 4)
-            return {};
+    auto* ticket = new Mapping{memory, bytes};
+    QImage raster(static_cast<uchar*>(memory), static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(width * 4),
+                  QImage::Format_ARGB32_Premultiplied, &Mapping::release, ticket);
+    if (raster.isNull()) {
+        Mapping::release(ticket);
+        return {};
+    }
+    if (!readAt(file.fd, static_cast<char*>(memory), bytes, sizeof header))
+        return {};
     pictureScale = header.scale;
     return raster;
 }
