@@ -52,6 +52,44 @@ Image imageFromQImage(QImage pixels, double scale, std::string name)
     return Image(std::move(d));
 }
 
+namespace image_bands {
+
+// Qt hands a fill or draw that covers more than 95 rows to its thread pool,
+// whose hand-offs cost more than the rows (and the first starts a thread):
+// `draw` paints `device` (in device pixels) in bands of rows, each cut by a
+// clip on whole rows, so every pixel comes out as from one draw.
+template <typename Draw>
+void inBands(QPainter& painter, const QRect& device, const Draw& draw)
+{
+    constexpr int kBandRows = 64;
+    if (device.height() <= kBandRows + 31) {
+        draw();
+        return;
+    }
+    const QTransform m = painter.worldTransform();
+    for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        painter.setWorldTransform(m);
+        draw();
+        painter.restore();
+    }
+}
+
+void drawPart(QPainter& painter, const QRectF& dst, const QImage& px, const QRectF& src)
+{
+    const QTransform& m = painter.worldTransform();
+    if (m.type() > QTransform::TxScale) {
+        painter.drawImage(dst, px, src);
+        return;
+    }
+    inBands(painter, m.mapRect(dst).toAlignedRect(), [&] { painter.drawImage(dst, px, src); });
+}
+
+} // namespace image_bands
+
 void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity)
 {
     const ImageData* d = image.data();
@@ -63,7 +101,7 @@ void drawImage(QPainter& painter, const Image& image, const Rect& rect, double o
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     QRectF dst = qrect(rect.standardized());
     if (!d->resizable || d->capInsets.isZero()) {
-        painter.drawImage(dst, px, QRectF(0, 0, px.width(), px.height()));
+        image_bands::drawPart(painter, dst, px, QRectF(0, 0, px.width(), px.height()));
         painter.restore();
         return;
     }
@@ -85,7 +123,7 @@ void drawImage(QPainter& painter, const Image& image, const Rect& rect, double o
             QRectF sr2(xsS[ix], ysS[iy], xsS[ix + 1] - xsS[ix], ysS[iy + 1] - ysS[iy]);
             if (dr2.width() <= 0 || dr2.height() <= 0 || sr2.width() <= 0 || sr2.height() <= 0)
                 continue;
-            painter.drawImage(dr2, px, sr2);
+            image_bands::drawPart(painter, dr2, px, sr2);
         }
     painter.restore();
 }

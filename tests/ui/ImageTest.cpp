@@ -219,6 +219,54 @@ TEST_F(Images, StretchableCapsKeepTheCornersWhenDrawnLarger)
     EXPECT_EQ(out.pixel(38, 38), Color::red());
 }
 
+// Tall pictures are drawn in bands of rows; every pixel must come out as
+// from Qt's one draw, whatever the scale, the fractions at the edges, a clip
+// already set or a see-through picture.
+TEST_F(Images, TallPicturesDrawnInBandsMatchOneDraw)
+{
+    QImage picture(207, 368, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qPremultiply(qRgba((x * 5) & 255, (y * 3) & 255, (x ^ y) & 255, 128 + (x + y) % 128)));
+    const Image image = detail::imageFromQImage(picture, 1);
+
+    struct Case {
+        const char* name;
+        double scale;
+        QRectF target; // points
+        QRectF clip;   // points; empty for none
+        double opacity;
+    };
+    const Case cases[] = {
+        {"aspect fill past the screen's edges", 2, {-0.09, 0, 375.19, 667}, {0, 0, 375, 667}, 1},
+        {"shrunk onto fractional rows", 2, {3.3, 10.7, 150.2, 260.45}, {}, 1},
+        {"enlarged at scale three", 3, {0, 0.5, 220, 390}, {}, 1},
+        {"under a clip cutting the bands", 2, {0, 0, 207, 368}, {20.25, 33.5, 120, 200}, 1},
+        {"faded", 1, {1, 1, 180, 300}, {}, 0.6},
+        {"short enough for one draw", 2, {0, 0, 60, 40}, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto paint = [&](const std::function<void(QPainter&)>& draw) {
+            QImage frame(800, 1400, QImage::Format_RGB32);
+            frame.fill(Qt::darkCyan);
+            QPainter p(&frame);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+            p.scale(c.scale, c.scale);
+            if (!c.clip.isEmpty())
+                p.setClipRect(c.clip);
+            p.setOpacity(c.opacity);
+            draw(p);
+            return frame;
+        };
+        const QImage banded = paint([&](QPainter& p) {
+            detail::drawImage(p, image, {c.target.x(), c.target.y(), c.target.width(), c.target.height()});
+        });
+        const QImage once = paint([&](QPainter& p) { p.drawImage(c.target, picture, QRectF(picture.rect())); });
+        EXPECT_TRUE(banded == once);
+    }
+}
+
 TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
 {
     auto a = Image::withColor(Color::red()), b = Image::withColor(Color::blue());
