@@ -22,7 +22,9 @@ namespace ui::detail {
 namespace kept_rasters {
 
 constexpr char kMagic[8] = {'p', 'g', 'r', 'a', 's', 't', 'e', 'r'};
-constexpr int kMinPixels = 256 * 256;
+// Qt hands the drawing of a picture taller than this to its thread pool,
+// which costs a launch more than reading the picture back.
+constexpr int kMinRows = 96;
 constexpr int kMaxSide = 8192;
 
 struct Header {
@@ -85,7 +87,7 @@ struct Mapping {
 bool worthKeeping(const QImage& raster)
 {
     return raster.format() == QImage::Format_ARGB32_Premultiplied &&
-           static_cast<qint64>(raster.width()) * raster.height() >= kept_rasters::kMinPixels &&
+           raster.height() >= kept_rasters::kMinRows &&
            raster.width() <= kept_rasters::kMaxSide && raster.height() <= kept_rasters::kMaxSide;
 }
 

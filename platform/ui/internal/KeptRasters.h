@@ -1,15 +1,15 @@
 #pragma once
 
 // Bundle pictures drawn from SVG, kept rasterised in the app home's caches:
-// a large one (the sign-in screen's background) costs a launch far more to
-// draw again than to read back from a file.
+// a tall one (the sign-in screen's background and logo) costs a launch more
+// to draw again than to read back from a file.
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
 
 namespace ui::detail {
 
-// Whether a raster of this many pixels is worth keeping.
+// Whether a raster this tall is worth keeping.
 bool worthKeeping(const QImage& raster);
 
 // The raster kept for `svg` drawn on a screen of `scale`, read from its
