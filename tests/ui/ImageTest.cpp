@@ -5,6 +5,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MissingImages.h"
+#include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Log.h"
@@ -12,6 +13,10 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -265,6 +270,41 @@ TEST_F(Images, TallPicturesDrawnInBandsMatchOneDraw)
         const QImage once = paint([&](QPainter& p) { p.drawImage(c.target, picture, QRectF(picture.rect())); });
         EXPECT_TRUE(banded == once);
     }
+}
+
+// A kept raster is copied out of its file's mapping: a file cut short by
+// someone else meanwhile fails the copy instead of stopping the program.
+TEST_F(Images, ACopyFromAFileCutShortFailsInsteadOfStopping)
+{
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto path = home() / "cut.raster";
+    writeText(path, std::string(static_cast<std::size_t>(3 * page), 'k'));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(3 * page), PROT_READ, MAP_PRIVATE, fd, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(page));
+
+    struct Case {
+        const char* name;
+        long bytes;
+        bool copied;
+    };
+    const Case cases[] = {
+        {"what is left", page, true},
+        {"past the cut", 3 * page, false},
+        {"what is left, after a failed copy", page, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string into(static_cast<std::size_t>(c.bytes), '\0');
+        EXPECT_EQ(detail::copyFromMapping(into.data(), mapped, into.size()), c.copied);
+        if (c.copied) {
+            EXPECT_EQ(into, std::string(into.size(), 'k'));
+        }
+    }
+    ::munmap(mapped, static_cast<std::size_t>(3 * page));
+    ::close(fd);
 }
 
 TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)

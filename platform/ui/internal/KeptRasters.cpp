@@ -7,6 +7,8 @@
 #include <QtCore/QtGlobal>
 
 #include <fcntl.h>
+#include <setjmp.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace ui::detail {
@@ -62,6 +65,21 @@ bool readAt(int fd, char* into, std::size_t size, off_t offset)
     return true;
 }
 
+// A copy out of a mapped file raises SIGBUS at the first page past the
+// file's end, should someone else cut the file short meanwhile: the guard
+// turns that into a failed copy. One guarded copy at a time.
+std::mutex guardMutex;
+struct sigaction unguarded;
+thread_local sigjmp_buf* guardedCopy = nullptr;
+
+void onBusError(int, siginfo_t*, void*)
+{
+    if (guardedCopy)
+        siglongjmp(*guardedCopy, 1);
+    // Not the copy's fault: the action from before takes it when it repeats.
+    ::sigaction(SIGBUS, &unguarded, nullptr);
+}
+
 struct File {
     int fd;
     ~File()
@@ -71,16 +89,61 @@ struct File {
     }
 };
 
-struct Mapping {
+// Memory of its own for a raster, made whole at once rather than a page at a
+// time as it is first written.
+struct Pages {
     void* memory;
     std::size_t bytes;
     static void release(void* info)
     {
-        auto* m = static_cast<Mapping*>(info);
-        ::munmap(m->memory, m->bytes);
-        delete m;
+        auto* pages = static_cast<Pages*>(info);
+        ::munmap(pages->memory, pages->bytes);
+        delete pages;
     }
 };
+
+} // namespace kept_rasters
+
+bool copyFromMapping(void* to, const void* from, std::size_t bytes)
+{
+    using namespace kept_rasters;
+    std::lock_guard lock(guardMutex);
+    struct sigaction guard {};
+    guard.sa_sigaction = &onBusError;
+    guard.sa_flags = SA_SIGINFO | SA_NODEFER;
+    sigemptyset(&guard.sa_mask);
+    if (::sigaction(SIGBUS, &guard, &unguarded) != 0)
+        return false;
+    sigjmp_buf jump;
+    volatile bool copied = false;
+    if (sigsetjmp(jump, 1) == 0) {
+        guardedCopy = &jump;
+        std::memcpy(to, from, bytes);
+        copied = true;
+    }
+    guardedCopy = nullptr;
+    ::sigaction(SIGBUS, &unguarded, nullptr);
+    return copied;
+}
+
+namespace kept_rasters {
+
+// Copies `bytes` bytes at `offset` of the open file `fd`, which is that
+// long, to `to`; false when the file is shorter or cut short meanwhile.
+bool copyFromFile(int fd, std::size_t offset, void* to, std::size_t bytes)
+{
+    // Mapped and copied rather than read: the kernel copies a read out of
+    // the page cache a page at a time, several times slower than one copy.
+    const std::size_t length = offset + bytes;
+    void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    if (mapped == MAP_FAILED)
+        return readAt(fd, static_cast<char*>(to), bytes, static_cast<off_t>(offset));
+    bool copied = copyFromMapping(to, static_cast<const char*>(mapped) + offset, bytes);
+    ::munmap(mapped, length);
+    // A cut within the last page reads as zeros, not as a fault.
+    struct stat about {};
+    return copied && ::fstat(fd, &about) == 0 && about.st_size >= static_cast<off_t>(length);
+}
 
 } // namespace kept_rasters
 
@@ -104,21 +167,21 @@ QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
         height > kMaxSide || about.st_size != static_cast<off_t>(sizeof(Header)) + width * height * 4 ||
         !(header.scale > 0 && header.scale < 1000))
         return {};
-    // Read, not mapped: a mapped file cut short by someone else would stop
-    // the program at the first row past its end. The rows go straight into
-    // the image's memory in one read, which is the file's own layout.
+    // Copied, not shown from the file's mapping: a mapped file cut short by
+    // someone else would stop the program at the first row past its end.
+    // The rows go straight into the image's memory, laid out as in the file.
     const auto bytes = static_cast<std::size_t>(width * height * 4);
     void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (memory == MAP_FAILED)
         return {};
-    auto* ticket = new Mapping{memory, bytes};
+    auto* pages = new Pages{memory, bytes};
     QImage raster(static_cast<uchar*>(memory), static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(width * 4),
-                  QImage::Format_ARGB32_Premultiplied, &Mapping::release, ticket);
+                  QImage::Format_ARGB32_Premultiplied, &Pages::release, pages);
     if (raster.isNull()) {
-        Mapping::release(ticket);
+        Pages::release(pages);
         return {};
     }
-    if (!readAt(file.fd, static_cast<char*>(memory), bytes, sizeof header))
+    if (!copyFromFile(file.fd, sizeof header, memory, bytes))
         return {};
     pictureScale = header.scale;
     return raster;

@@ -7,7 +7,13 @@
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
 
+#include <cstddef>
+
 namespace ui::detail {
+
+// Copies `bytes` bytes from a file's mapping at `from` to `to`; false, not
+// a stop of the program, when the file ends before (someone cut it short).
+bool copyFromMapping(void* to, const void* from, std::size_t bytes);
 
 // Whether a raster this tall is worth keeping.
 bool worthKeeping(const QImage& raster);
