@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/Pages.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtGui/QPainter>
@@ -757,7 +758,7 @@ public:
     QImage take(QSize pixels)
     {
         const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
-        const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
+        const std::size_t bytes = bytesOf(pixels);
         uchar* buffer = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -768,7 +769,7 @@ public:
             }
         }
         if (!buffer)
-            buffer = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+            buffer = static_cast<uchar*>(::ui::detail::takePages(bytes)); // every pixel is painted
         if (!buffer)
             return {};
         auto* ticket = new Ticket{pixels, buffer};
@@ -777,6 +778,11 @@ public:
     }
 
 private:
+    static std::size_t bytesOf(QSize pixels)
+    {
+        return static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+    }
+
     static constexpr std::size_t kShelves = 2;
     static constexpr std::size_t kKept = 2; // per size: a frame shown while the next is painted
 
@@ -796,7 +802,7 @@ private:
         if (it == shelves_.end()) {
             if (shelves_.size() == kShelves) {
                 for (uchar* b : shelves_.front().free)
-                    std::free(b);
+                    ::ui::detail::givePages(b, bytesOf(shelves_.front().pixels));
                 shelves_.erase(shelves_.begin());
             }
             shelves_.push_back({pixels, {}});
@@ -818,7 +824,7 @@ private:
                     break;
                 }
         }
-        std::free(ticket->buffer);
+        ::ui::detail::givePages(ticket->buffer, bytesOf(ticket->pixels));
         delete ticket;
     }
 

@@ -1,4 +1,5 @@
 #include "platform/ui/internal/KeptRasters.h"
+#include "platform/ui/internal/Pages.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
@@ -89,19 +90,6 @@ struct File {
     }
 };
 
-// Memory of its own for a raster, made whole at once rather than a page at a
-// time as it is first written.
-struct Pages {
-    void* memory;
-    std::size_t bytes;
-    static void release(void* info)
-    {
-        auto* pages = static_cast<Pages*>(info);
-        ::munmap(pages->memory, pages->bytes);
-        delete pages;
-    }
-};
-
 } // namespace kept_rasters
 
 bool copyFromMapping(void* to, const void* from, std::size_t bytes)
@@ -170,18 +158,10 @@ QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
     // Copied, not shown from the file's mapping: a mapped file cut short by
     // someone else would stop the program at the first row past its end.
     // The rows go straight into the image's memory, laid out as in the file.
-    const auto bytes = static_cast<std::size_t>(width * height * 4);
-    void* memory = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    if (memory == MAP_FAILED)
+    QImage raster = imageOnNewPages(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    if (raster.isNull())
         return {};
-    auto* pages = new Pages{memory, bytes};
-    QImage raster(static_cast<uchar*>(memory), static_cast<int>(width), static_cast<int>(height), static_cast<qsizetype>(width * 4),
-                  QImage::Format_ARGB32_Premultiplied, &Pages::release, pages);
-    if (raster.isNull()) {
-        Pages::release(pages);
-        return {};
-    }
-    if (!copyFromFile(file.fd, sizeof header, memory, bytes))
+    if (!copyFromFile(file.fd, sizeof header, raster.bits(), static_cast<std::size_t>(raster.sizeInBytes())))
         return {};
     pictureScale = header.scale;
     return raster;
