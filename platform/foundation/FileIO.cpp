@@ -48,8 +48,10 @@ void syncFolder(const std::filesystem::path& folder)
 
 void setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
 
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode)
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
+                         WriteDurability durability)
 {
+    const bool synced = durability == WriteDurability::Synced;
     std::error_code ec;
     if (path.has_parent_path())
         std::filesystem::create_directories(path.parent_path(), ec);
@@ -71,7 +73,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         p += n;
         left -= static_cast<std::size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!synced || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (ok && writeFault() && writeFault()(path))
         ok = false;
@@ -79,7 +81,7 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
         ok = ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)
         std::filesystem::remove(tmp, ec);
-    else
+    else if (synced)
         syncFolder(path.parent_path());
     return ok;
 }

@@ -8,11 +8,18 @@
 
 namespace fnd {
 
+// How far a write has gone when writeFileAtomically returns.
+enum class WriteDurability {
+    Synced, // on the disk, the folder's entry too: survives a power cut
+    Whole,  // left to the system to write out: never torn by a crash of the program
+};
+
 // Writes through a temporary file in the same folder ("NAME.tmp-DIGITS"),
-// then renames it over the target and syncs the folder: a crash never leaves
-// a torn file. False when any step fails (the old file is then untouched).
-// `mode` applies to the new file.
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644);
+// then renames it over the target (syncing the file and the folder unless
+// only `Whole`): a crash never leaves a torn file. False when any step fails
+// (the old file is then untouched). `mode` applies to the new file.
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644,
+                         WriteDurability durability = WriteDurability::Synced);
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Removes the temporary files that writes interrupted by a crash left under

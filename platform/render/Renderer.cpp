@@ -67,10 +67,8 @@ bool writePNG(const ui::Image& image, const std::filesystem::path& path, std::st
             *error = "the image could not be encoded as PNG";
         return false;
     }
-    std::error_code ec;
-    if (path.has_parent_path())
-        std::filesystem::create_directories(path.parent_path(), ec);
-    if (!fnd::writeFileAtomically(path, bytes)) {
+    // Whole but not synced: a snapshot is made again by running its script.
+    if (!fnd::writeFileAtomically(path, bytes, 0644, fnd::WriteDurability::Whole)) {
         if (error)
             *error = "cannot write " + path.string();
         return false;

@@ -113,6 +113,24 @@ TEST_F(StorageTest, FailedDefaultsWriteLeavesTheOldFile)
     EXPECT_EQ(defaults().string("userName"), "new");
 }
 
+// Synced or not, a write replaces the file whole or leaves the old one.
+TEST_F(StorageTest, AtomicWritesReplaceWholeOrLeaveTheOldFileAtEitherDurability)
+{
+    for (const auto durability : {fnd::WriteDurability::Synced, fnd::WriteDurability::Whole}) {
+        SCOPED_TRACE(durability == fnd::WriteDurability::Synced ? "synced" : "whole");
+        const auto folder = home() / "atomic" / (durability == fnd::WriteDurability::Synced ? "synced" : "whole");
+        const auto file = folder / "frame.png";
+        ASSERT_TRUE(fnd::writeFileAtomically(file, "first", 0644, durability)); // makes the folder
+        failWritesTo(file);
+        EXPECT_FALSE(fnd::writeFileAtomically(file, "second", 0644, durability));
+        EXPECT_EQ(fnd::readFile(file), "first");
+        fnd::setWriteFaultForTesting(nullptr);
+        EXPECT_TRUE(fnd::writeFileAtomically(file, "third", 0644, durability));
+        EXPECT_EQ(fnd::readFile(file), "third");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+    }
+}
+
 TEST_F(StorageTest, DefaultsFollowTheAppHome)
 {
     defaults().setString("k", "first home");
