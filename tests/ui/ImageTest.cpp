@@ -5,7 +5,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/MissingImages.h"
-#include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Log.h"
@@ -13,10 +12,6 @@
 
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
-
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <fstream>
@@ -272,41 +267,6 @@ TEST_F(Images, TallPicturesDrawnInBandsMatchOneDraw)
     }
 }
 
-// A kept raster is copied out of its file's mapping: a file cut short by
-// someone else meanwhile fails the copy instead of stopping the program.
-TEST_F(Images, ACopyFromAFileCutShortFailsInsteadOfStopping)
-{
-    const long page = ::sysconf(_SC_PAGESIZE);
-    const auto path = home() / "cut.raster";
-    writeText(path, std::string(static_cast<std::size_t>(3 * page), 'k'));
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    void* mapped = ::mmap(nullptr, static_cast<std::size_t>(3 * page), PROT_READ, MAP_PRIVATE, fd, 0);
-    ASSERT_NE(mapped, MAP_FAILED);
-    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(page));
-
-    struct Case {
-        const char* name;
-        long bytes;
-        bool copied;
-    };
-    const Case cases[] = {
-        {"what is left", page, true},
-        {"past the cut", 3 * page, false},
-        {"what is left, after a failed copy", page, true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string into(static_cast<std::size_t>(c.bytes), '\0');
-        EXPECT_EQ(detail::copyFromMapping(into.data(), mapped, into.size()), c.copied);
-        if (c.copied) {
-            EXPECT_EQ(into, std::string(into.size(), 'k'));
-        }
-    }
-    ::munmap(mapped, static_cast<std::size_t>(3 * page));
-    ::close(fd);
-}
-
 TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
 {
     auto a = Image::withColor(Color::red()), b = Image::withColor(Color::blue());
@@ -387,6 +347,16 @@ TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
         EXPECT_EQ(std::filesystem::last_write_time(kept) != longAgo, c.drawnAgain);
         EXPECT_EQ(std::filesystem::file_size(kept), keptSize);
     }
+
+    // A kept file cut short by someone else while its picture is shown: the
+    // rows past the cut show nothing, the program goes on.
+    clearImageCache();
+    const Image shown = Image::named("meadow");
+    ASSERT_TRUE(detail::qimage(shown) == pixels);
+    std::filesystem::resize_file(kept, keptSize / 2);
+    const QImage& after = detail::qimage(shown);
+    EXPECT_EQ(after.pixel(10, 10), pixels.pixel(10, 10));
+    EXPECT_EQ(after.pixel(10, after.height() - 1), 0u);
 
     // An edited picture is drawn anew, not taken from what was kept for the old one.
     writeText(dir / "meadow.svg", meadow("#ff0000"));

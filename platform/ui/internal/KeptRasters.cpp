@@ -8,12 +8,12 @@
 #include <QtCore/QtGlobal>
 
 #include <fcntl.h>
-#include <setjmp.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -66,21 +66,6 @@ bool readAt(int fd, char* into, std::size_t size, off_t offset)
     return true;
 }
 
-// A copy out of a mapped file raises SIGBUS at the first page past the
-// file's end, should someone else cut the file short meanwhile: the guard
-// turns that into a failed copy. One guarded copy at a time.
-std::mutex guardMutex;
-struct sigaction unguarded;
-thread_local sigjmp_buf* guardedCopy = nullptr;
-
-void onBusError(int, siginfo_t*, void*)
-{
-    if (guardedCopy)
-        siglongjmp(*guardedCopy, 1);
-    // Not the copy's fault: the action from before takes it when it repeats.
-    ::sigaction(SIGBUS, &unguarded, nullptr);
-}
-
 struct File {
     int fd;
     ~File()
@@ -90,47 +75,92 @@ struct File {
     }
 };
 
-} // namespace kept_rasters
+// Pictures are shown straight from their files' mappings, which costs no
+// memory of their own. Should someone else cut such a file short, reading
+// past its end raises SIGBUS: the guard then puts zeros where the file is
+// gone, and the picture shows them instead of the program stopping.
+constexpr std::size_t kShownMax = 64;
+struct Range {
+    std::atomic<std::uintptr_t> begin{0};
+    std::atomic<std::uintptr_t> end{0};
+};
+Range shown[kShownMax];
+std::mutex shownMutex;
+struct sigaction unguarded;
+std::uintptr_t pageSize = 4096;
 
-bool copyFromMapping(void* to, const void* from, std::size_t bytes)
+void onBusError(int signal, siginfo_t* info, void* context)
 {
-    using namespace kept_rasters;
-    std::lock_guard lock(guardMutex);
-    struct sigaction guard {};
-    guard.sa_sigaction = &onBusError;
-    guard.sa_flags = SA_SIGINFO | SA_NODEFER;
-    sigemptyset(&guard.sa_mask);
-    if (::sigaction(SIGBUS, &guard, &unguarded) != 0)
-        return false;
-    sigjmp_buf jump;
-    volatile bool copied = false;
-    if (sigsetjmp(jump, 1) == 0) {
-        guardedCopy = &jump;
-        std::memcpy(to, from, bytes);
-        copied = true;
+    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
+    for (const Range& range : shown) {
+        const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
+        const std::uintptr_t end = range.end.load(std::memory_order_acquire);
+        if (begin == 0 || at < begin || at >= end)
+            continue;
+        const std::uintptr_t page = at & ~(pageSize - 1);
+        if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
+            MAP_FAILED)
+            return;
     }
-    guardedCopy = nullptr;
-    ::sigaction(SIGBUS, &unguarded, nullptr);
-    return copied;
+    // Not a picture's fault: what would have happened without the guard.
+    if ((unguarded.sa_flags & SA_SIGINFO) && unguarded.sa_sigaction) {
+        unguarded.sa_sigaction(signal, info, context);
+    } else if (unguarded.sa_handler != SIG_DFL && unguarded.sa_handler != SIG_IGN) {
+        unguarded.sa_handler(signal);
+    } else {
+        ::signal(SIGBUS, SIG_DFL); // the fault repeats and stops the program
+    }
 }
 
-namespace kept_rasters {
-
-// Copies `bytes` bytes at `offset` of the open file `fd`, which is that
-// long, to `to`; false when the file is shorter or cut short meanwhile.
-bool copyFromFile(int fd, std::size_t offset, void* to, std::size_t bytes)
+bool guardInstalled()
 {
-    // Mapped and copied rather than read: the kernel copies a read out of
-    // the page cache a page at a time, several times slower than one copy.
-    const std::size_t length = offset + bytes;
-    void* mapped = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    static const bool installed = [] {
+        pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        struct sigaction guard {};
+        guard.sa_sigaction = &onBusError;
+        guard.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART;
+        sigemptyset(&guard.sa_mask);
+        return ::sigaction(SIGBUS, &guard, &unguarded) == 0;
+    }();
+    return installed;
+}
+
+struct Shown {
+    Range* range;
+    void* mapped;
+    std::size_t bytes;
+    static void release(void* info)
+    {
+        auto* s = static_cast<Shown*>(info);
+        {
+            std::lock_guard lock(shownMutex);
+            s->range->begin.store(0, std::memory_order_release);
+            s->range->end.store(0, std::memory_order_release);
+        }
+        ::munmap(s->mapped, s->bytes);
+        delete s;
+    }
+};
+
+// `fd`'s first `bytes` bytes mapped and guarded, with `release` as the
+// cleanup of an image on them; null when none can be.
+Shown* showMapped(int fd, std::size_t bytes)
+{
+    if (!guardInstalled())
+        return nullptr;
+    void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (mapped == MAP_FAILED)
-        return readAt(fd, static_cast<char*>(to), bytes, static_cast<off_t>(offset));
-    bool copied = copyFromMapping(to, static_cast<const char*>(mapped) + offset, bytes);
-    ::munmap(mapped, length);
-    // A cut within the last page reads as zeros, not as a fault.
-    struct stat about {};
-    return copied && ::fstat(fd, &about) == 0 && about.st_size >= static_cast<off_t>(length);
+        return nullptr;
+    std::lock_guard lock(shownMutex);
+    for (Range& range : shown)
+        if (range.begin.load(std::memory_order_relaxed) == 0) {
+            const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
+            range.end.store(begin + bytes, std::memory_order_release);
+            range.begin.store(begin, std::memory_order_release);
+            return new Shown{&range, mapped, bytes};
+        }
+    ::munmap(mapped, bytes);
+    return nullptr;
 }
 
 } // namespace kept_rasters
@@ -155,13 +185,22 @@ QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
         height > kMaxSide || about.st_size != static_cast<off_t>(sizeof(Header)) + width * height * 4 ||
         !(header.scale > 0 && header.scale < 1000))
         return {};
-    // Copied, not shown from the file's mapping: a mapped file cut short by
-    // someone else would stop the program at the first row past its end.
-    // The rows go straight into the image's memory, laid out as in the file.
+    const auto bytes = static_cast<std::size_t>(about.st_size);
+    if (Shown* mapped = showMapped(file.fd, bytes)) {
+        const QImage raster(static_cast<const uchar*>(mapped->mapped) + sizeof header, static_cast<int>(width),
+                            static_cast<int>(height), static_cast<qsizetype>(width * 4),
+                            QImage::Format_ARGB32_Premultiplied, &Shown::release, mapped);
+        if (raster.isNull()) {
+            Shown::release(mapped);
+            return {};
+        }
+        pictureScale = header.scale;
+        return raster;
+    }
+    // Read when it cannot be shown from its file, straight into its memory.
     QImage raster = imageOnNewPages(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
-    if (raster.isNull())
-        return {};
-    if (!copyFromFile(file.fd, sizeof header, raster.bits(), static_cast<std::size_t>(raster.sizeInBytes())))
+    if (raster.isNull() || !readAt(file.fd, reinterpret_cast<char*>(raster.bits()),
+                                   static_cast<std::size_t>(raster.sizeInBytes()), sizeof header))
         return {};
     pictureScale = header.scale;
     return raster;

@@ -7,18 +7,12 @@
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
 
-#include <cstddef>
-
 namespace ui::detail {
-
-// Copies `bytes` bytes from a file's mapping at `from` to `to`; false, not
-// a stop of the program, when the file ends before (someone cut it short).
-bool copyFromMapping(void* to, const void* from, std::size_t bytes);
 
 // Whether a raster this tall is worth keeping.
 bool worthKeeping(const QImage& raster);
 
-// The raster kept for `svg` drawn on a screen of `scale`, read from its
+// The raster kept for `svg` drawn on a screen of `scale`, shown from its
 // file, with its pixels per point; null when none is kept or its file is not
 // one this wrote whole.
 QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale);
