@@ -758,7 +758,7 @@ public:
     QImage take(QSize pixels)
     {
         const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
-        const std::size_t bytes = bytesOf(pixels);
+        const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
         uchar* buffer = nullptr;
         {
             std::lock_guard lock(mutex_);
@@ -768,8 +768,11 @@ public:
                 shelf.free.pop_back();
             }
         }
-        if (!buffer)
-            buffer = static_cast<uchar*>(::ui::detail::takePages(bytes)); // every pixel is painted
+        if (!buffer) {
+            buffer = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+            if (buffer)
+                ::ui::detail::makePages(buffer, bytes); // every pixel is painted
+        }
         if (!buffer)
             return {};
         auto* ticket = new Ticket{pixels, buffer};
@@ -778,11 +781,6 @@ public:
     }
 
 private:
-    static std::size_t bytesOf(QSize pixels)
-    {
-        return static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
-    }
-
     static constexpr std::size_t kShelves = 2;
     static constexpr std::size_t kKept = 2; // per size: a frame shown while the next is painted
 
@@ -802,7 +800,7 @@ private:
         if (it == shelves_.end()) {
             if (shelves_.size() == kShelves) {
                 for (uchar* b : shelves_.front().free)
-                    ::ui::detail::givePages(b, bytesOf(shelves_.front().pixels));
+                    std::free(b);
                 shelves_.erase(shelves_.begin());
             }
             shelves_.push_back({pixels, {}});
@@ -824,7 +822,7 @@ private:
                     break;
                 }
         }
-        ::ui::detail::givePages(ticket->buffer, bytesOf(ticket->pixels));
+        std::free(ticket->buffer);
         delete ticket;
     }
 

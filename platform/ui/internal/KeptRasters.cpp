@@ -198,7 +198,7 @@ QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
         return raster;
     }
     // Read when it cannot be shown from its file, straight into its memory.
-    QImage raster = imageOnNewPages(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
+    QImage raster = imageWithPages(static_cast<int>(width), static_cast<int>(height), QImage::Format_ARGB32_Premultiplied);
     if (raster.isNull() || !readAt(file.fd, reinterpret_cast<char*>(raster.bits()),
                                    static_cast<std::size_t>(raster.sizeInBytes()), sizeof header))
         return {};

@@ -1,49 +1,27 @@
 #include "platform/ui/internal/Pages.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace ui::detail {
 
-namespace new_pages {
-
-struct Held {
-    void* pages;
-    std::size_t bytes;
-    static void release(void* info)
-    {
-        auto* held = static_cast<Held*>(info);
-        givePages(held->pages, held->bytes);
-        delete held;
-    }
-};
-
-} // namespace new_pages
-
-void* takePages(std::size_t bytes)
+void makePages(void* memory, std::size_t bytes)
 {
-    void* pages = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
-    return pages == MAP_FAILED ? nullptr : pages;
+    static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto from = (reinterpret_cast<std::uintptr_t>(memory) + page - 1) & ~(page - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(page - 1);
+    // Only a hint: an older kernel refuses it and the pages come one by one.
+    if (to > from)
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
-void givePages(void* pages, std::size_t bytes)
+QImage imageWithPages(int width, int height, QImage::Format format)
 {
-    if (pages)
-        ::munmap(pages, bytes);
-}
-
-QImage imageOnNewPages(int width, int height, QImage::Format format)
-{
-    if (width <= 0 || height <= 0 || QImage::toPixelFormat(format).bitsPerPixel() != 32)
-        return {};
-    const auto bytesPerLine = static_cast<qsizetype>(width) * 4;
-    const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(height);
-    void* pages = takePages(bytes);
-    if (!pages)
-        return {};
-    auto* held = new new_pages::Held{pages, bytes};
-    QImage image(static_cast<uchar*>(pages), width, height, bytesPerLine, format, &new_pages::Held::release, held);
-    if (image.isNull())
-        new_pages::Held::release(held);
+    QImage image(width, height, format);
+    if (!image.isNull())
+        makePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
     return image;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 
-// Memory for a large bitmap about to be written whole, taken from the system
-// with all its pages made at once: a launch pays dearly for the fault that
-// otherwise makes each page as it is first written.
+// Memory for a large bitmap about to be written whole has its missing pages
+// made at once: a launch pays dearly for the fault that otherwise makes each
+// page as it is first written. Pages already there (memory the allocator
+// had back) cost nothing.
 
 #include <QtGui/QImage>
 
@@ -10,12 +11,9 @@
 
 namespace ui::detail {
 
-// Null when the system has no memory to give.
-void* takePages(std::size_t bytes);
-void givePages(void* pages, std::size_t bytes);
+void makePages(void* memory, std::size_t bytes);
 
-// A 32-bit image on pages of its own, given back with its last copy; null
-// on failure or for another depth.
-QImage imageOnNewPages(int width, int height, QImage::Format format);
+// A new image of its own with its pages made; null on failure.
+QImage imageWithPages(int width, int height, QImage::Format format);
 
 } // namespace ui::detail
