@@ -16,6 +16,8 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -118,6 +120,81 @@ double maxDifference(const ui::Image& a, const ui::Image& b)
             worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
         }
     return worst;
+}
+
+// A background is left out only where opaque views under it paint their own
+// over it whole: the same views over a ground view of the background's colour
+// (always filled whole) give the same pixels, gaps and fractional edges
+// included, through see-through lists, clips, fades and shadows.
+TEST_F(PainterTest, ABackgroundUnderOpaqueRowsLooksAsIfFilledWhole)
+{
+    struct Row {
+        ui::Rect frame;
+        Color color;
+        double alpha = 1, radius = 0;
+    };
+    // A see-through list holding rows, as a table holds its cells.
+    struct List {
+        ui::Rect frame;
+        bool clips = false, shadow = false;
+        double alpha = 1;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Row> rows;
+        double scale = 2;
+        ui::Point scrolled{};
+        std::optional<List> list;
+    };
+    const Color grey{0.5, 0.5, 0.5, 1}, green{0.1, 0.7, 0.2, 1};
+    const std::vector<Row> fractional{
+        {{0, 0, 120, 10.3}, Color::blue()}, {{0, 10.3, 120, 20.45}, green}, {{0, 33.25, 120, 40.1}, Color::blue()}};
+    const std::vector<Case> cases{
+        {"rows on whole points", {{{0, 0, 120, 40}, Color::blue()}, {{0, 40, 120, 40}, green}, {{0, 80, 120, 40}, Color::blue()}}},
+        {"fractional edges and a gap", fractional},
+        {"at scale 3", {{{0.2, 0, 119.7, 10.3}, Color::blue()}, {{0, 10.3, 120, 20.45}, green}}, 3},
+        {"past the edges", {{{-10, -5, 70, 60}, Color::blue()}, {{60.4, 50, 80, 90}, green}}},
+        {"translucent and rounded rows", {{{0, 0, 120, 60}, Color::blue(), 0.5}, {{0, 60, 120, 60}, green, 1, 8}}},
+        {"scrolled", {{{0, 0, 120, 50.5}, Color::blue()}, {{0, 50.5, 120, 50}, green}}, 2, {0, 20.25}},
+        {"rows in a see-through list", fractional, 2, {}, List{{5.5, 10.25, 110, 100}}},
+        {"rows cut by the list's edge", fractional, 2, {}, List{{5.5, 10.25, 110, 30.3}, true}},
+        {"rows in a faded list", fractional, 2, {}, List{{5.5, 10.25, 110, 100}, false, false, 0.5}},
+        {"rows in a list with a shadow", fractional, 2, {}, List{{5.5, 10.25, 110, 100}, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto scene = [&](bool ground) {
+            auto root = ui::View::make({0, 0, 120, 120});
+            root->setBounds({c.scrolled.x, c.scrolled.y, 120, 120});
+            if (ground) {
+                auto under = ui::View::make({c.scrolled.x, c.scrolled.y, 120, 120});
+                under->setBackgroundColor(grey);
+                root->addSubview(under);
+            } else {
+                root->setBackgroundColor(grey);
+            }
+            std::shared_ptr<ui::View> holder = root;
+            if (c.list) {
+                holder = ui::View::make(c.list->frame);
+                holder->layer().masksToBounds = c.list->clips;
+                holder->setAlpha(c.list->alpha);
+                if (c.list->shadow) {
+                    holder->layer().shadowOpacity = 0.5;
+                    holder->layer().shadowRadius = 3;
+                }
+                root->addSubview(holder);
+            }
+            for (const Row& r : c.rows) {
+                auto row = ui::View::make(r.frame);
+                row->setBackgroundColor(r.color);
+                row->setAlpha(r.alpha);
+                row->layer().cornerRadius = r.radius;
+                holder->addSubview(row);
+            }
+            return root;
+        };
+        EXPECT_EQ(maxDifference(render::renderView(*scene(false), c.scale), render::renderView(*scene(true), c.scale)), 0);
+    }
 }
 
 // A grey ground with a white card that casts a shadow: an opaque card, or a

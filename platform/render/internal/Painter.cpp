@@ -13,6 +13,7 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QRegion>
 
 #include <algorithm>
 #include <cmath>
@@ -382,6 +383,18 @@ std::optional<QRectF> opaqueCover(const View& sub)
     return t.mapRect(::ui::detail::qrect(sub.bounds()));
 }
 
+// How a subview shown at full alpha, moved but not turned, maps to its
+// superview's bounds coordinates; none for any other.
+std::optional<QTransform> plainPlacement(const View& sub)
+{
+    if (!isShown(sub) || sub.presentationAlpha() < 1)
+        return std::nullopt;
+    const QTransform t = childTransform(sub);
+    if (t.type() > QTransform::TxTranslate)
+        return std::nullopt;
+    return t;
+}
+
 // Whether what the view's subviews paint covers `area` of its bounds
 // coordinates whole: one of them, or one under it, shown at full alpha with
 // an opaque square background, moved but not turned. Looks `depth` levels down.
@@ -390,12 +403,10 @@ bool coveredWhole(const View& v, const QRectF& area, int depth = 3)
     if (v.layer().masksToBounds && !::ui::detail::qrect(v.bounds()).contains(area))
         return false;
     for (const auto& sub : v.subviews()) {
-        if (!isShown(*sub) || sub->presentationAlpha() < 1)
+        const auto t = plainPlacement(*sub);
+        if (!t)
             continue;
-        const QTransform t = childTransform(*sub);
-        if (t.type() > QTransform::TxTranslate)
-            continue;
-        const QRectF inSub = area.translated(-t.dx(), -t.dy());
+        const QRectF inSub = area.translated(-t->dx(), -t->dy());
         if (sub->backgroundColor().a >= 1 && sub->layer().cornerRadius <= 0 &&
             ::ui::detail::qrect(sub->bounds()).contains(inSub))
             return true;
@@ -403,6 +414,65 @@ bool coveredWhole(const View& v, const QRectF& area, int depth = 3)
             return true;
     }
     return false;
+}
+
+// Where views under `v` paint an opaque square background of their own, in
+// the coordinates `toTop` maps `v`'s bounds to, within `clip`: its subviews,
+// and the subviews of those that are see-through (but not faded, turned,
+// shadowed or cut round), `depth` levels down.
+void collectCovers(const View& v, const QTransform& toTop, const QRectF& clip, int depth, QRegion& covers,
+                   const QTransform& device)
+{
+    for (const auto& sub : v.subviews()) {
+        const auto t = plainPlacement(*sub);
+        if (!t)
+            continue;
+        const QTransform subToTop = *t * toTop;
+        const QRectF bounds = subToTop.mapRect(::ui::detail::qrect(sub->bounds())) & clip;
+        if (bounds.isEmpty())
+            continue;
+        const ui::Layer& layer = sub->layer();
+        if (sub->backgroundColor().a >= 1 && layer.cornerRadius <= 0) {
+            // Only the device pixels that lie whole inside: its fill lands on at least those.
+            const QRectF d = device.mapRect(bounds);
+            covers += QRect(QPoint(static_cast<int>(std::ceil(d.left())), static_cast<int>(std::ceil(d.top()))),
+                            QPoint(static_cast<int>(std::floor(d.right())) - 1,
+                                   static_cast<int>(std::floor(d.bottom())) - 1));
+        } else if (depth > 0 && !hasShadow(*sub) && !(layer.masksToBounds && layer.cornerRadius > 0)) {
+            collectCovers(*sub, subToTop, layer.masksToBounds ? bounds : clip, depth - 1, covers, device);
+        }
+    }
+}
+
+// A square view's background, left out where opaque views under it paint
+// their own over it anyway: a list's rows cover most of their table, a
+// screen's content most of its root. Fills land on whole device pixels, so a
+// pixel is left out only where it lies whole inside such a view.
+void fillBackground(QPainter& p, const View& v, const QRectF& qb, const QColor& color)
+{
+    if (coveredWhole(v, qb))
+        return;
+    const QTransform m = p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0) {
+        ::ui::detail::fillRect(p, qb, color);
+        return;
+    }
+    const QRectF device = m.mapRect(qb.normalized());
+    const QRect whole(QPoint(static_cast<int>(std::lround(device.left())), static_cast<int>(std::lround(device.top()))),
+                      QPoint(static_cast<int>(std::lround(device.right())) - 1,
+                             static_cast<int>(std::lround(device.bottom())) - 1));
+    if (whole.isEmpty())
+        return;
+    QRegion covers;
+    collectCovers(v, QTransform(), qb, 3, covers, m);
+    const QRegion left = QRegion(whole) - covers;
+    if (left.rectCount() == 1 && left.boundingRect() == whole) {
+        ::ui::detail::fillRect(p, qb, color);
+        return;
+    }
+    const QTransform back = m.inverted();
+    for (const QRect& r : left)
+        ::ui::detail::fillRect(p, back.mapRect(QRectF(r)), color);
 }
 
 // Whether the view, shown at full alpha and moved but not turned, covers
@@ -722,11 +792,13 @@ void paintBody(QPainter& p, View& v)
         paintBorder(p, layer, qb, radius);
         return;
     }
-    if (!bg.isClear() && !coveredWhole(v, qb)) {
-        if (radius > 0)
-            fillRounded(p, qb, radius, ::ui::detail::qcolor(bg));
-        else
-            ::ui::detail::fillRect(p, qb, ::ui::detail::qcolor(bg));
+    if (!bg.isClear()) {
+        if (radius > 0) {
+            if (!coveredWhole(v, qb))
+                fillRounded(p, qb, radius, ::ui::detail::qcolor(bg));
+        } else {
+            fillBackground(p, v, qb, ::ui::detail::qcolor(bg));
+        }
     }
     p.save();
     if (layer.masksToBounds) {
