@@ -286,9 +286,11 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
     memory_.emplace_back(key, image);
     while (memory_.size() > limit_)
         memory_.erase(memory_.begin());
-    // The write makes the cache's folders as needed.
+    // The write makes the cache's folders as needed. Whole but not synced: the
+    // disk waits would stall the main thread for each picture, and a picture
+    // lost to a power cut is fetched again.
     if (toDisk && !bytes.empty()) {
-        if (!fnd::writeFileAtomically(diskPath(key), bytes))
+        if (!fnd::writeFileAtomically(diskPath(key), bytes, 0644, fnd::WriteDurability::Whole))
             fnd::logWarning("could not keep a downloaded image on disk");
     }
 }
