@@ -27,6 +27,14 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
+// ---- UTF-8 ----
+// The well-formed UTF-8 sequence at byte `at`: its length, with its code
+// point in `cp`; 0 when the bytes there are broken, cut short, overlong, a
+// surrogate or past U+10FFFF, or `at` is past the end.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at, char32_t& cp);
+// A code point appended as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
+
 // ---- UTF-16 units ----
 // Invalid UTF-8 bytes read as U+FFFD; unpaired surrogates write as U+FFFD.
 std::u16string toUtf16(std::string_view utf8);

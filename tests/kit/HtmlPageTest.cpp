@@ -1,6 +1,8 @@
 // The web view's page: how its text splits into the layout's words and spaces.
 #include "platform/kit/internal/HtmlPage.h"
 
+#include "platform/foundation/Strings.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,21 +15,7 @@ using kit::detail::splitTextForTesting;
 std::string utf8(char32_t cp)
 {
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    fnd::appendUtf8(out, cp);
     return out;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/kit/internal/HtmlPage.h"
 
+#include "platform/foundation/Strings.h"
+
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
@@ -193,39 +195,6 @@ private:
     std::size_t bytes_ = 0;
     std::vector<void*> free_;
 };
-
-// The length of the well-formed UTF-8 sequence starting `text` and its code
-// point in `cp`, or 0 when it is broken, overlong, a surrogate or past U+10FFFF.
-int utf8SequenceAt(const unsigned char* text, char32_t& cp)
-{
-    const unsigned char lead = text[0];
-    cp = lead;
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    char32_t least = 0; // below it the sequence is overlong
-    if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        least = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        least = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        least = 0x10000;
-    } else {
-        return 0;
-    }
-    cp = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        if ((text[k] & 0xC0) != 0x80) // the terminating zero stops here too
-            return 0;
-        cp = (cp << 6) | (text[k] & 0x3F);
-    }
-    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return length;
-}
 
 } // namespace
 
@@ -514,16 +483,16 @@ struct HtmlPage::Impl final : litehtml::document_container {
     void split_text(const char* text, const std::function<void(const char*)>& on_word,
                     const std::function<void(const char*)>& on_space) override
     {
-        const std::size_t size = std::strlen(text);
-        const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+        const std::string_view bytes(text);
+        const std::size_t size = bytes.size();
         char32_t cp = 0;
         for (std::size_t i = 0; i < size;) {
-            const int length = utf8SequenceAt(bytes + i, cp);
+            const std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
             if (length == 0) {
                 document_container::split_text(text, on_word, on_space);
                 return;
             }
-            i += static_cast<std::size_t>(length);
+            i += length;
         }
         std::string pieces(text, size);
         auto hand = [&pieces](std::size_t begin, std::size_t end, const std::function<void(const char*)>& to) {
@@ -534,7 +503,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
         };
         std::size_t word = 0; // where the word being gathered starts
         for (std::size_t i = 0; i < size;) {
-            const std::size_t length = static_cast<std::size_t>(utf8SequenceAt(bytes + i, cp));
+            const std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
             const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
             const bool ideograph = cp >= 0x4E00 && cp <= 0x9FCC;
             if (blank || ideograph) {
