@@ -347,15 +347,66 @@ private:
     std::string& out_;
 };
 
+// A short list of plain values (sizes, ids, ranges: most kept lists) written
+// on the stack in one pass; false for anything else, which the writer takes.
+bool writeShortList(simdjson::dom::element value, std::string& out)
+{
+    using simdjson::dom::element_type;
+    simdjson::dom::array array;
+    if (value.type() != element_type::ARRAY || value.get(array) != simdjson::SUCCESS)
+        return false;
+    char buffer[256];
+    char* at = buffer;
+    char* const end = buffer + sizeof buffer;
+    *at++ = '[';
+    for (simdjson::dom::element element : array) {
+        // Room for the longest number, a comma and the closing bracket.
+        if (end - at < 32)
+            return false;
+        if (at != buffer + 1)
+            *at++ = ',';
+        switch (element.type()) {
+        case element_type::INT64:
+            at = std::to_chars(at, end, element.get_int64().value_unsafe()).ptr;
+            break;
+        case element_type::UINT64:
+            at = std::to_chars(at, end, element.get_uint64().value_unsafe()).ptr;
+            break;
+        case element_type::STRING: {
+            const std::string_view text = element.get_string().value_unsafe();
+            if (text.size() + 4 > static_cast<std::size_t>(end - at))
+                return false;
+            *at++ = '"';
+            for (const char c : text) {
+                const auto byte = static_cast<unsigned char>(c);
+                if (byte < 0x20 || byte == '"' || byte == '\\')
+                    return false;
+                *at++ = c;
+            }
+            *at++ = '"';
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    *at++ = ']';
+    out.assign(buffer, at);
+    return true;
+}
+
 } // namespace
 
 std::string compactText(simdjson::dom::element value)
 {
+    std::string text;
+    if (writeShortList(value, text))
+        return text;
     // Written into a buffer kept for the thread, then copied once at its size.
     thread_local std::string scratch;
     scratch.clear();
     CompactWriter(scratch).write(value);
-    std::string text(scratch);
+    text = scratch;
     if (scratch.capacity() > (64 << 10))
         std::string().swap(scratch);
     return text;

@@ -286,6 +286,36 @@ TEST(Mapper, NestedPlacesOfADocumentMapAsTheirTrees)
     }
 }
 
+// Replies of one kind are read with the key orders the earlier ones showed;
+// a reply with other keys in those places, unknown keys included, must still
+// read as its tree, after the reply that taught the order is gone.
+TEST(Mapper, KeyOrdersLearntFromEarlierRepliesDoNotMisreadTheNext)
+{
+    const char* texts[] = {
+        R"({"id": "a", "count": 1, "children": [{"name": "x", "n": 1}, {"name": "y", "n": 2}]})",
+        R"({"count": 2, "id": "b", "children": [{"n": 3, "name": "z"}, {"zz": 1, "n": 4}]})",
+        R"({"nope": "c", "idx": 3, "children": [{"zz": "w", "name": 5}, {"n": 6}]})",
+        R"({"id": "d", "count": 4, "children": [{"zz": "v", "n": 7}, {"name": "u", "n": 8}]})",
+        R"({"id": "e", "id": "f", "children": [{"n": 9, "n": 10}]})",
+        R"({"id": "g", "count": 5, "children": [{"name": "t", "n": 11}]})",
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : texts) {
+            SCOPED_TRACE(text);
+            std::shared_ptr<Sample> fromDocument;
+            {
+                std::string body = text;
+                std::shared_ptr<const fnd::JsonDocument> document;
+                ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+                fromDocument = entity::make<Sample>(*document);
+            }
+            auto fromTree = Sample::fromDictionary(Json::parse(text));
+            ASSERT_TRUE(fromDocument);
+            EXPECT_EQ(fromDocument->toDictionary().dump(), fromTree->toDictionary().dump());
+        }
+    }
+}
+
 TEST(Mapper, ParsedDocumentMemberMapsAsTheTreesMember)
 {
     const struct {
@@ -342,6 +372,43 @@ TEST(Mapper, KeptValuesOfADocumentReadAsTheTrees)
     record->ids.reset();
     EXPECT_FALSE(record->ids.has());
     EXPECT_EQ(record->ids.get(), nullptr);
+}
+
+// Kept lists of plain values (sizes, ids) are written the short way; each
+// reads back to the tree's value, at the short way's limits and past them.
+TEST(Mapper, KeptListsReadBackAsSent)
+{
+    const std::string longText(240, 'x');
+    std::string manyNumbers = "[";
+    for (int i = 0; i < 40; ++i)
+        manyNumbers += (i ? "," : "") + std::to_string(-1234567 * i);
+    manyNumbers += "]";
+    const std::string lists[] = {
+        "[100, 100]",
+        R"(["img_t01", "img_t02"])",
+        "[]",
+        "[-9223372036854775808, 18446744073709551615, 0]",
+        R"(["é中", "", " "])",
+        R"(["a\"b", 1])",
+        R"(["tab\there"])",
+        "[1, 2.5]",
+        "[1, [2]]",
+        "[true, null]",
+        "[\"" + longText + "\"]",
+        "[\"" + std::string(251, 'y') + "\"]",
+        "[\"" + std::string(252, 'y') + "\"]",
+        manyNumbers,
+    };
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(list);
+        std::string body = R"({"ids": )" + list + "}";
+        std::shared_ptr<const fnd::JsonDocument> document;
+        ASSERT_TRUE(fnd::parseJsonDocument(body, document));
+        auto record = entity::make<Sample>(*document);
+        ASSERT_TRUE(record);
+        ASSERT_TRUE(record->ids.get());
+        EXPECT_EQ(record->ids.value().dump(), Json::parse(list).dump());
+    }
 }
 
 TEST(Mapper, GivingBackLeavesOutWhatHasNoValue)

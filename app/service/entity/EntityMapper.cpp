@@ -12,8 +12,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -146,7 +149,7 @@ bool sameEnds(const char* x, const char* y, std::size_t length)
 }
 
 // Whether two keys are equal, without a call for the short keys of records.
-bool sameKey(std::string_view a, std::string_view b)
+[[gnu::always_inline]] inline bool sameKey(std::string_view a, std::string_view b)
 {
     const std::size_t length = a.size();
     if (length != b.size())
@@ -448,22 +451,27 @@ private:
     std::vector<std::uint64_t> more_;
 };
 
-// The keys of the last object of its place in a reply (a list's elements,
-// the nested record under one field of them) and the fields they named: the
-// objects of one place mostly repeat their keys in the same order, so the
-// next one is checked key by key against it before the table is searched.
-// The places under its objects' fields keep their own, made as first met.
+// The fields named by the keys of the last object met in its place (a list's
+// elements, the nested record under one field of them): the objects of one
+// place mostly repeat their keys in the same order, so the next one is checked
+// key by key against it before the table is searched. The places under its
+// objects' fields keep their own, made as first met. Only the tables' own
+// keys are kept, so an order outlives the reply it was learnt from.
 class KeyOrder {
 public:
     const Field* find(const FieldTable& table, std::size_t index, std::string_view key)
     {
-        if (index < keys_.size() && sameKey(keys_[index].first, key))
-            return keys_[index].second;
-        const Field* field = table.find(key);
-        if (index < keys_.size())
-            keys_[index] = {key, field};
-        else if (index == keys_.size() && index < kKept)
-            keys_.emplace_back(key, field);
+        if (index < keys_.size()) {
+            Key& kept = keys_[index];
+            if (kept.field ? sameKey(kept.field->key, key) : kept.otherKept && sameKey(kept.other, key))
+                return kept.field;
+            kept = learn(table, key);
+            return kept.field;
+        }
+        Key kept = learn(table, key);
+        const Field* field = kept.field;
+        if (index == keys_.size() && index < kKept)
+            keys_.push_back(std::move(kept));
         return field;
     }
 
@@ -479,9 +487,58 @@ public:
 
 private:
     static constexpr std::size_t kKept = 256;
-    std::vector<std::pair<std::string_view, const Field*>> keys_;
+    // A key longer than this naming none of the table's fields is not kept.
+    static constexpr std::size_t kLongestOther = 64;
+
+    // The field a key named, or the key itself where it named none of the table's.
+    struct Key {
+        const Field* field = nullptr;
+        std::string other;
+        bool otherKept = false;
+    };
+
+    static Key learn(const FieldTable& table, std::string_view key)
+    {
+        Key kept;
+        kept.field = table.find(key);
+        if (!kept.field && key.size() <= kLongestOther) {
+            kept.other = key;
+            kept.otherKept = true;
+        }
+        return kept;
+    }
+
+    std::vector<Key> keys_;
     std::vector<std::unique_ptr<KeyOrder>> places_;
 };
+
+// The orders learnt from earlier replies, by the class read from their root:
+// the replies of one request repeat their layout. Their size is bounded by the
+// record classes' fields, whatever the replies hold.
+class KeptOrders {
+public:
+    using Make = std::shared_ptr<Model> (*)();
+
+    // The order for replies read as `make`'s class; taken out while in use, so
+    // a nested read starts one of its own.
+    std::unique_ptr<KeyOrder> take(Make make)
+    {
+        auto it = orders_.find(make);
+        if (it == orders_.end() || !it->second)
+            return std::make_unique<KeyOrder>();
+        return std::move(it->second);
+    }
+    void give(Make make, std::unique_ptr<KeyOrder> order) { orders_[make] = std::move(order); }
+
+private:
+    std::unordered_map<Make, std::unique_ptr<KeyOrder>> orders_;
+};
+
+KeptOrders& keptOrders()
+{
+    thread_local KeptOrders orders;
+    return orders;
+}
 
 bool fillRecord(Model& record, const fnd::Json& object);
 bool fillRecord(Model& record, Element object, KeyOrder* order = nullptr);
@@ -740,8 +797,10 @@ std::shared_ptr<Model> makeFromDocument(std::shared_ptr<Model> (*make)(), const 
     }
     if (kindOf(value) != Kind::Dict)
         return nullptr;
-    KeyOrder order;
-    return nestedRecord(make, value, &order);
+    auto order = keptOrders().take(make);
+    auto record = nestedRecord(make, value, order.get());
+    keptOrders().give(make, std::move(order));
+    return record;
 }
 
 std::string Model::toJSONString() const
