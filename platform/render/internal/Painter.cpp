@@ -240,6 +240,39 @@ QImage shadowOfBox(ui::Size size, double scale, const ShadowLook& look)
     });
 }
 
+// The alpha of each pixel of a 32-bit picture, row by row.
+std::vector<std::uint8_t> alphaOf(const QImage& picture)
+{
+    const auto width = static_cast<std::size_t>(picture.width());
+    std::vector<std::uint8_t> out(width * static_cast<std::size_t>(picture.height()));
+    std::uint8_t* at = out.data();
+    for (int y = 0; y < picture.height(); ++y, at += width) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (std::size_t x = 0; x < width; ++x)
+            at[x] = static_cast<std::uint8_t>(qAlpha(row[x]));
+    }
+    return out;
+}
+
+// Whether `alpha` is what alphaOf(picture) gives, without making it: a
+// slid-over screen is compared every frame.
+bool sameAlpha(const std::vector<std::uint8_t>& alpha, const QImage& picture)
+{
+    const auto width = static_cast<std::size_t>(picture.width());
+    if (alpha.size() != width * static_cast<std::size_t>(picture.height()))
+        return false;
+    const std::uint8_t* at = alpha.data();
+    for (int y = 0; y < picture.height(); ++y, at += width) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        std::uint8_t differs = 0;
+        for (std::size_t x = 0; x < width; ++x)
+            differs |= static_cast<std::uint8_t>(at[x] ^ qAlpha(row[x]));
+        if (differs)
+            return false;
+    }
+    return true;
+}
+
 // Blurring is the dear part of painting a shadow: each view's last one is
 // kept with what it was made from and used again while that stays the same.
 class ShadowCache {
@@ -253,8 +286,12 @@ public:
         friend bool operator==(const Key&, const Key&) = default;
     };
 
+    // The shadow of `v` for `key`, made again unless it was kept for the same.
+    // `shape`, where given, is the picture whose alpha the shadow takes its
+    // shape from: compared with the kept one in place, and copied into the key
+    // only when the shadow is made again.
     template <typename Make>
-    const QImage& get(const View& v, Key key, Make make)
+    const QImage& get(const View& v, Key key, Make make, const QImage* shape = nullptr)
     {
         ++clock_;
         Entry* slot = nullptr;
@@ -270,11 +307,17 @@ public:
                 return a.alive.expired() != b.alive.expired() ? a.alive.expired() : a.used < b.used;
             });
         }
-        if (slot->view != &v || slot->alive.expired() || !(slot->key == key)) {
+        const bool same = slot->view == &v && !slot->alive.expired() &&
+                          (shape ? slot->key.look == key.look && slot->key.scale == key.scale &&
+                                       slot->key.size == key.size && sameAlpha(slot->key.shape, *shape)
+                                 : slot->key == key);
+        if (!same) {
             slot->view = &v;
             slot->alive = v.weak_from_this();
             slot->shadow = make();
             slot->key = std::move(key);
+            if (shape)
+                slot->key.shape = alphaOf(*shape);
         }
         slot->used = clock_;
         return slot->shadow;
@@ -297,18 +340,6 @@ ShadowCache& shadowCache()
 {
     static ShadowCache cache;
     return cache;
-}
-
-std::vector<std::uint8_t> alphaOf(const QImage& picture)
-{
-    std::vector<std::uint8_t> out;
-    out.reserve(static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height()));
-    for (int y = 0; y < picture.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            out.push_back(static_cast<std::uint8_t>(qAlpha(row[x])));
-    }
-    return out;
 }
 
 bool hasShadow(const View& v)
@@ -741,11 +772,14 @@ bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
     std::vector<Run> runs;
     std::vector<QRgb> behind;
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
-        int lead = area->left();
-        while (lead <= area->right() && coverage(lead, y) < 255)
+        // The mask's row: bitmap column x is at x - left.
+        const QRgb* outline = reinterpret_cast<const QRgb*>(mask.constScanLine(y - area->top()));
+        const int left = area->left();
+        int lead = left;
+        while (lead <= area->right() && qAlpha(outline[lead - left]) < 255)
             ++lead;
         int trail = area->right() + 1;
-        while (trail > lead && coverage(trail - 1, y) < 255)
+        while (trail > lead && qAlpha(outline[trail - 1 - left]) < 255)
             --trail;
         for (Run run : {Run{y, area->left(), lead}, Run{y, trail, area->right() + 1}}) {
             run.left = std::max(run.left, shown.left());
@@ -1040,8 +1074,9 @@ void paintInPlace(QPainter& p, View& v)
     p.setOpacity(p.opacity() * alpha);
     if (shadow) {
         const ShadowLook look = shadowLook(layer, s);
-        ShadowCache::Key key{look, s, {extent.width(), extent.height()}, alphaOf(picture)};
-        const QImage& sh = shadowCache().get(v, std::move(key), [&] { return shadowOfPicture(picture, look); });
+        ShadowCache::Key key{look, s, {extent.width(), extent.height()}, {}};
+        const QImage& sh =
+            shadowCache().get(v, std::move(key), [&] { return shadowOfPicture(picture, look); }, &picture);
         drawShadow(p, sh, layer, target.topLeft(), s, look.margin);
     }
     if (!drawAtDevicePixels(p, picture, target))
