@@ -485,6 +485,16 @@ public:
         return *places_[fieldIndex];
     }
 
+    // The places and keys this order holds, counted up to `most`.
+    std::size_t size(std::size_t most) const
+    {
+        std::size_t count = 1 + keys_.size();
+        for (const auto& place : places_)
+            if (place && count < most)
+                count += place->size(most - count);
+        return std::min(count, most);
+    }
+
 private:
     static constexpr std::size_t kKept = 256;
     // A key longer than this naming none of the table's fields is not kept.
@@ -513,8 +523,7 @@ private:
 };
 
 // The orders learnt from earlier replies, by the class read from their root:
-// the replies of one request repeat their layout. Their size is bounded by the
-// record classes' fields, whatever the replies hold.
+// the replies of one request repeat their layout.
 class KeptOrders {
 public:
     using Make = std::shared_ptr<Model> (*)();
@@ -528,9 +537,18 @@ public:
             return std::make_unique<KeyOrder>();
         return std::move(it->second);
     }
-    void give(Make make, std::unique_ptr<KeyOrder> order) { orders_[make] = std::move(order); }
+    // Keeps the order for the next reply, unless the replies so far have
+    // made it larger than any real layout: a server sending other nestings
+    // each time must not make it grow for good.
+    void give(Make make, std::unique_ptr<KeyOrder> order)
+    {
+        if (order->size(kLargest) >= kLargest)
+            order.reset();
+        orders_[make] = std::move(order);
+    }
 
 private:
+    static constexpr std::size_t kLargest = 4096;
     std::unordered_map<Make, std::unique_ptr<KeyOrder>> orders_;
 };
 
