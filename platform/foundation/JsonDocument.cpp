@@ -237,6 +237,9 @@ Json treeOf(simdjson::dom::element value)
 
 namespace {
 
+// Whether a byte of a string is written escaped.
+bool escaped(unsigned char byte) { return byte < 0x20 || byte == '"' || byte == '\\'; }
+
 // Writes straight into one buffer: the library's writer grows a vector a
 // byte at a time, which cost more than reading the reply.
 class CompactWriter {
@@ -321,7 +324,7 @@ private:
         std::size_t plain = 0;
         for (std::size_t i = 0; i < unescaped.size(); ++i) {
             const auto byte = static_cast<unsigned char>(unescaped[i]);
-            if (byte >= 0x20 && byte != '"' && byte != '\\')
+            if (!escaped(byte))
                 continue;
             out_.append(unescaped.data() + plain, i - plain);
             plain = i + 1;
@@ -378,8 +381,7 @@ bool writeShortList(simdjson::dom::element value, std::string& out)
                 return false;
             *at++ = '"';
             for (const char c : text) {
-                const auto byte = static_cast<unsigned char>(c);
-                if (byte < 0x20 || byte == '"' || byte == '\\')
+                if (escaped(static_cast<unsigned char>(c)))
                     return false;
                 *at++ = c;
             }

@@ -94,13 +94,12 @@ void fillRect(QPainter& painter, const QRectF& rect, const QColor& color)
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
     painter.resetTransform();
     painter.setRenderHint(QPainter::Antialiasing, false);
-    // Qt hands blends of more than 95 rows to its thread pool, which costs
-    // more in waking threads than the blend: they go in bands.
-    constexpr int kBandRows = 64;
+    // An opaque fill is plain memory; one that blends goes in bands.
     const bool blends = color.alpha() < 255 || painter.opacity() < 1;
-    const int band = blends ? kBandRows : bottom - top;
-    for (int y = top; y < bottom; y += band)
-        painter.fillRect(QRect(left, y, right - left, std::min(band, bottom - y)), color);
+    if (blends)
+        forEachBand(top, bottom, [&](int y, int rows) { painter.fillRect(QRect(left, y, right - left, rows), color); });
+    else
+        painter.fillRect(QRect(left, top, right - left, bottom - top), color);
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
     painter.setWorldTransform(m);
 }

@@ -54,38 +54,25 @@ Image imageFromQImage(QImage pixels, double scale, std::string name)
 
 namespace image_bands {
 
-// Qt hands a fill or draw that covers more than 95 rows to its thread pool,
-// whose hand-offs cost more than the rows (and the first starts a thread):
-// `draw` paints `device` (in device pixels) in bands of rows, each cut by a
-// clip on whole rows, so every pixel comes out as from one draw.
-template <typename Draw>
-void inBands(QPainter& painter, const QRect& device, const Draw& draw)
-{
-    constexpr int kBandRows = 64;
-    if (device.height() <= kBandRows + 31) {
-        draw();
-        return;
-    }
-    const QTransform m = painter.worldTransform();
-    for (int top = device.top(); top <= device.bottom(); top += kBandRows) {
-        painter.save();
-        painter.resetTransform();
-        painter.setClipRect(QRect(device.left(), top, device.width(), std::min(kBandRows, device.bottom() + 1 - top)),
-                            Qt::IntersectClip);
-        painter.setWorldTransform(m);
-        draw();
-        painter.restore();
-    }
-}
-
+// A tall picture is drawn in bands of whole device rows, each cut by a clip,
+// so every pixel comes out as from one draw (and the first tall one starts
+// no thread).
 void drawPart(QPainter& painter, const QRectF& dst, const QImage& px, const QRectF& src)
 {
-    const QTransform& m = painter.worldTransform();
-    if (m.type() > QTransform::TxScale) {
+    const QTransform m = painter.worldTransform();
+    const QRect device = m.mapRect(dst).toAlignedRect();
+    if (m.type() > QTransform::TxScale || !tooTallForOneBand(device.height())) {
         painter.drawImage(dst, px, src);
         return;
     }
-    inBands(painter, m.mapRect(dst).toAlignedRect(), [&] { painter.drawImage(dst, px, src); });
+    forEachBand(device.top(), device.bottom() + 1, [&](int top, int rows) {
+        painter.save();
+        painter.resetTransform();
+        painter.setClipRect(QRect(device.left(), top, device.width(), rows), Qt::IntersectClip);
+        painter.setWorldTransform(m);
+        painter.drawImage(dst, px, src);
+        painter.restore();
+    });
 }
 
 } // namespace image_bands

@@ -463,7 +463,7 @@ public:
     {
         if (index < keys_.size()) {
             Key& kept = keys_[index];
-            if (kept.field ? sameKey(kept.field->key, key) : kept.otherKept && sameKey(kept.other, key))
+            if (kept.field ? sameKey(kept.field->key, key) : kept.other && sameKey(*kept.other, key))
                 return kept.field;
             kept = learn(table, key);
             return kept.field;
@@ -503,18 +503,14 @@ private:
     // The field a key named, or the key itself where it named none of the table's.
     struct Key {
         const Field* field = nullptr;
-        std::string other;
-        bool otherKept = false;
+        std::optional<std::string> other;
     };
 
     static Key learn(const FieldTable& table, std::string_view key)
     {
-        Key kept;
-        kept.field = table.find(key);
-        if (!kept.field && key.size() <= kLongestOther) {
-            kept.other = key;
-            kept.otherKept = true;
-        }
+        Key kept{table.find(key), std::nullopt};
+        if (!kept.field && key.size() <= kLongestOther)
+            kept.other.emplace(key);
         return kept;
     }
 

@@ -290,14 +290,13 @@ struct HtmlPage::Impl final : litehtml::document_container {
     struct FontEntry {
         ui::Font font;
         unsigned decoration = 0;
-        Words* words = nullptr;
     };
 
     Hooks hooks;
     std::string base;
     std::string title;
     std::vector<FontEntry> fonts; // a handle is its index + 1
-    std::vector<std::shared_ptr<Words>> words; // those its fonts use
+    std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
     std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
     std::set<std::string> asked;
     litehtml::document::ptr document;
@@ -344,7 +343,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
 
     Word& wordFor(litehtml::uint_ptr handle, const char* text)
     {
-        Words& known = *fonts[handle - 1].words;
+        Words& known = *words[handle - 1];
         const std::string_view key(text);
         if (auto it = known.find(key); it != known.end())
             return it->second;
@@ -468,7 +467,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
             known = std::make_shared<Words>();
             slot = known;
         }
-        fonts.push_back({font, decoration, known.get()});
+        fonts.push_back({font, decoration});
         words.push_back(std::move(known));
         return fonts.size();
     }

@@ -277,21 +277,19 @@ bool sameAlpha(const std::vector<std::uint8_t>& alpha, const QImage& picture)
 // kept with what it was made from and used again while that stays the same.
 class ShadowCache {
 public:
-    // For a box shadow `shape` is empty; otherwise the alpha it was made from.
     struct Key {
         ShadowLook look;
         double scale = 0;
         ui::Size size;
-        std::vector<std::uint8_t> shape;
         friend bool operator==(const Key&, const Key&) = default;
     };
 
     // The shadow of `v` for `key`, made again unless it was kept for the same.
-    // `shape`, where given, is the picture whose alpha the shadow takes its
-    // shape from: compared with the kept one in place, and copied into the key
+    // `shape` is the picture whose alpha a shadow takes its shape from, none
+    // for a box shadow: compared with the kept alpha in place, and copied
     // only when the shadow is made again.
     template <typename Make>
-    const QImage& get(const View& v, Key key, Make make, const QImage* shape = nullptr)
+    const QImage& get(const View& v, const Key& key, const QImage* shape, Make make)
     {
         ++clock_;
         Entry* slot = nullptr;
@@ -307,17 +305,14 @@ public:
                 return a.alive.expired() != b.alive.expired() ? a.alive.expired() : a.used < b.used;
             });
         }
-        const bool same = slot->view == &v && !slot->alive.expired() &&
-                          (shape ? slot->key.look == key.look && slot->key.scale == key.scale &&
-                                       slot->key.size == key.size && sameAlpha(slot->key.shape, *shape)
-                                 : slot->key == key);
+        const bool same = slot->view == &v && !slot->alive.expired() && slot->key == key &&
+                          (shape ? sameAlpha(slot->shape, *shape) : slot->shape.empty());
         if (!same) {
             slot->view = &v;
             slot->alive = v.weak_from_this();
             slot->shadow = make();
-            slot->key = std::move(key);
-            if (shape)
-                slot->key.shape = alphaOf(*shape);
+            slot->key = key;
+            slot->shape = shape ? alphaOf(*shape) : std::vector<std::uint8_t>();
         }
         slot->used = clock_;
         return slot->shadow;
@@ -329,6 +324,7 @@ private:
         const View* view = nullptr;
         std::weak_ptr<const void> alive; // a later view may take the address
         Key key;
+        std::vector<std::uint8_t> shape; // the alpha the shadow was made from; empty for a box
         QImage shadow;
         std::uint64_t used = 0;
     };
@@ -990,16 +986,13 @@ void drawPartOnDevicePixels(QPainter& p, const QImage& picture, QPointF device, 
     // Nothing is resampled: without the smoothing hint Qt blends in one pass.
     p.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QPoint at(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y())));
-    // Qt hands a blend of more than 95 rows to its thread pool, which costs
-    // more in waking threads than the copy itself: taller pictures go in bands.
-    constexpr int kBandRows = 64;
-    if (source == picture.rect() && source.height() <= kBandRows + 31) {
+    // Taller pictures go in bands of rows.
+    if (source == picture.rect() && !::ui::detail::tooTallForOneBand(source.height())) {
         p.drawImage(at, picture);
     } else {
-        for (int top = source.top(); top <= source.bottom(); top += kBandRows) {
-            const int band = std::min(kBandRows, source.bottom() + 1 - top);
-            p.drawImage(at + QPoint(source.left(), top), picture, QRect(source.left(), top, source.width(), band));
-        }
+        ::ui::detail::forEachBand(source.top(), source.bottom() + 1, [&](int top, int rows) {
+            p.drawImage(at + QPoint(source.left(), top), picture, QRect(source.left(), top, source.width(), rows));
+        });
     }
     p.restore();
 }
@@ -1049,7 +1042,8 @@ void paintInPlace(QPainter& p, View& v)
             const double s = deviceScale(p);
             const ShadowLook look = shadowLook(layer, s);
             const ui::Rect b = v.bounds();
-            const QImage& sh = shadowCache().get(v, {look, s, b.size, {}}, [&] { return shadowOfBox(b.size, s, look); });
+            const QImage& sh =
+                shadowCache().get(v, {look, s, b.size}, nullptr, [&] { return shadowOfBox(b.size, s, look); });
             const QRectF box = ::ui::detail::qrect(b);
             drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin, alpha >= 1 ? &box : nullptr);
         }
@@ -1074,9 +1068,8 @@ void paintInPlace(QPainter& p, View& v)
     p.setOpacity(p.opacity() * alpha);
     if (shadow) {
         const ShadowLook look = shadowLook(layer, s);
-        ShadowCache::Key key{look, s, {extent.width(), extent.height()}, {}};
-        const QImage& sh =
-            shadowCache().get(v, std::move(key), [&] { return shadowOfPicture(picture, look); }, &picture);
+        const QImage& sh = shadowCache().get(v, {look, s, {extent.width(), extent.height()}}, &picture,
+                                             [&] { return shadowOfPicture(picture, look); });
         drawShadow(p, sh, layer, target.topLeft(), s, look.margin);
     }
     if (!drawAtDevicePixels(p, picture, target))

@@ -1,5 +1,6 @@
 #include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/Pages.h"
+#include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
@@ -26,9 +27,6 @@ namespace ui::detail {
 namespace kept_rasters {
 
 constexpr char kMagic[8] = {'p', 'g', 'r', 'a', 's', 't', 'e', 'r'};
-// Qt hands the drawing of a picture taller than this to its thread pool,
-// which costs a launch more than reading the picture back.
-constexpr int kMinRows = 96;
 constexpr int kMaxSide = 8192;
 
 struct Header {
@@ -168,7 +166,8 @@ Shown* showMapped(int fd, std::size_t bytes)
 bool worthKeeping(const QImage& raster)
 {
     return raster.format() == QImage::Format_ARGB32_Premultiplied &&
-           raster.height() >= kept_rasters::kMinRows &&
+           // Drawing one this tall, Qt starts its thread pool: a launch pays more than for reading it back.
+           tooTallForOneBand(raster.height()) &&
            raster.width() <= kept_rasters::kMaxSide && raster.height() <= kept_rasters::kMaxSide;
 }
 

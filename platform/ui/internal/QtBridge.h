@@ -16,6 +16,7 @@
 #include <QtGui/QTextLayout>
 #include <QtCore/QRectF>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +110,19 @@ const QImage& qimage(const Image& image);
 Image imageFromQImage(QImage pixels, double scale, std::string name = {});
 // Draws an image into a rectangle, honouring cap insets (nine slices).
 void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity = 1.0);
+
+// Qt hands a blend or draw of more than 95 rows to its thread pool, which
+// costs more in waking threads than the rows themselves: callers go in bands
+// of whole device rows that Qt does on the painting thread.
+constexpr int kBandRows = 64;
+inline bool tooTallForOneBand(int rows) { return rows > kBandRows + 31; }
+// Calls band(top, rows) for the device rows [top, bottom), a band at a time.
+template <typename Band>
+void forEachBand(int top, int bottom, Band&& band)
+{
+    for (int y = top; y < bottom; y += kBandRows)
+        band(y, std::min(kBandRows, bottom - y));
+}
 
 // Fills a rectangle with a colour. A fill that blends (a translucent colour
 // or painter opacity) under a plain scale goes in bands of whole device rows
