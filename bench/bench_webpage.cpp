@@ -3,7 +3,11 @@
 // first painted screen (the pictures still on their way), the 24 pictures
 // arriving together to the screen painted again, and one repaint of the
 // finished page scrolled half-way. Each against its budget: 50 ms to the
-// first screen, a 120 Hz frame (8.3 ms) for a repaint.
+// first screen, a 120 Hz frame (8.3 ms) for a repaint. The benchmark shows
+// frames as the application's window does, so the whole page waits for the
+// frame of its first screen; the load to the whole page laid out and painted
+// is printed beside them. Before timing, the first screen is checked against
+// the whole page's and both are saved under out/bench/.
 #include "bench/Ratios.h"
 #include "bench/SampleTexts.h"
 
@@ -139,7 +143,7 @@ struct Stage {
             pictures.bytes.push_back(pictureBytes(i));
     }
 
-    // A fresh load: its pictures come from no cache.
+    // A fresh load, up to its first screen: its pictures come from no cache.
     void load()
     {
         kit::resetWebImageForTesting();
@@ -148,6 +152,18 @@ struct Stage {
         view->loadHTMLString(articleText(), "http://news.example/" + std::to_string(++loads) + "/");
         fnd::RunLoop::main().runUntilIdle();
     }
+    // The frame of the first screen shown: the whole page follows.
+    static void showWhole()
+    {
+        fnd::RunLoop::main().frameShown();
+        fnd::RunLoop::main().runUntilIdle();
+    }
+};
+
+// Frames are shown where the benchmark paints them, as in the window.
+struct ShownFrames {
+    ShownFrames() { fnd::RunLoop::main().setFrameRequester([] {}); }
+    ~ShownFrames() { fnd::RunLoop::main().setFrameRequester(nullptr); }
 };
 
 Stage* stage = nullptr;
@@ -159,9 +175,21 @@ void BM_Article_LoadToFirstPaint(benchmark::State& state)
         ui::Image shot = render::renderScreen(2);
         benchmark::DoNotOptimize(shot);
         state.PauseTiming();
+        Stage::showWhole();
         if (stage->pictures.waiting.size() != kPictures)
             state.SkipWithError("the page did not ask for its pictures");
         state.ResumeTiming();
+    }
+}
+
+void BM_Article_LoadToWholePage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        stage->load();
+        (void)render::renderScreen(2);
+        Stage::showWhole();
+        ui::Image shot = render::renderScreen(2);
+        benchmark::DoNotOptimize(shot);
     }
 }
 
@@ -170,6 +198,8 @@ void BM_Article_PicturesArriveToPaint(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         stage->load();
+        (void)render::renderScreen(2);
+        Stage::showWhole();
         (void)render::renderScreen(2);
         state.ResumeTiming();
         stage->pictures.deliverAll();
@@ -182,6 +212,7 @@ void BM_Article_PicturesArriveToPaint(benchmark::State& state)
 void BM_Article_Repaint(benchmark::State& state)
 {
     stage->load();
+    Stage::showWhole();
     stage->pictures.deliverAll();
     fnd::RunLoop::main().runUntilIdle();
     if (stage->view->isLoading()) {
@@ -197,6 +228,37 @@ void BM_Article_Repaint(benchmark::State& state)
     }
 }
 
+// The first screen as shown before the whole page and after it, saved for
+// people to look at: they must be the same pixels, the page no shorter.
+std::string checkFirstScreen()
+{
+    const auto folder = std::filesystem::current_path() / "out" / "bench";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    stage->load();
+    const double firstHeight = stage->view->documentHeight();
+    const ui::Image first = render::renderScreen(2);
+    Stage::showWhole();
+    const ui::Image whole = render::renderScreen(2);
+    const auto firstPng = first.pngData();
+    const auto wholePng = whole.pngData();
+    for (auto [name, png] : {std::pair{"article-first-screen.png", &firstPng}, {"article-whole-page.png", &wholePng}}) {
+        std::FILE* out = std::fopen((folder / name).c_str(), "wb");
+        if (out) {
+            std::fwrite(png->data(), 1, png->size(), out);
+            std::fclose(out);
+        }
+        std::printf("%s: %s\n", name, (folder / name).c_str());
+    }
+    if (stage->pictures.waiting.size() != kPictures)
+        return "the whole page did not ask for its pictures";
+    if (!(firstHeight > stage->view->bounds().height() && firstHeight < stage->view->documentHeight()))
+        return "the first screen was not laid out from a part of the page that fills it";
+    if (firstPng != wholePng)
+        return "the first screen differs from the whole page's";
+    return {};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -209,11 +271,19 @@ int main(int argc, char** argv)
     fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
     int code = 0;
     {
+        ShownFrames frames;
         Stage theStage;
         stage = &theStage;
         std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
+        if (std::string error = checkFirstScreen(); !error.empty()) {
+            std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
+            return 1;
+        }
         // The painter's helper threads count too.
         benchmark::RegisterBenchmark("BM_Article_LoadToFirstPaint", BM_Article_LoadToFirstPaint)
+            ->MeasureProcessCPUTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_Article_LoadToWholePage", BM_Article_LoadToWholePage)
             ->MeasureProcessCPUTime()
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark("BM_Article_PicturesArriveToPaint", BM_Article_PicturesArriveToPaint)

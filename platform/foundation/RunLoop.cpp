@@ -89,6 +89,10 @@ struct RunLoop::Impl {
     std::mutex postedMutex;
     std::vector<Task> posted;
 
+    std::function<void()> frameRequester;
+    std::vector<Task> afterFrame; // waiting for the next frame shown
+    TaskId frameWait = 0;         // runs them if no frame comes
+
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
     std::vector<Entry> run; // sorted; entries before `head` are spent
@@ -314,11 +318,45 @@ bool RunLoop::cancel(TaskId id)
     return impl_->remove(id);
 }
 
+void RunLoop::postAfterFrame(Task task)
+{
+    if (!impl_->frameRequester) {
+        post(std::move(task));
+        return;
+    }
+    impl_->afterFrame.push_back(std::move(task));
+    if (impl_->afterFrame.size() > 1)
+        return;
+    impl_->frameWait = after(kFrameWait, [this] {
+        impl_->frameWait = 0;
+        frameShown();
+    });
+    impl_->frameRequester();
+}
+
+void RunLoop::setFrameRequester(std::function<void()> request)
+{
+    impl_->frameRequester = std::move(request);
+    if (!impl_->frameRequester)
+        frameShown(); // nothing waits for frames that will not come
+}
+
+void RunLoop::frameShown()
+{
+    if (impl_->frameWait)
+        cancel(std::exchange(impl_->frameWait, 0));
+    for (auto& task : std::exchange(impl_->afterFrame, {}))
+        post(std::move(task));
+}
+
 std::size_t RunLoop::pendingCount() const { return impl_->live; }
 
 void RunLoop::reset()
 {
     impl_->clear();
+    impl_->afterFrame.clear();
+    impl_->frameWait = 0;
+    impl_->frameRequester = nullptr;
     std::lock_guard lock(impl_->postedMutex);
     impl_->posted.clear();
 }

@@ -42,6 +42,16 @@ public:
     }
     bool cancel(TaskId id);
 
+    // Frames. Where a window shows them, it hands the run loop a way to ask
+    // for one and says when one has been shown; a task posted after a frame
+    // then waits for the next one (at most kFrameWait, for a window that is
+    // not painted), so what came before it reaches the screen first. With no
+    // window, it runs as post() runs it. Main thread only.
+    static constexpr TimeInterval kFrameWait = 0.1;
+    void postAfterFrame(Task task);
+    void setFrameRequester(std::function<void()> request);
+    void frameShown();
+
     // Pumping. runUntilIdle() runs everything ready now (posted tasks, due
     // timers, pending I/O events) until nothing is left ready.
     void runUntilIdle();
@@ -60,7 +70,7 @@ public:
     // Number of delayed calls and timers waiting (tests use it to check that
     // nothing was left scheduled).
     std::size_t pendingCount() const;
-    // Drops everything scheduled (between tests).
+    // Drops everything scheduled, and the frame requester (between tests).
     void reset();
 
     // For Timer.

@@ -348,10 +348,31 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
         return;
     }
+    // A long page's first screen is laid out from its start; the whole page
+    // waits until that has been shown.
+    const std::size_t cut =
+        html.size() >= kFirstScreenFrom ? detail::firstScreenCut(html, kFirstScreenBytes) : std::string::npos;
+    if (cut == std::string::npos) {
+        show(generation, html, true, false);
+        return;
+    }
+    if (!show(generation, html.substr(0, cut), false, false))
+        return;
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    fnd::RunLoop::main().postAfterFrame([weak, generation, html = std::move(html)] {
+        auto self = weak.lock();
+        if (self && self->generation_ == generation)
+            self->show(generation, html, true, true);
+    });
+}
+
+bool WebView::show(unsigned generation, const std::string& html, bool whole, bool shown)
+{
     auto page = std::make_unique<Page>();
     Page* raw = page.get();
     detail::HtmlPage::Hooks hooks;
-    hooks.wantsPicture = [raw](const std::string& url) { raw->wanted.push_back(url); };
+    if (whole)
+        hooks.wantsPicture = [raw](const std::string& url) { raw->wanted.push_back(url); };
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     hooks.linkTapped = [weak](const std::string& url) {
         // After the engine's tap handling has returned: the load replaces the page.
@@ -363,13 +384,17 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
     page->document = std::make_unique<detail::HtmlPage>(html, request_, std::move(hooks));
     if (page->document->tableNesting() > kMaxTableNesting) {
         failed(generation, webError(kWebViewErrorNoPage, "the page nests its tables too deep"));
-        return;
+        return false;
     }
     page_ = std::move(page);
-    commitHistory();
     static_cast<Canvas&>(*canvas_).page = page_->document.get();
-    scrollView_->setContentOffset({0, 0});
+    if (!shown) {
+        commitHistory();
+        scrollView_->setContentOffset({0, 0});
+    }
     relayout();
+    if (!whole)
+        return true;
 
     // Pictures: the ones the layout asked for, through the remote-image loader.
     auto wanted = std::move(page_->wanted);
@@ -397,7 +422,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         relayout();
     if (page_->waiting.empty()) {
         finish(generation);
-        return;
+        return true;
     }
     page_->pictureTimeout = fnd::RunLoop::main().after(kPictureWait, [weak, generation] {
         auto self = weak.lock();
@@ -409,6 +434,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         self->page_->waiting.clear();
         self->finish(generation);
     });
+    return true;
 }
 
 void WebView::pictureArrived(unsigned generation)

@@ -59,6 +59,8 @@ public:
 // width in the system font, inside a scroll view whose content is the
 // laid-out page. Only absolute http and https addresses are fetched,
 // pictures included, and redirects followed. No script of the page ever runs.
+// A long page shows its first screen, laid out from its start, a frame
+// before the whole page replaces it (RunLoop::postAfterFrame).
 //
 // History: every top-level page shown (a load from code, text, a followed
 // link) becomes an entry; a new page drops the entries ahead of the current
@@ -76,6 +78,10 @@ public:
     // Tables and cells inside each other (HtmlPage::tableNesting).
     static constexpr int kMaxTableNesting = 16;
     static constexpr int kMaxRedirects = 20;
+    // Pages of at least kFirstScreenFrom bytes show their first kFirstScreenBytes
+    // (cut at a block's end) first.
+    static constexpr std::size_t kFirstScreenFrom = 64 * 1024;
+    static constexpr std::size_t kFirstScreenBytes = 16 * 1024;
 
     void loadRequest(const std::string& url);
     void loadRequest(const URLRequest& request);
@@ -137,6 +143,10 @@ private:
     void received(unsigned generation, int status, std::optional<std::string> location, std::string bytes,
                   std::string contentType, int redirects);
     void fetched(unsigned generation, std::string bytes, std::string contentType);
+    // Shows `html` as the load's page: `whole`, with its pictures and the
+    // load's end; else only its start, the history entry made (`shown`: by
+    // the start shown before). False when it cannot be shown.
+    bool show(unsigned generation, const std::string& html, bool whole, bool shown);
     void failed(unsigned generation, const fnd::Error& error);
     void pictureArrived(unsigned generation);
     // Lays the page out again when pictures arrived since it last was.

@@ -55,10 +55,14 @@ public:
                 update();
         });
         frameTimer_.start();
+        // Work waiting for a frame (the rest of a long page) asks for one now.
+        fnd::RunLoop::main().setFrameRequester([this] { update(); });
         wheelEnd_.setSingleShot(true);
         wheelEnd_.setInterval(150);
         QObject::connect(&wheelEnd_, &QTimer::timeout, [this] { endWheel(); });
     }
+
+    ~SimulatorWindow() override { fnd::RunLoop::main().setFrameRequester(nullptr); }
 
     std::function<void()> onClose;
 
@@ -110,6 +114,7 @@ protected:
         if (shift != 0)
             p.fillRect(QRectF(0, 0, width(), height()), Qt::black);
         p.drawImage(QRectF(shift, 0, width(), height()), frame);
+        fnd::RunLoop::main().frameShown();
     }
 
     void mousePressEvent(QMouseEvent* e) override

@@ -200,4 +200,43 @@ TEST_F(RunLoopTest, NotificationsFilterBySenderAndSurviveRemovalDuringDelivery)
     EXPECT_EQ(center.observerCount("Changed"), 0u);
 }
 
+TEST_F(RunLoopTest, WorkAfterAFrameWaitsForTheWindowsNextFrameOrRunsWithoutOne)
+{
+    std::vector<std::string> log;
+    // No window shows frames: it runs as a post does.
+    loop().postAfterFrame([&] { log.push_back("headless"); });
+    pump();
+    EXPECT_EQ(log, std::vector<std::string>{"headless"});
+
+    int requests = 0;
+    loop().setFrameRequester([&] { ++requests; });
+    loop().postAfterFrame([&] { log.push_back("a"); });
+    loop().postAfterFrame([&] { log.push_back("b"); });
+    loop().post([&] { log.push_back("posted"); });
+    pump();
+    EXPECT_EQ(requests, 1); // one frame asked for both
+    EXPECT_EQ(log.back(), "posted");
+    loop().frameShown();
+    pump();
+    EXPECT_EQ(log, (std::vector<std::string>{"headless", "posted", "a", "b"}));
+    EXPECT_EQ(loop().pendingCount(), 0u); // the wait for the frame is over
+
+    // A window that paints nothing lets it run after kFrameWait.
+    loop().postAfterFrame([&] { log.push_back("unpainted"); });
+    advance(fnd::RunLoop::kFrameWait / 2);
+    EXPECT_EQ(log.back(), "b");
+    advance(fnd::RunLoop::kFrameWait / 2);
+    EXPECT_EQ(log.back(), "unpainted");
+    loop().frameShown(); // a late frame runs nothing twice
+    pump();
+    EXPECT_EQ(log.size(), 5u);
+
+    // A window that goes lets what waited run.
+    loop().postAfterFrame([&] { log.push_back("window gone"); });
+    loop().setFrameRequester(nullptr);
+    pump();
+    EXPECT_EQ(log.back(), "window gone");
+    EXPECT_EQ(requests, 3);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
-// The web view's page: how its text splits into the layout's words and spaces.
+// The web view's page: how its text splits into the layout's words and
+// spaces, and where a long page is cut for its first screen.
 #include "platform/kit/internal/HtmlPage.h"
 
 #include "platform/foundation/Strings.h"
@@ -63,6 +64,52 @@ TEST(HtmlPageText, EveryCodePointSplitsAsTheEngineSplitsIt)
         }
         ASSERT_EQ(splitTextForTesting(text, false), splitTextForTesting(text, true)) << "from U+" << std::hex
                                                                                       << unsigned(first);
+    }
+}
+
+// Cases are written with "@" for a paragraph's worth of text and "|" where
+// the cut must fall (none: no cut).
+TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsideTables)
+{
+    const std::string filler(30, 'x');
+    const std::vector<std::string> cases = {
+        "<body><p>@</p>|<p>@</p>",
+        "<body><p>@</p>|<div>@</div>",
+        "<body><h2>@</h2>|<p>@<img src=\"a.jpg\"></p><p>@</p>",
+        "<BODY><P>@</P>|<P>@</P>",
+        // too little of the page after it
+        "<body><p>@</p><p>xx</p>",
+        // the first block's end before the body's first bytes
+        "<head><title>@</title></head><body><p>x</p><p>@</p>|<p>@</p>",
+        // text and attribute values that are no markup
+        "<body><!-- @</p> --><p>@</p>|<p>@</p>",
+        "<body><script>if (a</p>b) {}</script><p>@</p>|<p>@</p>",
+        "<body><textarea>@</p></textarea><p>@</p>|<p>@</p>",
+        "<body><p title=\"a></p>\">@</p>|<p>@</p>",
+        "<body><p title='@</p>'>@</p>|<p>@</p>",
+        // a table is laid out whole: cut after it
+        "<body><table><tr><td><p>@</p></td></tr></table>|<p>@</p>",
+        "<body><table><tr><td><p>@</p></td></tr><p>@</p>",
+        // styles or a base address further on would change the first screen
+        "<body><p>@</p><p>@</p><style>p{color:red}</style>",
+        "<body><p>@</p><p>@</p><LINK rel=stylesheet href=a.css>",
+        "<body><p>@</p><p>@</p><base href=\"http://other/\">",
+        // no block ends, or a tag left open
+        "<body>@<br>@<span>@</span>@",
+        "<body><p title=\"@</p><p>@</p><p>@</p>",
+    };
+    for (const std::string& written : cases) {
+        std::string html;
+        std::size_t expected = std::string::npos;
+        for (char c : written) {
+            if (c == '@')
+                html += filler;
+            else if (c == '|')
+                expected = html.size();
+            else
+                html += c;
+        }
+        EXPECT_EQ(kit::detail::firstScreenCut(html, 20), expected) << written;
     }
 }
 

@@ -224,6 +224,69 @@ TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
     }
 }
 
+// A window that shows frames: the whole of a long page waits for the frame
+// of its first screen.
+TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLooksTheSameThere)
+{
+    std::string page = paragraphs(1200);
+    page.insert(page.find("<p>第4段"), "<img src=\"http://pics/top.png\" width=\"120\" height=\"90\">");
+    page.insert(page.rfind("</body>"), "<img src=\"http://pics/end.png\">");
+    ASSERT_GE(page.size(), kit::WebView::kFirstScreenFrom);
+
+    // Without such a window the whole page shows at once.
+    view->loadHTMLString(page, "http://pages/whole/");
+    pump();
+    const double whole = view->documentHeight();
+    ASSERT_EQ(web.pictures.size(), 2u);
+    const auto wholeShot = render::renderScreen(1).pngData();
+    web.deliverPicture("http://pics/top.png", {120, 90});
+    web.deliverPicture("http://pics/end.png", {100, 100});
+    ASSERT_EQ(recorder->finishes, 1);
+    kit::resetWebImageForTesting();
+    web.install();
+    web.pictureRequests.clear();
+
+    int frames = 0;
+    loop().setFrameRequester([&] { ++frames; });
+    view->loadHTMLString(page, "http://pages/first/");
+    pump();
+    EXPECT_EQ(frames, 1);
+    EXPECT_TRUE(view->isLoading());
+    EXPECT_GT(view->documentHeight(), view->bounds().height());
+    EXPECT_LT(view->documentHeight(), whole / 4);
+    EXPECT_TRUE(web.pictureRequests.empty()); // the whole page asks for them
+    EXPECT_TRUE(view->canGoBack());           // the page is shown: it has its entry
+    EXPECT_TRUE(render::renderScreen(1).pngData() == wholeShot);
+    view->scrollView()->setContentOffset({0, 100});
+
+    loop().frameShown();
+    pump();
+    EXPECT_DOUBLE_EQ(view->documentHeight(), whole);
+    EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, whole);
+    EXPECT_EQ(view->scrollView()->contentOffset().y, 100); // where the reader went stays
+    EXPECT_EQ(web.pictureRequests.size(), 2u);
+    view->scrollView()->setContentOffset({0, 0});
+    EXPECT_TRUE(render::renderScreen(1).pngData() == wholeShot);
+    web.deliverPicture("http://pics/top.png", {120, 90});
+    web.deliverPicture("http://pics/end.png", {100, 100});
+    EXPECT_EQ(recorder->finishes, 2);
+    EXPECT_FALSE(view->isLoading());
+
+    // Another page loaded before the frame came: the long one never replaces it.
+    view->loadHTMLString(page, "http://pages/left/");
+    pump();
+    view->loadHTMLString(paragraphs(2));
+    pump();
+    const double shortPage = view->documentHeight();
+    EXPECT_EQ(recorder->finishes, 3);
+    loop().frameShown();
+    pump();
+    EXPECT_DOUBLE_EQ(view->documentHeight(), shortPage);
+    EXPECT_EQ(recorder->finishes, 3);
+    EXPECT_EQ(web.pictureRequests.size(), 2u);
+    loop().setFrameRequester(nullptr);
+}
+
 TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasLeftChangeNothing)
 {
     const std::string page = "<html><body style=\"margin:0\"><p>上</p><img src=\"a.png\"><img src=\"b.png\">"

@@ -211,49 +211,148 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
     return url.toString(QUrl::FullyEncoded).toStdString();
 }
 
-bool nestsDeeperThan(std::string_view html, int limit)
+namespace {
+
+// Where `needle` (ASCII, lower case) next occurs in `text` from `from`, in any case.
+std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from)
 {
-    static const std::set<std::string, std::less<>> flat = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
-        "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype"};
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
+    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
+        std::size_t n = 0;
+        while (n < needle.size() && lower(text[i + n]) == needle[n])
+            ++n;
+        if (n == needle.size())
+            return i;
+    }
+    return std::string_view::npos;
+}
+
+// The '>' that ends a tag whose attributes start at `from`: one inside a
+// quoted attribute value does not.
+std::size_t tagEnd(std::string_view html, std::size_t from)
+{
+    for (std::size_t i = from; i < html.size(); ++i) {
+        if (html[i] == '>')
+            return i;
+        if (html[i] != '=')
+            continue;
+        std::size_t v = i + 1;
+        while (v < html.size() && std::isspace(static_cast<unsigned char>(html[v])))
+            ++v;
+        if (v < html.size() && (html[v] == '"' || html[v] == '\'')) {
+            const auto quote = html.find(html[v], v + 1);
+            if (quote == std::string_view::npos)
+                return quote;
+            i = quote;
+        }
+    }
+    return std::string_view::npos;
+}
+
+struct Tag {
+    std::string_view name; // lower case, at most 16 characters
+    bool closing = false;
+    bool selfClosed = false;
+    std::size_t end = 0; // just past its '>'
+};
+
+// Elements whose text is no markup.
+bool holdsRawText(std::string_view name)
+{
+    static const std::set<std::string, std::less<>> raw = {"script", "style",  "textarea", "title",
+                                                           "xmp",    "iframe", "noembed",  "noframes"};
+    return raw.count(name) != 0;
+}
+
+// Calls `visit` with each tag of the page in order until it returns false.
+// Comments are passed over, and so are the text and end tag of elements
+// that hold raw text. A tag or comment left open ends the walk.
+template <typename Visit>
+void forEachTag(std::string_view html, Visit&& visit)
+{
     auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '!' || c == '-'; };
-    int depth = 0;
     std::size_t i = 0;
     while ((i = html.find('<', i)) != std::string_view::npos) {
         if (html.substr(i, 4) == "<!--") {
             const auto end = html.find("-->", i + 4);
             if (end == std::string_view::npos)
-                return false;
+                return;
             i = end + 3;
             continue;
         }
-        const bool closing = i + 1 < html.size() && html[i + 1] == '/';
-        std::size_t n = i + (closing ? 2 : 1);
-        std::string name;
-        while (n < html.size() && isNameChar(html[n]) && name.size() < 16)
-            name += static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
-        const auto close = html.find('>', n);
+        Tag tag;
+        tag.closing = i + 1 < html.size() && html[i + 1] == '/';
+        std::size_t n = i + (tag.closing ? 2 : 1);
+        char name[16];
+        std::size_t length = 0;
+        while (n < html.size() && isNameChar(html[n]) && length < sizeof name)
+            name[length++] = static_cast<char>(std::tolower(static_cast<unsigned char>(html[n++])));
+        const auto close = tagEnd(html, n);
         if (close == std::string_view::npos)
-            return false;
-        i = close + 1;
-        if (name.empty() || flat.count(name))
-            continue;
-        if (closing) {
-            depth = std::max(0, depth - 1);
-            continue;
+            return;
+        tag.name = std::string_view(name, length);
+        tag.selfClosed = html[close - 1] == '/';
+        tag.end = i = close + 1;
+        if (!visit(tag))
+            return;
+        if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
+            const auto endTag = findNoCase(html, "</" + std::string(tag.name), i);
+            const auto endClose = endTag == std::string_view::npos ? endTag : html.find('>', endTag);
+            if (endClose == std::string_view::npos)
+                return;
+            i = endClose + 1;
         }
-        if (html[close - 1] == '/')
-            continue;
-        if (name == "script" || name == "style") {
-            // Their text is no markup.
-            const auto end = html.find("</" + name, i);
-            i = end == std::string_view::npos ? html.size() : end;
-            continue;
-        }
-        if (++depth > limit)
-            return true;
     }
-    return false;
+}
+
+} // namespace
+
+bool nestsDeeperThan(std::string_view html, int limit)
+{
+    static const std::set<std::string, std::less<>> flat = {
+        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
+        "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype"};
+    int depth = 0;
+    bool deeper = false;
+    forEachTag(html, [&](const Tag& tag) {
+        if (tag.name.empty() || flat.count(tag.name))
+            return true;
+        if (tag.closing)
+            depth = std::max(0, depth - 1);
+        else if (!tag.selfClosed && !holdsRawText(tag.name)) // raw text ends with its own end tag, passed over
+            deeper = ++depth > limit;
+        return !deeper;
+    });
+    return deeper;
+}
+
+std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
+{
+    static const std::set<std::string, std::less<>> blocks = {
+        "p",  "div", "li", "ul", "ol", "dl", "h1", "h2",      "h3",         "h4",     "h5",
+        "h6", "pre", "figure", "table", "blockquote", "section", "article"};
+    const std::size_t body = findNoCase(html, "<body", 0);
+    const std::size_t from = (body == std::string_view::npos ? 0 : body) + bytes;
+    if (html.size() < from + bytes)
+        return std::string_view::npos;
+    int tables = 0;
+    std::size_t cut = std::string_view::npos;
+    forEachTag(html, [&](const Tag& tag) {
+        if (tag.name == "table" && !tag.selfClosed)
+            tables = tag.closing ? std::max(0, tables - 1) : tables + 1;
+        if (tag.closing && tables == 0 && tag.end >= from && blocks.count(tag.name)) {
+            cut = tag.end;
+            return false;
+        }
+        return true;
+    });
+    if (cut == std::string_view::npos || html.size() - cut < bytes)
+        return std::string_view::npos;
+    // Styles or a base address further on would change what shows first.
+    for (std::string_view later : {"<style", "<link", "<base"})
+        if (findNoCase(html, later, cut) != std::string_view::npos)
+            return std::string_view::npos;
+    return cut;
 }
 
 struct HtmlPage::Impl final : litehtml::document_container {

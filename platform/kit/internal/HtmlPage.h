@@ -29,6 +29,12 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
 // layout engine recurses per level: a page past the limit is refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
+// Where a long page may be cut for its first screen to be laid out alone:
+// just past the end tag of a block outside any table, at least `bytes` into
+// its body, leaving at least `bytes` after it, with no style sheet or base
+// address further on. npos where there is no such place.
+std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
+
 // A text's pieces as the page's elements take them, in order, each a space
 // or a word; `asTheEngine`: split by the engine's own code (tests).
 struct TextPiece {
