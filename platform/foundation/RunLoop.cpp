@@ -15,6 +15,10 @@
 #include <utility>
 #include <vector>
 
+#if PG_MIMALLOC
+#include <mimalloc.h>
+#endif
+
 namespace fnd {
 
 TimeInterval SystemClock::now() const
@@ -277,7 +281,17 @@ RunLoop& RunLoop::main()
     return *instance;
 }
 
-RunLoop::RunLoop() : impl_(std::make_unique<Impl>()), clock_(std::make_shared<SystemClock>()) {}
+RunLoop::RunLoop() : impl_(std::make_unique<Impl>()), clock_(std::make_shared<SystemClock>())
+{
+#if PG_MIMALLOC
+    // Every program's main thread starts here. Freed memory stays mapped for
+    // a second, not the allocator's 25 ms, before it goes back to the system:
+    // the pictures of a page that replaced another then reuse its memory
+    // instead of faulting fresh pages in one by one, which costs more than
+    // decoding them.
+    mi_option_set(mi_option_decommit_delay, 1000);
+#endif
+}
 RunLoop::~RunLoop() = default;
 
 void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
