@@ -1,12 +1,13 @@
 // Web pages: laid out at a phone's width, asked their height and title,
-// tapped, painted. Nothing leaves the process: pictures and linked pages
-// answer as missing.
+// tapped, painted, and where a long one would be cut for its first screen.
+// Nothing leaves the process: pictures and linked pages answer as missing.
 
 #include "fuzz/FuzzSupport.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
+#include "platform/kit/internal/HtmlPage.h"
 #include "platform/render/Renderer.h"
 
 #include <string>
@@ -14,6 +15,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::prepare(fuzz::Clock::Manual);
+    // Only just past a tag, inside the page.
+    const std::string_view html = fuzz::text(data, size);
+    const std::size_t cut = kit::detail::firstScreenCut(html, 16);
+    if (cut != std::string_view::npos && (cut == 0 || cut > html.size() || html[cut - 1] != '>'))
+        __builtin_trap();
     kit::setImageFetcher([](const std::string&, kit::ImageFetchDone done) {
         done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, "offline"});
         return std::shared_ptr<kit::ImageFetchToken>();
@@ -21,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kit::WebView::setPageLoaderForTesting(
         [](const kit::URLRequest&, const kit::WebView::PageAnswer& answer) { answer(std::nullopt); });
     auto view = kit::WebView::make({0, 0, 320, 480});
-    view->loadHTMLString(std::string(fuzz::text(data, size)), "http://fuzz.invalid/dir/");
+    view->loadHTMLString(std::string(html), "http://fuzz.invalid/dir/");
     auto& loop = fnd::RunLoop::main();
     loop.runUntilIdle();
     loop.advance(kit::WebView::kPictureWait + 1);
