@@ -213,12 +213,14 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
 
 namespace {
 
-// Where `needle` (ASCII, lower case) next occurs in `text` from `from`, in any case.
+// Where `needle` (ASCII, lower case, starting with '<') next occurs in
+// `text` from `from`, its letters in any case.
 std::size_t findNoCase(std::string_view text, std::string_view needle, std::size_t from)
 {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; };
-    for (std::size_t i = from; i + needle.size() <= text.size(); ++i) {
-        std::size_t n = 0;
+    for (std::size_t i = text.find('<', from); i != std::string_view::npos && i + needle.size() <= text.size();
+         i = text.find('<', i + 1)) {
+        std::size_t n = 1;
         while (n < needle.size() && lower(text[i + n]) == needle[n])
             ++n;
         if (n == needle.size())
