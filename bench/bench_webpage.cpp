@@ -259,6 +259,25 @@ std::string checkFirstScreen()
     return {};
 }
 
+int runBenchmarks(int argc, char** argv)
+{
+    // The painter's helper threads count too.
+    for (auto [name, run] : {std::pair{"BM_Article_LoadToFirstPaint", &BM_Article_LoadToFirstPaint},
+                             {"BM_Article_LoadToWholePage", &BM_Article_LoadToWholePage},
+                             {"BM_Article_PicturesArriveToPaint", &BM_Article_PicturesArriveToPaint},
+                             {"BM_Article_Repaint", &BM_Article_Repaint}})
+        benchmark::RegisterBenchmark(name, run)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+    // One page's state leads to the next benchmark's: no interleaving.
+    return bench::runWithChecks(
+        argc, argv,
+        {{"200 KB article, load to the first painted screen", "BM_Article_LoadToFirstPaint",
+          bench::budget(0.050, "budget"), 1.0},
+         {"200 KB article, its 24 pictures arriving to the painted screen", "BM_Article_PicturesArriveToPaint",
+          bench::budget(0.050, "budget"), 1.0},
+         {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "120 Hz frame"), 1.0}},
+        {.rounds = 5, .interleave = false});
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -277,30 +296,10 @@ int main(int argc, char** argv)
         std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
         if (std::string error = checkFirstScreen(); !error.empty()) {
             std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
-            return 1;
+            code = 1;
+        } else {
+            code = runBenchmarks(argc, argv);
         }
-        // The painter's helper threads count too.
-        benchmark::RegisterBenchmark("BM_Article_LoadToFirstPaint", BM_Article_LoadToFirstPaint)
-            ->MeasureProcessCPUTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_Article_LoadToWholePage", BM_Article_LoadToWholePage)
-            ->MeasureProcessCPUTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_Article_PicturesArriveToPaint", BM_Article_PicturesArriveToPaint)
-            ->MeasureProcessCPUTime()
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark("BM_Article_Repaint", BM_Article_Repaint)
-            ->MeasureProcessCPUTime()
-            ->Unit(benchmark::kMillisecond);
-        // One page's state leads to the next benchmark's: no interleaving.
-        code = bench::runWithChecks(
-            argc, argv,
-            {{"200 KB article, load to the first painted screen", "BM_Article_LoadToFirstPaint",
-              bench::budget(0.050, "budget"), 1.0},
-             {"200 KB article, its 24 pictures arriving to the painted screen", "BM_Article_PicturesArriveToPaint",
-              bench::budget(0.050, "budget"), 1.0},
-             {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "120 Hz frame"), 1.0}},
-            {.rounds = 5, .interleave = false});
         kit::resetWebImageForTesting();
     }
     std::error_code ec;
