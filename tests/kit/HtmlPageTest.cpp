@@ -94,6 +94,7 @@ TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsid
         "<body><p>@</p><p>@</p><style>p{color:red}</style>",
         "<body><p>@</p><p>@</p><LINK rel=stylesheet href=a.css>",
         "<body><p>@</p><p>@</p><base href=\"http://other/\">",
+        "<body><p>@</p>|<p>@</p><!-- <style> --><script>a = '<link>'</script>",
         // no block ends, or a tag left open
         "<body>@<br>@<span>@</span>@",
         "<body><p title=\"@</p><p>@</p><p>@</p>",

@@ -340,20 +340,23 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
     int tables = 0;
     std::size_t cut = std::string_view::npos;
     forEachTag(html, [&](const Tag& tag) {
+        if (cut != std::string_view::npos) {
+            // Styles or a base address further on would change what shows first.
+            if (!tag.closing && (tag.name == "style" || tag.name == "link" || tag.name == "base")) {
+                cut = std::string_view::npos;
+                return false;
+            }
+            return true;
+        }
         if (tag.name == "table" && !tag.selfClosed)
             tables = tag.closing ? std::max(0, tables - 1) : tables + 1;
         if (tag.closing && tables == 0 && tag.end >= from && blocks.count(tag.name)) {
+            if (html.size() - tag.end < bytes)
+                return false;
             cut = tag.end;
-            return false;
         }
         return true;
     });
-    if (cut == std::string_view::npos || html.size() - cut < bytes)
-        return std::string_view::npos;
-    // Styles or a base address further on would change what shows first.
-    for (std::string_view later : {"<style", "<link", "<base"})
-        if (findNoCase(html, later, cut) != std::string_view::npos)
-            return std::string_view::npos;
     return cut;
 }
 
