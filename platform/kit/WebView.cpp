@@ -353,21 +353,22 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
     const std::size_t cut =
         html.size() >= kFirstScreenFrom ? detail::firstScreenCut(html, kFirstScreenBytes) : std::string::npos;
     if (cut == std::string::npos) {
-        show(generation, html, true, false);
+        show(generation, html, Showing::Whole);
         return;
     }
-    if (!show(generation, html.substr(0, cut), false, false))
+    if (!show(generation, html.substr(0, cut), Showing::FirstScreen))
         return;
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     fnd::RunLoop::main().postAfterFrame([weak, generation, html = std::move(html)] {
         auto self = weak.lock();
         if (self && self->generation_ == generation)
-            self->show(generation, html, true, true);
+            self->show(generation, html, Showing::AfterFirstScreen);
     });
 }
 
-bool WebView::show(unsigned generation, const std::string& html, bool whole, bool shown)
+bool WebView::show(unsigned generation, const std::string& html, Showing showing)
 {
+    const bool whole = showing != Showing::FirstScreen;
     auto page = std::make_unique<Page>();
     Page* raw = page.get();
     detail::HtmlPage::Hooks hooks;
@@ -388,7 +389,7 @@ bool WebView::show(unsigned generation, const std::string& html, bool whole, boo
     }
     page_ = std::move(page);
     static_cast<Canvas&>(*canvas_).page = page_->document.get();
-    if (!shown) {
+    if (showing != Showing::AfterFirstScreen) {
         commitHistory();
         scrollView_->setContentOffset({0, 0});
     }

@@ -143,10 +143,14 @@ private:
     void received(unsigned generation, int status, std::optional<std::string> location, std::string bytes,
                   std::string contentType, int redirects);
     void fetched(unsigned generation, std::string bytes, std::string contentType);
-    // Shows `html` as the load's page: `whole`, with its pictures and the
-    // load's end; else only its start, the history entry made (`shown`: by
-    // the start shown before). False when it cannot be shown.
-    bool show(unsigned generation, const std::string& html, bool whole, bool shown);
+    // What a call of show() puts on screen for a load.
+    enum class Showing {
+        Whole,            // the page, at once
+        FirstScreen,      // only its start: the history entry made, no pictures asked
+        AfterFirstScreen, // the page in place of its first screen, scrolled as it was
+    };
+    // Shows `html` as the load's page; false when it cannot be shown.
+    bool show(unsigned generation, const std::string& html, Showing showing);
     void failed(unsigned generation, const fnd::Error& error);
     void pictureArrived(unsigned generation);
     // Lays the page out again when pictures arrived since it last was.
