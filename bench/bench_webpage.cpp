@@ -12,6 +12,7 @@
 #include "bench/SampleTexts.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
@@ -242,14 +243,9 @@ std::string checkFirstScreen()
     const ui::Image whole = render::renderScreen(2);
     const auto firstPng = first.pngData();
     const auto wholePng = whole.pngData();
-    for (auto [name, png] : {std::pair{"article-first-screen.png", &firstPng}, {"article-whole-page.png", &wholePng}}) {
-        std::FILE* out = std::fopen((folder / name).c_str(), "wb");
-        if (out) {
-            std::fwrite(png->data(), 1, png->size(), out);
-            std::fclose(out);
-        }
-        std::printf("%s: %s\n", name, (folder / name).c_str());
-    }
+    for (auto [name, png] : {std::pair{"article-first-screen.png", &firstPng}, {"article-whole-page.png", &wholePng}})
+        if (fnd::writeFileAtomically(folder / name, {reinterpret_cast<const char*>(png->data()), png->size()}))
+            std::printf("%s: %s\n", name, (folder / name).c_str());
     if (stage->pictures.waiting.size() != kPictures)
         return "the whole page did not ask for its pictures";
     if (!(firstHeight > stage->view->bounds().height() && firstHeight < stage->view->documentHeight()))
