@@ -256,14 +256,49 @@ TEST_F(SuggestFormTest, OneFailedUploadSendsNoSuggestionWhicheverFailed)
     }
 }
 
-TEST_F(SuggestFormTest, AnUploadReplyWithoutAPathCountsAsFailed)
+TEST_F(SuggestFormTest, AnUploadReplyWithoutAPathAddsNoneAndARefusedOneFailsTheSend)
 {
-    answer(Service::Content, "POST", kUploadPath, Reply::jsonAsHTML(Json{{"errno", 200}, {"data", Json::object()}}));
-    auto form = open();
-    pick(*form, {0});
-    send(*form, "图片里的按钮点不动");
-    EXPECT_TRUE(content(kSuggestPath).empty());
-    EXPECT_EQ(onView(*form), std::vector<std::string>{"上传图片失败"});
+    const struct {
+        const char* name;
+        Json reply; // to the second of two uploads; the first stores its picture
+        bool sent;
+    } cases[] = {
+        {"data without file", Json{{"errno", 200}, {"data", Json::object()}}, true},
+        {"no data", Json{{"errno", 200}}, true},
+        {"data null", Json{{"errno", 200}, {"data", nullptr}}, true},
+        {"file empty", Json{{"errno", 200}, {"data", {{"file", ""}}}}, true},
+        {"file no text", Json{{"errno", 200}, {"data", {{"file", 7}}}}, true},
+        {"no status", Json{{"data", Json::object()}}, true},
+        {"no dictionary", Json::array({1}), true},
+        {"refused", Json{{"errno", 415}, {"data", nullptr}, {"errinfo", "图片格式不支持"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int count = 0;
+        const Json reply = c.reply;
+        server->route(Service::Content, "POST", kUploadPath,
+                      [&count, reply](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                          return count++ == 0 ? stored("/uploadfile/feedback/1.png") : Reply::jsonAsHTML(reply);
+                      });
+        auto form = open();
+        pick(*form, {0, 1});
+        const std::size_t before = content(kSuggestPath).size();
+        send(*form, "图片里的按钮点不动");
+        ASSERT_EQ(count, 2);
+        const auto suggestions = content(kSuggestPath);
+        if (!c.sent) {
+            EXPECT_EQ(suggestions.size(), before);
+            EXPECT_EQ(onView(*form), std::vector<std::string>{"上传图片失败"});
+            EXPECT_EQ(nav->topViewController(), form);
+            EXPECT_FALSE(form->isSending());
+            continue;
+        }
+        ASSERT_EQ(suggestions.size(), before + 1);
+        EXPECT_EQ(suggestions.back().params["pics[]"], Json("/uploadfile/feedback/1.png"));
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{"上传反馈意见成功"});
+        advance(3);
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
+    }
 }
 
 TEST_F(SuggestFormTest, ARefusedSuggestionSaysSoAndKeepsTheForm)

@@ -44,6 +44,13 @@ std::optional<std::string> storedPath(const fnd::Json* reply)
     return file->get<std::string>();
 }
 
+// A reply whose status says the service did not take the picture.
+bool isRefused(const fnd::Json* reply)
+{
+    const ZTRequestStats stats = ZTUserCenterClient::requestStats(reply);
+    return stats != ZTRequestStatsNone && stats != ZTRequestStatsSuccess;
+}
+
 bool isBlank(const std::string& text)
 {
     return std::all_of(text.begin(), text.end(), [](char c) { return c == ' '; });
@@ -242,10 +249,12 @@ void ZTSuggestViewController::sendWithPictures(const std::string& userId, const 
         ZTUserCenterClient::requestForUpImagesUserID(
             userId, kUploadName, {picture},
             [weak, send](net::JsonValue reply) {
-                if (auto path = storedPath(reply.get()))
-                    send->paths.push_back(std::move(*path));
-                else
+                // A refused picture fails the send; a taken one whose reply
+                // names no stored path adds none and the send goes on.
+                if (isRefused(reply.get()))
                     send->failed = true;
+                else if (auto path = storedPath(reply.get()))
+                    send->paths.push_back(std::move(*path));
                 if (auto self = weak.lock())
                     self->uploadAnswered(send);
             },
