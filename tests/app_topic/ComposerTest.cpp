@@ -365,7 +365,7 @@ TEST_F(ComposerTest, ARefusedUploadOrCreateKeepsEverything)
         {"title too short", nullptr, {}, "茶", 0, "标题过短"},
         {"title too long", nullptr, {}, std::string(31, 'x'), 1, "标题过长"},
         {"upload refused", "storage/upload", sandbox::communityEnvelope(415, "图片格式不支持", 0), kTitle, 2,
-         "发送失败,请重试"},
+         "图片格式不支持"},
         {"upload short of a file", "storage/upload", oneShort, kTitle, 2, "发送失败,请重试"},
     };
     for (const Case& c : cases) {

@@ -503,14 +503,18 @@ TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
         const char* path;
         sandbox::Json answer;
         bool photo;
+        const char* shown; // the one message on the screen afterwards
     };
     sandbox::Json oneFileShort = sandbox::communityEnvelope(0, "", 0);
     oneFileShort["files"] = sandbox::Json::array();
     // Each answer stays for the cases after it; a failed upload never reaches the reply.
     const Case cases[] = {
-        {"reply refused", "post/reply", sandbox::communityEnvelope(403, "禁言中", 0), false},
-        {"upload refused", "storage/upload", sandbox::communityEnvelope(415, "图片格式不支持", 0), true},
-        {"upload short of files", "storage/upload", oneFileShort, true},
+        {"reply refused", "post/reply", sandbox::communityEnvelope(403, "禁言中", 0), false, "禁言中"},
+        {"upload refused", "storage/upload", sandbox::communityEnvelope(415, "图片格式不支持", 0), true,
+         "图片格式不支持"},
+        {"upload refused without a reason", "storage/upload", sandbox::communityEnvelope(415, "", 0), true,
+         "发送失败,请重试"},
+        {"upload short of files", "storage/upload", oneFileShort, true, "发送失败,请重试"},
     };
     for (const Case& c : cases) {
         const sandbox::Json answer = c.answer;
@@ -525,11 +529,12 @@ TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
         send(*detail);
         if (c.photo) {
             EXPECT_EQ(replies().size(), sent) << c.name;
-            EXPECT_TRUE(toasted("发送失败,请重试")) << c.name;
         }
+        EXPECT_EQ(toasts(), std::vector<std::string>{c.shown}) << c.name;
         EXPECT_EQ(detail->cellsFrameArray().size(), rows) << c.name;
         EXPECT_EQ(bar->inputTextView()->text(), "再试一次") << c.name;
         EXPECT_EQ(bar->moreView()->selectedIndexs(), c.photo ? 2 : 0) << c.name;
+        advance(3); // the message goes
     }
 }
 

@@ -1,6 +1,7 @@
 #include "app/community/detail/PostPhotos.h"
 
 #include "app/service/client/ZTCommunityClient.h"
+#include "app/service/client/ZTCommunityReply.h"
 #include "app/service/entity/ZTImageEntity.h"
 #include "app/service/entity/ZTUpLoadEntity.h"
 #include "app/shell/kit/Tools.h"
@@ -26,7 +27,11 @@ void upload(const std::vector<ui::Image>& photos, std::function<void(std::string
             if (done)
                 done(std::move(ids));
         },
-        [failed](const fnd::Error&) { failed(); });
+        [failed](const fnd::Error& error) {
+            // A refusal in the service's words is on the screen already.
+            if (error.domain != ZTCommunityReply::kRefusedDomain || error.message.empty())
+                failed();
+        });
 }
 
 } // namespace PostPhotos
