@@ -384,6 +384,39 @@ protected:
     {
         return std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(detail.cellsFrameArray()[row]);
     }
+    // The floors the service holds with that text.
+    int storedFloors(const std::string& text)
+    {
+        int count = 0;
+        server->withState([&](sandbox::Json& state) {
+            for (const auto& post : state["community"]["posts"])
+                count += post.value("content", "") == text ? 1 : 0;
+        });
+        return count;
+    }
+    // A floor of sample member 20002 in the topic, written on the service's side.
+    void otherMemberReplies(const std::string& topicId)
+    {
+        server->withState([&](sandbox::Json& state) {
+            auto& community = state["community"];
+            for (auto& topic : community["topics"]) {
+                if (topic.value("id", "") != topicId)
+                    continue;
+                const long floor = topic.value("floor_seq", 0L) + 1;
+                topic["floor_seq"] = floor;
+                community["posts"].push_back(sandbox::Json{{"id", "other-" + std::to_string(floor)},
+                                                           {"topic_id", topicId},
+                                                           {"floor", floor},
+                                                           {"publisher_id", "20002"},
+                                                           {"content", "路过"},
+                                                           {"create_time", "2016-04-09 09:00:00.000"},
+                                                           {"image_ids", sandbox::Json::array()},
+                                                           {"replied_floor", 0},
+                                                           {"like_count", 0},
+                                                           {"status", 0}});
+            }
+        });
+    }
 };
 
 TEST_F(ReplyTest, TheBarIsHostedAtTheBottomAndPutAwayByTouches)
@@ -538,49 +571,109 @@ TEST_F(ReplyTest, AFailedSendKeepsTheTextAndPhotosAndAddsNoRow)
     }
 }
 
-TEST_F(ReplyTest, AReplyWithoutAnAnswerIsSentOnceAndItsTextKeptForAnotherTry)
+TEST_F(ReplyTest, AReplyWithoutAnAnswerShowsAsSentWhenStoredAndIsAskedAgainWhenNot)
 {
     auto detail = openTopic();
-    const std::size_t rows = detail->cellsFrameArray().size();
     auto bar = detail->chatToolBar();
-    // The floors the service holds with that text.
-    auto stored = [this](const std::string& text) {
-        int count = 0;
-        server->withState([&](sandbox::Json& state) {
-            for (const auto& post : state["community"]["posts"])
-                count += post.value("content", "") == text ? 1 : 0;
-        });
-        return count;
-    };
     using sandbox::Fault;
     const struct {
         Fault fault;
         bool stored; // the service wrote the floor before the fault
+        bool photo;
     } cases[] = {
-        {Fault::Close, true},     {Fault::Reset, true}, {Fault::Garbage, true},        {Fault::Truncated, true},
-        {Fault::WrongType, true}, {Fault::Stall, true}, {Fault::CloseUnhandled, false}, {Fault::ServerError, false},
+        {Fault::Close, true, false},          {Fault::Reset, true, false},       {Fault::Garbage, true, false},
+        {Fault::Truncated, true, false},      {Fault::WrongType, true, false},   {Fault::Stall, true, false},
+        {Fault::Close, true, true},           {Fault::CloseUnhandled, false, false},
+        {Fault::ServerError, false, false},   {Fault::CloseUnhandled, false, true},
     };
     for (const auto& c : cases) {
-        const std::string name(sandbox::faultName(c.fault));
+        const std::string name = std::string(sandbox::faultName(c.fault)) + (c.photo ? " with a photo" : "");
         SCOPED_TRACE(name);
         const std::string text = "断线之后 " + name;
+        const std::size_t rows = detail->cellsFrameArray().size();
+        const std::int32_t floors = detail->topicEntity()->floors;
         server->injectFault(Service::Community, "POST", "post/reply", c.fault, 1);
         bar->clearInput();
         type(*detail, text);
+        if (c.photo)
+            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), replyPictures(1));
         const std::size_t sent = replies().size();
-        detail->chatToolBar()->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        bar->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
         if (c.fault == Fault::Stall) {
             waitFor([&] { return replies().size() > sent; });
             advance(ZTRequestSerializer::kFormTimeoutInterval);
         }
         settle();
         server->releaseHeldReplies();
-        EXPECT_EQ(replies().size(), sent + 1) << "never sent again";
-        EXPECT_EQ(stored(text), c.stored ? 1 : 0);
+        settle();
+        EXPECT_EQ(replies().size(), sent + 1) << "never sent again by itself";
+        EXPECT_EQ(storedFloors(text), c.stored ? 1 : 0);
+        if (c.stored) {
+            EXPECT_TRUE(toasted("发帖成功"));
+            ASSERT_EQ(detail->cellsFrameArray().size(), rows + 1);
+            auto added = floorRow(*detail, rows);
+            ASSERT_TRUE(added && added->postEntity());
+            EXPECT_EQ(added->postEntity()->content, text);
+            EXPECT_EQ(added->postEntity()->images.size(), c.photo ? 1u : 0u);
+            EXPECT_EQ(detail->topicEntity()->floors, floors + 1);
+            EXPECT_EQ(bar->inputTextView()->text(), "") << "the draft went, as on success";
+            EXPECT_EQ(bar->moreView()->selectedIndexs(), 0);
+            advance(3);
+            continue;
+        }
         EXPECT_TRUE(toasted("发送失败,请重试"));
         EXPECT_EQ(detail->cellsFrameArray().size(), rows);
         EXPECT_EQ(bar->inputTextView()->text(), text) << "kept for the member to send again";
+        EXPECT_EQ(bar->moreView()->selectedIndexs(), c.photo ? 1 : 0);
         advance(3); // the toast goes
+
+        // The member's second press stores the floor once.
+        type(*detail, text);
+        send(*detail);
+        EXPECT_EQ(storedFloors(text), 1);
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows + 1);
+        EXPECT_EQ(bar->inputTextView()->text(), "");
+        advance(3);
+    }
+}
+
+TEST_F(ReplyTest, AnEarlierFloorOfTheSameTextIsNotTakenForAReplyWithoutAnAnswer)
+{
+    const struct {
+        const char* name;
+        bool reopened; // the earlier floor was sent from a detail opened before this one
+    } cases[] = {{"sent from this screen", false}, {"sent before the screen opened", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("顶 ") + c.name;
+        auto detail = openTopic();
+        // Another member replies after the screen read its floors, so the
+        // floor the member then writes is numbered two above what it knew.
+        otherMemberReplies("5002");
+        type(*detail, text);
+        send(*detail);
+        ASSERT_EQ(storedFloors(text), 1);
+        if (c.reopened)
+            detail = openTopic();
+        advance(3);
+
+        const std::size_t rows = detail->cellsFrameArray().size();
+        auto bar = detail->chatToolBar();
+        server->injectFault(Service::Community, "POST", "post/reply", sandbox::Fault::CloseUnhandled, 1);
+        type(*detail, text);
+        send(*detail);
+        EXPECT_EQ(storedFloors(text), 1);
+        EXPECT_TRUE(toasted("发送失败,请重试"));
+        EXPECT_FALSE(toasted("发帖成功"));
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows);
+        EXPECT_EQ(bar->inputTextView()->text(), text);
+        advance(3);
+
+        type(*detail, text);
+        send(*detail);
+        EXPECT_EQ(storedFloors(text), 2) << "the member asked for a second one";
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows + 1);
+        advance(3);
     }
 }
 

@@ -279,15 +279,62 @@ void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std:
     if (!topicEntity_ || !topicEntity_->id)
         return;
     std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    const std::int32_t floorBefore = highestKnownFloor();
     ZTCommunityClient::requestForReplyWithTopicId(
         *topicEntity_->id, text, imageIds, repliedFloor,
         [weak, text, images](std::shared_ptr<ZTPostEntity> post) {
             if (auto self = weak.lock())
                 self->replySent(post, text, images);
         },
+        [weak, text, images, floorBefore](const fnd::Error& error) {
+            // Offline nothing went out, and the request layer has said so.
+            if (error.domain == ZTBaseRequest::kOfflineErrorDomain)
+                return;
+            if (auto self = weak.lock())
+                self->findUnansweredReply(text, images, floorBefore);
+        });
+}
+
+std::int32_t ZTHomeDetailVC::highestKnownFloor() const
+{
+    return std::max(highestFloorSeen_, topicEntity_ ? topicEntity_->floors : 0);
+}
+
+void ZTHomeDetailVC::noteFloor(std::int32_t floor) { highestFloorSeen_ = std::max(highestFloorSeen_, floor); }
+
+void ZTHomeDetailVC::findUnansweredReply(const std::string& text, const std::vector<ui::Image>& images,
+                                         std::int32_t floorBefore)
+{
+    // The text stays in the bar for another try unless the floor is found.
+    const auto member = gBindedUser.memberId();
+    if (!member || !topicEntity_ || !topicEntity_->id) {
+        Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
+        return;
+    }
+    // The loading heads-up shows until it is known.
+    Tools::showRequestHud();
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    ZTCommunityClient::requestForGetPostsWithIsContainGroup(
+        false, false, topicEntity_->id, member, std::string(kReverseSort), std::nullopt, 0, 0, kPageSize,
+        [weak, text, images, floorBefore, member](std::shared_ptr<ZTPostsDataEntity> page) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            std::shared_ptr<ZTPostEntity> sent;
+            if (page && page->code == 0)
+                for (const auto& post : page->posts)
+                    if (post && post->floor > floorBefore && post->isPostwithPublisherId(member) &&
+                        post->content.value_or("") == text && (!sent || post->floor < sent->floor))
+                        sent = post;
+            if (!sent) {
+                Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
+                return;
+            }
+            Tools::showToastWithMessage(ZTCommunityClient::kTopicCreatedText);
+            self->replySent(sent, text, images);
+        },
         [](const fnd::Error& error) {
-            // The text stays in the bar for another try; offline, the request
-            // layer has said so already.
+            Tools::hideHudMessage();
             if (error.domain != ZTBaseRequest::kOfflineErrorDomain)
                 Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
         });
@@ -300,6 +347,7 @@ void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post, const 
         chatToolBar_->clearSent(text, images);
     if (!post || !topicEntity_)
         return;
+    noteFloor(post->floor);
     post->topic = topicEntity_;
     post->publisher = gBindedUser.entity();
     for (const auto& image : post->images) {
@@ -460,6 +508,7 @@ void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& q
     for (const auto& post : page.posts) {
         if (!post)
             continue;
+        noteFloor(post->floor);
         auto floor = std::make_shared<ZTHomeDetailCellFrame>();
         floor->landlordId = landlordId_;
         floor->setPostEntity(post);

@@ -173,6 +173,15 @@ private:
     // typed or photos chosen while the reply was on its way.
     void replySent(const std::shared_ptr<ZTPostEntity>& post, const std::string& text,
                    const std::vector<ui::Image>& images);
+    // A reply that got no answer may have been stored all the same: the
+    // member's newest floors tell. Only a floor of theirs with that text
+    // numbered above `floorBefore` (the highest known when it was sent) is
+    // taken for it; otherwise the member is asked to try again.
+    void findUnansweredReply(const std::string& text, const std::vector<ui::Image>& images,
+                             std::int32_t floorBefore);
+    // The highest floor number this screen knows to exist.
+    std::int32_t highestKnownFloor() const;
+    void noteFloor(std::int32_t floor);
 
     std::shared_ptr<ZTTopicEntity> topicEntity_;
     std::string topic_id_;
@@ -181,6 +190,8 @@ private:
     std::vector<std::shared_ptr<kit::BrowserPhoto>> photos_;
     std::int32_t postTotal_ = 0;
     std::int32_t addNumber_ = 0;
+    // The highest floor number of any floor this screen was handed.
+    std::int32_t highestFloorSeen_ = 0;
     std::optional<std::string> landlordId_;
     bool isReverse_ = false;
     bool isHotTopic_ = false;
