@@ -1,5 +1,6 @@
 #include "app/partner/ZTGameInfoViewController.h"
 
+#include "app/partner/PartnerBar.h"
 #include "app/service/ZTConfig.h"
 #include "app/partner/ZTDetailViewController.h"
 #include "app/partner/ZTInfoBaseCell.h"
@@ -13,7 +14,6 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/kit/MoviePlayer.h"
 #include "platform/kit/WebImage.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -45,8 +45,7 @@ void ZTGameInfoViewController::viewDidLoad()
 void ZTGameInfoViewController::viewWillAppear(bool animated)
 {
     BaseViewController::viewWillAppear(animated);
-    // White status-bar text over the dark bar.
-    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+    PartnerBar::showLightStatusBar();
 }
 
 void ZTGameInfoViewController::createUI()
@@ -74,20 +73,11 @@ void ZTGameInfoViewController::createUI()
     tableview_->setTableFooterView(ui::View::make({0, 0, W, kFooterHeight}));
     view()->addSubview(tableview_);
 
-    barView_ = ui::View::make({0, 0, W, kBarHeight});
-    barView_->setBackgroundColor(barColor());
-    auto back = ui::Button::make(ui::ButtonType::Custom);
-    back->setFrame({0, 20, 44, 44});
-    back->setImage(ui::Image::named(kBarBackImage), ui::ControlState::Normal);
-    back->setIdentifier("gameBack");
-    back->addTarget(self, &ZTGameInfoViewController::backAction, ui::ControlEvent::TouchUpInside);
-    barView_->addSubview(back);
-    titleLabel_ = ui::Label::make({88, 20, W - 176, 44});
-    titleLabel_->setIdentifier(std::string(kTitleIdentifier));
-    titleLabel_->setFont(ui::Font::systemFont(kTitleFontSize));
-    titleLabel_->setTextColor(ui::Color::white());
-    titleLabel_->setTextAlignment(ui::TextAlignment::Center);
-    barView_->addSubview(titleLabel_);
+    PartnerBar bar = PartnerBar::make(W, "gameBack");
+    bar.back->addTarget(self, &ZTGameInfoViewController::backAction, ui::ControlEvent::TouchUpInside);
+    bar.title->setIdentifier(std::string(kTitleIdentifier));
+    barView_ = bar.view;
+    titleLabel_ = bar.title;
     view()->addSubview(barView_);
 }
 

@@ -30,11 +30,6 @@ class ZTGameInfoViewController : public BaseViewController,
                                  public RemarkDelegate {
 public:
     static constexpr std::string_view kStoryboardIdentifier = "ZTGameInfoViewController";
-    // The partner pages' dark bar.
-    static ui::Color barColor() { return ui::Color::rgb(11, 11, 12); }
-    // The back chevron in white, to be seen on that bar.
-    static constexpr std::string_view kBarBackImage = "btn_back_white";
-    static constexpr double kTitleFontSize = 17;
     static constexpr double kEstimatedRowHeight = 100;
     static constexpr double kFooterHeight = 10;
     static constexpr int kRowCount = 5;

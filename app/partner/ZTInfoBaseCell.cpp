@@ -17,7 +17,7 @@ ZTInfoBaseCell::ZTInfoBaseCell(ui::TableViewCellStyle style, std::string reuseId
     nameLabel_ = makeLabel(ui::Font::systemFont(kNameFontSize), "nameLabel");
     nameLabel_->setNumberOfLines(1);
     downNumber_ = makeLabel(textFont(), "downNumber");
-    downNumber_->setHidden(true);
+    downNumber_->setNumberOfLines(1);
     sizeLabel_ = makeLabel(textFont(), "sizeLabel");
     sizeLabel_->setNumberOfLines(1);
     for (const auto& view : {std::static_pointer_cast<ui::View>(logoView_), std::static_pointer_cast<ui::View>(nameLabel_),
@@ -33,12 +33,15 @@ std::string ZTInfoBaseCell::sizeText(const ZTGameInfo* gameinfo)
     return "安装包：" + (gameinfo ? gameinfo->package_size.value_or("") : std::string()) + "Mb";
 }
 
+std::string ZTInfoBaseCell::downloadText() { return "下载量：" + std::string(kDownloadCount); }
+
 void ZTInfoBaseCell::fill(const ZTGameInfo* gameinfo)
 {
     const std::optional<std::string> logo = gameinfo && gameinfo->img ? ZTConfig::contentAddress(*gameinfo->img)
                                                                        : std::nullopt;
     UIImageViewQen::setImageWithURL(*logoView_, logo, kLogoPlaceholder);
     nameLabel_->setText(orNotUpdated(gameinfo ? gameinfo->name : std::nullopt));
+    downNumber_->setText(downloadText());
     sizeLabel_->setText(sizeText(gameinfo));
     const ui::Color titleColour = colour(gameinfo ? gameinfo->title_color : std::nullopt);
     nameLabel_->setTextColor(titleColour);
@@ -53,11 +56,11 @@ void ZTInfoBaseCell::layoutSubviews()
     const double x = 2 * kMargin + kLogoSide;
     const double width = bounds().width() - x - kMargin;
     const double nameHeight = nameLabel_->font().lineHeight();
-    const double sizeHeight = sizeLabel_->font().lineHeight();
-    // Name and size as one block, centred beside the logo.
-    const double top = (kHeight - nameHeight - kGap - sizeHeight) / 2;
+    const double lineHeight = textFont().lineHeight();
+    // Name, download count and size as one block, centred beside the logo.
+    const double top = (kHeight - nameHeight - 2 * (kLineGap + lineHeight)) / 2;
     nameLabel_->setFrame({x, top, width, nameHeight});
-    sizeLabel_->setFrame({x, top + nameHeight + kGap, width, sizeHeight});
-    downNumber_->setFrame({x, top + nameHeight + kGap, width, sizeHeight});
+    downNumber_->setFrame({x, top + nameHeight + kLineGap, width, lineHeight});
+    sizeLabel_->setFrame({x, downNumber_->frame().maxY() + kLineGap, width, lineHeight});
     layoutLineView();
 }

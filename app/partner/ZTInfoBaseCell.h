@@ -11,10 +11,7 @@ class Label;
 } // namespace ui
 
 // The first row of a game's page, 100 points high: the logo with rounded
-// corners, the name and the package size.
-//
-// The layout's download-count line stays hidden: the only value it was
-// given is a fixed figure, and no field of the record carries a count.
+// corners, the name, the download count and the package size.
 class ZTInfoBaseCell : public ZTInfoCell {
 public:
     static constexpr std::string_view kReuseIdentifier = "BaseIdentifier";
@@ -23,12 +20,18 @@ public:
     static constexpr double kLogoSide = 80;
     static constexpr double kLogoRadius = 16;
     static constexpr double kNameFontSize = 20;
+    // No field of the record carries a count: the line shows this figure.
+    static constexpr std::string_view kDownloadCount = "3352732";
+    // Between the lines beside the logo.
+    static constexpr double kLineGap = 6;
 
     ZTInfoBaseCell(ui::TableViewCellStyle style, std::string reuseIdentifier);
     const char* className() const override { return "ZTInfoBaseCell"; }
 
     // "安装包：612Mb"; "安装包：Mb" without a size.
     static std::string sizeText(const ZTGameInfo* gameinfo);
+    // "下载量：3352732", whatever the record.
+    static std::string downloadText();
 
     const std::shared_ptr<ui::ImageView>& logoView() const { return logoView_; }
     const std::shared_ptr<ui::Label>& nameLabel() const { return nameLabel_; }

@@ -34,6 +34,8 @@ public:
     static constexpr double kLineY = 63;
     static constexpr double kTitleFontSize = 16;
     static constexpr std::string_view kBackImage = "btn_back";
+    // The same chevron in white, for a back control on a dark ground.
+    static constexpr std::string_view kLightBackImage = "btn_back_white";
     static constexpr std::string_view kUserImage = "用户";
     static constexpr std::string_view kUserSelectedImage = "用户_pressed";
     // The slide moves the tab bar controller's view by this share of the screen width.

@@ -86,7 +86,8 @@ TEST_F(GameInfoPageTest, AComingSoonGameInItsOwnColours)
     EXPECT_EQ(page->barView()->frame(), (ui::Rect{0, 0, 375, 64}));
     EXPECT_EQ(page->barView()->backgroundColor(), ui::Color::rgb(11, 11, 12));
     EXPECT_EQ(page->titleLabel()->textColor(), ui::Color::white());
-    EXPECT_EQ(page->titleLabel()->font().pointSize(), 17);
+    EXPECT_EQ(page->titleLabel()->font().pointSize(), 16);
+    EXPECT_EQ(page->titleLabel()->frame(), (ui::Rect{88, 20, 375 - 176, 44}));
     EXPECT_EQ(page->tableview()->frame(), (ui::Rect{0, 64, 375, 603}));
     EXPECT_EQ(page->tableview()->backgroundColor(), RWColor::colorWithHex("f7f3ea", 1));
     EXPECT_EQ(page->tableview()->estimatedRowHeight(), 100);
@@ -97,6 +98,8 @@ TEST_F(GameInfoPageTest, AComingSoonGameInItsOwnColours)
     auto base = rowOf<ZTInfoBaseCell>(*page, 0);
     ASSERT_TRUE(base);
     EXPECT_EQ(base->sizeLabel()->text(), "安装包：702Mb");
+    EXPECT_EQ(base->downNumber()->text(), "下载量：3352732");
+    EXPECT_TRUE(EventDriver::findByText("下载量：3352732")) << "the download count shows";
     EXPECT_EQ(base->logoView()->image().pixelSize(), (ui::Size{120, 120}));
     auto remark = rowOf<ZTInfoRemarkCell>(*page, 1);
     ASSERT_TRUE(remark);

@@ -125,8 +125,19 @@ TEST_F(GameInfoRowsTest, RowsShowTheRecordInItsColoursOrFallBack)
     EXPECT_EQ(base->nameLabel()->textColor(), title);
     EXPECT_EQ(base->sizeLabel()->textColor(), title);
     EXPECT_EQ(base->lineView()->backgroundColor(), line);
-    EXPECT_TRUE(base->downNumber()->isHidden());
+    EXPECT_EQ(base->downNumber()->text(), "下载量：3352732");
+    EXPECT_EQ(base->downNumber()->textColor(), title);
+    EXPECT_FALSE(base->downNumber()->isHidden());
     EXPECT_EQ(base->logoView()->frame(), (ui::Rect{10, 10, 80, 80}));
+    // Name, download count and size one under the other, inside the row.
+    const ui::Rect name = base->nameLabel()->frame();
+    const ui::Rect count = base->downNumber()->frame();
+    const ui::Rect size = base->sizeLabel()->frame();
+    EXPECT_GE(count.minY(), name.maxY());
+    EXPECT_GE(size.minY(), count.maxY());
+    EXPECT_GE(name.minY(), 0);
+    EXPECT_LE(size.maxY(), 100);
+    EXPECT_GT(count.height(), 0);
     EXPECT_EQ(base->logoView()->layer().cornerRadius, 16);
 
     auto news = row<ZTInfoDynamicCell>(info);
@@ -152,6 +163,7 @@ TEST_F(GameInfoRowsTest, RowsShowTheRecordInItsColoursOrFallBack)
         auto emptyBase = row<ZTInfoBaseCell>(record, 100);
         EXPECT_EQ(emptyBase->nameLabel()->text(), "尚未更新");
         EXPECT_EQ(emptyBase->sizeLabel()->text(), "安装包：Mb") << "the line stays, its value empty";
+        EXPECT_EQ(emptyBase->downNumber()->text(), "下载量：3352732") << "the fixed count";
         EXPECT_FALSE(emptyBase->sizeLabel()->isHidden());
         EXPECT_EQ(emptyBase->nameLabel()->textColor(), ui::Color::black());
         auto emptyNews = row<ZTInfoDynamicCell>(record);

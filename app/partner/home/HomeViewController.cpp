@@ -8,6 +8,7 @@
 #include "app/account/ZTUserCenterViewController.h"
 #include "app/community/ZTColumnViewController.h"
 #include "app/messages/ZTNoticeViewController.h"
+#include "app/partner/PartnerBar.h"
 #include "app/partner/ZTGameInfoViewController.h"
 #include "app/partner/home/HomeScreenClass.h"
 #include "app/partner/home/ZTCollectionViewCell.h"
@@ -123,7 +124,7 @@ void HomeViewController::createUI()
     view()->addSubview(homeBaseView_);
 
     barView_ = ui::View::make({0, 0, W, kBarHeight});
-    barView_->setBackgroundColor(ZTGameInfoViewController::barColor());
+    barView_->setBackgroundColor(PartnerBar::color());
     titleLabel_ = ui::Label::make({88, 20, W - 176, 44});
     titleLabel_->setTextAlignment(ui::TextAlignment::Center);
     barView_->addSubview(titleLabel_);
@@ -549,7 +550,7 @@ void HomeViewController::viewWillAppear(bool animated)
             if (auto self = weak.lock())
                 self->endRefresh();
         }));
-    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::LightContent);
+    PartnerBar::showLightStatusBar();
 }
 
 void HomeViewController::viewDidAppear(bool animated)
