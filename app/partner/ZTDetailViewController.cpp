@@ -1,5 +1,6 @@
 #include "app/partner/ZTDetailViewController.h"
 
+#include "app/partner/PartnerBar.h"
 #include "app/service/ZTConfig.h"
 
 #include "platform/kit/WebImage.h"
@@ -26,7 +27,8 @@ void ZTDetailViewController::createUI()
     const ui::Rect screen = ui::Screen::main().bounds();
     view()->setBackgroundColor(ui::Color::white());
 
-    scrollview_ = ui::ScrollView::make(screen);
+    // The strip lies below the bar, so the pictures' tops stay in view.
+    scrollview_ = ui::ScrollView::make({0, kBarHeight, screen.width(), screen.height() - kBarHeight});
     scrollview_->setIdentifier("detailStrip");
     scrollview_->setDecelerationRate(kDecelerationRate);
     scrollview_->setShowsHorizontalScrollIndicator(false);
@@ -39,19 +41,24 @@ void ZTDetailViewController::createUI()
     pagecontrol_->setCurrentPageIndicatorTintColor(ui::Color::rgb(102, 102, 102));
     view()->addSubview(pagecontrol_);
 
-    back_ = ui::Button::make(ui::ButtonType::Custom);
-    back_->setFrame({10, 20, 44, 44});
-    back_->setImage(ui::Image::named(kBackImage), ui::ControlState::Normal);
-    back_->setIdentifier("detailBack");
+    PartnerBar bar = PartnerBar::make(screen.width(), "detailBack");
+    back_ = bar.back;
     back_->addTarget(sharedAs<ZTDetailViewController>(), &ZTDetailViewController::backAction,
                      ui::ControlEvent::TouchUpInside);
-    view()->addSubview(back_);
+    barView_ = bar.view;
+    view()->addSubview(barView_);
 
     updateSubViews();
     currentPage_ = 0;
     pagecontrol_->setNumberOfPages(static_cast<int>(showImages_.size()));
     pagecontrol_->setCurrentPage(static_cast<int>(currentIndex_));
     scrollview_->setContentOffset({(screen.width() - 45) * static_cast<double>(currentIndex_), 0}, false);
+}
+
+void ZTDetailViewController::viewWillAppear(bool animated)
+{
+    BaseViewController::viewWillAppear(animated);
+    PartnerBar::showLightStatusBar();
 }
 
 void ZTDetailViewController::updateSubViews()

@@ -1,9 +1,10 @@
 #pragma once
 
 // A game's screenshots one at a time, large and upright, in a strip that
-// snaps to whole pictures, with page dots below and a back control that
-// dismisses the viewer. Landscape screenshots are turned a quarter turn so
-// that they fill the portrait frame. Presented by the game's page.
+// snaps to whole pictures, with page dots below, under the partners' dark
+// bar whose back control dismisses the viewer. Landscape screenshots are
+// turned a quarter turn so that they fill the portrait frame. Presented by
+// the game's page.
 
 #include "app/shell/BaseViewController.h"
 
@@ -29,9 +30,11 @@ public:
     // Pictures are W - 60 wide, 16:9 upright, 15 apart, 30 from the ends.
     static constexpr float kSideMargin = 30;
     static constexpr float kSpacing = 15;
-    // Between the pictures' bottom edge and the bottom of the screen.
+    // The pictures' bottom edge stands this far above the bottom of a strip
+    // as high as the screen; the strip starts below the bar, so the dots
+    // take the last 20 points of the screen.
     static constexpr float kBottomSpace = 84;
-    static constexpr double kDotsBottom = 40;
+    static constexpr double kDotsBottom = 20;
     static constexpr double kDotsHeight = 20;
 
     ZTDetailViewController();
@@ -50,6 +53,7 @@ public:
     bool isNeedRotate() const { return isNeedRotate_; }
 
     void createUI() override;
+    void viewWillAppear(bool animated) override;
 
     // The picture turned a quarter turn anticlockwise at scale 2 when the
     // screenshots are landscape, else the picture itself.
@@ -65,6 +69,7 @@ public:
     const std::shared_ptr<ui::ScrollView>& scrollview() const { return scrollview_; }
     const std::shared_ptr<ui::PageControl>& pagecontrol() const { return pagecontrol_; }
     const std::shared_ptr<ui::Button>& backControl() const { return back_; }
+    const std::shared_ptr<ui::View>& barView() const { return barView_; }
     const std::vector<std::shared_ptr<ui::ImageView>>& pictures() const { return pictures_; }
 
     // P = W - 60 and Q = 16P / 9, in single precision as the layout uses them.
@@ -84,5 +89,6 @@ private:
     std::shared_ptr<ui::ScrollView> scrollview_;
     std::shared_ptr<ui::PageControl> pagecontrol_;
     std::shared_ptr<ui::Button> back_;
+    std::shared_ptr<ui::View> barView_;
     std::vector<std::shared_ptr<ui::ImageView>> pictures_;
 };

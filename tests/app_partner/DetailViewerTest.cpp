@@ -1,10 +1,12 @@
-// The screenshot viewer on a 375 x 667 screen: its geometry, the start at the
-// tapped picture, snapping with the page dots, a single picture, the back
-// control, and the quarter turn of pictures that arrive late (none once the
-// viewer is gone).
+// The screenshot viewer on a 375 x 667 screen: its geometry under the dark
+// bar, the start at the tapped picture, snapping with the page dots, a single
+// picture, the back control with the light status bar, and the quarter turn
+// of pictures that arrive late (none once the viewer is gone).
+#include "app/partner/PartnerBar.h"
 #include "app/partner/ZTDetailViewController.h"
 
 #include "platform/kit/WebImage.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"
@@ -62,10 +64,21 @@ TEST_F(DetailViewerTest, GeometryOnA375By667Screen)
     EXPECT_EQ(v->scrollview()->contentSize().width, 315 * 3 + 30 + 15 * 4);
     EXPECT_EQ(v->scrollview()->decelerationRate(), 0.8);
     EXPECT_EQ(v->scrollview()->contentOffset().x, 660);
-    EXPECT_EQ(v->pagecontrol()->frame(), (ui::Rect{0, 627, 375, 20}));
     EXPECT_EQ(v->pagecontrol()->numberOfPages(), 3);
     EXPECT_EQ(v->pagecontrol()->currentPage(), 2);
-    EXPECT_EQ(v->backControl()->frame(), (ui::Rect{10, 20, 44, 44}));
+    // The partners' dark bar with the white chevron at its back place; the
+    // strip below it, so the pictures stand whole between the bar and the dots.
+    EXPECT_EQ(v->barView()->frame(), (ui::Rect{0, 0, 375, 64}));
+    EXPECT_EQ(v->barView()->backgroundColor(), PartnerBar::color());
+    EXPECT_EQ(v->backControl()->superviewPointer(), v->barView().get());
+    EXPECT_EQ(v->backControl()->frame(), (ui::Rect{0, 20, 44, 44}));
+    EXPECT_GE(pgtest::contrast(pgtest::ink(v->backControl()->image(ui::ControlState::Normal)), PartnerBar::color()), 3);
+    EXPECT_EQ(v->view()->subviews().back(), v->barView());
+    EXPECT_EQ(v->scrollview()->frame(), (ui::Rect{0, 64, 375, 603}));
+    const ui::Rect shown = v->pictures()[0]->convertRect(v->pictures()[0]->bounds(), v->view().get());
+    EXPECT_EQ(shown.minY(), 87);
+    EXPECT_EQ(shown.maxY(), 647);
+    EXPECT_EQ(v->pagecontrol()->frame(), (ui::Rect{0, 647, 375, 20}));
     // Each picture asks the content host for its own path.
     ASSERT_EQ(held.pending.size(), 3u);
     EXPECT_TRUE(held.pending[1].first.ends_with("/uploads/package/v1_shot_1.jpg")) << held.pending[1].first;
@@ -127,6 +140,7 @@ TEST_F(DetailViewerTest, BackDismissesTheViewer)
     v->setShowImages({"/uploads/package/a.jpg"});
     host->presentViewController(v, false);
     pump();
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent) << "over the dark bar";
     ASSERT_TRUE(ui::testing::EventDriver::tap(v->backControl()));
     advance(ui::ViewController::kPresentDuration);
     EXPECT_FALSE(host->presentedViewController());

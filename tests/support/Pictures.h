@@ -6,6 +6,8 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -34,6 +36,38 @@ inline bool near(ui::Color a, ui::Color b)
 {
     auto close = [](double x, double y) { return x - y < 0.05 && y - x < 0.05; };
     return close(a.r, b.r) && close(a.g, b.g) && close(a.b, b.b) && close(a.a, b.a);
+}
+
+// The contrast ratio of two opaque colours as the accessibility guidelines
+// measure it: 1 for the same colour, 21 for black on white. Glyphs need at
+// least 3, texts 4.5.
+inline double contrast(ui::Color a, ui::Color b)
+{
+    auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    auto luminance = [&](ui::Color c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The ink of a glyph picture: the mean colour of its pixels that are at least
+// half opaque (those of a dot in another colour count as they are).
+inline ui::Color ink(const ui::Image& picture)
+{
+    const ui::Size size = picture.pixelSize();
+    double r = 0, g = 0, b = 0;
+    int count = 0;
+    for (int y = 0; y < static_cast<int>(size.height); ++y)
+        for (int x = 0; x < static_cast<int>(size.width); ++x) {
+            const ui::Color c = picture.pixel(x, y);
+            if (c.a < 0.5)
+                continue;
+            r += c.r;
+            g += c.g;
+            b += c.b;
+            ++count;
+        }
+    return count ? ui::Color(r / count, g / count, b / count) : ui::Color();
 }
 
 } // namespace pgtest
