@@ -253,8 +253,8 @@ TEST_F(GoodsHostTest, EveryOpeningStartsAfreshAndRunsEachActionOnce)
     EXPECT_EQ(host->adds, 0);
 }
 
-// The style's own picture while chosen, the goods' without a style or when
-// the style has none.
+// The style's own picture while chosen, the placeholder when the chosen
+// style has none, the goods' picture with no style chosen.
 TEST_F(GoodsHostTest, PictureFollowsTheChoice)
 {
     load("g1005");
@@ -276,7 +276,11 @@ TEST_F(GoodsHostTest, PictureFollowsTheChoice)
     const auto white = icon->image();
     EXPECT_NE(black.pixel(60, 46), white.pixel(60, 46));
     EXPECT_NE(black.pixel(60, 46), goodsPicture.pixel(60, 46));
-    // The gift box has no picture of its own: the goods' shows (from the cache).
+    // The gift box has no picture of its own: the placeholder, not the goods' picture.
+    tapStyle(2);
+    pictures();
+    EXPECT_EQ(icon->image().name(), StyleView::kPlaceholderImage);
+    // Un-chosen again: the goods' picture (from the cache).
     tapStyle(2);
     pictures();
     EXPECT_EQ(icon->image().pixel(60, 46), goodsPicture.pixel(60, 46));

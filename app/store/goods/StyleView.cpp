@@ -370,10 +370,10 @@ void StyleView::setSelectedStyle(const std::shared_ptr<ZTGoodsStyleEntity>& styl
 
 void StyleView::showPicture(const std::shared_ptr<ZTGoodsStyleEntity>& style)
 {
-    // A style without a picture of its own shows the goods'.
-    const auto& images = style && !style->images.empty() ? style->images
-                         : goodsEntity_                  ? goodsEntity_->images
-                                                         : decltype(style->images){};
+    // A chosen style shows its own picture, the placeholder when it has none;
+    // with no style chosen the goods' picture shows.
+    static const decltype(style->images) none;
+    const auto& images = style ? style->images : goodsEntity_ ? goodsEntity_->images : none;
     std::optional<std::string> url;
     if (!images.empty() && images.front())
         url = images.front()->getImageURLFitSize(iconView_->frame().size);
