@@ -138,16 +138,17 @@ TEST_F(FavouritesTest, WithoutFavouritesTheEmptyStateShowsAndEditOnlySaysSo)
     ASSERT_TRUE(p->noGoodSignImgView() && p->noGoodsTipLbl());
     const double L = ui::Font::systemFont(12).lineHeight();
     const double gap = 24.0 / 360 * 375;
-    const double A = 647 - 64;
+    // Pushed, without a parent screen: 49 less than the room below the bar.
+    const double A = 647 - 64 - 49;
     EXPECT_EQ(p->noGoodSignImgView()->frame(), (ui::Rect{(375 - 120 - L) / 2, (A - gap - L - 100) / 2, 120, 100}));
     EXPECT_EQ(p->noGoodsTipLbl()->text(), "还没有收藏哦，快去集市逛逛吧~");
     EXPECT_EQ(p->noGoodsTipLbl()->frame(), (ui::Rect{0, p->noGoodSignImgView()->frame().maxY() + gap, 375, L}));
     snapshotWithPictures(*window, "favourites-empty.png");
-    // Inside another screen the page sits above a tab bar of 49.
+    // Inside another screen the whole room below the bar counts.
     auto host = std::make_shared<BaseViewController>();
     p->setParentVC(host);
     p->showNoGoodsSign();
-    EXPECT_EQ(p->noGoodSignImgView()->frame().y(), (A - 49 - gap - L - 100) / 2);
+    EXPECT_EQ(p->noGoodSignImgView()->frame().y(), (A + 49 - gap - L - 100) / 2);
     p->setParentVC(nullptr);
 
     edit();

@@ -270,8 +270,8 @@ void ZTCollectedGoodsVC::unFavor()
 void ZTCollectedGoodsVC::showNoGoodsSign()
 {
     tableView_->setHidden(true);
-    // The page in a tab sits above the tab bar.
-    const double A = applicationFrame().height() - kBarHeight - (parentVC() ? 49 : 0);
+    // Pushed, without a parent screen, the room counts 49 points less (a tab bar).
+    const double A = applicationFrame().height() - kBarHeight - (parentVC() ? 0 : 49);
     // This page's picture sits half a tip line left of the middle.
     emptySign_.show(*view(), ZTCommonMethod::imageNamed(kEmptyImage), kEmptyText, A,
                     ui::Font::systemFont(ZTEmptySign::kFontSize).lineHeight());
