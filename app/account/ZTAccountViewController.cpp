@@ -101,8 +101,9 @@ void ZTAccountViewController::createUI()
     sign->buttonGoLogin()->addTarget(self, &ZTAccountViewController::goLogin, ui::ControlEvent::TouchUpInside);
 
     backButton_ = ui::Button::make(kBackFrame);
-    backButton_->setImage(ui::Image::named(kBackImage), ui::ControlState::Normal);
-    backButton_->setImage(ui::Image::named(kBackImage), ui::ControlState::Highlighted);
+    // White, as the title and the status bar are, on the dark picture.
+    backButton_->setImage(ui::Image::named(kLightBackImage), ui::ControlState::Normal);
+    backButton_->setImage(ui::Image::named(kLightBackImage), ui::ControlState::Highlighted);
     backButton_->setTitle(std::string(kBackTitle), ui::ControlState::Normal);
     backButton_->titleLabel()->setFont(ui::Font::systemFont(kBackFont));
     backButton_->setIdentifier("backButton");

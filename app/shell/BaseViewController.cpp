@@ -192,6 +192,9 @@ void BaseViewController::siedslipAction()
     const bool open = info.isLeftMenuShow();
     if (moved)
         moved->setUserInteractionEnabled(!moved->isUserInteractionEnabled());
+    // Light status-bar glyphs over the menu's dark ground.
+    ui::Application::shared().setStatusBarStyle(open ? ui::StatusBarStyle::LightContent
+                                                     : ui::StatusBarStyle::Default);
 
     ui::View::animate(kSlideDuration, [&] {
         if (moved) {

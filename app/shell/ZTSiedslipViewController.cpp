@@ -279,6 +279,7 @@ void ZTSiedslipViewController::hiddleInfoCenter()
 {
     fnd::NotificationCenter::defaultCenter().post(InfoCenter::kChangeItemImageNotification);
     InfoCenter::defaultsInfoCenter().setIsLeftMenuShow(false);
+    ui::Application::shared().setStatusBarStyle(ui::StatusBarStyle::Default);
     if (!tabs_)
         return;
     auto moved = tabs_->view();

@@ -379,7 +379,7 @@ def progress(w, h, colour):
 
 
 def notice_have(w, h):
-    return icon(w, h, "bell", INK) + '<circle cx="18.5" cy="5.5" r="3.5" fill="%s"/>' % DANGER
+    return icon(w, h, "bell", "white") + '<circle cx="18.5" cy="5.5" r="3.5" fill="%s"/>' % DANGER
 
 
 def add_button(w, h, colour):
@@ -681,8 +681,8 @@ for key, g, what in (("usercenter", "person", "person: my page"), ("gift", "gift
                      ("active", "star", "star: activities"), ("sign", "calendar", "calendar with a tick: sign in daily")):
     pair("iquor_" + key, P, 44, g_(g, 0.62), what, format="iquor_%@")
 add("default_user_head", P, 70, lambda w, h: placeholder(w, h, "person", circle=True), "placeholder: member head")
-add("btn_notice", P, 24, lambda w, h: icon(w, h, "bell", INK), "bell: notices")
-add("btn_notice_have-1", P, 24, notice_have, "bell with a red dot: new notices")
+add("btn_notice", P, 24, lambda w, h: icon(w, h, "bell", "white"), "white bell, on the partners' dark bar: notices")
+add("btn_notice_have-1", P, 24, notice_have, "white bell with a red dot, on the dark bar: new notices")
 add("default_game_icon", P, 60, lambda w, h: placeholder(w, h, "gamepad", 12), "placeholder: game")
 add("morvex_plus", P, 24, lambda w, h: icon(w, h, "circle_plus", "white"), "white plus in a circle, shown on dark glass: add")
 add("morvex_coming", P, 80, coming, "clock and 即将上线: coming soon")

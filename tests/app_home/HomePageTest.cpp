@@ -6,6 +6,7 @@
 #include "app/account/AccountModel.h"
 #include "app/account/BindedUser.h"
 #include "app/account/User.h"
+#include "app/partner/PartnerBar.h"
 #include "app/partner/ZTGameInfoViewController.h"
 #include "app/partner/home/HomeViewController.h"
 #include "app/partner/home/ZTCollectionViewCell.h"
@@ -29,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SampleMembers.h"
 #include "tests/support/ScreenStackTest.h"
 #include "tests/support/Snapshots.h"
@@ -150,6 +152,10 @@ TEST_F(HomePageTest, AValidTokenFillsTheHeaderTheBlocksAndTheGrid)
 
     EXPECT_EQ(contentAsked("init"), 1u);
     EXPECT_EQ(page->btnNotice()->image(ui::ControlState::Normal).name(), "btn_notice_have-1");
+    // On the dark bar the status bar and both bells are light.
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent);
+    for (std::string_view bell : {HomeViewController::kNoticeImage, HomeViewController::kNoticeWaitingImage})
+        EXPECT_GE(pgtest::contrast(pgtest::ink(ui::Image::named(bell)), PartnerBar::color()), 3) << bell;
     EXPECT_EQ(base.collectionView()->numberOfItemsInSection(0), 4);
     // 4 games on 3 columns: 2 rows under the blocks.
     EXPECT_EQ(base.collectionView()->frame().height(), 2 * HomeViewController::gridItemSize().height);
@@ -369,6 +375,9 @@ TEST_F(HomePageTest, TilesMaskAndOpenByStatusAndInstalledScheme)
         EXPECT_EQ(cell->gameNameLbl()->text(), rows[i].name);
         const bool masked = cell->maskView() && !cell->maskView()->isHidden();
         EXPECT_EQ(masked, rows[i].mask >= 0);
+        // Every name reads on the dark grid, a masked one dimmed.
+        EXPECT_GE(pgtest::contrast(cell->gameNameLbl()->textColor(), ZTHomeBaseView::backColor()), 4.5);
+        EXPECT_EQ(cell->gameNameLbl()->textColor() == ui::Color::white(), !masked);
         if (masked) {
             EXPECT_EQ(cell->maskImageView()->image().name(), rows[i].mask ? "morvex_plus" : "morvex_coming");
         }

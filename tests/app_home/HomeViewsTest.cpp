@@ -307,6 +307,8 @@ TEST_F(HomeViewsTest, TileMasksAndIconWidths)
     EXPECT_FALSE(tile.maskView());
     EXPECT_EQ(tile.gameNameLbl()->textColor(), ui::Color::white());
 
+    // Grey, yet read on the dark grid.
+    const ui::Color dimmed = ui::Color::rgb(160, 160, 160);
     struct Mask {
         const char* name;
         int plus; // -1: no mask
@@ -315,10 +317,10 @@ TEST_F(HomeViewsTest, TileMasksAndIconWidths)
         ui::ContentMode mode;
         ui::Color nameColour;
     } masks[] = {
-        {"plus", 1, "morvex_plus", ui::Color::black().withAlpha(0.7), ui::ContentMode::Center, ui::Color::rgb(61, 61, 61)},
-        {"coming", 0, "morvex_coming", ui::Color::clear(), ui::ContentMode::ScaleAspectFill, ui::Color::rgb(61, 61, 61)},
+        {"plus", 1, "morvex_plus", ui::Color::black().withAlpha(0.7), ui::ContentMode::Center, dimmed},
+        {"coming", 0, "morvex_coming", ui::Color::clear(), ui::ContentMode::ScaleAspectFill, dimmed},
         {"installed", -1, nullptr, {}, {}, ui::Color::white()},
-        {"plus again", 1, "morvex_plus", ui::Color::black().withAlpha(0.7), ui::ContentMode::Center, ui::Color::rgb(61, 61, 61)},
+        {"plus again", 1, "morvex_plus", ui::Color::black().withAlpha(0.7), ui::ContentMode::Center, dimmed},
     };
     // One tile through every state, as a reused tile goes.
     for (const auto& m : masks) {

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/testing/EventDriver.h"
 #include "tests/app_signin/SignInTestSupport.h"
+#include "tests/support/Pictures.h"
 
 #include <algorithm>
 
@@ -83,6 +84,11 @@ TEST_F(PagedAccountTest, OneContainerHoldsBothPagesAndTurnsTheKeyboardManagerOff
     EXPECT_EQ(sign()->view()->frame().x(), W);
     EXPECT_EQ(login()->parentViewController().get(), container.get());
     EXPECT_EQ(container->backButton()->frame(), (ui::Rect{0, 20, 64, 44}));
+    // The chevron reads on the dark picture beside it, as "返回" and the status bar do.
+    const ui::Color ground = render::renderScreen(1).pixel(2, 40);
+    for (auto state : {ui::ControlState::Normal, ui::ControlState::Highlighted})
+        EXPECT_GE(pgtest::contrast(pgtest::ink(container->backButton()->image(state)), ground), 3);
+    EXPECT_GE(pgtest::contrast(container->backButton()->currentTitleColor(), ground), 4.5);
 
     // The sign-in page shows the saved credentials; the password stays hidden.
     EXPECT_EQ(login()->accountTxtField()->text(), kMember);

@@ -12,6 +12,7 @@
 #include "app/shell/placeholders/TabPlaceholders.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/kit/WebImage.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -210,10 +211,12 @@ TEST_F(SideMenuTest, OpenedByTheUserButtonAndClosedByATouchOnTheStrip)
     EXPECT_FALSE(tabsView->isUserInteractionEnabled());
     EXPECT_TRUE(screen->userButton()->isSelected());
     EXPECT_FALSE(tabsView->transform().isIdentity());
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::LightContent) << "over the dark menu";
 
     // A touch below the rows, on the uncovered strip, closes and opens nothing.
     EventDriver::tapAt({20, ui::Screen::main().bounds().height() - 20});
     EXPECT_FALSE(InfoCenter::defaultsInfoCenter().isLeftMenuShow());
+    EXPECT_EQ(ui::Application::shared().statusBarStyle(), ui::StatusBarStyle::Default) << "over the white tabs";
     EXPECT_EQ(itemResets, 1);
     EXPECT_TRUE(tabsView->isUserInteractionEnabled());
     EXPECT_TRUE(tabsView->transform().isIdentity());

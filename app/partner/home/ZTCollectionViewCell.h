@@ -24,7 +24,8 @@ public:
     static constexpr double kCornerRadius = 20;
     static constexpr double kNameFontSize = 14;
     static constexpr double kNameGap = 5;
-    static ui::Color dimmedNameColor() { return ui::Color::rgb(61, 61, 61); }
+    // Grey, yet still read on the home page's near-black ground.
+    static ui::Color dimmedNameColor() { return ui::Color::rgb(160, 160, 160); }
 
     explicit ZTCollectionViewCell(const ui::Rect& frame = {});
     const char* className() const override { return "ZTCollectionViewCell"; }
