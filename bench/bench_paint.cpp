@@ -7,6 +7,13 @@
 // clock. Before a screen is timed its replies and downloads have ended, the
 // texts it must show are checked, and its frame is saved as a PNG under
 // out/bench/ for people to look at.
+//
+// The first paint of a screen just reached is timed apart (process CPU
+// time), against a 60 Hz frame, twice the repaints' budget. The texts are
+// checked in the view tree before it, and its frame is the one saved. The
+// caches are as the application has them when it gets there, so each round
+// is a walk of the road of its own: the first in this process, the others
+// in fresh ones (the program runs itself with kWalkFlag).
 #include "bench/Ratios.h"
 
 #include "app/AppEntry.h"
@@ -32,7 +39,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +100,21 @@ const std::vector<Stop>& stops()
 
 std::filesystem::path snapshotFolder() { return std::filesystem::current_path() / "out" / "bench"; }
 
+// The process's CPU time in seconds: the painter's helper threads count too.
+double processSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// First paints by stop, one per walk of the road.
+std::map<std::string, std::vector<double>>& firstPaints()
+{
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
 class Road {
 public:
     Road()
@@ -125,8 +150,10 @@ public:
         std::filesystem::remove_all(home_, ec);
     }
 
-    // Walks on until `stop` is reached and settled; false (with error()) when a step fails.
-    bool reach(int stop)
+    // Walks on until `stop` is reached and settled, timing the first paint of
+    // each screen it reaches; false (with error()) when a step fails.
+    // `keepFrames`: each first frame is saved as a PNG.
+    bool reach(int stop, bool keepFrames = true)
     {
         const auto& all = stops();
         while (error_.empty() && reached_ < stop) {
@@ -134,19 +161,29 @@ public:
             if (!run(next.script, next.name))
                 break;
             settle();
-            // Checked after the replies and pictures came: what the frame must show.
+            // Checked after the replies and pictures came, in the view tree
+            // (nothing painted yet): what the frame must show.
             std::string check;
             for (const char* target : next.shows)
                 check += std::string("waitfor ") + (target[0] == '#' ? target : '"' + std::string(target) + '"') + " 5\n";
-            const auto png = snapshotFolder() / ("paint-" + std::string(next.name) + ".png");
-            check += "snapshot \"" + png.string() + "\"\n";
             if (!run(check, next.name))
                 break;
             if (next.page && !showsPage(next.page)) {
                 error_ = std::string(next.name) + ": no web view shows the page \"" + next.page + "\" loaded whole";
                 break;
             }
-            std::printf("%s: %s\n", next.name, png.c_str());
+            const double start = processSeconds();
+            ui::Image first = render::renderScreen(2);
+            firstPaints()[next.name].push_back(processSeconds() - start);
+            if (keepFrames) {
+                const auto png = snapshotFolder() / ("paint-" + std::string(next.name) + ".png");
+                std::string why;
+                if (!render::writePNG(first, png, &why)) {
+                    error_ = std::string(next.name) + ": " + why;
+                    break;
+                }
+                std::printf("%s: %s\n", next.name, png.c_str());
+            }
             ++reached_;
         }
         return error_.empty() && reached_ == stop;
@@ -210,6 +247,55 @@ private:
 Road* road = nullptr;
 
 std::string benchmarkName(const Stop& stop) { return std::string("BM_PaintScreen/") + stop.name; }
+std::string firstPaintName(const Stop& stop) { return std::string("BM_FirstPaint/") + stop.name; }
+
+// Runs the program as a walk of the road that only times first paints.
+constexpr const char* kWalkFlag = "--first-paints-walk";
+constexpr int kExtraWalks = 4; // besides this process's own walk
+
+// Walks the road once and prints each stop's first paint as "name seconds".
+int walkOnly(int argc, char** argv)
+{
+    QGuiApplication qt(argc, argv);
+    Road theRoad;
+    const bool reached = theRoad.reach(static_cast<int>(stops().size()) - 1, false);
+    for (const auto& [name, times] : firstPaints())
+        for (double t : times)
+            std::printf("%s %.9f\n", name.c_str(), t);
+    if (!reached)
+        std::fprintf(stderr, "%s\n", theRoad.error().c_str());
+    return reached ? 0 : 1;
+}
+
+// The first paints of walks in other processes, run one after another.
+void walkElsewhere(const char* self, int walks)
+{
+    for (int i = 0; i < walks; ++i) {
+        const std::string command = "'" + std::string(self) + "' " + kWalkFlag;
+        std::FILE* out = ::popen(command.c_str(), "r");
+        if (!out)
+            return;
+        char name[128];
+        double seconds = 0;
+        while (std::fscanf(out, "%127s %lf", name, &seconds) == 2)
+            firstPaints()[name].push_back(seconds);
+        ::pclose(out);
+    }
+}
+
+// Each round states one walk's first paint of the stop, as manual time.
+void firstPaint(benchmark::State& state, int stop)
+{
+    if (!road->reach(stop)) {
+        state.SkipWithError(road->error().empty() ? "the road went past this stop" : road->error().c_str());
+        return;
+    }
+    static std::map<int, std::size_t> roundOf;
+    const auto& times = firstPaints()[stops()[static_cast<std::size_t>(stop)].name];
+    const std::size_t round = roundOf[stop]++;
+    for (auto _ : state)
+        state.SetIterationTime(times[round % times.size()]);
+}
 
 void paintScreen(benchmark::State& state, int stop)
 {
@@ -228,6 +314,10 @@ void paintScreen(benchmark::State& state, int stop)
 int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (argc == 2 && std::strcmp(argv[1], kWalkFlag) == 0)
+        return walkOnly(argc, argv);
+    std::error_code self;
+    walkElsewhere(std::filesystem::read_symlink("/proc/self/exe", self).c_str(), kExtraWalks);
     QGuiApplication qt(argc, argv);
     std::error_code ec;
     std::filesystem::create_directories(snapshotFolder(), ec);
@@ -236,12 +326,21 @@ int main(int argc, char** argv)
     const auto& all = stops();
     const auto signIn = bench::benchmarkNamed(benchmarkName(all.front()), "sign-in");
     const auto halfFrame = bench::budget(bench::kFrame60Hz / 2, "half a 60 Hz frame");
+    const auto frame = bench::budget(bench::kFrame60Hz, "a 60 Hz frame");
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Stop& stop = all[static_cast<std::size_t>(i)];
         const std::string name = benchmarkName(stop);
         benchmark::RegisterBenchmark(name.c_str(), paintScreen, i)
             ->MeasureProcessCPUTime() // the painter's helper threads count too
             ->Unit(benchmark::kMillisecond);
+        const std::string first = firstPaintName(stop);
+        benchmark::RegisterBenchmark(first.c_str(), firstPaint, i)
+            ->UseManualTime()
+            ->Iterations(1)
+            ->Repetitions(kExtraWalks + 1)
+            ->Unit(benchmark::kMillisecond);
+        const std::string firstLabel = std::string(stop.name) + " first paint";
+        checks.push_back({firstLabel, first, frame, 1.0, true});
         const std::string label = std::string(stop.name) + " paint";
         switch (stop.kind) {
         case Kind::Reference:

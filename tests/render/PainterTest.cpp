@@ -200,16 +200,18 @@ TEST_F(PainterTest, ABackgroundUnderOpaqueRowsLooksAsIfFilledWhole)
 // A grey ground with a white card that casts a shadow: an opaque card, or a
 // clear one whose child paints the same white over it.
 struct ShadowScene {
-    std::shared_ptr<ui::View> root = ui::View::make({0, 0, 120, 120});
-    std::shared_ptr<ui::View> card = ui::View::make({30, 30, 60, 60});
+    std::shared_ptr<ui::View> root;
+    std::shared_ptr<ui::View> card;
     std::shared_ptr<ui::View> fill;
 
-    explicit ShadowScene(bool clearCard = false)
+    // `height`: the card's; a tall one's shadow has many rows alike.
+    explicit ShadowScene(bool clearCard = false, double height = 60)
+        : root(ui::View::make({0, 0, 120, height + 60})), card(ui::View::make({30, 30, 60, height}))
     {
         root->setBackgroundColor(Color::rgb(200, 200, 200));
         card->setBackgroundColor(clearCard ? Color::clear() : Color::white());
         if (clearCard) {
-            fill = ui::View::make({0, 0, 60, 60});
+            fill = ui::View::make({0, 0, 60, height});
             fill->setBackgroundColor(Color::white());
             card->addSubview(fill);
         }
@@ -221,14 +223,25 @@ struct ShadowScene {
     }
 };
 
+// Also for a tall card, whose box shadow keeps its many like rows once, seen
+// through (drawn whole) or not (drawn around the card).
 TEST_F(PainterTest, ABoxShadowLooksLikeTheShadowOfWhatTheSubtreePaints)
 {
-    ShadowScene box, painted(true);
-    ui::Image a = render::renderView(*box.root);
-    // Dark right of the card where the offset shadow shows, plain ground far off.
-    EXPECT_LT(a.pixel(186, 120).r, 0.5);
-    expectColor(a, 10, 10, Color::rgb(200, 200, 200), "ground far from the card");
-    EXPECT_LT(maxDifference(a, render::renderView(*painted.root)), 2.5 / 255);
+    const struct {
+        double height, alpha;
+    } cases[] = {{60, 1}, {300, 1}, {300, 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("height " + std::to_string(c.height) + ", alpha " + std::to_string(c.alpha));
+        ShadowScene box(false, c.height), painted(true, c.height);
+        box.card->setAlpha(c.alpha);
+        painted.card->setAlpha(c.alpha);
+        ui::Image a = render::renderView(*box.root);
+        // Dark right of the card where the offset shadow shows, plain ground far off.
+        for (double y : {32.0, 30 + c.height / 2, 28 + c.height})
+            EXPECT_LT(a.pixel(186, static_cast<int>(2 * y)).r, c.alpha < 1 ? 0.75 : 0.5) << y;
+        expectColor(a, 10, 10, Color::rgb(200, 200, 200), "ground far from the card");
+        EXPECT_LT(maxDifference(a, render::renderView(*painted.root)), 2.5 / 255);
+    }
 }
 
 // A shadow that was drawn once is drawn anew after anything it is made from

@@ -175,6 +175,14 @@ void blurColumns(std::vector<float>& a, int w, int h, int r)
     }
 }
 
+// The shadow's pixel where its blurred coverage is `coverage`, in 0...1.
+QRgb shadowPixel(const ShadowLook& look, double coverage)
+{
+    const double a = std::clamp(coverage * look.alpha, 0.0, 1.0);
+    auto round = [](double c) { return static_cast<int>(c + 0.5); }; // c >= 0
+    return qRgba(round(look.red * a), round(look.green * a), round(look.blue * a), round(255 * a));
+}
+
 // The shadow's pixels from the blurred coverage `coverage(x, y)` in 0...1.
 template <typename Coverage>
 QImage tintShadow(int w, int h, const ShadowLook& look, Coverage coverage)
@@ -182,14 +190,69 @@ QImage tintShadow(int w, int h, const ShadowLook& look, Coverage coverage)
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
     for (int y = 0; y < h; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const double a = std::clamp(coverage(x, y) * look.alpha, 0.0, 1.0);
-            auto round = [](double c) { return static_cast<int>(c + 0.5); }; // c >= 0
-            row[x] = qRgba(round(look.red * a), round(look.green * a), round(look.blue * a), round(255 * a));
-        }
+        for (int x = 0; x < w; ++x)
+            row[x] = shadowPixel(look, coverage(x, y));
     }
     return out;
 }
+
+// A shadow's pixels. A box's rows of the same coverage all along its sides
+// (every row but the blurred top and bottom ones) are the same row: it is
+// kept as a band of kBandRows rows starting at `bandTop` that stands for the
+// `repeated` rows there, so that a screen-sized shadow costs a few rows'
+// memory, not a screen's.
+struct ShadowPicture {
+    static constexpr int kBandRows = 64;
+    ShadowPicture() = default;
+    explicit ShadowPicture(QImage whole) : pixels(std::move(whole)) {}
+
+    QImage pixels;
+    int bandTop = 0;
+    int repeated = 0; // 0: `pixels` is the shadow whole
+
+    int width() const { return pixels.width(); }
+    int height() const { return repeated ? pixels.height() - kBandRows + repeated : pixels.height(); }
+
+    // Draws rows [top, top + rows) and columns `columns` of the shadow whose
+    // top left pixel is at `device`, each pixel as a whole picture would.
+    void drawPart(QPainter& p, QPointF device, int left, int columns, int top, int rows) const
+    {
+        const int end = std::min(top + rows, height());
+        // Whole pixels first: the parts are then placed exactly.
+        const QPointF at(static_cast<double>(std::lround(device.x())), static_cast<double>(std::lround(device.y())));
+        auto draw = [&](int from, int count, int pixelsRow) {
+            if (count > 0)
+                drawPartOnDevicePixels(p, pixels, at + QPointF(0, from - pixelsRow), QRect(left, pixelsRow, columns, count));
+        };
+        if (!repeated)
+            return draw(top, end - top, top);
+        const int bandEnd = bandTop + repeated;
+        draw(top, std::min(end, bandTop) - top, top);
+        for (int y = std::max(top, bandTop); y < std::min(end, bandEnd); y += kBandRows)
+            draw(y, std::min({kBandRows, end - y, bandEnd - y}), bandTop);
+        const int from = std::max(top, bandEnd);
+        draw(from, end - from, from - repeated + kBandRows);
+    }
+
+    // The shadow as one picture.
+    const QImage& whole() const
+    {
+        if (!repeated)
+            return pixels;
+        if (expanded_.isNull()) {
+            QImage out(pixels.width(), height(), pixels.format());
+            QPainter op(&out);
+            op.setCompositionMode(QPainter::CompositionMode_Source);
+            drawPart(op, {0, 0}, 0, width(), 0, height());
+            op.end();
+            expanded_ = std::move(out);
+        }
+        return expanded_;
+    }
+
+private:
+    mutable QImage expanded_; // made when first drawn whole
+};
 
 // The shadow of what `layer` shows (its alpha), with the look's margin around.
 QImage shadowOfPicture(const QImage& layer, const ShadowLook& look)
@@ -229,15 +292,37 @@ std::vector<float> boxProfile(double length, int pixels, const ShadowLook& look)
 }
 
 // The shadow of an opaque box of `size` points: the blur of a box is the
-// product of the blurs along its sides, so no plane is blurred.
-QImage shadowOfBox(ui::Size size, double scale, const ShadowLook& look)
+// product of the blurs along its sides, so no plane is blurred. Rows of the
+// same coverage down are the same row: the longest run of them is kept once.
+ShadowPicture shadowOfBox(ui::Size size, double scale, const ShadowLook& look)
 {
     const QSize pixels = canvasPixels(size, scale);
     const auto across = boxProfile(size.width * scale, pixels.width(), look);
     const auto down = boxProfile(size.height * scale, pixels.height(), look);
-    return tintShadow(static_cast<int>(across.size()), static_cast<int>(down.size()), look, [&](int x, int y) {
-        return static_cast<double>(across[static_cast<std::size_t>(x)]) * down[static_cast<std::size_t>(y)];
-    });
+    const int w = static_cast<int>(across.size()), h = static_cast<int>(down.size());
+    ShadowPicture out;
+    for (int y = 0, run = 0; y < h; ++y) {
+        run = y > 0 && down[static_cast<std::size_t>(y)] == down[static_cast<std::size_t>(y - 1)] ? run + 1 : 1;
+        if (run > out.repeated)
+            out.repeated = run, out.bandTop = y - run + 1;
+    }
+    if (out.repeated <= ShadowPicture::kBandRows)
+        out.repeated = 0;
+    // Shadow row y is made from coverage row `source(y)`.
+    const int rows = out.repeated ? h - out.repeated + ShadowPicture::kBandRows : h;
+    auto source = [&](int y) {
+        if (!out.repeated || y < out.bandTop)
+            return y;
+        return y < out.bandTop + ShadowPicture::kBandRows ? out.bandTop : y - ShadowPicture::kBandRows + out.repeated;
+    };
+    out.pixels = QImage(w, rows, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < rows; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.pixels.scanLine(y));
+        const float d = down[static_cast<std::size_t>(source(y))];
+        for (int x = 0; x < w; ++x)
+            row[x] = shadowPixel(look, static_cast<double>(across[static_cast<std::size_t>(x)]) * d);
+    }
+    return out;
 }
 
 // The alpha of each pixel of a 32-bit picture, row by row.
@@ -289,7 +374,7 @@ public:
     // for a box shadow: compared with the kept alpha in place, and copied
     // only when the shadow is made again.
     template <typename Make>
-    const QImage& get(const View& v, const Key& key, const QImage* shape, Make make)
+    const ShadowPicture& get(const View& v, const Key& key, const QImage* shape, Make make)
     {
         ++clock_;
         Entry* slot = nullptr;
@@ -325,7 +410,7 @@ private:
         std::weak_ptr<const void> alive; // a later view may take the address
         Key key;
         std::vector<std::uint8_t> shape; // the alpha the shadow was made from; empty for a box
-        QImage shadow;
+        ShadowPicture shadow;
         std::uint64_t used = 0;
     };
     std::vector<Entry> entries_;
@@ -355,8 +440,8 @@ bool shadowFollowsBounds(const View& v)
 // Draws a shadow made at `scale` whose shape's top left is at `origin`.
 // `covered`, where given, is what an opaque box drawn next covers, in the
 // same coordinates: the shadow is not blended under it.
-void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPointF origin, double scale, int margin,
-                const QRectF* covered = nullptr)
+void drawShadow(QPainter& p, const ShadowPicture& shadow, const ui::Layer& layer, QPointF origin, double scale,
+                int margin, const QRectF* covered = nullptr)
 {
     QRectF at(origin.x() - margin / scale + layer.shadowOffset.width, origin.y() - margin / scale + layer.shadowOffset.height,
               shadow.width() / scale, shadow.height() / scale);
@@ -368,22 +453,21 @@ void drawShadow(QPainter& p, const QImage& shadow, const ui::Layer& layer, QPoin
             const QRectF box = m.mapRect(*covered).translated(-std::round(device.x()), -std::round(device.y()));
             const QRect hole(QPoint(static_cast<int>(std::ceil(box.left())), static_cast<int>(std::ceil(box.top()))),
                              QPoint(static_cast<int>(std::floor(box.right())) - 1, static_cast<int>(std::floor(box.bottom())) - 1));
-            const QRect inside = hole.intersected(shadow.rect());
+            const int w = shadow.width(), h = shadow.height();
+            const QRect inside = hole.intersected(QRect(0, 0, w, h));
             if (inside.isEmpty()) {
-                drawOnDevicePixels(p, shadow, device.topLeft());
+                shadow.drawPart(p, device.topLeft(), 0, w, 0, h);
                 return;
             }
-            const int w = shadow.width(), h = shadow.height();
-            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, 0, w, inside.top()));
-            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, inside.bottom() + 1, w, h - inside.bottom() - 1));
-            drawPartOnDevicePixels(p, shadow, device.topLeft(), QRect(0, inside.top(), inside.left(), inside.height()));
-            drawPartOnDevicePixels(p, shadow, device.topLeft(),
-                                   QRect(inside.right() + 1, inside.top(), w - inside.right() - 1, inside.height()));
+            shadow.drawPart(p, device.topLeft(), 0, w, 0, inside.top());
+            shadow.drawPart(p, device.topLeft(), 0, w, inside.bottom() + 1, h - inside.bottom() - 1);
+            shadow.drawPart(p, device.topLeft(), 0, inside.left(), inside.top(), inside.height());
+            shadow.drawPart(p, device.topLeft(), inside.right() + 1, w - inside.right() - 1, inside.top(), inside.height());
             return;
         }
     }
-    if (!drawAtDevicePixels(p, shadow, at))
-        p.drawImage(at, shadow);
+    if (!drawAtDevicePixels(p, shadow.whole(), at))
+        p.drawImage(at, shadow.whole());
 }
 
 void paintContent(QPainter& p, View& v)
@@ -1042,7 +1126,7 @@ void paintInPlace(QPainter& p, View& v)
             const double s = deviceScale(p);
             const ShadowLook look = shadowLook(layer, s);
             const ui::Rect b = v.bounds();
-            const QImage& sh =
+            const ShadowPicture& sh =
                 shadowCache().get(v, {look, s, b.size}, nullptr, [&] { return shadowOfBox(b.size, s, look); });
             const QRectF box = ::ui::detail::qrect(b);
             drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin, alpha >= 1 ? &box : nullptr);
@@ -1068,8 +1152,8 @@ void paintInPlace(QPainter& p, View& v)
     p.setOpacity(p.opacity() * alpha);
     if (shadow) {
         const ShadowLook look = shadowLook(layer, s);
-        const QImage& sh = shadowCache().get(v, {look, s, {extent.width(), extent.height()}}, &picture,
-                                             [&] { return shadowOfPicture(picture, look); });
+        const ShadowPicture& sh = shadowCache().get(v, {look, s, {extent.width(), extent.height()}}, &picture,
+                                                    [&] { return ShadowPicture(shadowOfPicture(picture, look)); });
         drawShadow(p, sh, layer, target.topLeft(), s, look.margin);
     }
     if (!drawAtDevicePixels(p, picture, target))
