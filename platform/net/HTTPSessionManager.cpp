@@ -42,11 +42,6 @@ struct Outcome {
     std::string contentType; // and its Content-Type field as sent
 };
 
-fnd::Error urlError(long code, std::string message)
-{
-    return fnd::Error{std::string(kURLErrorDomain), code, std::move(message)};
-}
-
 std::string statusPhrase(int status)
 {
     switch (status) {
@@ -124,8 +119,7 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
             auto plain = inflateBody(body, gzip, tooLarge);
             if (!plain) {
                 outcome.error = tooLarge ? detail::replyTooLargeError()
-                                         : fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
-                                                      "Request failed: the compressed body cannot be read"};
+                                         : detail::unreadableReplyError(kResponseErrorDomain, kErrorCannotDecodeContent);
                 return outcome;
             }
             body = std::move(*plain);
@@ -139,12 +133,13 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
             view = view.substr(0, semi);
         mime = lower(trim(view));
     }
-    if (!body.empty() && std::find(acceptableTypes.begin(), acceptableTypes.end(), mime) == acceptableTypes.end())
-        outcome.error = fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
-                                   "Request failed: unacceptable content-type: " + mime};
+    if (!body.empty() && std::find(acceptableTypes.begin(), acceptableTypes.end(), mime) == acceptableTypes.end()) {
+        fnd::logDebug("reply of unacceptable content type " + mime);
+        outcome.error = detail::unreadableReplyError(kResponseErrorDomain, kErrorCannotDecodeContent);
+    }
     if ((status < 200 || status > 299) && !everyStatus)
         outcome.error = fnd::Error{std::string(kResponseErrorDomain), kErrorBadServerResponse,
-                                   "Request failed: " + statusPhrase(status) + " (" + std::to_string(status) + ")"};
+                                   "请求失败：" + statusPhrase(status) + " (" + std::to_string(status) + ")"};
     if (outcome.error)
         return outcome;
     if (!parseJSON) {
@@ -156,7 +151,9 @@ Outcome judgeReply(int status, const HeaderList& headers, std::string body,
     std::shared_ptr<const fnd::JsonDocument> document;
     fnd::Error parseError;
     if (!fnd::parseJsonDocument(body, document, &parseError)) {
-        outcome.error = parseError;
+        // The parser's words are for the log; the member is shown the phone's.
+        fnd::logDebug("reply not read as JSON: " + parseError.message);
+        outcome.error = detail::unreadableReplyError(kJSONErrorDomain, kErrorInvalidJSON);
         return outcome;
     }
     outcome.value = JsonValue(std::move(document));
@@ -283,7 +280,7 @@ void DataTask::cancel()
     // The registry or a pending delivery holds the task; find our owner.
     for (const auto& t : runningTasks())
         if (t.get() == this) {
-            Impl::abandon(t, urlError(kErrorCancelled, "已取消"), State::Cancelled);
+            Impl::abandon(t, detail::urlError(kErrorCancelled), State::Cancelled);
             return;
         }
 }
@@ -356,12 +353,12 @@ std::shared_ptr<DataTask> HTTPSessionManager::start(Request request, Success suc
     const Request& req = task->request_;
     QUrl url = QUrl::fromEncoded(QByteArray::fromStdString(req.url), QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty()) {
-        DataTask::Impl::abandon(task, urlError(kErrorBadURL, "错误的URL"), DataTask::State::Completed);
+        DataTask::Impl::abandon(task, detail::urlError(kErrorBadURL), DataTask::State::Completed);
         return task;
     }
     const QString scheme = url.scheme().toLower();
     if (scheme != "http" && scheme != "https") {
-        DataTask::Impl::abandon(task, urlError(kErrorUnsupportedURL, "不支持的URL"), DataTask::State::Completed);
+        DataTask::Impl::abandon(task, detail::urlError(kErrorUnsupportedURL), DataTask::State::Completed);
         return task;
     }
 
@@ -373,7 +370,7 @@ std::shared_ptr<DataTask> HTTPSessionManager::start(Request request, Success suc
     impl.timeoutId = fnd::RunLoop::main().after(req.timeoutInterval, [weak] {
         if (auto t = weak.lock()) {
             t->impl_->timeoutId = 0;
-            DataTask::Impl::abandon(t, urlError(kErrorTimedOut, "请求超时。"), DataTask::State::Completed);
+            DataTask::Impl::abandon(t, detail::urlError(kErrorTimedOut), DataTask::State::Completed);
         }
     });
     return task;

@@ -41,6 +41,9 @@ namespace net {
 //                                       once inflated
 // JSON: domain kJSONErrorDomain (fnd::parseJson's).
 //   kErrorInvalidJSON             3840  the body is not a JSON object or array
+// Each carries as its message the description the phone shows for it, in
+// Chinese ("请求超时。", "未能连接到服务器。", "数据格式不正确。" for a body
+// that cannot be read...), which screens show as it is.
 inline constexpr std::string_view kURLErrorDomain = "NSURLErrorDomain";
 inline constexpr std::string_view kResponseErrorDomain = "HTTPResponseSerialization";
 inline constexpr std::string_view kJSONErrorDomain = "NSCocoaErrorDomain";

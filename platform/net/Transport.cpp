@@ -22,18 +22,37 @@
 
 namespace net::detail {
 
+fnd::Error urlError(long code)
+{
+    // The descriptions the phone shows for these failures.
+    const char* text = "未知错误";
+    switch (code) {
+    case kErrorCancelled: text = "已取消"; break;
+    case kErrorBadURL: text = "错误的URL"; break;
+    case kErrorTimedOut: text = "请求超时。"; break;
+    case kErrorUnsupportedURL: text = "不支持的URL"; break;
+    case kErrorCannotFindHost: text = "未能找到使用指定主机名的服务器。"; break;
+    case kErrorCannotConnect: text = "未能连接到服务器。"; break;
+    case kErrorConnectionLost: text = "网络连接已中断。"; break;
+    case kErrorNotConnected: text = "似乎已断开与互联网的连接。"; break;
+    case kErrorBadServerResponse: text = "服务器响应错误"; break;
+    case kErrorSecureConnection: text = "发生了SSL错误，无法建立与该服务器的安全连接。"; break;
+    default: break;
+    }
+    return fnd::Error{std::string(kURLErrorDomain), code, text};
+}
+
+fnd::Error unreadableReplyError(std::string_view domain, long code)
+{
+    return fnd::Error{std::string(domain), code, "数据格式不正确。"};
+}
+
 fnd::Error replyTooLargeError()
 {
-    return fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent,
-                      "Request failed: the reply is larger than " + std::to_string(kMaxReplyBytes >> 20) + " MiB"};
+    return fnd::Error{std::string(kResponseErrorDomain), kErrorCannotDecodeContent, "资源超过了最大大小。"};
 }
 
 namespace {
-
-fnd::Error urlError(long code, std::string message)
-{
-    return fnd::Error{std::string(kURLErrorDomain), code, std::move(message)};
-}
 
 // Only once an exchange has opened the library.
 const CurlLibrary& curlApi() { return *curlLibrary(); }
@@ -42,17 +61,17 @@ fnd::Error transportError(CURLcode code)
 {
     switch (code) {
     case CURLE_COULDNT_CONNECT:
-        return urlError(kErrorCannotConnect, "未能连接到服务器。");
+        return urlError(kErrorCannotConnect);
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
-        return urlError(kErrorCannotFindHost, "未能找到使用指定主机名的服务器。");
+        return urlError(kErrorCannotFindHost);
     case CURLE_OPERATION_TIMEDOUT:
-        return urlError(kErrorTimedOut, "请求超时。");
+        return urlError(kErrorTimedOut);
     case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
-        return urlError(kErrorConnectionLost, "网络连接已中断。");
+        return urlError(kErrorConnectionLost);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -61,13 +80,13 @@ fnd::Error transportError(CURLcode code)
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_INVALIDCERTSTATUS:
-        return urlError(kErrorSecureConnection, "发生了SSL错误，无法建立与该服务器的安全连接。");
+        return urlError(kErrorSecureConnection);
     case CURLE_UNSUPPORTED_PROTOCOL:
-        return urlError(kErrorUnsupportedURL, "不支持的URL");
+        return urlError(kErrorUnsupportedURL);
     case CURLE_URL_MALFORMAT:
-        return urlError(kErrorBadURL, "错误的URL");
+        return urlError(kErrorBadURL);
     default:
-        return urlError(kErrorUnknown, "未知错误");
+        return urlError(kErrorUnknown);
     }
 }
 
@@ -252,7 +271,7 @@ void Multi::act(curl_socket_t fd, int events)
         else if (result != CURLE_OK)
             exchange.error = transportError(result);
         else if (exchange.status == 0)
-            exchange.error = urlError(kErrorBadServerResponse, "服务器响应错误");
+            exchange.error = urlError(kErrorBadServerResponse);
         transfer->done(std::move(exchange));
     }
 }

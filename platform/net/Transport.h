@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace net::detail {
 
@@ -39,6 +40,12 @@ void abortTransfer(TransferId id);
 // Closes idle connections; running exchanges finish on theirs.
 void closeIdleConnections();
 
+// Failures as the platform reports them, each with the description the
+// phone shows (in Chinese), which screens show as they are.
+// A transport failure of kURLErrorDomain.
+fnd::Error urlError(long code);
+// A reply whose body cannot be read (its type, compression or JSON).
+fnd::Error unreadableReplyError(std::string_view domain, long code);
 // The failure of a reply past kMaxReplyBytes, as it came or inflated.
 fnd::Error replyTooLargeError();
 

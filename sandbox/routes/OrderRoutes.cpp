@@ -315,9 +315,7 @@ std::optional<Settlement> settle(Sandbox& sb, const Pricing& p, long long type,
         refusal = {4004, "配送方式不可用"};
         return std::nullopt;
     }
-    Fen deliverFen = fenOf(deliver->value("price", Json()));
-    if (deliver->contains("free_over") && p.goods >= fenOf((*deliver)["free_over"]))
-        deliverFen = 0;
+    const Fen deliverFen = fenOf(deliver->value("price", Json()));
 
     Fen couponFen = 0;
     for (const std::string& id : couponIds) {

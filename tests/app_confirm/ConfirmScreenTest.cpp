@@ -171,16 +171,19 @@ TEST_F(ConfirmScreenTest, AFirstPreviewThatDoesNotPriceLeavesNoTableOrPayBar)
         std::optional<sandbox::Reply> reply;
         std::vector<std::string> toasts;
         bool stockTip;
-        bool errorLabel;
+        std::optional<std::string> errorLabel; // the failure's description, as the phone words it
     } cases[] = {
-        {"no lines", {}, std::nullopt, {"请选择商品之后再创建订单"}, false, false},
-        {"short of stock", {{"g1005", 30, 0}}, std::nullopt, {"「竹韵 真无线蓝牙耳机」库存不足"}, true, false},
+        {"no lines", {}, std::nullopt, {"请选择商品之后再创建订单"}, false, std::nullopt},
+        {"short of stock", {{"g1005", 30, 0}}, std::nullopt, {"「竹韵 真无线蓝牙耳机」库存不足"}, true, std::nullopt},
         {"refused with a message", {{"g1005", 1, 0}},
          sandbox::Reply::json(sandbox::communityEnvelope(4041, "商品不存在或已下架", 0)), {"商品不存在或已下架"}, false,
-         false},
+         std::nullopt},
         {"refused without one", {{"g1005", 1, 0}}, sandbox::Reply::json(sandbox::communityEnvelope(4041, "", 0)), {},
-         false, false},
-        {"transport failure", {{"g1005", 1, 0}}, sandbox::Reply::text("down", "text/plain", 500), {}, false, true},
+         false, std::nullopt},
+        {"transport failure", {{"g1005", 1, 0}}, sandbox::Reply::text("down", "text/plain", 500), {}, false,
+         "请求失败：内部服务器错误 (500)"},
+        {"a reply that cannot be read", {{"g1005", 1, 0}}, sandbox::Reply::text("{\"code\": 0, \"da", "application/json"),
+         {}, false, "数据格式不正确。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -197,13 +200,15 @@ TEST_F(ConfirmScreenTest, AFirstPreviewThatDoesNotPriceLeavesNoTableOrPayBar)
             EXPECT_EQ(s->tipLabel()->text(), "商品库存不足，再去看看别的商品吧.");
             EXPECT_FALSE(s->tipImageView()->isHidden());
         }
-        EXPECT_EQ(s->firstLoadLabel() != nullptr, c.errorLabel);
-        if (c.errorLabel) {
+        EXPECT_EQ(s->firstLoadLabel() != nullptr, c.errorLabel.has_value());
+        if (c.errorLabel && s->firstLoadLabel()) {
             EXPECT_EQ(s->firstLoadLabel()->frame(), ui::Rect(0, 90, 375, 80));
-            EXPECT_FALSE(s->firstLoadLabel()->text().empty());
+            EXPECT_EQ(s->firstLoadLabel()->text(), *c.errorLabel);
         }
         if (c.stockTip)
             pgtest::snapshotScreen(home(), "order-confirm-no-stock.png");
+        if (c.errorLabel && c.reply->status == 200)
+            pgtest::snapshotScreen(home(), "order-confirm-unreadable.png");
         advance(2);
     }
 }

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,102 @@ TEST_F(SubmitFaultsTest, AnOrderWithoutAnAnswerIsSentOnceAndMadeAtMostOnce)
     }
 }
 
+TEST_F(SubmitFaultsTest, AnEarlierOrderOfTheSameGoodsIsNeverTakenForTheNewOne)
+{
+    // The member orders the same goods, address and message twice; the
+    // second create gets no answer and made nothing.
+    const struct {
+        const char* name;
+        std::optional<Fault> first; // the fault the first create met, after it was acted on
+        bool sameScreen;            // the second press is on the screen the pay screen was left for
+        Fault second;
+    } cases[] = {
+        {"an answered order, then a new screen whose create never arrives", std::nullopt, false,
+         Fault::CloseUnhandled},
+        {"a found order, back, then a press the service fails", Fault::Close, true, Fault::ServerError},
+        {"a found order, back, then a press that never arrives", Fault::Reset, true, Fault::CloseUnhandled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        createdWith.clear();
+        const auto before = orders();
+        ASSERT_TRUE(before);
+        const std::string message = std::string("同一份订单 ") + c.name;
+        auto s = openWithMessage(message);
+        if (c.first)
+            server->injectFault(Service::Community, "POST", std::string(kCreate), *c.first, 1);
+        submit(*s, false);
+        auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController());
+        ASSERT_TRUE(pay);
+        auto first = orders();
+        ASSERT_EQ(first->total, before->total + 1);
+        EXPECT_EQ(pay->order_id(), first->orders.front()->extern_order_id);
+        advance(2);
+
+        if (c.sameScreen) {
+            nav->popViewController(false);
+            settle();
+            ASSERT_EQ(nav->topViewController(), s);
+        } else {
+            s = openWithMessage(message);
+        }
+        createdWith.clear();
+        server->injectFault(Service::Community, "POST", std::string(kCreate), c.second, 1);
+        const auto sent = asked(kCreate).size();
+        submit(*s, false);
+
+        EXPECT_EQ(asked(kCreate).size(), sent + 1);
+        EXPECT_EQ(nav->topViewController(), s) << "the earlier order is not paid again";
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
+        EXPECT_TRUE(createdWith.empty());
+        EXPECT_FALSE(s->tableView()->isHidden());
+        EXPECT_FALSE(s->footerView()->isHidden());
+        EXPECT_EQ(orders()->total, first->total);
+        advance(2);
+    }
+}
+
+TEST_F(SubmitFaultsTest, ACreateGoesOutOnlyOnceTheOrdersBeforeItWereRead)
+{
+    // Without them an order found after an unanswered create could be an
+    // earlier one: nothing is sent and the member may try again.
+    const struct {
+        const char* name;
+        std::optional<Fault> fault;
+        std::optional<sandbox::Reply> reply;
+    } cases[] = {
+        {"the list fails", Fault::ServerError, std::nullopt},
+        {"the list cannot be read", Fault::Garbage, std::nullopt},
+        {"the list is refused", std::nullopt, sandbox::Reply::json(sandbox::communityEnvelope(4010, "请先登录", 0))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        createdWith.clear();
+        const auto before = orders();
+        auto s = openWithMessage(std::string("先读订单 ") + c.name);
+        if (c.fault)
+            server->injectFault(Service::Community, "GET", "mall/order_list", *c.fault, 1);
+        if (c.reply)
+            answer(Service::Community, "GET", "mall/order_list", *c.reply);
+        const auto sent = asked(kCreate).size();
+        submit(*s, false);
+        ASSERT_EQ(asked(kCreate).size(), sent);
+        EXPECT_EQ(nav->topViewController(), s);
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
+        EXPECT_FALSE(s->tableView()->isHidden());
+        EXPECT_TRUE(createdWith.empty());
+        if (c.reply)
+            continue; // the list stays refused: the last case
+        EXPECT_EQ(orders()->total, before->total);
+        // The next press orders.
+        advance(2);
+        submit(*s, false);
+        EXPECT_EQ(asked(kCreate).size(), sent + 1);
+        EXPECT_TRUE(std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController()));
+        EXPECT_EQ(orders()->total, before->total + 1);
+    }
+}
+
 TEST_F(SubmitFaultsTest, AnAcceptedSubmitWithoutTheOrderLooksForItBeforeOfferingAnother)
 {
     // Code 0 and no order: nothing the member could pay, and nothing was made here.
@@ -125,7 +222,8 @@ TEST_F(SubmitFaultsTest, AnAcceptedSubmitWithoutTheOrderLooksForItBeforeOffering
     auto s = openWithMessage("周末送货");
     const auto lists = asked("mall/order_list").size();
     submit(*s, false);
-    EXPECT_EQ(asked("mall/order_list").size(), lists + 1);
+    // Once before the create went out, once after.
+    EXPECT_EQ(asked("mall/order_list").size(), lists + 2);
     EXPECT_EQ(nav->topViewController(), s);
     EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
     EXPECT_FALSE(s->tableView()->isHidden());

@@ -191,23 +191,23 @@ TEST_F(OrderClientTest, PreviewIsMappedWithItsSettlement)
     ASSERT_TRUE(preview.order && preview.order->settlement_detail);
     const auto& s = *preview.order->settlement_detail;
     EXPECT_EQ(toFen(s.total_price), 26800 + 2 * 5900);
-    EXPECT_EQ(toFen(s.deliver_price), 0); // free from 99 yuan
+    EXPECT_EQ(toFen(s.deliver_price), 0); // the goods say 包邮
     EXPECT_EQ(toFen(s.pay_amount), 38600);
     EXPECT_EQ(toFen(s.max_discount), 2000);
-    EXPECT_EQ(toFen(preview.deliver_free_total_price), 9900);
+    EXPECT_EQ(toFen(preview.deliver_free_total_price), 0);
 
-    // Below 99 yuan delivery is paid; coupons worth more than the goods allow
-    // are cut to their maximum.
+    // A faster delivery is paid whatever the total; coupons worth more than
+    // the goods allow are cut to their maximum.
     Got<std::shared_ptr<ZTMakeOrderEntity>> repriced;
-    C::requestForCreateOrder(R"([{"good_id":"g1001","num":1,"style_index":0}])", "a302", "cp01,cp06", {}, 1, {},
+    C::requestForCreateOrder(R"([{"good_id":"g1001","num":1,"style_index":0}])", "a302", "cp01,cp06", {}, 2, {},
                              repriced.onSuccess(), repriced.onFailure());
     wait(repriced);
     ASSERT_TRUE(repriced.value && repriced.value->order && repriced.value->order->settlement_detail);
     const auto& r = *repriced.value->order->settlement_detail;
     EXPECT_EQ(toFen(r.total_price), 3900);
     EXPECT_EQ(toFen(r.coupons_discount), 500);
-    EXPECT_EQ(toFen(r.deliver_price), 1000);
-    EXPECT_EQ(toFen(r.pay_amount), 3900 + 1000 - 500);
+    EXPECT_EQ(toFen(r.deliver_price), 2200);
+    EXPECT_EQ(toFen(r.pay_amount), 3900 + 2200 - 500);
     EXPECT_EQ(r.coupon_ids.texts(), (std::vector<std::string>{"cp01", "cp06"}));
     ASSERT_TRUE(repriced.value->order->address);
     EXPECT_EQ(repriced.value->order->address->id, "a302");

@@ -161,6 +161,7 @@ TEST_F(HTTPSessionManagerTest, TimeOutOnTheRunLoopClockAbortsTheRequest)
     EXPECT_EQ(o->successes, 0);
     EXPECT_EQ(o->error->domain, net::kURLErrorDomain);
     EXPECT_EQ(o->error->code, net::kErrorTimedOut);
+    EXPECT_EQ(o->error->message, "请求超时。");
     EXPECT_EQ(net::runningTaskCount(), 0u);
     EXPECT_FALSE(net::NetworkActivityIndicator::shared().isVisible());
 
@@ -201,7 +202,7 @@ TEST_F(HTTPSessionManagerTest, RefusedConnectionIsATransportError)
     ASSERT_TRUE(o->error);
     EXPECT_EQ(o->error->domain, net::kURLErrorDomain);
     EXPECT_EQ(o->error->code, net::kErrorCannotConnect);
-    EXPECT_FALSE(o->error->message.empty());
+    EXPECT_EQ(o->error->message, "未能连接到服务器。");
 }
 
 struct ReplyCase {
@@ -212,6 +213,7 @@ struct ReplyCase {
     bool hasValue;
     std::string_view domain;
     long code;
+    std::string_view description = "数据格式不正确。"; // of a failure, as the phone shows it
 };
 
 TEST_F(HTTPSessionManagerTest, ReplyAcceptanceRules)
@@ -233,9 +235,9 @@ TEST_F(HTTPSessionManagerTest, ReplyAcceptanceRules)
         {"empty body", Service::Account, "test/malformed?kind=empty", true, false, "", 0},
         {"single space", Service::Account, "test/malformed?kind=space", true, false, "", 0},
         {"status 500 with a JSON body", Service::Account, "test/status?code=500", false, false,
-         net::kResponseErrorDomain, net::kErrorBadServerResponse},
+         net::kResponseErrorDomain, net::kErrorBadServerResponse, "请求失败：内部服务器错误 (500)"},
         {"status 404", Service::Community, "test/status?code=404", false, false, net::kResponseErrorDomain,
-         net::kErrorBadServerResponse},
+         net::kErrorBadServerResponse, "请求失败：未找到 (404)"},
         {"status 201", Service::Community, "test/status?code=201", true, true, "", 0},
     };
     for (const auto& c : cases) {
@@ -251,6 +253,7 @@ TEST_F(HTTPSessionManagerTest, ReplyAcceptanceRules)
             ASSERT_TRUE(o->error);
             EXPECT_EQ(o->error->domain, c.domain);
             EXPECT_EQ(o->error->code, c.code);
+            EXPECT_EQ(o->error->message, c.description);
         }
     }
 }
@@ -283,7 +286,7 @@ TEST_F(HTTPSessionManagerTest, RepliesPastTheSizeCapFailAsUndecodable)
         ASSERT_TRUE(o->error);
         EXPECT_EQ(o->error->domain, net::kResponseErrorDomain);
         EXPECT_EQ(o->error->code, net::kErrorCannotDecodeContent);
-        EXPECT_NE(o->error->message.find("larger than 16 MiB"), std::string::npos) << o->error->message;
+        EXPECT_EQ(o->error->message, "资源超过了最大大小。");
     }
     EXPECT_EQ(net::runningTaskCount(), 0u);
 }
@@ -332,19 +335,21 @@ TEST_F(HTTPSessionManagerTest, ARequestThatMayHaveArrivedIsNeverSentAgain)
 TEST_F(HTTPSessionManagerTest, AFaultOfTheServerReachesTheCallerAsAFailure)
 {
     using sandbox::Fault;
+    // Each with the description the phone shows for it.
     const struct {
         Fault fault;
         std::string_view domain;
         long code;
+        std::string_view description;
     } cases[] = {
-        {Fault::Close, net::kURLErrorDomain, net::kErrorConnectionLost},
-        {Fault::Reset, net::kURLErrorDomain, net::kErrorConnectionLost},
-        {Fault::CloseUnhandled, net::kURLErrorDomain, net::kErrorConnectionLost},
-        {Fault::ServerError, net::kResponseErrorDomain, net::kErrorBadServerResponse},
-        {Fault::Garbage, net::kJSONErrorDomain, net::kErrorInvalidJSON},
-        {Fault::Truncated, net::kJSONErrorDomain, net::kErrorInvalidJSON},
-        {Fault::WrongType, net::kResponseErrorDomain, net::kErrorCannotDecodeContent},
-        {Fault::Stall, net::kURLErrorDomain, net::kErrorTimedOut},
+        {Fault::Close, net::kURLErrorDomain, net::kErrorConnectionLost, "网络连接已中断。"},
+        {Fault::Reset, net::kURLErrorDomain, net::kErrorConnectionLost, "网络连接已中断。"},
+        {Fault::CloseUnhandled, net::kURLErrorDomain, net::kErrorConnectionLost, "网络连接已中断。"},
+        {Fault::ServerError, net::kResponseErrorDomain, net::kErrorBadServerResponse, "请求失败：内部服务器错误 (500)"},
+        {Fault::Garbage, net::kJSONErrorDomain, net::kErrorInvalidJSON, "数据格式不正确。"},
+        {Fault::Truncated, net::kJSONErrorDomain, net::kErrorInvalidJSON, "数据格式不正确。"},
+        {Fault::WrongType, net::kResponseErrorDomain, net::kErrorCannotDecodeContent, "数据格式不正确。"},
+        {Fault::Stall, net::kURLErrorDomain, net::kErrorTimedOut, "请求超时。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -364,6 +369,7 @@ TEST_F(HTTPSessionManagerTest, AFaultOfTheServerReachesTheCallerAsAFailure)
         ASSERT_TRUE(o->error);
         EXPECT_EQ(o->error->domain, c.domain);
         EXPECT_EQ(o->error->code, c.code);
+        EXPECT_EQ(o->error->message, c.description);
         EXPECT_EQ(server->requests(Service::Community, "test/echo").size(), 1u);
     }
 }

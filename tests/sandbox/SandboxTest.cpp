@@ -460,6 +460,45 @@ TEST_F(SandboxTest, MessagesAreTheSignedInMembersOwn)
     EXPECT_EQ(unread({}), sampleUnread);
 }
 
+TEST_F(SandboxTest, GoodsThatSayFreeDeliveryConfirmAtTheirPrice)
+{
+    // Every own-store goods says "包邮" on its page: one piece of any style in
+    // stock, with the delivery offered first, costs its price and no more.
+    auto cli = client();
+    auto preview = [&](const Json& cart) {
+        return cli.Get("/community/mall/pre_innner_order", httplib::Params{{"shoppingcart", cart.dump()}},
+                       httplib::Headers{});
+    };
+    std::size_t priced = 0;
+    for (const Json& goods : server.data("store")["goods"]) {
+        if (goods.value("platform", 0) != 2 || goods.value("status", 0) != 1)
+            continue;
+        SCOPED_TRACE(goods.value("id", std::string()));
+        EXPECT_EQ(goods.value("deliver_price", -1.0), 0.0);
+        for (const Json& style : goods["styles"]) {
+            if (style.value("num", 0) <= 0 || style.value("status", 1) != 1)
+                continue;
+            const Json cart = Json::array({{{"good_id", goods["id"]}, {"num", 1}, {"style_index", style["style_index"]}}});
+            auto res = preview(cart);
+            ASSERT_TRUE(res);
+            const Json reply = Json::parse(res->body);
+            ASSERT_EQ(reply.value("code", -1), 0) << res->body;
+            const Json& settlement = reply["order"]["settlement_detail"];
+            EXPECT_EQ(settlement["deliver_price"], 0);
+            EXPECT_EQ(settlement["pay_amount"], settlement["total_price"]);
+            EXPECT_GT(settlement.value("pay_amount", 0.0), 0.0);
+            ++priced;
+        }
+    }
+    EXPECT_GT(priced, 20u);
+
+    // The ¥39 cable.
+    const Json cable = Json::array({{{"good_id", "g1001"}, {"num", 1}, {"style_index", 0}}});
+    auto res = preview(cable);
+    ASSERT_TRUE(res);
+    EXPECT_EQ(Json::parse(res->body)["order"]["settlement_detail"]["pay_amount"], 39.0);
+}
+
 TEST(SandboxSettings, LinesAndFile)
 {
     sandbox::Sandbox server;

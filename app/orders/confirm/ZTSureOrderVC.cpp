@@ -548,8 +548,43 @@ void ZTSureOrderVC::submitOrder()
         Tools::showToastWithMessage(kNoAddressText);
         return;
     }
-    const int deliverType = contentEntity_ && contentEntity_->order ? contentEntity_->order->deliver_type : 0;
     Tools::showHudWithMessage(std::string(kLoadingText));
+    if (isEdit()) {
+        sendSubmit();
+        return;
+    }
+    // The orders the member has before this create goes out: only one that
+    // is not among them can be the order a create without an answer made.
+    // Unread, the create is not sent, so that nothing is taken for it.
+    ordersBefore_.reset();
+    std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
+    ZTOrderClient::reqestForGetOrderListWithSort(
+        std::nullopt, 0, kRecentOrdersLimit,
+        [weak](std::shared_ptr<ZTOrderListEntity> list) {
+            auto self = weak.lock();
+            if (!self || !list || list->code != 0) {
+                Tools::hideHudMessage();
+                if (self)
+                    self->submitUnanswered();
+                return;
+            }
+            std::vector<std::string> numbers;
+            for (const auto& order : list->orders)
+                if (order && order->extern_order_id)
+                    numbers.push_back(*order->extern_order_id);
+            self->ordersBefore_ = std::move(numbers);
+            self->sendSubmit();
+        },
+        [weak](const fnd::Error&) {
+            Tools::hideHudMessage();
+            if (auto self = weak.lock())
+                self->submitUnanswered();
+        });
+}
+
+void ZTSureOrderVC::sendSubmit()
+{
+    const int deliverType = contentEntity_ && contentEntity_->order ? contentEntity_->order->deliver_type : 0;
     std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
     auto failed = [weak](const fnd::Error& error) {
         auto self = weak.lock();
@@ -640,8 +675,12 @@ void ZTSureOrderVC::findSubmittedOrder()
 
 bool ZTSureOrderVC::isSubmittedOrder(const ZTInnerOrderEntity& order) const
 {
-    // Newest first: the first unpaid order of these lines, address and message.
-    return order.status == ZTOrderStatus::kUnpaid && order.extern_order_id && selectedAddress_ && order.address &&
+    // Newest first: the first unpaid order of these lines, address and
+    // message that the member did not have before the create went out.
+    if (!order.extern_order_id || !ordersBefore_ ||
+        std::find(ordersBefore_->begin(), ordersBefore_->end(), *order.extern_order_id) != ordersBefore_->end())
+        return false;
+    return order.status == ZTOrderStatus::kUnpaid && selectedAddress_ && order.address &&
            order.address->id == selectedAddress_->id && order.message.value_or("") == user_message_.value_or("") &&
            sortedLines(linesOf(order)) == sortedLines(sendArr_);
 }

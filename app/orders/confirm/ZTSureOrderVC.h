@@ -6,10 +6,12 @@
 // preview when it opens and after each change of address, delivery option or
 // coupons, and shows the last preview the server accepted. "提交订单" creates
 // (or changes) the order and hands it to the pay screen. A submit that got no
-// usable answer keeps the table and shows the screen's failure text; for a
-// new order the member's unpaid orders are read again first, and one that
-// matches what was submitted (the server took it after all) goes to the pay
-// screen instead of being offered for a second submit.
+// usable answer keeps the table and shows the screen's failure text. A new
+// order's create goes out only once the member's newest orders were read
+// (else the failure text, nothing sent); without an answer they are read
+// again, and an unpaid one that matches what was submitted and was not there
+// before (the server took it after all) goes to the pay screen instead of
+// being offered for a second submit.
 
 #include "app/orders/confirm/ZTGoodsLine.h"
 #include "app/shell/BaseViewController.h"
@@ -62,7 +64,8 @@ public:
     static constexpr std::string_view kTapMethodNotification = "tapMethod";
     static constexpr double kPayBarHeight = 44;
     static constexpr double kSubmitWidth = 92;
-    // How many of the newest orders are read after an unanswered submit.
+    // How many of the newest orders are read before a new order's create and
+    // after one without an answer.
     static constexpr int kRecentOrdersLimit = 10;
 
     ZTSureOrderVC();
@@ -155,6 +158,8 @@ private:
     void createTable();
     void showTipView(const std::string& text);
     void createTipContent(const std::string& text);
+    // Sends the create (or the edit) under the loading heads-up.
+    void sendSubmit();
     void submitFailed(const std::string& text);
     void submitUnanswered();
     void findSubmittedOrder();
@@ -180,6 +185,9 @@ private:
     std::vector<std::string> selectCouponIds_;
     std::optional<std::string> user_message_;
     bool isEditAddress_ = false;
+    // The numbers of the member's newest orders read before the last create
+    // went out; none before the first.
+    std::optional<std::vector<std::string>> ordersBefore_;
 
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> footerView_;
