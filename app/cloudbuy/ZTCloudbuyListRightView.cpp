@@ -178,6 +178,9 @@ void ZTCloudbuyListRightView::layoutCountingDown(const ZTCloudbuyEntity& cloud)
     nameLabel_->setFrame({0, (h - (t.height + lineHeight(17) + 6)) / 2, t.width, t.height});
     nameLabel_->setText(title);
     countDownLabel_->setFrame({0, nameLabel_->frame().maxY() + 6, 180, 25});
+    // A reused row may still hold another issue's digits: the count-down
+    // fills the label from its first tick, and a time run out leaves it empty.
+    countDownLabel_->setAttributedText(std::nullopt);
     countDownManager(cloud.cloud_reward ? cloud.cloud_reward->remain_seconds : 0);
 }
 

@@ -71,7 +71,8 @@ void ZTCloudbuyListVC::createTables()
 {
     const ui::Rect frame = view()->frame();
     const double W = ui::Screen::main().applicationFrame().width();
-    const double height = frame.height() - kHeaderHeight - kBottomGap;
+    // From the header down to what the screen shows: no tab bar is there.
+    const double height = contentArea().maxY() - kHeaderHeight;
     baseScroll_ = ui::ScrollView::make({frame.x(), kHeaderHeight, frame.width(), height});
     baseScroll_->setContentSize({2 * W, height});
     baseScroll_->setBounces(false);

@@ -45,8 +45,6 @@ public:
     static constexpr std::string_view kHeaderColor = "#7bc9ad";
     static constexpr float kHeaderAlpha = 0.9f;
     static constexpr double kHeaderHeight = 105;
-    // The tab bar's height under the pager, left empty.
-    static constexpr double kBottomGap = 49;
     static constexpr double kTabFontSize = 14;
     static constexpr double kRefreshFontSize = 11;
     static constexpr std::string_view kHelpImage = "zt_cloudbuy_help.png";

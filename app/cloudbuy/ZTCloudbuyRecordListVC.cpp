@@ -24,9 +24,8 @@ void ZTCloudbuyRecordListVC::createUI()
     userCloudFrames_.clear();
     loadData();
 
-    const ui::Rect bounds = view()->bounds();
-    auto table = ui::TableView::make({bounds.minX(), bounds.minY(), bounds.width(), bounds.height() - kBarHeight},
-                                     ui::TableViewStyle::Plain);
+    // No bar: the records lie below the status bar, down to the bottom.
+    auto table = ui::TableView::make(contentArea(), ui::TableViewStyle::Plain);
     auto self = sharedAs<ZTCloudbuyRecordListVC>();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

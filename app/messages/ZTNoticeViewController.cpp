@@ -106,9 +106,10 @@ void ZTNoticeViewController::createUI()
     message->addTarget(self, kTitleAction, ui::ControlEvent::TouchUpInside);
     titleView_->addSubview(message);
 
-    // The scene's views: the paging view between the bar and the tab bar,
+    // The scene's views: the paging view from the bar down to what the
+    // screen shows (above the tab bar as a tab, to the bottom when pushed),
     // and the (unused) container of child screens' views.
-    const ui::Rect pager{0, kBarHeight, screen.width, view()->bounds().height() - kPagerBottomSpace};
+    const ui::Rect pager = contentArea();
     contentView_ = ui::View::make(pager);
     view()->addSubview(contentView_);
     contentScrollView_ = ui::ScrollView::make(pager);
@@ -151,7 +152,9 @@ void ZTNoticeViewController::addChildViewToScrollView(int page)
     const ui::Size screen = screenSize();
     // The messages list asks for its first page as its view loads.
     auto pageView = controllers_[static_cast<std::size_t>(page)]->view();
-    pageView->setFrame({page * screen.width, kPageTop, screen.width, screen.height - kPageBottomSpace});
+    // The page fills the paging view below its top line.
+    const double height = std::max(0.0, contentScrollView_->bounds().height() - kPageTop);
+    pageView->setFrame({page * screen.width, kPageTop, screen.width, height});
     if (pageView->superview() != contentScrollView_)
         contentScrollView_->addSubview(pageView);
 }

@@ -36,10 +36,8 @@ public:
     static constexpr double kTitleFontSize = 16;
     // The design's screen width; the title buttons scale with the shorter side.
     static constexpr double kDesignWidth = 375;
-    // The paging view leaves the bar above and the tab bar below.
-    static constexpr double kPagerBottomSpace = 113;
+    // A page starts this far below the paging view's top.
     static constexpr double kPageTop = 1;
-    static constexpr double kPageBottomSpace = 65;
     static constexpr std::string_view kDeleteAllImage = "全部删除";
     static constexpr double kDeleteAllSide = 44;
     static constexpr double kDeleteAllInset = 15;

@@ -39,17 +39,18 @@ void ZTUserMessageVC::createUI()
     const std::string title(showtype_ == 1 ? kNoticesTitle : kMessagesTitle);
     setTitle(title);
 
-    ui::Rect frame = view()->bounds();
-    frame.size.height -= kBottomSpace;
+    std::shared_ptr<ui::TableView> table;
     if (navigationController()) {
-        // A stack of its own (the developer opener): the bar names the list.
+        // A stack of its own (pushed, or opened by name): the bar names the
+        // list, which reaches the bottom of what the screen shows.
         showNavigationBar(title);
-        frame.origin.y += kBarHeight;
-        frame.size.height -= kBarHeight;
+        table = ui::TableView::make(contentArea());
     } else {
-        frame.size.height -= kTabSpace;
+        // A page of the messages tab: the list fills the page, which the tab
+        // fits to what its screen shows.
+        table = ui::TableView::make(view()->bounds());
+        table->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     }
-    auto table = ui::TableView::make(frame);
     auto self = sharedAs<ZTUserMessageVC>();
     table->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
     table->setDelegate(std::static_pointer_cast<ui::TableViewDelegate>(self));

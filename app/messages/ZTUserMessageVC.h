@@ -37,10 +37,6 @@ public:
     static constexpr std::string_view kMessagesTitle = "我的消息";
     static constexpr std::string_view kNoticesTitle = "我的通知";
     static constexpr int kPageSize = 10;
-    // The table is this much shorter than the view, and shorter again
-    // inside the messages tab.
-    static constexpr double kBottomSpace = 48;
-    static constexpr double kTabSpace = 67;
     // The header's state text is a point smaller than its time and the footer's text.
     static constexpr double kHeaderStateFontSize = 12;
     static constexpr double kRefreshFontSize = 13;

@@ -11,6 +11,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 
+#include <algorithm>
 #include <cstring>
 
 BaseViewController::BaseViewController() = default;
@@ -60,6 +61,18 @@ ui::Rect BaseViewController::belowStatusBar()
     area.origin.y += ui::Screen::kStatusBarHeight;
     area.size.height -= ui::Screen::kStatusBarHeight;
     return area;
+}
+
+ui::Rect BaseViewController::contentArea()
+{
+    const ui::Rect bounds = view()->bounds();
+    const double top = navigationbar_->isHidden() ? belowStatusBar().y() : kBarHeight;
+    double bottom = bounds.maxY();
+    // A tab screen is built before its tab bar controller fits its view above
+    // the bar, so the bar's top is measured on the controller's view.
+    if (auto tabs = tabBarController(); tabs && !tabs->tabBar()->isHidden())
+        bottom = tabs->view()->bounds().height() - ui::TabBar::kHeight;
+    return {bounds.x(), top, bounds.width(), std::max(0.0, bottom - top)};
 }
 
 void BaseViewController::adoptPopGesture()

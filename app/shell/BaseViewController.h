@@ -70,6 +70,11 @@ public:
     // The view's bounds less the status bar at their top: where a screen that
     // shows no bar lays out its content (the status bar belongs to the system).
     ui::Rect belowStatusBar();
+    // Where a list or a page of the screen goes: the view's width, below the
+    // own bar when it shows (else below the status bar), down to what the
+    // screen really shows of the view: the tab bar's top while a tab bar
+    // shows this screen, else the view's bottom.
+    ui::Rect contentArea();
     void hideSepratorLine();
     // A toast of the text; nothing for an empty or missing one.
     void showTips(std::optional<std::string_view> text);

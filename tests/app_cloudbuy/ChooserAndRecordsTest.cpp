@@ -327,7 +327,8 @@ TEST_F(RecordListTest, PagesOfTheIssuesPurchasesAndAPullDownOvertakingAPullUp)
     auto list = open(load("cg07", 1));
     EXPECT_EQ(list->title(), "云购记录");
     const ui::Rect bounds = list->view()->bounds();
-    EXPECT_EQ(list->tableView()->frame(), (ui::Rect{0, 0, bounds.width(), bounds.height() - 64}));
+    // No bar: below the status bar, down to the bottom.
+    EXPECT_EQ(list->tableView()->frame(), (ui::Rect{0, 20, bounds.width(), bounds.height() - 20}));
     ASSERT_EQ(recordRequests().size(), 1u);
     EXPECT_EQ(params(recordRequests()[0]), (std::map<std::string, std::string>{{"good_id", "cg07"}, {"cloud_num", "1"}}));
     EXPECT_EQ(list->userCloudFrames().size(), 10u);

@@ -340,6 +340,18 @@ TEST_F(CloudbuyListTest, RowsOpenTheirIssueAndHelpTheIntroduction)
     EXPECT_EQ(intro->showURL(), ZTCloudbuyIntro::address());
 }
 
+TEST_F(CloudbuyListTest, BothTabsReachTheBottomWhereNoTabBarIs)
+{
+    auto list = open();
+    const double H = ui::Screen::main().bounds().height();
+    const ui::Rect pager = list->baseScroll()->convertRect(list->baseScroll()->bounds(), nullptr);
+    EXPECT_EQ(pager.minY(), ZTCloudbuyListVC::kHeaderHeight);
+    EXPECT_EQ(pager.maxY(), H);
+    EXPECT_EQ(list->baseScroll()->contentSize().height, pager.height());
+    for (const auto& table : {list->allTable(), list->announceTable()})
+        EXPECT_EQ(table->frame().height(), pager.height()) << table->identifier();
+}
+
 TEST_F(CloudbuyListTest, Snapshots)
 {
     auto list = open();

@@ -240,6 +240,33 @@ TEST_F(ListRightViewTest, NothingCountsWithoutTimeOrForAnotherFace)
     EXPECT_EQ(announcements, 0);
 }
 
+TEST_F(ListRightViewTest, AReusedRowWhoseDrawTimeHasPassedShowsNoDigits)
+{
+    const double fetched = fnd::RunLoop::main().now();
+    view->setCloudbuyEntity(issue(2), fetched);
+    pump();
+    ASSERT_EQ(countDownText(), "揭晓倒计时：01:04:99");
+
+    // The same row reused for issues counting down whose time is out: one
+    // fetched before its time ran out, one with none left.
+    auto ranOut = issue(2);
+    ranOut->cloud_reward->remain_seconds = 5;
+    auto none = issue(2);
+    none->cloud_reward->remain_seconds = 0;
+    advance(10);
+    for (const auto& cloud : {ranOut, none}) {
+        view->setCloudbuyEntity(issue(2));
+        pump();
+        ASSERT_FALSE(countDownText().empty());
+        view->setCloudbuyEntity(cloud, fetched);
+        pump();
+        EXPECT_FALSE(view->countDownLabel()->isHidden());
+        EXPECT_EQ(countDownText(), "");
+        EXPECT_FALSE(view->isCountingDown());
+    }
+    EXPECT_EQ(announcements, 0);
+}
+
 // The sandbox's issues in each face, as a 240 × 100 view.
 class ListRightViewSnapshotTest : public cloudbuytest::RowSandboxTest {};
 

@@ -148,10 +148,11 @@ TEST_F(CouponTest, BrowseLaysOutTheBarTabsAndPages)
     EXPECT_EQ(tabs[1]->frame(), ui::Rect(2 * g + 60, 0, 60, 35));
     EXPECT_EQ(tabs[2]->frame(), ui::Rect(3 * g + 120, 0, 60, 35));
     EXPECT_EQ(tabsSelected(*screen), (std::vector<bool>{true, false, false}));
-    EXPECT_EQ(screen->baseView()->frame(), ui::Rect(0, 96, w, h - 64 - 96));
-    EXPECT_EQ(screen->baseView()->contentSize(), ui::Size(3 * w, h - 64 - 96));
+    // The pages reach the bottom: no bar is below them.
+    EXPECT_EQ(screen->baseView()->frame(), ui::Rect(0, 96, w, h - 96));
+    EXPECT_EQ(screen->baseView()->contentSize(), ui::Size(3 * w, h - 96));
     for (int page = 0; page < 3; ++page)
-        EXPECT_EQ(screen->pageTable(page)->frame(), ui::Rect(w * page, 0, w, h - 64 - 96)) << page;
+        EXPECT_EQ(screen->pageTable(page)->frame(), ui::Rect(w * page, 0, w, h - 96)) << page;
     const auto& items = screen->navigationbar()->rightItems();
     ASSERT_EQ(items.size(), 2u);
     const auto exchange = ui::Image::named(ZTCouponVC::kExchangeImage).size();

@@ -224,7 +224,10 @@ TEST_F(MessageListTest, TheListsTitleTableAndNotices)
     auto list = open();
     EXPECT_EQ(list->title(), "我的消息");
     const ui::Rect bounds = list->view()->bounds();
-    EXPECT_EQ(list->tableView()->frame(), ui::Rect(0, 0, bounds.width(), bounds.height() - 48 - 67));
+    // A page of the tab: the list fills it, following the page's height.
+    EXPECT_EQ(list->tableView()->frame(), bounds);
+    list->view()->setFrame({0, 1, bounds.width(), 500});
+    EXPECT_EQ(list->tableView()->frame(), ui::Rect(0, 0, bounds.width(), 500));
     EXPECT_EQ(list->tableView()->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
     auto header = kit::refreshHeader(*list->tableView());
     EXPECT_EQ(header->stateLabel()->font().pointSize(), 12);

@@ -24,6 +24,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventDriver.h"
 #include "tests/support/ClientSandboxTest.h"
@@ -96,13 +97,15 @@ protected:
                                                                  ZTNoticeViewController::kStoryboardIdentifier);
     }
 
-    // The tab as the tab bar holds it: its view in the root screen's, the
-    // root screen its parent and the stack's first screen.
+    // The tab as the tab bar holds it: a tab of a tab bar controller, the
+    // stack's first screen, which is its parent.
     std::shared_ptr<ZTNoticeViewController> open()
     {
         makeStack();
-        tab->setParentVC(root);
-        root->view()->addSubview(tab->view());
+        tabs = std::make_shared<ui::TabBarController>();
+        tab->setParentVC(tabs);
+        tabs->setViewControllers({tab});
+        nav->setViewControllers({tabs}, false);
         window->layoutIfNeeded();
         advance(kit::RefreshComponent::kFastAnimationDuration);
         settle();
@@ -164,6 +167,7 @@ protected:
     }
 
     std::shared_ptr<BaseViewController> root;
+    std::shared_ptr<ui::TabBarController> tabs;
     std::shared_ptr<ui::NavigationController> nav;
     std::shared_ptr<ZTNoticeViewController> tab;
 };
@@ -184,8 +188,9 @@ TEST_F(MessagesTabTest, OpensOnTheNoticesWithoutTheDeleteItem)
     EXPECT_EQ(tab->navigationbar()->leftItem()->customView(), tab->userButton()) << "the side menu's";
     const double w = ui::Screen::main().bounds().width();
     const double h = ui::Screen::main().bounds().height();
-    EXPECT_EQ(tab->notificationVC()->view()->frame(), (ui::Rect{0, 1, w, h - 65}));
-    EXPECT_EQ(tab->contentScrollView()->frame(), (ui::Rect{0, 64, w, tab->view()->bounds().height() - 113}));
+    // From the bar down to the tab bar, the page filling it below its top line.
+    EXPECT_EQ(tab->contentScrollView()->frame(), (ui::Rect{0, 64, w, h - 64 - 49}));
+    EXPECT_EQ(tab->notificationVC()->view()->frame(), (ui::Rect{0, 1, w, h - 64 - 49 - 1}));
     EXPECT_EQ(noticeRows(), 10);
     EXPECT_TRUE(tab->notificationVC()->promptView()->isHidden());
     auto first = std::dynamic_pointer_cast<ZTNewsTableViewCell>(tab->notificationVC()->tableView()->cellForRow({0, 0}));
@@ -204,6 +209,42 @@ TEST_F(MessagesTabTest, PushedOnAStackItLeadsBack)
     ASSERT_TRUE(EventDriver::tap(tab->backButton()));
     settleAll();
     EXPECT_EQ(nav->topViewController(), root);
+}
+
+// Where a list ends on the screen: at the tab bar's top in the tab, at the
+// screen's bottom pushed (the partner home's bell) or on a stack of its own.
+TEST_F(MessagesTabTest, ListsEndWhereTheScreenEndsWithOrWithoutATabBar)
+{
+    const double H = ui::Screen::main().bounds().height();
+    const auto bottomOnScreen = [](const ui::View& view) { return view.convertRect(view.bounds(), nullptr).maxY(); };
+    struct Case {
+        const char* name;
+        bool asTab;
+        double bottom;
+    };
+    for (const auto& c : {Case{"the tab", true, H - ui::TabBar::kHeight}, Case{"pushed", false, H}}) {
+        SCOPED_TRACE(c.name);
+        if (c.asTab) {
+            open();
+        } else {
+            makeStack();
+            nav->pushViewController(tab, false);
+            settleAll();
+        }
+        EXPECT_EQ(bottomOnScreen(*tab->contentScrollView()), c.bottom);
+        EXPECT_EQ(bottomOnScreen(*tab->notificationVC()->tableView()), c.bottom);
+        ASSERT_TRUE(EventDriver::tap(tab->messageButton()));
+        settleAll();
+        EXPECT_EQ(bottomOnScreen(*tab->messageVC()->tableView()), c.bottom);
+    }
+
+    // The message list on a stack of its own (pushed, or opened by name): below its bar.
+    makeStack();
+    auto list = std::make_shared<ZTUserMessageVC>();
+    nav->pushViewController(list, false);
+    settleAll();
+    const auto& table = *list->tableView();
+    EXPECT_EQ(table.convertRect(table.bounds(), nullptr), (ui::Rect{0, 64, ui::Screen::main().bounds().width(), H - 64}));
 }
 
 TEST_F(MessagesTabTest, NoticesPageAsReceivedAndAFailedPageIsAskedAgain)

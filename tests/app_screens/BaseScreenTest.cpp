@@ -182,6 +182,46 @@ TEST_F(BaseScreenTest, TabScreensAndTheContainerNeverSwipeBack)
     EXPECT_EQ(t.nav->topViewController(), t.container);
 }
 
+TEST_F(BaseScreenTest, TheContentAreaLeavesOnlyTheBarsOnTheScreen)
+{
+    const ui::Rect screen = ui::Screen::main().bounds();
+    const double W = screen.width(), H = screen.height();
+    struct Case {
+        const char* name;
+        bool asTab;
+        bool ownBar;
+        ui::Rect area;
+    };
+    for (const auto& c : {Case{"pushed with its bar", false, true, {0, 64, W, H - 64}},
+                          Case{"pushed without a bar", false, false, {0, 20, W, H - 20}},
+                          Case{"a tab with its bar", true, true, {0, 64, W, H - 64 - 49}},
+                          Case{"a tab without a bar", true, false, {0, 20, W, H - 20 - 49}}}) {
+        SCOPED_TRACE(c.name);
+        std::shared_ptr<Screen> screenShown;
+        if (c.asTab) {
+            auto t = tabsOnStack();
+            screenShown = t.tab;
+        } else {
+            auto nav = rootStack(std::make_shared<Screen>());
+            screenShown = std::make_shared<Screen>();
+            nav->pushViewController(screenShown, false);
+            pump();
+        }
+        if (c.ownBar)
+            screenShown->showNavigationBar("标题");
+        else
+            screenShown->navigationbar()->setHidden(true);
+        EXPECT_EQ(screenShown->contentArea(), c.area);
+    }
+    // Built before its tab bar controller fitted its view above the bar.
+    auto tabs = std::make_shared<ui::TabBarController>();
+    auto early = std::make_shared<Screen>();
+    tabs->addChildViewController(early);
+    early->showNavigationBar("早");
+    ASSERT_EQ(early->view()->bounds().height(), H);
+    EXPECT_EQ(early->contentArea(), (ui::Rect{0, 64, W, H - 64 - 49}));
+}
+
 TEST_F(BaseScreenTest, ShowNavigationBarWithoutTitleKeepsTheOldTitle)
 {
     auto screen = std::make_shared<Screen>();

@@ -7,6 +7,7 @@
 #include "app/shell/kit/ZTPhotoMangerVC.h"
 #include "app/shell/views/PhotoView.h"
 #include "app/shell/views/ZTPhotoChooseView.h"
+#include "app/shell/views/ZTPhotoItem.h"
 #include "app/shell/views/ZTPhotoView.h"
 
 #include "platform/kit/AlbumPicker.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/EventDriver.h"
 
+#include <algorithm>
 #include <vector>
 
 using ui::testing::EventDriver;
@@ -248,6 +250,41 @@ TEST_F(PhotoTest, ThePhotoRowHidesItsAddButtonAboveTwoAndEditsTheOwnersList)
     list.reset();
     EXPECT_FALSE(row->showImages());
     row->deleteAction(0);
+}
+
+TEST_F(PhotoTest, ThePhotoRowFillsItsSquareTilesKeepingAPhotosProportions)
+{
+    // Photos whose middle square is green and whose ends beyond it are red: a
+    // tile shows that square only, neither squeezed ends nor ends spilling out.
+    struct Case {
+        const char* name;
+        double width, height;
+    };
+    for (const auto& c : {Case{"wide", 400, 100}, Case{"tall", 100, 400}}) {
+        SCOPED_TRACE(c.name);
+        const double side = std::min(c.width, c.height);
+        ui::ImageContext context({c.width, c.height}, true, 1);
+        context.fill({0, 0, c.width, c.height}, ui::Color::red());
+        context.fill({(c.width - side) / 2, (c.height - side) / 2, side, side}, ui::Color::green());
+        auto row = ZTPhotoView::init();
+        row->setFrame({0, 100, 375, 95});
+        host->view()->addSubview(row);
+        auto list = std::make_shared<ZTPhotoView::Images>(std::vector<ui::Image>{context.image()});
+        row->setShowImages(list);
+        ASSERT_EQ(row->items().size(), 1u);
+
+        const auto drawn = render::renderView(*row->items()[0], 1);
+        const ui::Rect tile = row->items()[0]->imageView()->frame();
+        // Its four edges (the top one left of the remove button).
+        for (const auto& [x, y] : {std::pair{tile.minX() + 1, tile.midY()}, {tile.maxX() - 2, tile.midY()},
+                                   {tile.minX() + 10, tile.minY() + 1}, {tile.midX(), tile.maxY() - 2}})
+            EXPECT_TRUE(pgtest::near(drawn.pixel(static_cast<int>(x), static_cast<int>(y)), ui::Color::green()))
+                << x << "," << y;
+        // Nothing of the photo beside or above its tile.
+        for (const auto& [x, y] : {std::pair{10, 5}, {64, 40}})
+            EXPECT_FALSE(pgtest::near(drawn.pixel(x, y), ui::Color::red())) << x << "," << y;
+        row->removeFromSuperview();
+    }
 }
 
 // ---- the picked-photo thumbnail

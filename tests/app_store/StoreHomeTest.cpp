@@ -119,7 +119,8 @@ TEST_F(StoreHomeTest, TheScreenIsBuiltInTheOrderOfItsLoading)
     EXPECT_EQ(home->cartButton()->frame().size, (ui::Size{44, 44}));
 
     const auto& table = home->tableView();
-    EXPECT_EQ(table->frame(), (ui::Rect{0, 64, screen.width(), screen.height() - 64 - 49}));
+    // Alone on the root stack no tab bar is below it: down to the bottom.
+    EXPECT_EQ(table->frame(), (ui::Rect{0, 64, screen.width(), screen.height() - 64}));
     EXPECT_EQ(table->style(), ui::TableViewStyle::Grouped);
     EXPECT_EQ(home->view()->backgroundColor(), ui::Color::rgb(240, 240, 240));
     EXPECT_EQ(table->tableHeaderView(), home->headerView());
@@ -285,6 +286,35 @@ TEST_F(StoreHomeTest, PaySuccessOpensTheOrdersListWhateverTabShows)
     fnd::NotificationCenter::defaultCenter().post(std::string(RWPayFunction::kPaySuccessNotification), nullptr);
     settle();
     EXPECT_EQ(root->viewControllers().size(), 3u);
+}
+
+TEST_F(StoreHomeTest, TheTableEndsAtTheTabBarAsATabAndAtTheBottomPushed)
+{
+    const double H = ui::Screen::main().bounds().height();
+    struct Case {
+        const char* name;
+        bool asTab;
+        double bottom;
+    };
+    for (const auto& c : {Case{"a tab", true, H - ui::TabBar::kHeight}, Case{"pushed", false, H}}) {
+        SCOPED_TRACE(c.name);
+        auto store = std::make_shared<ZTStoreViewController>();
+        if (c.asTab) {
+            auto tabs = std::make_shared<ui::TabBarController>();
+            tabs->setViewControllers({std::make_shared<BaseViewController>(), store});
+            tabs->setSelectedIndex(1);
+            host(tabs);
+        } else {
+            // As the partner home pushes it.
+            host(std::make_shared<BaseViewController>());
+            nav->pushViewController(store, false);
+            settle();
+        }
+        const auto& table = *store->tableView();
+        const ui::Rect shown = table.convertRect(table.bounds(), nullptr);
+        EXPECT_EQ(shown.minY(), 64);
+        EXPECT_EQ(shown.maxY(), c.bottom);
+    }
 }
 
 TEST_F(StoreHomeTest, TheCartButtonOpensTheCart)

@@ -133,7 +133,8 @@ void ZTCouponVC::createPages()
     if (isForSelect)
         area = {0, kBarBottom, viewWidth, ui::Screen::main().bounds().height() - kBarBottom - kFooterHeight};
     else
-        area = {0, switchView_->frame().maxY(), viewWidth, view()->bounds().height() - kBarBottom - switchView_->frame().maxY()};
+        // From the strip down to the bottom: no bar is below.
+        area = {0, switchView_->frame().maxY(), viewWidth, contentArea().maxY() - switchView_->frame().maxY()};
     baseView_ = ui::ScrollView::make(area);
     baseView_->setPagingEnabled(true);
     baseView_->setShowsHorizontalScrollIndicator(false);

@@ -8,6 +8,9 @@
 ZTPhotoItem::ZTPhotoItem() : ui::View(ui::Rect{0, 0, kWidth, kHeight})
 {
     imageView_ = ui::ImageView::make({0, 15, 64, 64});
+    // A photo of any shape fills the square tile without being distorted.
+    imageView_->setContentMode(ui::ContentMode::ScaleAspectFill);
+    imageView_->setClipsToBounds(true);
     imageView_->setUserInteractionEnabled(true);
     addSubview(imageView_);
 

@@ -57,8 +57,8 @@ void ZTStoreViewController::viewDidLoad()
     cartButton_->addTarget(self, &ZTStoreViewController::showShoppingCart, ui::ControlEvent::TouchUpInside);
     navigationbar()->setRightItems({ui::BarButtonItem::fixedSpace(-12), ui::BarButtonItem::withCustomView(cartButton_)});
 
-    const auto screen = ui::Screen::main().bounds();
-    tableView_ = ui::TableView::make({0, 64, screen.width(), screen.height() - 64 - 49}, ui::TableViewStyle::Grouped);
+    // Below the bar, above the tab bar as a tab and to the bottom when pushed.
+    tableView_ = ui::TableView::make(contentArea(), ui::TableViewStyle::Grouped);
     tableView_->setBackgroundColor(ui::Color::clear());
     tableView_->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
     tableView_->setDataSource(std::static_pointer_cast<ui::TableViewDataSource>(self));
