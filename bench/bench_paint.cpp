@@ -8,6 +8,7 @@
 // texts it must show are checked, and its frame is saved as a PNG under
 // out/bench/ for people to look at.
 #include "bench/Ratios.h"
+#include "bench/Walk.h"
 
 #include "app/AppEntry.h"
 
@@ -108,12 +109,7 @@ public:
         for (auto it = settings.begin(); it != settings.end(); ++it)
             if (it->is_string())
                 fnd::Settings::set(it.key(), it->get<std::string>());
-        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
-        auto& app = ui::Application::shared();
-        app.setInstalledSchemes({"yungexing"});
-        plumgroveLaunch(app);
-        app.launch();
-        fnd::RunLoop::main().runUntilIdle();
+        bench::launchApp();
     }
     ~Road()
     {
@@ -133,7 +129,7 @@ public:
             const Stop& next = all[static_cast<std::size_t>(reached_ + 1)];
             if (!run(next.script, next.name))
                 break;
-            settle();
+            bench::settle();
             // Checked after the replies and pictures came: what the frame must show.
             std::string check;
             for (const char* target : next.shows)
@@ -179,26 +175,6 @@ private:
         if (!result.ok)
             error_ = std::string("on the way to ") + stop + ": " + result.message;
         return result.ok;
-    }
-
-    // Lets replies and picture downloads end, with the time that follows
-    // them (fades, reloads they start), until nothing has been running for a
-    // few rounds; at most a minute of real time.
-    static void settle()
-    {
-        auto& loop = fnd::RunLoop::main();
-        auto busy = [] {
-            return net::NetworkActivityIndicator::shared().activityCount() > 0 ||
-                   kit::ImageManager::shared().runningDownloads() > 0;
-        };
-        for (int calm = 0, round = 0; calm < 5 && round < 3000; ++round) {
-            loop.runUntil([&] { return !busy(); }, 0.02);
-            loop.advance(0.05);
-            loop.runUntilIdle();
-            calm = busy() ? 0 : calm + 1;
-        }
-        loop.advance(1);
-        loop.runUntilIdle();
     }
 
     std::filesystem::path home_;
