@@ -15,6 +15,7 @@
 // is a walk of the road of its own: the first in this process, the others
 // in fresh ones (the program runs itself with kWalkFlag).
 #include "bench/Ratios.h"
+#include "bench/Walk.h"
 
 #include "app/AppEntry.h"
 
@@ -24,7 +25,6 @@
 #include "platform/foundation/Settings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
-#include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Renderer.h"
@@ -133,12 +133,7 @@ public:
         for (auto it = settings.begin(); it != settings.end(); ++it)
             if (it->is_string())
                 fnd::Settings::set(it.key(), it->get<std::string>());
-        net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
-        auto& app = ui::Application::shared();
-        app.setInstalledSchemes({"yungexing"});
-        plumgroveLaunch(app);
-        app.launch();
-        fnd::RunLoop::main().runUntilIdle();
+        bench::launchApp();
     }
     ~Road()
     {
@@ -160,7 +155,7 @@ public:
             const Stop& next = all[static_cast<std::size_t>(reached_ + 1)];
             if (!run(next.script, next.name))
                 break;
-            settle();
+            bench::settle();
             // Checked after the replies and pictures came, in the view tree
             // (nothing painted yet): what the frame must show.
             std::string check;
@@ -216,26 +211,6 @@ private:
         if (!result.ok)
             error_ = std::string("on the way to ") + stop + ": " + result.message;
         return result.ok;
-    }
-
-    // Lets replies and picture downloads end, with the time that follows
-    // them (fades, reloads they start), until nothing has been running for a
-    // few rounds; at most a minute of real time.
-    static void settle()
-    {
-        auto& loop = fnd::RunLoop::main();
-        auto busy = [] {
-            return net::NetworkActivityIndicator::shared().activityCount() > 0 ||
-                   kit::ImageManager::shared().runningDownloads() > 0;
-        };
-        for (int calm = 0, round = 0; calm < 5 && round < 3000; ++round) {
-            loop.runUntil([&] { return !busy(); }, 0.02);
-            loop.advance(0.05);
-            loop.runUntilIdle();
-            calm = busy() ? 0 : calm + 1;
-        }
-        loop.advance(1);
-        loop.runUntilIdle();
     }
 
     std::filesystem::path home_;

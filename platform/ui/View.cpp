@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/ViewLifetime.h"
 
 #include "platform/foundation/RunLoop.h"
 
@@ -49,6 +50,12 @@ Rect contentRect(ContentMode mode, Size content, const Rect& b)
     return b;
 }
 
+namespace {
+detail::ViewGoneHook viewGoneHook = nullptr;
+} // namespace
+
+void detail::setViewGoneHook(ViewGoneHook hook) { viewGoneHook = hook; }
+
 View::View() = default;
 
 View::View(const Rect& frame)
@@ -59,6 +66,8 @@ View::View(const Rect& frame)
 
 View::~View()
 {
+    if (viewGoneHook)
+        viewGoneHook(this);
     for (auto& sub : subviews_)
         sub->superview_ = nullptr;
     for (auto& r : recognizers_)

@@ -16,6 +16,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/internal/QtBridge.h"
+#include "platform/ui/internal/ViewLifetime.h"
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
@@ -23,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -141,10 +143,6 @@ ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Colo
     return out;
 }
 
-// Laying text out and drawing it glyph by glyph are the dear parts of
-// painting a label: each label's last layout (and its shadow's) is kept with
-// what it was made from, and its text drawn at the device's pixels, and both
-// are used again while that stays the same.
 // The smallest rectangle holding every pixel of `picture` that is not clear.
 QRect inkOf(const QImage& picture)
 {
@@ -167,6 +165,11 @@ QRect inkOf(const QImage& picture)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Laying text out and drawing it glyph by glyph are the dear parts of
+// painting a label: each label's last layout (and its shadow's) is kept with
+// what it was made from, and its text drawn at the device's pixels, and both
+// are used again while that stays the same, until the label goes or
+// others drawn later need the room.
 class LabelLayouts {
 public:
     struct Key {
@@ -180,6 +183,21 @@ public:
         ui::TextAlignment align = ui::TextAlignment::Natural;
         friend bool operator==(const Key&, const Key&) = default;
     };
+
+    // What a label keeps goes with the label.
+    LabelLayouts()
+    {
+        ::ui::detail::setViewGoneHook([](const ui::View* v) { shared().forget(v); });
+    }
+    ~LabelLayouts() { ::ui::detail::setViewGoneHook(nullptr); }
+    LabelLayouts(const LabelLayouts&) = delete;
+    LabelLayouts& operator=(const LabelLayouts&) = delete;
+
+    static LabelLayouts& shared()
+    {
+        static LabelLayouts layouts;
+        return layouts;
+    }
 
     // Draws the label's text (or its shadow's) laid out from `key` in `rect`.
     void draw(QPainter& p, const ui::View& v, bool shadow, Key key, const QRectF& rect)
@@ -219,68 +237,97 @@ public:
             e.picture = e.ink.isEmpty() ? QImage() : picture.copy(e.ink);
             e.pixels = pixels;
             e.pictureRect = rect.size();
+            account(e);
         }
         if (!e.picture.isNull())
             drawOnDevicePixels(p, e.picture, m.map(rect.topLeft() - QPointF(margin, margin)) + QPointF(e.ink.topLeft()));
     }
 
+    KeptLabelTexts kept() const { return {entries_.size(), bytes_}; }
+
 private:
     // Texts larger than a screen are drawn glyph by glyph.
     static constexpr int kMaxPicturePixels = 1242 * 2208 / 2;
+    // A rough cost of a layout per character of its text (glyphs, their
+    // places, the runs), beside the text kept to compare with.
+    static constexpr std::size_t kLayoutBytesPerCharacter = 64;
 
+    using Owner = std::pair<const ui::View*, bool>; // the label, and whether for its shadow
     struct Entry {
-        std::weak_ptr<const void> alive; // a later label may take the address
         Key key;
         std::unique_ptr<::ui::detail::TextLayoutBox> box;
         QImage picture;     // the text drawn at the device's pixels, its inked part
         QRect ink;          // where that part lies in the whole
         QSize pixels;       // the size of the whole
         QSizeF pictureRect; // the text rectangle it was drawn for
+        std::size_t bytes = 0;            // what it counts against the bound
+        std::list<Owner>::iterator drawn; // its place in drawnOrder_
     };
 
     Entry& entry(const ui::View& v, bool shadow, Key key)
     {
-        Entry& e = entries_[{&v, shadow}];
-        if (!e.box || e.alive.expired() || !(e.key == key)) {
-            if (!e.box && entries_.size() > kPruneAbove)
-                return prune(), entry(v, shadow, std::move(key));
+        auto [it, added] = entries_.try_emplace({&v, shadow});
+        Entry& e = it->second;
+        if (added)
+            e.drawn = drawnOrder_.insert(drawnOrder_.begin(), it->first);
+        else
+            drawnOrder_.splice(drawnOrder_.begin(), drawnOrder_, e.drawn);
+        if (!e.box || !(e.key == key)) {
             ui::TextLayoutOptions o;
             o.maxSize = key.maxSize;
             o.wrap = key.wrap;
             o.maxLines = key.maxLines;
             e.box = ::ui::detail::buildTextLayout(key.text, key.font, o, key.color, key.mode, key.align);
-            e.alive = v.weak_from_this();
             e.key = std::move(key);
             e.picture = {};
             e.pixels = {};
+            account(e);
         }
         return e;
     }
 
-    // Labels come and go with screens: the layouts of those gone are dropped
-    // now and then, and all of them if the screens hold that many.
-    static constexpr std::size_t kPruneAbove = 2048;
-    void prune()
+    // Counts `e`, the one drawn last, at its present size, and drops the
+    // least recently drawn others while the whole is past the bound.
+    void account(Entry& e)
     {
-        std::erase_if(entries_, [](const auto& item) { return item.second.alive.expired(); });
-        if (entries_.size() > kPruneAbove / 2)
-            entries_.clear();
+        bytes_ -= e.bytes;
+        e.bytes = sizeof(Entry) + static_cast<std::size_t>(e.picture.sizeInBytes()) +
+                  static_cast<std::size_t>(e.key.text.length()) * kLayoutBytesPerCharacter;
+        bytes_ += e.bytes;
+        while (bytes_ > kMaxKeptLabelTextBytes && drawnOrder_.size() > 1)
+            drop(entries_.find(drawnOrder_.back()));
+    }
+
+    void forget(const ui::View* v)
+    {
+        if (entries_.empty())
+            return;
+        for (bool shadow : {false, true})
+            if (auto it = entries_.find({v, shadow}); it != entries_.end())
+                drop(it);
     }
 
     struct Hash {
-        std::size_t operator()(const std::pair<const ui::View*, bool>& k) const
+        std::size_t operator()(const Owner& k) const
         {
             return std::hash<const void*>()(k.first) ^ static_cast<std::size_t>(k.second);
         }
     };
-    std::unordered_map<std::pair<const ui::View*, bool>, Entry, Hash> entries_;
+    using Entries = std::unordered_map<Owner, Entry, Hash>;
+
+    void drop(Entries::iterator it)
+    {
+        bytes_ -= it->second.bytes;
+        drawnOrder_.erase(it->second.drawn);
+        entries_.erase(it);
+    }
+
+    Entries entries_;
+    std::list<Owner> drawnOrder_; // the most recently drawn first
+    std::size_t bytes_ = 0;
 };
 
-LabelLayouts& labelLayouts()
-{
-    static LabelLayouts layouts;
-    return layouts;
-}
+LabelLayouts& labelLayouts() { return LabelLayouts::shared(); }
 
 void paintLabel(QPainter& p, ui::Label& l)
 {
@@ -608,6 +655,8 @@ void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
 }
 
 } // namespace
+
+KeptLabelTexts keptLabelTexts() { return labelLayouts().kept(); }
 
 void paintViewOverlay(QPainter& p, ui::View& v)
 {
