@@ -1,7 +1,7 @@
 // A 200 KB news article with 24 pictures in the web view, on a phone-sized
 // key window painted at scale 2 as the screen shows it: from the load to the
 // first painted screen (the pictures still on their way), the 24 pictures
-// arriving together to the screen painted again, and one repaint of the
+// arriving as fast as the page asks for them to the screen painted again, and one repaint of the
 // finished page scrolled half-way. Each against its budget: 50 ms to the
 // first screen, a 120 Hz frame (8.3 ms) for a repaint. The benchmark shows
 // frames as the application's window does, so the whole page waits for the
@@ -27,6 +27,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -116,14 +117,18 @@ struct HeldPictures {
             return std::shared_ptr<kit::ImageFetchToken>();
         });
     }
+    // Each answer lets the page ask for its next picture: all of them come.
     void deliverAll()
     {
-        auto all = std::move(waiting);
-        waiting.clear();
-        int n = 0;
-        for (auto& [url, done] : all)
-            done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
+        for (int n = 0; !waiting.empty();) {
+            auto all = std::move(waiting);
+            waiting.clear();
+            for (auto& [url, done] : all)
+                done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
+        }
     }
+    // The page asks for a few of its pictures at once.
+    bool asked() const { return waiting.size() == std::min<std::size_t>(kPictures, kit::WebView::kMaxPictureFetches); }
 };
 
 struct Stage {
@@ -177,7 +182,7 @@ void BM_Article_LoadToFirstPaint(benchmark::State& state)
         benchmark::DoNotOptimize(shot);
         state.PauseTiming();
         Stage::showWhole();
-        if (stage->pictures.waiting.size() != kPictures)
+        if (!stage->pictures.asked())
             state.SkipWithError("the page did not ask for its pictures");
         state.ResumeTiming();
     }
@@ -246,7 +251,7 @@ std::string checkFirstScreen()
     for (auto [name, png] : {std::pair{"article-first-screen.png", &firstPng}, {"article-whole-page.png", &wholePng}})
         if (fnd::writeFileAtomically(folder / name, {reinterpret_cast<const char*>(png->data()), png->size()}))
             std::printf("%s: %s\n", name, (folder / name).c_str());
-    if (stage->pictures.waiting.size() != kPictures)
+    if (!stage->pictures.asked())
         return "the whole page did not ask for its pictures";
     if (!(firstHeight > stage->view->bounds().height() && firstHeight < stage->view->documentHeight()))
         return "the first screen was not laid out from a part of the page that fills it";

@@ -125,52 +125,65 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
     return aside;
 }
 
-std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::size_t maxBytes, bool* unusable)
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t maxBytes,
+                                          std::string* problem)
 {
-    if (unusable)
-        *unusable = false;
-    auto aside = [&](const std::string& reason) -> std::optional<std::string> {
-        if (unusable)
-            *unusable = true;
-        setAsideUnreadable(path, reason);
+    auto refuse = [&](std::string reason) -> std::optional<std::string> {
+        if (problem)
+            *problem = std::move(reason);
         return std::nullopt;
     };
+    if (problem)
+        problem->clear();
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return std::nullopt;
-        return aside(std::strerror(errno));
+        return refuse(std::strerror(errno));
     }
     if (!S_ISREG(info.st_mode))
-        return aside("not a regular file");
+        return refuse("not a regular file");
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
     if (static_cast<std::uint64_t>(info.st_size) > maxBytes)
-        return aside("larger than " + std::to_string(maxBytes) + " bytes");
+        return refuse(tooLarge);
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return aside(std::strerror(errno));
+        return refuse(std::strerror(errno));
     std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
-    std::string problem;
+    std::string failure;
     while (true) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            problem = std::strerror(errno);
+            failure = std::strerror(errno);
             break;
         }
         if (n == 0)
             break;
         // It may have grown since it was measured.
         if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) {
-            problem = "larger than " + std::to_string(maxBytes) + " bytes";
+            failure = tooLarge;
             break;
         }
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (!failure.empty())
+        return refuse(std::move(failure));
+    return bytes;
+}
+
+std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::size_t maxBytes, bool* unusable)
+{
+    std::string problem;
+    auto bytes = readFileWithin(path, maxBytes, &problem);
+    if (unusable)
+        *unusable = !problem.empty();
     if (!problem.empty())
-        return aside(problem);
+        setAsideUnreadable(path, problem);
     return bytes;
 }
 

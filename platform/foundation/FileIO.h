@@ -33,6 +33,12 @@ std::size_t removeInterruptedWrites(const std::filesystem::path& folder);
 std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::path& path,
                                                         std::string_view reason = "unreadable");
 
+// A file read whole only when it is at most `maxBytes` long. None when it is
+// missing, and none with `problem` (when given) saying why when it is larger,
+// is no regular file or cannot be read.
+std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t maxBytes,
+                                          std::string* problem = nullptr);
+
 // One of the app home's own files (settings, preferences, the session
 // archive, the keychain...), read whole only when it is at most `maxBytes`
 // long. None when it is missing. A file that is larger, is no regular file or

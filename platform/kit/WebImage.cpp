@@ -267,12 +267,21 @@ std::string ImageCache::diskPath(const std::string& key) const
 
 std::optional<ui::Image> ImageCache::diskImage(const std::string& key)
 {
-    auto bytes = fnd::readFile(diskPath(key));
-    if (!bytes)
+    // No download past the reply limit is kept: a larger file is none of ours.
+    const std::string path = diskPath(key);
+    std::string problem;
+    auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
+    auto image = bytes ? decode(*bytes, key) : ui::Image();
+    if (!image) {
+        // Set aside for good: the picture is fetched again.
+        if (bytes || !problem.empty()) {
+            fnd::logWarning("a cached image was " + (problem.empty() ? std::string("undecodable") : problem) +
+                            ": removed");
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        }
         return std::nullopt;
-    auto image = decode(*bytes, key);
-    if (!image)
-        return std::nullopt;
+    }
     store(image, {}, key, false);
     return image;
 }

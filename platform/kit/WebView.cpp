@@ -15,6 +15,7 @@
 #include <QtCore/QUrl>
 
 #include <cmath>
+#include <deque>
 #include <set>
 
 namespace kit {
@@ -89,7 +90,10 @@ struct WebView::Page {
     std::shared_ptr<net::DataTask> task;
     std::vector<std::shared_ptr<ImageOperation>> pictures;
     std::vector<std::string> wanted; // asked for while the engine worked
-    std::set<std::string> waiting;
+    std::set<std::string> waiting;    // to be fetched or on their way
+    std::deque<std::string> queued;   // not yet asked of the loader
+    std::size_t fetching = 0;         // asked of the loader, not yet answered
+    bool starting = false;            // inside fetchPictures
     fnd::RunLoop::TaskId pictureTimeout = 0;
     // Pictures arrived since the last layout; one layout takes them all, on
     // the run loop's next pass or when the page is asked about first.
@@ -206,6 +210,7 @@ void WebView::stopLoading()
         for (auto& p : page_->pictures)
             p->cancel();
         page_->pictures.clear();
+        page_->queued.clear();
     }
 }
 
@@ -344,6 +349,19 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         page_->task.reset();
     const std::string charset = charsetOf(contentType, bytes);
     std::string html = toUTF8(std::move(bytes), charset);
+    // The engine's memory grows with the page: past the bounds only its start shows.
+    const std::size_t bounded =
+        detail::boundedCut(html, {kMaxPageBytes, kMaxPageElements, kMaxPageWords, kMaxStyleMatches});
+    if (bounded == 0) {
+        failed(generation, webError(kWebViewErrorNoPage, "the page is too large to show"));
+        return;
+    }
+    if (bounded != std::string::npos) {
+        fnd::logInfo("web view shows the first " + std::to_string(bounded) +
+                     " bytes of a page too large to show whole");
+        html.resize(bounded);
+        html.shrink_to_fit();
+    }
     if (detail::nestsDeeperThan(html, kMaxNesting)) {
         failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
         return;
@@ -397,29 +415,17 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
     if (!whole)
         return true;
 
-    // Pictures: the ones the layout asked for, through the remote-image loader.
+    // Pictures: the first ones the layout asked for, through the remote-image loader.
     auto wanted = std::move(page_->wanted);
-    page_->waiting.insert(wanted.begin(), wanted.end());
-    // Cached pictures answer inside loadImage: they join the first layout below.
-    auto inside = std::make_shared<bool>(true);
-    for (const auto& url : wanted) {
-        auto op = ImageManager::shared().loadImage(
-            url, ImageOptions::None,
-            [weak, generation, inside](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
-                                       const std::string& address) {
-                auto self = weak.lock();
-                if (!self || self->generation_ != generation || !self->page_)
-                    return;
-                self->page_->document->setPicture(address, image);
-                self->page_->waiting.erase(address);
-                if (!*inside)
-                    self->pictureArrived(generation);
-            });
-        page_->pictures.push_back(std::move(op));
+    if (wanted.size() > kMaxPictures) {
+        fnd::logInfo("web view fetches the first " + std::to_string(kMaxPictures) + " of a page's " +
+                     std::to_string(wanted.size()) + " pictures");
+        wanted.resize(kMaxPictures);
     }
-    *inside = false;
-    const bool arrivedAtOnce = page_->waiting.size() < wanted.size();
-    if (arrivedAtOnce)
+    page_->waiting.insert(wanted.begin(), wanted.end());
+    page_->queued.assign(wanted.begin(), wanted.end());
+    // Cached pictures answer inside the loader: they join the first layout below.
+    if (fetchPictures(generation))
         relayout();
     if (page_->waiting.empty()) {
         finish(generation);
@@ -432,10 +438,43 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
         self->page_->pictureTimeout = 0;
         for (auto& p : self->page_->pictures)
             p->cancel();
+        self->page_->queued.clear();
         self->page_->waiting.clear();
         self->finish(generation);
     });
     return true;
+}
+
+bool WebView::fetchPictures(unsigned generation)
+{
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    Page& page = *page_;
+    const std::size_t waiting = page.waiting.size();
+    page.starting = true;
+    while (page.fetching < kMaxPictureFetches && !page.queued.empty()) {
+        const std::string url = std::move(page.queued.front());
+        page.queued.pop_front();
+        ++page.fetching;
+        auto op = ImageManager::shared().loadImage(
+            url, ImageOptions::None,
+            [weak, generation](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
+                               const std::string& address) {
+                auto self = weak.lock();
+                if (!self || self->generation_ != generation || !self->page_)
+                    return;
+                Page& page = *self->page_;
+                --page.fetching;
+                page.document->setPicture(address, image);
+                page.waiting.erase(address);
+                if (page.starting)
+                    return; // the loop below goes on
+                self->fetchPictures(generation);
+                self->pictureArrived(generation);
+            });
+        page.pictures.push_back(std::move(op));
+    }
+    page.starting = false;
+    return page.waiting.size() < waiting;
 }
 
 void WebView::pictureArrived(unsigned generation)

@@ -33,7 +33,8 @@ inline constexpr std::string_view kWebViewErrorDomain = "PlumgroveWebViewErrorDo
 // Not an absolute http or https address: refused, nothing is sent.
 inline constexpr long kWebViewErrorUnsupportedURL = 101;
 // The reply arrived but holds no page that can be shown (nested deeper than
-// WebView::kMaxNesting, or its tables deeper than WebView::kMaxTableNesting).
+// WebView::kMaxNesting, its tables deeper than WebView::kMaxTableNesting, or
+// past the page bounds with no place to cut it).
 inline constexpr long kWebViewErrorNoPage = 102;
 // More than WebView::kMaxRedirects redirects, or one from https down to http.
 inline constexpr long kWebViewErrorRedirect = 103;
@@ -78,6 +79,19 @@ public:
     // Tables and cells inside each other (HtmlPage::tableNesting).
     static constexpr int kMaxTableNesting = 16;
     static constexpr int kMaxRedirects = 20;
+    // What one page may cost: past kMaxPageBytes bytes (as UTF-8),
+    // kMaxPageElements elements, kMaxPageWords pieces of text (each word,
+    // blank and Chinese character) or kMaxStyleMatches elements times the
+    // selectors of its style sheets, only its first part shows, cut at a
+    // block's end; a page with no such place fails (kWebViewErrorNoPage).
+    static constexpr std::size_t kMaxPageBytes = std::size_t{4} << 20;
+    static constexpr std::size_t kMaxPageElements = 30'000;
+    static constexpr std::size_t kMaxPageWords = 200'000;
+    static constexpr std::size_t kMaxStyleMatches = 1'000'000;
+    // A page's first kMaxPictures pictures are fetched, at most
+    // kMaxPictureFetches at once; the rest show as missing.
+    static constexpr std::size_t kMaxPictures = 40;
+    static constexpr std::size_t kMaxPictureFetches = 6;
     // Pages of at least kFirstScreenFrom bytes show their first kFirstScreenBytes
     // (cut at a block's end) first.
     static constexpr std::size_t kFirstScreenFrom = 64 * 1024;
@@ -152,6 +166,9 @@ private:
     // Shows `html` as the load's page; false when it cannot be shown.
     bool show(unsigned generation, const std::string& html, Showing showing);
     void failed(unsigned generation, const fnd::Error& error);
+    // Starts the page's waiting pictures while fewer than kMaxPictureFetches
+    // are on their way; true when any answered at once (from a cache).
+    bool fetchPictures(unsigned generation);
     void pictureArrived(unsigned generation);
     // Lays the page out again when pictures arrived since it last was.
     void layOutArrivedPictures();

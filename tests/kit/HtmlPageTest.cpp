@@ -1,5 +1,6 @@
 // The web view's page: how its text splits into the layout's words and
-// spaces, and where a long page is cut for its first screen.
+// spaces, where a long page is cut for its first screen, and where one past
+// what a page may cost is cut.
 #include "platform/kit/internal/HtmlPage.h"
 
 #include "platform/foundation/Strings.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace html_page_text {
@@ -67,6 +69,25 @@ TEST(HtmlPageText, EveryCodePointSplitsAsTheEngineSplitsIt)
     }
 }
 
+// A page as a case writes it: "@" for `filler`, "|" where the cut must fall
+// and "#" for a page with no place to cut (0); neither: no cut.
+std::pair<std::string, std::size_t> page(const std::string& written, const std::string& filler)
+{
+    std::string html;
+    std::size_t expected = std::string::npos;
+    for (char c : written) {
+        if (c == '@')
+            html += filler;
+        else if (c == '|')
+            expected = html.size();
+        else if (c == '#')
+            expected = 0;
+        else
+            html += c;
+    }
+    return {html, expected};
+}
+
 // Cases are written with "@" for a paragraph's worth of text and "|" where
 // the cut must fall (none: no cut).
 TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsideTables)
@@ -100,17 +121,45 @@ TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsid
         "<body><p title=\"@</p><p>@</p><p>@</p>",
     };
     for (const std::string& written : cases) {
-        std::string html;
-        std::size_t expected = std::string::npos;
-        for (char c : written) {
-            if (c == '@')
-                html += filler;
-            else if (c == '|')
-                expected = html.size();
-            else
-                html += c;
-        }
+        const auto [html, expected] = page(written, filler);
         EXPECT_EQ(kit::detail::firstScreenCut(html, 20), expected) << written;
+    }
+}
+
+// What a page may cost, bounded small: cases are written with "@" for 60
+// bytes of one word (none of "|" and "#": the page lies within the bounds whole).
+TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
+{
+    const kit::detail::PageBounds bounds{.bytes = 200, .elements = 8, .words = 12, .styleMatches = 20};
+    const std::string filler(60, 'x');
+    const std::vector<std::string> cases = {
+        "<p>a b</p><p>@</p>",
+        // words: each blank and Chinese character one
+        "<p>一二三四五六</p>|<p>七八九十一二三</p>",
+        "<p>a  b</p>|<p>c d e f g h</p>",
+        "<p>a b c d e f</p>|<p>g h i j k l m</p>",
+        // text that makes no words: comments, raw text, attribute values
+        "<!-- a b c d e f g h i j k l m --><p title=\"a b c d e f g h i j k l m\">x</p>"
+        "<script>a b c d e f g h i j k l m</script><style>a b c d e f g h i j k l m</style>",
+        // elements
+        "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p>|<p>i</p>",
+        "<div><i>a</i><i>b</i></div><div><i>c</i></div>|<div><i>d</i><i>e</i><i>f</i></div>",
+        // bytes, at a tag or after the last one
+        "<p>@@</p>|<p>@@</p>",
+        "<p>@</p>|@@@",
+        "<p>@</p><p>@</p>|<!-- @@@ -->",
+        // elements times selectors
+        "<style>p, div {} i {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>|<p>f</p>",
+        "<p>a</p><p>b</p><p>c</p>|<style>a,b,c,d,e,f,g {}</style>",
+        // a table is laid out whole: the cut falls outside it, or nowhere
+        "<p>a</p>|<table><tr><td><p>b</p></td></tr><tr><td>c d e f g h i j k l</td></tr></table>",
+        "<table><tr><td>a b c d e f g h i j k l m</td></tr></table>#",
+        "<br><br><br><br><br><br><br><br><br>#",
+        "<span>@@@@</span>#",
+    };
+    for (const std::string& written : cases) {
+        const auto [html, expected] = page(written, filler);
+        EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
     }
 }
 

@@ -146,6 +146,42 @@ TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
     EXPECT_EQ(network.fetches, 1);
 }
 
+// A cached file is read within the reply limit: a larger one (though it
+// starts as a picture) or an undecodable one is removed and fetched again.
+TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"larger than a download may be", pngBytes(ui::Color::red()), net::kMaxReplyBytes + 1},
+        {"undecodable", "not a picture", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = std::string("http://img.test/") + c.name + ".png";
+        const std::filesystem::path path = kit::ImageCache::shared().diskPath(url);
+        ASSERT_TRUE(fnd::writeFileAtomically(path, c.bytes));
+        if (c.size > 0)
+            std::filesystem::resize_file(path, c.size); // sparse: no disk taken
+        const int fetches = network.fetches;
+        auto view = ui::ImageView::make();
+        std::vector<kit::ImageCacheType> types;
+        kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None,
+                             [&](const ui::Image&, const auto&, kit::ImageCacheType type, const std::string&) {
+                                 types.push_back(type);
+                             });
+        EXPECT_TRUE(types.empty()) << "not taken from the disk";
+        EXPECT_EQ(network.fetches, fetches + 1);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        network.finish(url, pngBytes(ui::Color::blue()));
+        EXPECT_EQ(view->image().pixel(0, 0), ui::Color::blue());
+        EXPECT_LT(std::filesystem::file_size(path), 1024u);
+    }
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

@@ -72,6 +72,15 @@ struct FakeWeb {
     }
 };
 
+std::string times(std::string_view text, std::size_t count)
+{
+    std::string out;
+    out.reserve(text.size() * count);
+    for (std::size_t i = 0; i < count; ++i)
+        out += text;
+    return out;
+}
+
 std::string paragraphs(int count)
 {
     std::string html = "<html><head><title>段落</title></head><body>";
@@ -285,6 +294,80 @@ TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLoo
     EXPECT_EQ(recorder->finishes, 3);
     EXPECT_EQ(web.pictureRequests.size(), 2u);
     loop().setFrameRequester(nullptr);
+}
+
+// The engine's memory grows with a page: one past what a page may cost shows
+// its start, cut at a block's end, or fails when it has no such place.
+TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
+{
+    const std::string start = "<html><head><title>段落</title></head><body><p>开头</p>";
+    const std::string end = "<div style=\"height:9000000px\"></div></body></html>";
+    std::string text; // 15 MB of paragraphs, far past the words
+    while (text.size() < (std::size_t{15} << 20))
+        text += "<p>竹溪会自营仓发货，七天无理由退换。Free returns within seven days.</p>";
+    std::string elements;
+    for (std::size_t i = 0; i <= kit::WebView::kMaxPageElements; i += 50)
+        elements += "<p>" + times("<i></i>", 50) + "</p>";
+    const std::string selectors = "<style>" + times("p, ", kit::WebView::kMaxStyleMatches / 1000) + "i {}</style>" +
+                                  times("<p>x</p>", 2000);
+    struct Case {
+        const char* name;
+        std::string page;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"text", start + text + end, true},
+        {"elements", start + elements + end, true},
+        {"bytes", start + "<!--" + std::string(kit::WebView::kMaxPageBytes, 'x') + "-->" + end, true},
+        {"selectors times elements", start + selectors + end, true},
+        {"no block to cut after", "<table><tr><td>" + times("字", kit::WebView::kMaxPageWords + 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *recorder = {};
+        view->loadHTMLString(c.page);
+        pump();
+        if (!c.shows) {
+            ASSERT_EQ(recorder->failures.size(), 1u);
+            EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorNoPage);
+            EXPECT_EQ(recorder->finishes, 0);
+            continue;
+        }
+        EXPECT_TRUE(recorder->failures.empty());
+        EXPECT_EQ(recorder->finishes, 1);
+        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "段落");
+        EXPECT_GT(view->documentHeight(), 20);
+        EXPECT_LT(view->documentHeight(), 9000000);
+    }
+}
+
+// A page's pictures come a few at a time, and only its first ones.
+TEST_F(WebViewTest, APageFetchesItsFirstPicturesAFewAtATime)
+{
+    std::string page = "<html><body>";
+    for (int i = 0; i < 200; ++i)
+        page += "<img src=\"http://pics/" + std::to_string(i) + ".png\" width=\"10\" height=\"10\">";
+    view->loadHTMLString(page + "</body></html>");
+    pump();
+    std::size_t most = 0;
+    for (int delivered = 0; !web.pictures.empty(); ++delivered) {
+        most = std::max(most, web.pictures.size());
+        EXPECT_EQ(recorder->finishes, 0);
+        // Failed or arrived, each lets the next go.
+        const std::string url = web.pictures.begin()->first;
+        if (delivered % 3 == 0) {
+            auto done = std::move(web.pictures.begin()->second);
+            web.pictures.erase(web.pictures.begin());
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, "offline"});
+        } else {
+            web.deliverPicture(url, {10, 10});
+        }
+        pump();
+    }
+    EXPECT_EQ(most, kit::WebView::kMaxPictureFetches);
+    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures);
+    EXPECT_EQ(web.pictureRequests.front(), "http://pics/0.png");
+    EXPECT_EQ(recorder->finishes, 1);
 }
 
 TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasLeftChangeNothing)

@@ -251,6 +251,9 @@ std::size_t tagEnd(std::string_view html, std::size_t from)
     return std::string_view::npos;
 }
 
+bool isBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f'; }
+bool isIdeograph(char32_t cp) { return cp >= 0x4E00 && cp <= 0x9FCC; }
+
 struct Tag {
     std::string_view name; // lower case, at most 16 characters
     bool closing = false;
@@ -266,15 +269,21 @@ bool holdsRawText(std::string_view name)
     return raw.count(name) != 0;
 }
 
-// Calls `visit` with each tag of the page in order until it returns false.
+// Calls `visit` with each tag of the page in order until it returns false,
+// and `text` with the page's text between them (as it is, entities and all).
 // Comments are passed over, and so are the text and end tag of elements
 // that hold raw text. A tag or comment left open ends the walk.
-template <typename Visit>
-void forEachTag(std::string_view html, Visit&& visit)
+template <typename Visit, typename Text = void (*)(std::string_view)>
+void forEachTag(std::string_view html, Visit&& visit, Text&& text = [](std::string_view) {})
 {
     auto isNameChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '!' || c == '-'; };
     std::size_t i = 0;
-    while ((i = html.find('<', i)) != std::string_view::npos) {
+    for (std::size_t from = 0;; from = i) {
+        i = html.find('<', i);
+        if (from < std::min(i, html.size()))
+            text(html.substr(from, std::min(i, html.size()) - from));
+        if (i == std::string_view::npos)
+            return;
         if (html.substr(i, 4) == "<!--") {
             const auto end = html.find("-->", i + 4);
             if (end == std::string_view::npos)
@@ -328,16 +337,36 @@ bool nestsDeeperThan(std::string_view html, int limit)
     return deeper;
 }
 
+namespace {
+
+// Follows the tags of a page for the places it may be cut: just past the end
+// tag of a block outside any table, where what comes before lays out alone.
+class BlockEnds {
+public:
+    // Whether the page may be cut just past `tag`.
+    bool endsBlock(const Tag& tag)
+    {
+        static const std::set<std::string, std::less<>> blocks = {
+            "p",  "div", "li", "ul", "ol", "dl", "h1", "h2",      "h3",         "h4",     "h5",
+            "h6", "pre", "figure", "table", "blockquote", "section", "article"};
+        if (tag.name == "table" && !tag.selfClosed)
+            tables_ = tag.closing ? std::max(0, tables_ - 1) : tables_ + 1;
+        return tag.closing && tables_ == 0 && blocks.count(tag.name);
+    }
+
+private:
+    int tables_ = 0;
+};
+
+} // namespace
+
 std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
 {
-    static const std::set<std::string, std::less<>> blocks = {
-        "p",  "div", "li", "ul", "ol", "dl", "h1", "h2",      "h3",         "h4",     "h5",
-        "h6", "pre", "figure", "table", "blockquote", "section", "article"};
     const std::size_t body = findNoCase(html, "<body", 0);
     const std::size_t from = (body == std::string_view::npos ? 0 : body) + bytes;
     if (html.size() < from + bytes)
         return std::string_view::npos;
-    int tables = 0;
+    BlockEnds blocks;
     std::size_t cut = std::string_view::npos;
     forEachTag(html, [&](const Tag& tag) {
         if (cut != std::string_view::npos) {
@@ -348,9 +377,7 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
             }
             return true;
         }
-        if (tag.name == "table" && !tag.selfClosed)
-            tables = tag.closing ? std::max(0, tables - 1) : tables + 1;
-        if (tag.closing && tables == 0 && tag.end >= from && blocks.count(tag.name)) {
+        if (blocks.endsBlock(tag) && tag.end >= from) {
             if (html.size() - tag.end < bytes)
                 return false;
             cut = tag.end;
@@ -358,6 +385,64 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
         return true;
     });
     return cut;
+}
+
+namespace {
+
+// How many elements the engine makes of a text: one per word, per blank and
+// per Chinese character (HtmlPage::Impl::split_text).
+std::size_t textPieces(std::string_view text)
+{
+    std::size_t pieces = 0;
+    bool inWord = false;
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = fnd::utf8SequenceAt(text, i, cp);
+        if (length == 0) // a broken byte: part of a word
+            length = 1, cp = 0xFFFD;
+        const bool alone = isBlank(cp) || isIdeograph(cp);
+        if (alone || !inWord)
+            ++pieces;
+        inWord = !alone;
+        i += length;
+    }
+    return pieces;
+}
+
+} // namespace
+
+std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
+{
+    BlockEnds blocks;
+    std::size_t elements = 0, words = 0, selectors = 0;
+    std::size_t cut = 0;
+    const auto past = [&](std::size_t bytes) {
+        return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
+               elements * selectors > bounds.styleMatches;
+    };
+    bool cutShort = false;
+    forEachTag(
+        html,
+        [&](const Tag& tag) {
+            if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
+                ++elements;
+            if (!tag.closing && !tag.selfClosed && tag.name == "style") {
+                // Each selector may hold on to every element it matches: as many as its commas and braces.
+                const auto end = std::min(findNoCase(html, "</style", tag.end), html.size());
+                const auto sheet = html.substr(tag.end, end - tag.end);
+                selectors += static_cast<std::size_t>(std::count_if(
+                    sheet.begin(), sheet.end(), [](char c) { return c == ',' || c == '{'; }));
+            }
+            if (past(tag.end)) {
+                cutShort = true;
+                return false;
+            }
+            if (blocks.endsBlock(tag))
+                cut = tag.end;
+            return true;
+        },
+        [&](std::string_view text) { words += textPieces(text); });
+    return cutShort || past(html.size()) ? cut : std::string_view::npos;
 }
 
 struct HtmlPage::Impl final : litehtml::document_container {
@@ -607,9 +692,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
         std::size_t word = 0; // where the word being gathered starts
         for (std::size_t i = 0; i < size;) {
             const std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
-            const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
-            const bool ideograph = cp >= 0x4E00 && cp <= 0x9FCC;
-            if (blank || ideograph) {
+            const bool blank = isBlank(cp);
+            if (blank || isIdeograph(cp)) {
                 if (word < i)
                     hand(word, i, on_word);
                 hand(i, i + length, blank ? on_space : on_word);

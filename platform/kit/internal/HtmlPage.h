@@ -35,6 +35,22 @@ bool nestsDeeperThan(std::string_view html, int limit);
 // address further on. npos where there is no such place.
 std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
 
+// What one page may cost the engine: its bytes (as UTF-8), its elements
+// (start tags), the pieces of its text (see below), and its elements times
+// the selectors of its style sheets.
+struct PageBounds {
+    std::size_t bytes = 0;
+    std::size_t elements = 0;
+    std::size_t words = 0;
+    std::size_t styleMatches = 0;
+};
+
+// Where a page past `bounds` is cut for its first part to show alone: just
+// past the end tag of the last block outside any table where the part before
+// lies within them; 0 when it has no such place, npos when the page lies
+// within them whole.
+std::size_t boundedCut(std::string_view html, const PageBounds& bounds);
+
 // A text's pieces as the page's elements take them, in order, each a space
 // or a word; `asTheEngine`: split by the engine's own code (tests).
 struct TextPiece {
