@@ -62,6 +62,13 @@ ui::Image decode(const std::string& bytes, const std::string& url)
     return ui::Image::fromData(data, scaleForURL(url));
 }
 
+fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
+
+ui::Size pixelSizeOf(const std::string& bytes)
+{
+    return ui::Image::pixelSizeOfData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
 // ---- the default fetcher over HTTP(S) ---------------------------------------------
 
 QNetworkAccessManager& network()
@@ -147,6 +154,7 @@ ImageFetcher& fetcherSlot()
 struct Waiter {
     std::shared_ptr<ImageOperation> operation;
     ImageCompletion completion;
+    ImageAdmission admit;
 };
 
 struct Download {
@@ -265,12 +273,17 @@ std::string ImageCache::diskPath(const std::string& key) const
     return (fnd::Paths::caches() / "WebImageCache" / hashKey(key)).string();
 }
 
-std::optional<ui::Image> ImageCache::diskImage(const std::string& key)
+std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const ImageAdmission& admit, bool* refused)
 {
     // No download past the reply limit is kept: a larger file is none of ours.
     const std::string path = diskPath(key);
     std::string problem;
     auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
+    if (bytes && admit && !admit(pixelSizeOf(*bytes))) {
+        if (refused)
+            *refused = true;
+        return std::nullopt;
+    }
     auto image = bytes ? decode(*bytes, key) : ui::Image();
     if (!image) {
         // Set aside for good: the picture is fetched again.
@@ -344,7 +357,7 @@ ImageManager& ImageManager::shared()
 }
 
 std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, unsigned options,
-                                                        ImageCompletion completion)
+                                                        ImageCompletion completion, ImageAdmission admit)
 {
     auto operation = std::make_shared<ImageOperation>(url);
     auto finish = [&](const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType type) {
@@ -361,17 +374,25 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
     }
     auto& cache = ImageCache::shared();
     if (auto image = cache.memoryImage(url)) {
-        finish(*image, std::nullopt, ImageCacheType::Memory);
+        if (admit && !admit(image->pixelSize()))
+            finish({}, refusedError(), ImageCacheType::Memory);
+        else
+            finish(*image, std::nullopt, ImageCacheType::Memory);
         return operation;
     }
-    if (auto image = cache.diskImage(url)) {
+    bool refused = false;
+    if (auto image = cache.diskImage(url, admit, &refused)) {
         finish(*image, std::nullopt, ImageCacheType::Disk);
+        return operation;
+    }
+    if (refused) {
+        finish({}, refusedError(), ImageCacheType::Disk);
         return operation;
     }
     auto& all = downloads();
     bool running = all.count(url) > 0;
     auto& download = all[url];
-    download.waiters.push_back({operation, std::move(completion)});
+    download.waiters.push_back({operation, std::move(completion), std::move(admit)});
     if (!(options & ImageOptions::CacheMemoryOnly))
         download.toDisk = true;
     else if (!running)
@@ -386,8 +407,27 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
             return; // reset meanwhile
         Download done = std::move(it->second);
         all.erase(it);
-        ui::Image image;
+        // Those waiting with an admission are asked first: refused by all of
+        // them, and wanted by no one else, the picture is never decoded.
+        std::vector<bool> refused(done.waiters.size(), false);
+        bool wanted = false, anyRefused = false;
         if (bytes) {
+            std::optional<ui::Size> pixels;
+            for (std::size_t i = 0; i < done.waiters.size(); ++i) {
+                const Waiter& w = done.waiters[i];
+                if (w.operation->isCancelled() || !w.admit) {
+                    wanted = wanted || !w.operation->isCancelled();
+                    continue;
+                }
+                if (!pixels)
+                    pixels = pixelSizeOf(*bytes);
+                refused[i] = !w.admit(*pixels);
+                anyRefused = anyRefused || refused[i];
+                wanted = wanted || !refused[i];
+            }
+        }
+        ui::Image image;
+        if (bytes && (wanted || !anyRefused)) {
             image = decode(*bytes, url);
             if (!image)
                 error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
@@ -395,15 +435,23 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
         if (image) {
             failedURLs().erase(url);
             ImageCache::shared().store(image, *bytes, url, done.toDisk);
+        } else if (bytes && !wanted && anyRefused) {
+            error = refusedError(); // the address is fine: a later request may take it
         } else {
             if (!error)
                 error = imageError(kWebImageErrorUndecodable, "no data");
             if (error->code != -999)
                 failedURLs().insert(url);
         }
-        for (auto& w : done.waiters)
-            if (!w.operation->isCancelled() && w.completion)
+        for (std::size_t i = 0; i < done.waiters.size(); ++i) {
+            const Waiter& w = done.waiters[i];
+            if (w.operation->isCancelled() || !w.completion)
+                continue;
+            if (refused[i])
+                w.completion({}, refusedError(), ImageCacheType::None, url);
+            else
                 w.completion(image, error, ImageCacheType::None, url);
+        }
     });
     if (auto it = all.find(url); it != all.end())
         it->second.token = token;

@@ -46,18 +46,27 @@ inline constexpr std::string_view kWebImageErrorDomain = "WebImageErrorDomain";
 inline constexpr long kWebImageErrorNoURL = -1;
 inline constexpr long kWebImageErrorUndecodable = -2;
 inline constexpr long kWebImageErrorFailedBefore = -3;
+// Refused by the request's admission before it was decoded.
+inline constexpr long kWebImageErrorRefused = -4;
 
 // image is null on failure (error says why).
 using ImageCompletion = std::function<void(const ui::Image& image, const std::optional<fnd::Error>& error,
                                            ImageCacheType cacheType, const std::string& url)>;
+
+// Asked with a picture's size in pixels, read from its header (0 x 0 when it
+// tells none), before it is decoded for a request; false: the request gets
+// no image (kWebImageErrorRefused) and the picture is not decoded for it.
+using ImageAdmission = std::function<bool(ui::Size pixels)>;
 
 // The memory and disk caches, keyed by address.
 class ImageCache {
 public:
     static ImageCache& shared();
     std::optional<ui::Image> memoryImage(const std::string& key);
-    // Read from disk (and kept in memory); none when absent or undecodable.
-    std::optional<ui::Image> diskImage(const std::string& key);
+    // Read from disk (and kept in memory); none when absent or undecodable,
+    // or when `admit` refuses it (then `refused` is set and the file stays).
+    std::optional<ui::Image> diskImage(const std::string& key, const ImageAdmission& admit = {},
+                                       bool* refused = nullptr);
     void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk);
     void removeImage(const std::string& key);
     void clearMemory();
@@ -104,7 +113,10 @@ class ImageManager {
 public:
     static ImageManager& shared();
     // Memory and disk hits complete at once; downloads later on the run loop.
-    std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion);
+    // One download serves every request for its address: it is decoded when
+    // a request without `admit`, or one whose `admit` takes it, waits for it.
+    std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
+                                              ImageAdmission admit = {});
     // Downloads in progress (tests).
     std::size_t runningDownloads() const;
     // Forgets failed addresses, cancels downloads, empties the memory cache (tests).

@@ -93,12 +93,26 @@ struct WebView::Page {
     std::set<std::string> waiting;    // to be fetched or on their way
     std::deque<std::string> queued;   // not yet asked of the loader
     std::size_t fetching = 0;         // asked of the loader, not yet answered
+    std::size_t pictureBytes = 0;     // decoded for the page's pictures
     bool starting = false;            // inside fetchPictures
     fnd::RunLoop::TaskId pictureTimeout = 0;
     // Pictures arrived since the last layout; one layout takes them all, on
     // the run loop's next pass or when the page is asked about first.
     bool needsLayout = false;
     bool layoutPosted = false;
+
+    // Whether a picture of `pixels` may be decoded for the page (and counted).
+    bool admitPicture(ui::Size pixels)
+    {
+        const double count = pixels.width * pixels.height;
+        if (!(count > 0) || count > kMaxPicturePixels)
+            return false;
+        const auto bytes = static_cast<std::size_t>(count) * 4;
+        if (bytes > kMaxPictureBytes - pictureBytes)
+            return false;
+        pictureBytes += bytes;
+        return true;
+    }
 
     ~Page()
     {
@@ -470,6 +484,10 @@ bool WebView::fetchPictures(unsigned generation)
                     return; // the loop below goes on
                 self->fetchPictures(generation);
                 self->pictureArrived(generation);
+            },
+            [weak, generation](ui::Size pixels) {
+                auto self = weak.lock();
+                return self && self->generation_ == generation && self->page_ && self->page_->admitPicture(pixels);
             });
         page.pictures.push_back(std::move(op));
     }

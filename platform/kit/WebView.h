@@ -92,6 +92,12 @@ public:
     // kMaxPictureFetches at once; the rest show as missing.
     static constexpr std::size_t kMaxPictures = 40;
     static constexpr std::size_t kMaxPictureFetches = 6;
+    // Pictures are decoded at 4 bytes a pixel: one of more than
+    // kMaxPicturePixels pixels (or of a size its header does not tell), or
+    // one past kMaxPictureBytes decoded for the page so far, is not decoded
+    // and shows as missing.
+    static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
+    static constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
     // Pages of at least kFirstScreenFrom bytes show their first kFirstScreenBytes
     // (cut at a block's end) first.
     static constexpr std::size_t kFirstScreenFrom = 64 * 1024;

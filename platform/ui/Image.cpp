@@ -131,6 +131,18 @@ std::unordered_map<std::string, Image>& namedCache()
     return *cache;
 }
 
+bool looksLikeSvg(const QByteArray& bytes) { return bytes.left(256).contains("<svg") || bytes.left(256).contains("<?xml"); }
+
+// An SVG is rasterised at its own size in points times the screen's scale.
+QSize svgPixels(const QSvgRenderer& svg, double scale)
+{
+    QSizeF pt = svg.defaultSize();
+    if (pt.isEmpty())
+        pt = svg.viewBoxF().size();
+    return {std::max(1, static_cast<int>(std::ceil(pt.width() * scale))),
+            std::max(1, static_cast<int>(std::ceil(pt.height() * scale)))};
+}
+
 // `keep`: a bundle picture, whose large rasters are kept between launches.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false)
 {
@@ -147,8 +159,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         if (pt.isEmpty())
             pt = svg.viewBoxF().size();
         double s = Screen::main().scale();
-        QImage img(std::max(1, static_cast<int>(std::ceil(pt.width() * s))),
-                   std::max(1, static_cast<int>(std::ceil(pt.height() * s))), QImage::Format_ARGB32_Premultiplied);
+        QImage img(svgPixels(svg, s), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
         QPainter p(&img);
         svg.render(&p, QRectF(0, 0, img.width(), img.height()));
@@ -402,8 +413,27 @@ Image Image::contentsOfFileCovering(const std::filesystem::path& path, double sh
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    bool svg = data.left(256).contains("<svg") || data.left(256).contains("<?xml");
-    return decode(data, scale, {}, svg);
+    return decode(data, scale, {}, looksLikeSvg(data));
+}
+
+Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes)
+{
+    QByteArray data =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (looksLikeSvg(data)) {
+        QSvgRenderer svg(data);
+        if (!svg.isValid())
+            return {};
+        const QSize px = svgPixels(svg, Screen::main().scale());
+        return {static_cast<double>(px.width()), static_cast<double>(px.height())};
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize px = reader.size();
+    if (!px.isValid())
+        return {};
+    return {static_cast<double>(px.width()), static_cast<double>(px.height())};
 }
 
 Image Image::fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale)

@@ -182,6 +182,64 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
     }
 }
 
+// A request with an admission is asked the picture's size from its header
+// first: refused, it gets no image, and the picture is not decoded for it;
+// another request for the same download still gets it.
+TEST_F(WebImageTest, ARequestsAdmissionIsAskedBeforeThePictureIsDecoded)
+{
+    const std::string url = "http://img.test/bounded.png";
+    const std::string bytes = pngBytes(ui::Color::red(), {6, 3});
+    const ui::Size pixels = ui::Image::fromData({bytes.begin(), bytes.end()}).pixelSize();
+    std::vector<ui::Size> asked;
+    auto refuse = [&](ui::Size size) {
+        asked.push_back(size);
+        return false;
+    };
+    struct Result {
+        bool image = false;
+        long error = 0;
+    };
+    auto recordIn = [](Result& result) {
+        return [&result](const ui::Image& image, const std::optional<fnd::Error>& error, kit::ImageCacheType,
+                         const std::string&) { result = {bool(image), error ? error->code : 0}; };
+    };
+    auto& manager = kit::ImageManager::shared();
+    auto& cache = kit::ImageCache::shared();
+
+    // Refused by all who wait: not decoded, not kept, and not a failed address.
+    Result refused;
+    manager.loadImage(url, kit::ImageOptions::None, recordIn(refused), refuse);
+    network.finish(url, bytes);
+    EXPECT_EQ(asked, std::vector<ui::Size>{pixels});
+    EXPECT_FALSE(refused.image);
+    EXPECT_EQ(refused.error, kit::kWebImageErrorRefused);
+    EXPECT_EQ(cache.memoryCount(), 0u);
+    EXPECT_FALSE(std::filesystem::exists(cache.diskPath(url)));
+
+    // One download for two: the one without an admission gets the picture.
+    Result bounded, plain;
+    manager.loadImage(url, kit::ImageOptions::None, recordIn(bounded), refuse);
+    manager.loadImage(url, kit::ImageOptions::None, recordIn(plain));
+    EXPECT_EQ(network.fetches, 2);
+    network.finish(url, bytes);
+    EXPECT_EQ(bounded.error, kit::kWebImageErrorRefused);
+    EXPECT_TRUE(plain.image);
+
+    // From the memory and the disk cache alike, and the cached picture stays.
+    for (auto from : {kit::ImageCacheType::Memory, kit::ImageCacheType::Disk}) {
+        if (from == kit::ImageCacheType::Disk)
+            cache.clearMemory();
+        asked.clear();
+        Result cached;
+        manager.loadImage(url, kit::ImageOptions::None, recordIn(cached), refuse);
+        EXPECT_EQ(asked, std::vector<ui::Size>{pixels});
+        EXPECT_EQ(cached.error, kit::kWebImageErrorRefused);
+        EXPECT_EQ(cache.memoryCount(), from == kit::ImageCacheType::Memory ? 1u : 0u);
+        EXPECT_TRUE(std::filesystem::exists(cache.diskPath(url)));
+    }
+    EXPECT_EQ(network.fetches, 2);
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

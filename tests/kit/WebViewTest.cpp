@@ -10,6 +10,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
 #include <map>
 #include <set>
 
@@ -19,6 +22,19 @@ std::string pngBytes(ui::Size size)
 {
     auto data = ui::Image::withColor(ui::Color::rgb(40, 120, 200), size).pngData();
     return std::string(data.begin(), data.end());
+}
+
+// A large picture in few bytes: one bit a pixel, all one colour.
+std::string monoPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }
 
 class Recorder : public kit::WebViewDelegate {
@@ -368,6 +384,36 @@ TEST_F(WebViewTest, APageFetchesItsFirstPicturesAFewAtATime)
     EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures);
     EXPECT_EQ(web.pictureRequests.front(), "http://pics/0.png");
     EXPECT_EQ(recorder->finishes, 1);
+}
+
+// A page decodes its pictures within what it may cost: not one of too many
+// pixels, nor those past its budget of decoded bytes; they show as missing.
+TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
+{
+    constexpr int kWide = 1024, kHigh = 2048; // 8 MiB decoded
+    const std::size_t fit = kit::WebView::kMaxPictureBytes / (std::size_t{kWide} * kHigh * 4);
+    const std::string picture = monoPng(kWide, kHigh);
+    // Just past the pixels one picture may have.
+    const std::string huge = monoPng(4097, static_cast<int>(kit::WebView::kMaxPicturePixels / 4096));
+    auto address = [](std::size_t i) { return "http://pics/" + std::to_string(i) + ".png"; };
+    std::string page = "<html><body style=\"margin:0\"><div><img src=\"http://pics/huge.png\"></div>";
+    for (std::size_t i = 0; i < fit + 2; ++i)
+        page += "<div><img src=\"" + address(i) + "\"></div>";
+    view->loadHTMLString(page + "</body></html>");
+    pump();
+    for (std::size_t next = 0; next < web.pictureRequests.size(); ++next) {
+        const std::string url = web.pictureRequests[next];
+        auto done = std::move(web.pictures.at(url));
+        web.pictures.erase(url);
+        done(url == "http://pics/huge.png" ? huge : picture, std::nullopt);
+        pump();
+    }
+    EXPECT_EQ(recorder->finishes, 1);
+    auto& cache = kit::ImageCache::shared();
+    EXPECT_FALSE(cache.memoryImage("http://pics/huge.png")) << "not decoded";
+    for (std::size_t i = 0; i < fit + 2; ++i)
+        EXPECT_EQ(cache.memoryImage(address(i)).has_value(), i < fit) << address(i);
+    EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh), kHigh / 2);
 }
 
 TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasLeftChangeNothing)
