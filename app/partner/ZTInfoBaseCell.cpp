@@ -33,7 +33,7 @@ std::string ZTInfoBaseCell::sizeText(const ZTGameInfo* gameinfo)
     return "安装包：" + (gameinfo ? gameinfo->package_size.value_or("") : std::string()) + "Mb";
 }
 
-std::string ZTInfoBaseCell::downloadText() { return "下载量：" + std::string(kDownloadCount); }
+std::string ZTInfoBaseCell::downloadText() { return std::string("下载量：").append(kDownloadCount); }
 
 void ZTInfoBaseCell::fill(const ZTGameInfo* gameinfo)
 {

@@ -84,4 +84,54 @@ TEST_F(LabelTextsTest, LivingLabelsAreKeptWithinTheBound)
     EXPECT_LE(keptLabelTexts().bytes, kMaxKeptLabelTextBytes);
 }
 
+// A label wholly outside what its clipping view shows (a pager's page off
+// the screen, a row below the list) is not laid out; one whose lines run
+// down into sight from above, or whose edge is a glyph's margin away, still
+// paints as it would alone.
+TEST_F(LabelTextsTest, OnlyLabelsOutOfSightAreLeftUnlaidOut)
+{
+    std::string lines;
+    for (int i = 0; i < 12; ++i)
+        lines += "明前龙井，汤色嫩绿。";
+    struct Case {
+        const char* name;
+        ui::Rect frame;
+        bool laidOut;
+    };
+    const Case cases[] = {
+        {"a page to the right", {400, 20, 200, 40}, false},
+        {"a page to the left", {-260, 20, 200, 40}, false},
+        {"a row below", {20, 260, 200, 40}, false},
+        {"lines running down from above", {20, -30, 200, 24}, true},
+        {"just past the right edge", {302, 20, 200, 40}, true},
+        {"inside", {20, 20, 200, 40}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = ui::View::make({0, 0, 375, 400});
+        screen->setBackgroundColor(ui::Color::white());
+        auto clip = ui::View::make({40, 40, 300, 200});
+        clip->setClipsToBounds(true);
+        screen->addSubview(clip);
+        auto label = labelOf(lines, c.frame, 20);
+        label->setTextColor(ui::Color::black());
+        clip->addSubview(label);
+        const auto before = keptLabelTexts();
+        const QImage painted = ::ui::detail::qimage(render::renderView(*screen, 2));
+        EXPECT_EQ(keptLabelTexts().entries, before.entries + (c.laidOut ? 1 : 0));
+
+        // The same label drawn without a clip, then clipped by hand.
+        auto alone = ui::View::make({0, 0, 300, 200});
+        auto copy = labelOf(lines, c.frame, 20);
+        copy->setTextColor(ui::Color::black());
+        alone->addSubview(copy);
+        const QImage unclipped = ::ui::detail::qimage(render::renderView(*alone, 2));
+        bool same = true;
+        for (int y = 0; y < 400 && same; ++y)
+            for (int x = 0; x < 600 && same; ++x)
+                same = (qAlpha(unclipped.pixel(x, y)) > 0) == (painted.pixel(80 + x, 80 + y) != qRgb(255, 255, 255));
+        EXPECT_TRUE(same) << "what shows of the text";
+    }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -1097,12 +1098,38 @@ void clipToRect(QPainter& p, const QRectF& rect)
     p.setWorldTransform(m);
 }
 
+// Whether a label lies wholly where the painter can no longer touch: left or
+// right of it, or below it (its lines may run down past its bounds, never
+// up, and never more than the text's margin to the sides). Skipping it saves
+// laying out text nobody sees, such as a pager's pages off the screen.
+bool labelOutOfSight(const QPainter& p, const View& v)
+{
+    const auto* label = dynamic_cast<const ui::Label*>(&v);
+    if (!label || hasShownSubviews(v) || hasShadow(v))
+        return false;
+    const QTransform& m = p.worldTransform();
+    if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 || !p.device())
+        return false;
+    const ui::Size offset = label->shadowOffset();
+    const double reach = 8 + std::abs(offset.width) + std::abs(offset.height);
+    const ui::Rect b = v.bounds();
+    const QRectF painted = m.mapRect(QRectF(b.x() - reach, b.y() - reach, b.width() + 2 * reach, b.height() + 2 * reach));
+    QRectF sight(0, 0, p.device()->width(), p.device()->height());
+    if (p.hasClipping())
+        sight &= m.mapRect(p.clipBoundingRect());
+    return painted.left() > sight.right() || painted.right() < sight.left() || painted.top() > sight.bottom();
+}
+
 void paintSubtree(QPainter& p, View& v)
 {
     if (!isShown(v))
         return;
     p.save();
     p.setTransform(childTransform(v), true);
+    if (labelOutOfSight(p, v)) {
+        p.restore();
+        return;
+    }
     paintInPlace(p, v);
     p.restore();
 }
