@@ -840,11 +840,26 @@ bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
     if (shown.isEmpty())
         return true;
     const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
-    // A shared copy: rounded views inside this one reorder the kept masks.
-    const QImage mask = roundedPicture(area->size(), r * m.m11(), r * m.m22());
-    // The outline's coverage at bitmap pixel (x, y).
+    // Only the rows of the corners are cut: the mask of an outline as wide
+    // and just tall enough for both, its lower corners standing for the
+    // view's; every row between them is covered whole. A shared copy: rounded
+    // views inside this one reorder the kept masks.
+    const int band = static_cast<int>(std::ceil(r * m.m22())) + 1;
+    const int cut = std::max(0, area->height() - 2 * band); // rows left out of the mask
+    const QImage mask = roundedPicture({area->width(), area->height() - cut}, r * m.m11(), r * m.m22());
+    static const QRgb kWhole[1] = {qRgba(0, 0, 0, 255)};
+    // The outline's row at bitmap row y, and its coverage at bitmap pixel (x, y).
+    auto outlineRow = [&](int y) -> const QRgb* {
+        const int row = y - area->top();
+        if (row < band)
+            return reinterpret_cast<const QRgb*>(mask.constScanLine(row));
+        if (row >= area->height() - band)
+            return reinterpret_cast<const QRgb*>(mask.constScanLine(row - cut));
+        return nullptr;
+    };
     auto coverage = [&](int x, int y) {
-        return qAlpha(reinterpret_cast<const QRgb*>(mask.constScanLine(y - area->top()))[x - area->left()]);
+        const QRgb* outline = outlineRow(y);
+        return outline ? qAlpha(outline[x - area->left()]) : qAlpha(kWhole[0]);
     };
 
     struct Run {
@@ -854,7 +869,9 @@ bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
     std::vector<QRgb> behind;
     for (int y = shown.top(); y <= shown.bottom(); ++y) {
         // The mask's row: bitmap column x is at x - left.
-        const QRgb* outline = reinterpret_cast<const QRgb*>(mask.constScanLine(y - area->top()));
+        const QRgb* outline = outlineRow(y);
+        if (!outline)
+            continue; // covered whole
         const int left = area->left();
         int lead = left;
         while (lead <= area->right() && qAlpha(outline[lead - left]) < 255)
