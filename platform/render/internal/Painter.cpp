@@ -219,20 +219,33 @@ struct ShadowPicture {
     void drawPart(QPainter& p, QPointF device, int left, int columns, int top, int rows) const
     {
         const int end = std::min(top + rows, height());
-        // Whole pixels first: the parts are then placed exactly.
-        const QPointF at(static_cast<double>(std::lround(device.x())), static_cast<double>(std::lround(device.y())));
+        left = std::max(left, 0);
+        columns = std::min(columns, width() - left);
+        if (end <= top || columns <= 0)
+            return;
+        // Whole pixels first: the parts are then placed exactly. One painter
+        // state for all the pieces: a tall side is some fifty of them.
+        const QPoint at(static_cast<int>(std::lround(device.x())), static_cast<int>(std::lround(device.y())));
+        p.save();
+        p.resetTransform();
+        p.setRenderHint(QPainter::SmoothPixmapTransform, false); // nothing is resampled
+        // Shadow rows [from, from + count) from the picture's rows at pixelsRow.
         auto draw = [&](int from, int count, int pixelsRow) {
-            if (count > 0)
-                drawPartOnDevicePixels(p, pixels, at + QPointF(0, from - pixelsRow), QRect(left, pixelsRow, columns, count));
+            ::ui::detail::forEachBand(0, count, [&](int y, int n) {
+                p.drawImage(at + QPoint(left, from + y), pixels, QRect(left, pixelsRow + y, columns, n));
+            });
         };
-        if (!repeated)
-            return draw(top, end - top, top);
-        const int bandEnd = bandTop + repeated;
-        draw(top, std::min(end, bandTop) - top, top);
-        for (int y = std::max(top, bandTop); y < std::min(end, bandEnd); y += kBandRows)
-            draw(y, std::min({kBandRows, end - y, bandEnd - y}), bandTop);
-        const int from = std::max(top, bandEnd);
-        draw(from, end - from, from - repeated + kBandRows);
+        if (!repeated) {
+            draw(top, end - top, top);
+        } else {
+            const int bandEnd = bandTop + repeated;
+            draw(top, std::min(end, bandTop) - top, top);
+            for (int y = std::max(top, bandTop); y < std::min(end, bandEnd); y += kBandRows)
+                draw(y, std::min({kBandRows, end - y, bandEnd - y}), bandTop);
+            const int from = std::max(top, bandEnd);
+            draw(from, end - from, from - repeated + kBandRows);
+        }
+        p.restore();
     }
 
     // The shadow as one picture.
