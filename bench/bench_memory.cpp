@@ -15,12 +15,12 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Settings.h"
 #include "platform/render/Automation.h"
+#include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
 
 #include "sandbox/Sandbox.h" // for its JSON
 
-#include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
 #include <cstdio>
@@ -210,8 +210,7 @@ int main(int argc, char** argv)
             return 0;
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
-    // As the application sets it up.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    render::configureQt();
     std::error_code ec;
     std::filesystem::create_directories(snapshotFolder(), ec);
     return measure();

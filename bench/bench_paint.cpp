@@ -27,6 +27,7 @@
 #include "platform/kit/WebView.h"
 #include "platform/net/Reachability.h"
 #include "platform/render/Automation.h"
+#include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -232,6 +233,7 @@ constexpr int kExtraWalks = 4; // besides this process's own walk
 int walkOnly(int argc, char** argv)
 {
     QGuiApplication qt(argc, argv);
+    render::configureQt();
     Road theRoad;
     const bool reached = theRoad.reach(static_cast<int>(stops().size()) - 1, false);
     for (const auto& [name, times] : firstPaints())
@@ -294,6 +296,7 @@ int main(int argc, char** argv)
     std::error_code self;
     walkElsewhere(std::filesystem::read_symlink("/proc/self/exe", self).c_str(), kExtraWalks);
     QGuiApplication qt(argc, argv);
+    render::configureQt();
     std::error_code ec;
     std::filesystem::create_directories(snapshotFolder(), ec);
 

@@ -4,6 +4,7 @@
 // (setScaledSize) in the same run.
 #include "bench/Ratios.h"
 
+#include "platform/render/Program.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/PhotoGridView.h"
 #include "platform/ui/Screen.h"
@@ -142,6 +143,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
+    render::configureQt();
     const auto folder = std::filesystem::temp_directory_path() / ("plumgrove-bench-photo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     photoPath() = folder / "IMG_0001.jpg";

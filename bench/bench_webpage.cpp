@@ -17,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
+#include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
@@ -285,6 +286,7 @@ int main(int argc, char** argv)
 {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
+    render::configureQt();
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-webpage-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     fnd::Paths::setHome(home);

@@ -67,6 +67,14 @@ bool parse(int argc, char** argv, Options& o)
 
 } // namespace
 
+void configureQt()
+{
+    // Qt splits large fills, conversions and scalings across its thread pool.
+    // On phone-sized pictures the threads cost more than they save, and
+    // starting a thread per core is much of a launch: one worker does it.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+}
+
 int runProgram(int argc, char** argv, const LaunchFunction& prepare)
 {
     for (int i = 1; i < argc; ++i)
@@ -97,10 +105,7 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     QGuiApplication qt(argc, argv);
-    // Qt splits large fills, conversions and scalings across its thread pool.
-    // On phone-sized pictures the threads cost more than they save, and
-    // starting a thread per core is much of a launch: one worker does it.
-    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    configureQt();
 
     auto& app = ui::Application::shared();
     if (prepare)

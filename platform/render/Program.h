@@ -19,4 +19,8 @@ using LaunchFunction = std::function<void(ui::Application&)>;
 // failed, 2 for a usage error.
 int runProgram(int argc, char** argv, const LaunchFunction& prepare);
 
+// Sets Qt up as runProgram does, once the QGuiApplication exists: for
+// programs that run the application's screens without it (benchmarks).
+void configureQt();
+
 } // namespace render

@@ -41,9 +41,13 @@ TEST_F(LabelTextsTest, WhatALabelKeepsGoesWithTheLabel)
             label->setShadowColor(ui::Color::black());
         screen->addSubview(label);
     }
-    render::renderView(*screen, 2);
+    const QImage first = ::ui::detail::qimage(render::renderView(*screen, 2));
+    const auto once = keptLabelTexts();
+    EXPECT_EQ(once.entries, before.entries + 12 + 4);
+    EXPECT_LT(once.bytes, before.bytes + 12 * 40 * 2 * 20 * 2 * 4) << "a first frame keeps no pictures";
+    EXPECT_EQ(::ui::detail::qimage(render::renderView(*screen, 2)), first) << "the kept pictures show the same";
     const auto painted = keptLabelTexts();
-    EXPECT_EQ(painted.entries, before.entries + 12 + 4);
+    EXPECT_EQ(painted.entries, once.entries);
     EXPECT_GT(painted.bytes, before.bytes + 12 * 40 * 2 * 20 * 2 * 4) << "their pictures count";
 
     // One label goes by itself, then the screen with the rest.
@@ -58,7 +62,8 @@ TEST_F(LabelTextsTest, WhatALabelKeepsGoesWithTheLabel)
     EXPECT_EQ(keptLabelTexts().bytes, before.bytes);
 }
 
-// Labels that live on are kept within the bound, the least recently drawn
+// Labels that live on (each drawn twice, so that its picture is kept) are
+// kept within the bound, the least recently drawn
 // going first; one that went out is drawn again as it was.
 TEST_F(LabelTextsTest, LivingLabelsAreKeptWithinTheBound)
 {
@@ -71,6 +76,7 @@ TEST_F(LabelTextsTest, LivingLabelsAreKeptWithinTheBound)
     for (int i = 0; i < 12; ++i) {
         labels.push_back(labelOf(std::to_string(i) + text, {0, 0, 300, 400}, 22));
         first.push_back(::ui::detail::qimage(render::renderView(*labels.back(), 3)));
+        render::renderView(*labels.back(), 3); // shown: its picture is kept
         most = std::max(most, keptLabelTexts().bytes);
         ASSERT_LE(keptLabelTexts().bytes, kMaxKeptLabelTextBytes) << "after label " << i;
     }
@@ -131,6 +137,51 @@ TEST_F(LabelTextsTest, OnlyLabelsOutOfSightAreLeftUnlaidOut)
             for (int x = 0; x < 600 && same; ++x)
                 same = (qAlpha(unclipped.pixel(x, y)) > 0) == (painted.pixel(80 + x, 80 + y) != qRgb(255, 255, 255));
         EXPECT_TRUE(same) << "what shows of the text";
+    }
+}
+
+// A view that clips to its bounds and lies wholly out of what its clipping
+// views show is not painted, nor is anything in it, whatever reaches out of
+// its bounds; one that shows by a pixel is.
+TEST_F(LabelTextsTest, ClippingViewsOutOfSightAreNotPainted)
+{
+    struct Counting : ui::View {
+        using ui::View::View;
+        bool hasCustomDrawing() const override { return true; }
+        void draw(ui::GraphicsContext&, const ui::Rect&) override { ++draws; }
+        int draws = 0;
+    };
+    struct Case {
+        const char* name;
+        ui::Rect frame;
+        bool painted;
+    };
+    const Case cases[] = {
+        {"to the left, edge to edge", {-100, 20, 100, 40}, false},
+        {"to the right, edge to edge", {300, 20, 100, 40}, false},
+        {"above, edge to edge", {20, -40, 100, 40}, false},
+        {"below, edge to edge", {20, 200, 100, 40}, false},
+        {"above, one pixel row showing", {20, -39.5, 100, 40}, true},
+        {"inside", {20, 20, 100, 40}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto screen = ui::View::make({0, 0, 375, 400});
+        auto clip = ui::View::make({40, 40, 300, 200});
+        clip->setClipsToBounds(true);
+        screen->addSubview(clip);
+        auto page = ui::View::make(c.frame);
+        page->setClipsToBounds(true);
+        clip->addSubview(page);
+        auto drawn = std::make_shared<Counting>(ui::Rect{0, 0, 100, 40});
+        page->addSubview(drawn);
+        // Lines that run down out of the page into sight.
+        auto label = labelOf("明前龙井，汤色嫩绿。明前龙井，汤色嫩绿。", {0, 0, 100, 400}, 20);
+        page->addSubview(label);
+        const auto before = keptLabelTexts();
+        render::renderView(*screen, 2);
+        EXPECT_EQ(drawn->draws, c.painted ? 1 : 0);
+        EXPECT_EQ(keptLabelTexts().entries, before.entries + (c.painted ? 1 : 0));
     }
 }
 

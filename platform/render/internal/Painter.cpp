@@ -1128,25 +1128,35 @@ void clipToRect(QPainter& p, const QRectF& rect)
     p.setWorldTransform(m);
 }
 
-// Whether a label lies wholly where the painter can no longer touch: left or
-// right of it, or below it (its lines may run down past its bounds, never
-// up, and never more than the text's margin to the sides). Skipping it saves
-// laying out text nobody sees, such as a pager's pages off the screen.
-bool labelOutOfSight(const QPainter& p, const View& v)
+// Whether a view lies wholly where the painter can no longer touch, so that
+// skipping it saves laying out text nobody sees and walking views nobody
+// sees, such as a pager's pages off the screen. A view that clips to its
+// bounds paints nothing outside them (its border lies inside); a label's
+// lines may run down past its bounds, never up, and never more than the
+// text's margin to the sides.
+bool outOfSight(const QPainter& p, const View& v)
 {
-    const auto* label = dynamic_cast<const ui::Label*>(&v);
-    if (!label || hasShownSubviews(v) || hasShadow(v))
+    if (hasShadow(v))
+        return false;
+    const bool clips = v.layer().masksToBounds;
+    const auto* label = clips ? nullptr : dynamic_cast<const ui::Label*>(&v);
+    if (!clips && (!label || hasShownSubviews(v)))
         return false;
     const QTransform& m = p.worldTransform();
     if (m.type() > QTransform::TxScale || m.m11() <= 0 || m.m22() <= 0 || !p.device())
         return false;
-    const ui::Size offset = label->shadowOffset();
-    const double reach = 8 + std::abs(offset.width) + std::abs(offset.height);
     const ui::Rect b = v.bounds();
-    const QRectF painted = m.mapRect(QRectF(b.x() - reach, b.y() - reach, b.width() + 2 * reach, b.height() + 2 * reach));
     QRectF sight(0, 0, p.device()->width(), p.device()->height());
     if (p.hasClipping())
         sight &= m.mapRect(p.clipBoundingRect());
+    if (clips) {
+        const QRectF painted = m.mapRect(::ui::detail::qrect(b));
+        return painted.left() >= sight.right() || painted.right() <= sight.left() || painted.top() >= sight.bottom() ||
+               painted.bottom() <= sight.top();
+    }
+    const ui::Size offset = label->shadowOffset();
+    const double reach = 8 + std::abs(offset.width) + std::abs(offset.height);
+    const QRectF painted = m.mapRect(QRectF(b.x() - reach, b.y() - reach, b.width() + 2 * reach, b.height() + 2 * reach));
     return painted.left() > sight.right() || painted.right() < sight.left() || painted.top() > sight.bottom();
 }
 
@@ -1156,7 +1166,7 @@ void paintSubtree(QPainter& p, View& v)
         return;
     p.save();
     p.setTransform(childTransform(v), true);
-    if (labelOutOfSight(p, v)) {
+    if (outOfSight(p, v)) {
         p.restore();
         return;
     }

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -143,18 +144,19 @@ ui::AttributedString recoloured(const ui::AttributedString& text, const ui::Colo
     return out;
 }
 
-// The smallest rectangle holding every pixel of `picture` that is not clear.
-QRect inkOf(const QImage& picture)
+// The smallest rectangle holding every pixel of `picture` within `area`
+// that is not clear.
+QRect inkOf(const QImage& picture, const QRect& area)
 {
-    int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
-    for (int y = 0; y < picture.height(); ++y) {
+    int top = area.bottom() + 1, bottom = -1, left = area.right() + 1, right = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        int x = 0;
-        while (x < picture.width() && row[x] == 0)
+        int x = area.left();
+        while (x <= area.right() && row[x] == 0)
             ++x;
-        if (x == picture.width())
+        if (x > area.right())
             continue;
-        int last = picture.width() - 1;
+        int last = area.right();
         while (row[last] == 0)
             --last;
         top = std::min(top, y);
@@ -164,6 +166,49 @@ QRect inkOf(const QImage& picture)
     }
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
+
+// The bitmap label texts are drawn in before they go on the frame, kept at
+// the largest size asked for within a bound: drawing the texts of a screen
+// just reached then clears pages already in place instead of faulting in
+// fresh ones for every label.
+class TextCanvas {
+public:
+    // A bitmap whose part (0, 0, `pixels`) is clear: the kept one, or a
+    // fresh one for a text larger than it may grow.
+    QImage& take(QSize pixels)
+    {
+        fresh_ = QImage();
+        if (kept_.width() < pixels.width() || kept_.height() < pixels.height()) {
+            QSize size = kept_.size().expandedTo(pixels);
+            if (size.width() * size.height() > kMaxKeptPixels)
+                size = pixels;
+            if (size.width() * size.height() > kMaxKeptPixels) {
+                fresh_ = make(pixels);
+                fresh_.fill(Qt::transparent);
+                return fresh_;
+            }
+            kept_ = make(size);
+        }
+        const auto bytes = static_cast<std::size_t>(pixels.width()) * sizeof(QRgb);
+        for (int y = 0; y < pixels.height(); ++y)
+            std::memset(kept_.scanLine(y), 0, bytes);
+        return kept_;
+    }
+
+private:
+    static constexpr int kMaxKeptPixels = 750 * 1334 / 4; // a quarter of a phone screen at 2x
+
+    static QImage make(QSize pixels)
+    {
+        QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+        canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+        canvas.setDotsPerMeterY(2835);
+        return canvas;
+    }
+
+    QImage kept_;
+    QImage fresh_;
+};
 
 // Laying text out and drawing it glyph by glyph are the dear parts of
 // painting a label: each label's last layout (and its shadow's) is kept with
@@ -221,26 +266,43 @@ public:
             e.box->draw(p, rect);
             return;
         }
+        const QPointF at = m.map(rect.topLeft() - QPointF(margin, margin));
         if (e.pixels != pixels || e.pictureRect != rect.size()) {
-            QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
-            picture.setDotsPerMeterX(2835); // 72 dpi, as text is measured
-            picture.setDotsPerMeterY(2835);
-            picture.fill(Qt::transparent);
+            // A picture is kept once the text is drawn at a size a second
+            // time (a label shown, not one passing through sizes): the
+            // first frame of a screen draws each text for itself only.
+            const bool again = e.askedPixels == pixels && e.askedRect == rect.size();
+            e.askedPixels = pixels;
+            e.askedRect = rect.size();
+            const QRect whole(QPoint(0, 0), pixels);
+            QImage& canvas = canvas_.take(pixels);
             {
-                QPainter pp(&picture);
+                QPainter pp(&canvas);
+                pp.setClipRect(whole);
                 pp.setRenderHints(p.renderHints());
                 pp.scale(m.m11(), m.m22());
                 e.box->draw(pp, QRectF(margin, margin, rect.width(), rect.height()));
             }
+            if (!again) {
+                if (!e.picture.isNull() || !e.pixels.isEmpty()) {
+                    e.picture = {};
+                    e.pixels = {};
+                    account(e);
+                }
+                // Clear pixels leave the frame as it is: the same pixels as
+                // the inked part alone.
+                drawPartOnDevicePixels(p, canvas, at, whole);
+                return;
+            }
             // Only the part with ink is kept: each frame blends it whole.
-            e.ink = inkOf(picture);
-            e.picture = e.ink.isEmpty() ? QImage() : picture.copy(e.ink);
+            e.ink = inkOf(canvas, whole);
+            e.picture = e.ink.isEmpty() ? QImage() : canvas.copy(e.ink);
             e.pixels = pixels;
             e.pictureRect = rect.size();
             account(e);
         }
         if (!e.picture.isNull())
-            drawOnDevicePixels(p, e.picture, m.map(rect.topLeft() - QPointF(margin, margin)) + QPointF(e.ink.topLeft()));
+            drawOnDevicePixels(p, e.picture, at + QPointF(e.ink.topLeft()));
     }
 
     KeptLabelTexts kept() const { return {entries_.size(), bytes_}; }
@@ -260,6 +322,8 @@ private:
         QRect ink;          // where that part lies in the whole
         QSize pixels;       // the size of the whole
         QSizeF pictureRect; // the text rectangle it was drawn for
+        QSize askedPixels;  // the size it was last drawn at without a picture kept
+        QSizeF askedRect;
         std::size_t bytes = 0;            // what it counts against the bound
         std::list<Owner>::iterator drawn; // its place in drawnOrder_
     };
@@ -281,6 +345,7 @@ private:
             e.key = std::move(key);
             e.picture = {};
             e.pixels = {};
+            e.askedPixels = {};
             account(e);
         }
         return e;
@@ -322,6 +387,7 @@ private:
         entries_.erase(it);
     }
 
+    TextCanvas canvas_;
     Entries entries_;
     std::list<Owner> drawnOrder_; // the most recently drawn first
     std::size_t bytes_ = 0;
