@@ -8,18 +8,16 @@
 // goes back and paints the home tab. What the detail shows is checked each
 // cycle, and its frame saved as a PNG under out/bench/ in the first and last.
 #include "bench/Report.h"
+#include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/render/Automation.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Application.h"
-
-#include "sandbox/Sandbox.h" // for its JSON
 
 #include <QtGui/QGuiApplication>
 
@@ -31,13 +29,7 @@
 #include <regex>
 #include <string>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -90,61 +82,6 @@ bool cycle(const std::string& saveAs, std::string& error)
            step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\nwaitfor " + topic + " 5\n", error);
 }
 
-// plumgrove-sandbox started with its settings written to a file, as
-// scripts/run starts it; stopped when this goes.
-class SandboxProcess {
-public:
-    explicit SandboxProcess(const std::filesystem::path& settingsFile)
-    {
-        int out[2];
-        if (::pipe(out) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const std::string file = settingsFile.string();
-        char* argv[] = {const_cast<char*>(PG_SANDBOX), const_cast<char*>("--settings-file"),
-                        const_cast<char*>(file.c_str()), nullptr};
-        if (posix_spawn(&pid_, PG_SANDBOX, &actions, nullptr, argv, environ) != 0)
-            pid_ = 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        // It prints its settings once the file is written, or ends.
-        char c = 0;
-        ready_ = pid_ > 0 && ::read(out[0], &c, 1) == 1;
-        ::close(out[0]);
-    }
-    ~SandboxProcess()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    SandboxProcess(const SandboxProcess&) = delete;
-    SandboxProcess& operator=(const SandboxProcess&) = delete;
-    bool ready() const { return ready_; }
-
-private:
-    pid_t pid_ = 0;
-    bool ready_ = false;
-};
-
-// Every address and key the sandbox serves, from its settings file.
-bool applySettings(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    const sandbox::Json settings = sandbox::Json::parse(in, nullptr, false);
-    if (!settings.is_object())
-        return false;
-    for (auto it = settings.begin(); it != settings.end(); ++it)
-        if (it->is_string())
-            fnd::Settings::set(it.key(), it->get<std::string>());
-    return true;
-}
-
 int measure()
 {
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-memory-" + std::to_string(::getpid()));
@@ -154,8 +91,8 @@ int measure()
     std::string error;
     double few = 0, many = 0;
     {
-        SandboxProcess server(home / "sandbox-settings.json");
-        if (!server.ready() || !applySettings(home / "sandbox-settings.json")) {
+        bench::SandboxProcess server(home / "sandbox-settings.json");
+        if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
             error = "the sandbox did not start";
         } else {
             bench::launchApp();

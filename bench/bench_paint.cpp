@@ -3,8 +3,9 @@
 // heavy screens, each with the sandbox's replies and pictures arrived, against
 // the sign-in screen painted by the same call in the same run and against
 // half a 60 Hz frame. The application runs as the tour runs it: a sandbox on
-// loopback, the members' road walked by the automation driver on a manual
-// clock. Before a screen is timed its replies and downloads have ended, the
+// loopback (in a process of its own, so that the process time measured is
+// the application's), the members' road walked by the automation driver on
+// a manual clock. Before a screen is timed its replies and downloads have ended, the
 // texts it must show are checked, and its frame is saved as a PNG under
 // out/bench/ for people to look at.
 //
@@ -15,6 +16,7 @@
 // is a walk of the road of its own: the first in this process, the others
 // in fresh ones (the program runs itself with kWalkFlag).
 #include "bench/Ratios.h"
+#include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
 
 #include "app/AppEntry.h"
@@ -22,7 +24,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Settings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
 #include "platform/net/Reachability.h"
@@ -32,7 +33,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
-#include "sandbox/Sandbox.h"
 
 #include <QtGui/QGuiApplication>
 
@@ -124,24 +124,21 @@ public:
         std::filesystem::create_directories(home_);
         fnd::Paths::setHome(home_);
         fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
-        server_ = std::make_unique<sandbox::Sandbox>(sandbox::Sandbox::Options{});
-        if (!server_->start()) {
+        // In a process of its own, as scripts/run starts it: the process
+        // time of a paint is the application's alone.
+        const auto settings = home_ / "sandbox-settings.json";
+        server_ = std::make_unique<bench::SandboxProcess>(settings);
+        if (!server_->ready() || !bench::applySandboxSettings(settings)) {
             error_ = "the sandbox did not start";
             return;
         }
-        // Every address and key the sandbox serves, as scripts/run hands them over.
-        const sandbox::Json settings = server_->settings();
-        for (auto it = settings.begin(); it != settings.end(); ++it)
-            if (it->is_string())
-                fnd::Settings::set(it.key(), it->get<std::string>());
         bench::launchApp();
     }
     ~Road()
     {
         ui::Application::shared().terminate();
         fnd::RunLoop::main().runUntilIdle();
-        if (server_)
-            server_->stop();
+        server_.reset();
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
     }
@@ -215,7 +212,7 @@ private:
     }
 
     std::filesystem::path home_;
-    std::unique_ptr<sandbox::Sandbox> server_;
+    std::unique_ptr<bench::SandboxProcess> server_;
     int reached_ = -1;
     std::string error_;
 };

@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -182,6 +183,46 @@ TEST_F(LabelTextsTest, ClippingViewsOutOfSightAreNotPainted)
         render::renderView(*screen, 2);
         EXPECT_EQ(drawn->draws, c.painted ? 1 : 0);
         EXPECT_EQ(keptLabelTexts().entries, before.entries + (c.painted ? 1 : 0));
+    }
+}
+
+// A label of one line is placed by the layout its text is drawn from: where
+// its text fits one line it sits exactly where a label of two lines, placed
+// by measuring, puts it; bounds lower than the line included.
+TEST_F(LabelTextsTest, AOneLineLabelSitsWhereMeasuringPutsIt)
+{
+    ui::AttributedString mixed("茶汤 Tea 嫩绿");
+    mixed.addFont({3, 3}, ui::Font::boldSystemFont(26));
+    struct Case {
+        const char* name;
+        double height;
+        std::optional<ui::AttributedString> attributed;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"taller than its line", 40, std::nullopt, "明前龙井 Longjing"},
+        {"lower than its line", 12, std::nullopt, "明前龙井 Longjing"},
+        {"a larger font in part", 40, mixed, ""},
+        {"a glyph from another font", 40, std::nullopt, "好茶 \u2603"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage painted[2];
+        for (int lines = 1; lines <= 2; ++lines) {
+            auto screen = ui::View::make({0, 0, 300, 80});
+            screen->setBackgroundColor(ui::Color::white());
+            auto label = ui::Label::make({10, 20, 280, c.height});
+            label->setNumberOfLines(lines);
+            label->setFont(ui::Font::systemFont(18));
+            label->setTextColor(ui::Color::black());
+            if (c.attributed)
+                label->setAttributedText(c.attributed);
+            else
+                label->setText(c.text);
+            screen->addSubview(label);
+            painted[lines - 1] = ::ui::detail::qimage(render::renderView(*screen, 2));
+        }
+        EXPECT_EQ(painted[0], painted[1]);
     }
 }
 

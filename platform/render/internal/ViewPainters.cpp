@@ -15,6 +15,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
+#include "platform/ui/internal/Pages.h"
 #include "platform/ui/internal/QtBridge.h"
 #include "platform/ui/internal/ViewLifetime.h"
 
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <list>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -200,7 +202,7 @@ private:
 
     static QImage make(QSize pixels)
     {
-        QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
+        QImage canvas = ::ui::detail::imageWithPages(pixels.width(), pixels.height(), QImage::Format_ARGB32_Premultiplied);
         canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
         canvas.setDotsPerMeterY(2835);
         return canvas;
@@ -244,10 +246,16 @@ public:
         return layouts;
     }
 
-    // Draws the label's text (or its shadow's) laid out from `key` in `rect`.
-    void draw(QPainter& p, const ui::View& v, bool shadow, Key key, const QRectF& rect)
+    // The layout of the label's text (or its shadow's) from `key`, kept for drawing it.
+    const ui::TextLayoutResult& laidOut(const ui::View& v, bool shadow, const Key& key)
     {
-        Entry& e = entry(v, shadow, std::move(key));
+        return entry(v, shadow, key).box->result;
+    }
+
+    // Draws the label's text (or its shadow's) laid out from `key` in `rect`.
+    void draw(QPainter& p, const ui::View& v, bool shadow, const Key& key, const QRectF& rect)
+    {
+        Entry& e = entry(v, shadow, key);
         // Under a plain scale the text is drawn once into a picture at the
         // device's pixels and that is copied onto the frame: one blend for
         // the label instead of one per glyph.
@@ -328,7 +336,7 @@ private:
         std::list<Owner>::iterator drawn; // its place in drawnOrder_
     };
 
-    Entry& entry(const ui::View& v, bool shadow, Key key)
+    Entry& entry(const ui::View& v, bool shadow, const Key& key)
     {
         auto [it, added] = entries_.try_emplace({&v, shadow});
         Entry& e = it->second;
@@ -342,7 +350,7 @@ private:
             o.wrap = key.wrap;
             o.maxLines = key.maxLines;
             e.box = ::ui::detail::buildTextLayout(key.text, key.font, o, key.color, key.mode, key.align);
-            e.key = std::move(key);
+            e.key = key;
             e.picture = {};
             e.pixels = {};
             e.askedPixels = {};
@@ -403,6 +411,7 @@ void paintLabel(QPainter& p, ui::Label& l)
     ui::AttributedString text = l.displayedText();
     ui::Font font = l.font();
     ui::TextLayoutOptions o = l.layoutOptions(b.size);
+    bool scaled = false;
     if (l.numberOfLines() == 1) {
         o.maxSize.width = b.width(); // for the ellipsis; one line never wraps
         if (l.adjustsFontSizeToFitWidth() && l.minimumScaleFactor() > 0) {
@@ -411,25 +420,38 @@ void paintLabel(QPainter& p, ui::Label& l)
                 double k = std::max(l.minimumScaleFactor(), b.width() / natural);
                 text = withScaledFonts(text, font, k);
                 font = font.withSize(font.pointSize() * k);
+                scaled = true;
             }
         }
     }
     ui::TextAlignment align = leftForNatural(l.textAlignment());
-    ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
-    QRectF rect(b.x(), tr.y(), b.width(), tr.height());
+    auto key = [&](ui::AttributedString shown, ui::Color color) {
+        return LabelLayouts::Key{std::move(shown), font, o.maxSize, o.wrap, o.maxLines, color, l.lineBreakMode(), align};
+    };
+    std::optional<LabelLayouts::Key> shadowKey;
+    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
+        shadowKey = key(recoloured(text, *shadow), *shadow);
+    LabelLayouts::Key textKey = key(std::move(text), l.textColor());
+    QRectF rect;
+    if (l.numberOfLines() == 1 && !scaled) {
+        // A line is as high whatever its width: the layout the text is drawn
+        // from places it as textRectForBounds would, without measuring again.
+        const double h = std::min(labelLayouts().laidOut(l, false, textKey).size.height, b.height());
+        rect = QRectF(b.x(), b.y() + (b.height() - h) / 2, b.width(), h);
+    } else {
+        const ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
+        rect = QRectF(b.x(), tr.y(), b.width(), tr.height());
+    }
 
     p.save();
     if (auto* button = owningButton(l))
         p.setOpacity(p.opacity() * lookOf(*button).titleOpacity);
     if (!l.isEnabled())
         p.setOpacity(p.opacity() * 0.45);
-    auto key = [&](ui::AttributedString shown, ui::Color color) {
-        return LabelLayouts::Key{std::move(shown), font, o.maxSize, o.wrap, o.maxLines, color, l.lineBreakMode(), align};
-    };
-    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
-        labelLayouts().draw(p, l, true, key(recoloured(text, *shadow), *shadow),
+    if (shadowKey)
+        labelLayouts().draw(p, l, true, *shadowKey,
                             rect.translated(l.shadowOffset().width, l.shadowOffset().height));
-    labelLayouts().draw(p, l, false, key(std::move(text), l.textColor()), rect);
+    labelLayouts().draw(p, l, false, textKey, rect);
     p.restore();
 }
 
