@@ -450,6 +450,14 @@ std::optional<ui::Rect> screenRectOf(const ui::View& view)
     return visible;
 }
 
+std::optional<ui::Point> screenPointOf(const ui::View& view)
+{
+    auto rect = screenRectOf(view);
+    if (!rect)
+        return std::nullopt;
+    return rect->center();
+}
+
 std::shared_ptr<ui::View> findTarget(const Target& target)
 {
     auto matches = [&](const ui::View& v) {
@@ -467,18 +475,17 @@ std::shared_ptr<ui::View> findTarget(const Target& target)
     };
     if (target.kind == Target::Kind::Point)
         return nullptr;
-    // The front-most one on the screen; else the front-most one anywhere.
+    // The front-most one a finger reaches (on the screen, nothing in front of
+    // its middle); else the front-most one on the screen; else anywhere.
+    auto reachable = [](const ui::View& v) {
+        const auto p = screenPointOf(v);
+        return p && !coveringOf(v, *p);
+    };
+    if (auto free = searchScreen([&](const ui::View& v) { return matches(v) && reachable(v); }))
+        return free;
     if (auto shown = searchScreen([&](const ui::View& v) { return matches(v) && screenRectOf(v).has_value(); }))
         return shown;
     return searchScreen(matches);
-}
-
-std::optional<ui::Point> screenPointOf(const ui::View& view)
-{
-    auto rect = screenRectOf(view);
-    if (!rect)
-        return std::nullopt;
-    return rect->center();
 }
 
 // ---- the view tree ---------------------------------------------------------------

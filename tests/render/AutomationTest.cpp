@@ -298,6 +298,33 @@ TEST_F(AutomationTest, ATargetClippedByItsListIsNotTheOneTapped)
     EXPECT_EQ(clippedPresses, 0);
 }
 
+// Of two rows with one identifier, the front one lies under a bar: the tap
+// goes to the one a finger reaches; with that one gone the cover is named.
+TEST_F(AutomationTest, ATapGoesToTheTargetAFingerReaches)
+{
+    int reachedPresses = 0;
+    int coveredPresses = 0;
+    for (const auto& [y, count] : {std::pair{300.0, &reachedPresses}, std::pair{600.0, &coveredPresses}}) {
+        auto row = ui::Button::make(ui::ButtonType::Custom);
+        row->setFrame({0, y, 375, 44});
+        row->setIdentifier("banner");
+        row->addAction([count](ui::Control&) { ++*count; }, ui::ControlEvent::TouchUpInside);
+        window->addSubview(row);
+    }
+    auto bar = ui::View::make({0, 590, 375, 77});
+    bar->setIdentifier("bar");
+    window->addSubview(bar);
+    ASSERT_TRUE(run("tap #banner").ok);
+    EXPECT_EQ(reachedPresses, 1);
+    EXPECT_EQ(coveredPresses, 0);
+
+    window->subviews()[window->subviews().size() - 3]->removeFromSuperview();
+    auto result = run("tap #banner");
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.message, HasSubstr("is covered by View #bar"));
+    EXPECT_EQ(coveredPresses, 0);
+}
+
 TEST_F(AutomationTest, StepsWaitForRunningAnimationsToEnd)
 {
     // The button slides a second one in; the next step taps it at once.
