@@ -251,8 +251,31 @@ std::size_t tagEnd(std::string_view html, std::size_t from)
     return std::string_view::npos;
 }
 
-bool isBlank(char32_t cp) { return cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f'; }
-bool isIdeograph(char32_t cp) { return cp >= 0x4E00 && cp <= 0x9FCC; }
+// A text's pieces as the engine makes elements of them: each blank (space,
+// tab, line feed, carriage return, form feed) alone, each CJK ideograph
+// alone, and the runs between them as words. `piece(begin, end, blank)` is
+// called with each in order; a broken byte is part of a word.
+template <typename Piece>
+void forEachTextPiece(std::string_view bytes, Piece&& piece)
+{
+    std::size_t word = 0; // where the word being gathered starts
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
+        if (length == 0)
+            length = 1, cp = 0xFFFD;
+        const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
+        if (blank || (cp >= 0x4E00 && cp <= 0x9FCC)) {
+            if (word < i)
+                piece(word, i, false);
+            piece(i, i + length, blank);
+            word = i + length;
+        }
+        i += length;
+    }
+    if (word < bytes.size())
+        piece(word, bytes.size(), false);
+}
 
 struct Tag {
     std::string_view name; // lower case, at most 16 characters
@@ -389,23 +412,11 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes)
 
 namespace {
 
-// How many elements the engine makes of a text: one per word, per blank and
-// per Chinese character (HtmlPage::Impl::split_text).
+// How many elements the engine makes of a text.
 std::size_t textPieces(std::string_view text)
 {
     std::size_t pieces = 0;
-    bool inWord = false;
-    char32_t cp = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = fnd::utf8SequenceAt(text, i, cp);
-        if (length == 0) // a broken byte: part of a word
-            length = 1, cp = 0xFFFD;
-        const bool alone = isBlank(cp) || isIdeograph(cp);
-        if (alone || !inWord)
-            ++pieces;
-        inWord = !alone;
-        i += length;
-    }
+    forEachTextPiece(text, [&](std::size_t, std::size_t, bool) { ++pieces; });
     return pieces;
 }
 
@@ -663,11 +674,10 @@ struct HtmlPage::Impl final : litehtml::document_container {
 
     void delete_font(litehtml::uint_ptr) override {} // kept until the page goes
 
-    // The engine's own split of a text into elements, without its widening of
-    // the text and a call per character: each blank (space, tab, line feed,
-    // carriage return, form feed) a space, each CJK ideograph a word, and the
-    // runs between them words. The pieces are the text's own bytes, ended in
-    // place in one copy. Broken UTF-8 goes to the engine, which reads it its own way.
+    // The engine's own split of a text into elements (forEachTextPiece),
+    // without its widening of the text and a call per character: the pieces
+    // are the text's own bytes, ended in place in one copy. Broken UTF-8 goes
+    // to the engine, which reads it its own way.
     void split_text(const char* text, const std::function<void(const char*)>& on_word,
                     const std::function<void(const char*)>& on_space) override
     {
@@ -689,20 +699,9 @@ struct HtmlPage::Impl final : litehtml::document_container {
             to(pieces.c_str() + begin);
             pieces[end] = kept;
         };
-        std::size_t word = 0; // where the word being gathered starts
-        for (std::size_t i = 0; i < size;) {
-            const std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
-            const bool blank = isBlank(cp);
-            if (blank || isIdeograph(cp)) {
-                if (word < i)
-                    hand(word, i, on_word);
-                hand(i, i + length, blank ? on_space : on_word);
-                word = i + length;
-            }
-            i += length;
-        }
-        if (word < size)
-            hand(word, size, on_word);
+        forEachTextPiece(bytes, [&](std::size_t begin, std::size_t end, bool blank) {
+            hand(begin, end, blank ? on_space : on_word);
+        });
     }
 
     int text_width(const char* text, litehtml::uint_ptr handle) override
