@@ -133,12 +133,17 @@ std::unordered_map<std::string, Image>& namedCache()
 
 bool looksLikeSvg(const QByteArray& bytes) { return bytes.left(256).contains("<svg") || bytes.left(256).contains("<?xml"); }
 
+// An SVG's own size, in points.
+QSizeF svgPoints(const QSvgRenderer& svg)
+{
+    const QSizeF pt = svg.defaultSize();
+    return pt.isEmpty() ? svg.viewBoxF().size() : pt;
+}
+
 // An SVG is rasterised at its own size in points times the screen's scale.
 QSize svgPixels(const QSvgRenderer& svg, double scale)
 {
-    QSizeF pt = svg.defaultSize();
-    if (pt.isEmpty())
-        pt = svg.viewBoxF().size();
+    const QSizeF pt = svgPoints(svg);
     return {std::max(1, static_cast<int>(std::ceil(pt.width() * scale))),
             std::max(1, static_cast<int>(std::ceil(pt.height() * scale)))};
 }
@@ -155,9 +160,6 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         QSvgRenderer svg(bytes);
         if (!svg.isValid())
             return {};
-        QSizeF pt = svg.defaultSize();
-        if (pt.isEmpty())
-            pt = svg.viewBoxF().size();
         double s = Screen::main().scale();
         QImage img(svgPixels(svg, s), QImage::Format_ARGB32_Premultiplied);
         img.fill(Qt::transparent);
@@ -165,7 +167,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         svg.render(&p, QRectF(0, 0, img.width(), img.height()));
         p.end();
         // The SVG's own size is its size in points, whatever it was rasterised at.
-        double actualScale = img.width() / pt.width();
+        double actualScale = img.width() / svgPoints(svg).width();
         if (keep && detail::worthKeeping(img))
             detail::keepRaster(bytes, s, img, actualScale);
         return detail::imageFromQImage(std::move(img), actualScale, name);

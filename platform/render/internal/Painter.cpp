@@ -860,7 +860,6 @@ bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
     const int band = static_cast<int>(std::ceil(r * m.m22())) + 1;
     const int cut = std::max(0, area->height() - 2 * band); // rows left out of the mask
     const QImage mask = roundedPicture({area->width(), area->height() - cut}, r * m.m11(), r * m.m22());
-    static const QRgb kWhole[1] = {qRgba(0, 0, 0, 255)};
     // The outline's row at bitmap row y, and its coverage at bitmap pixel (x, y).
     auto outlineRow = [&](int y) -> const QRgb* {
         const int row = y - area->top();
@@ -872,7 +871,7 @@ bool paintRoundedOnBitmap(QPainter& p, View& v, const QRectF& qb, double radius)
     };
     auto coverage = [&](int x, int y) {
         const QRgb* outline = outlineRow(y);
-        return outline ? qAlpha(outline[x - area->left()]) : qAlpha(kWhole[0]);
+        return outline ? qAlpha(outline[x - area->left()]) : 255;
     };
 
     struct Run {
