@@ -1,8 +1,8 @@
 // A 200 KB news article with 24 pictures in the web view, on a phone-sized
 // key window painted at scale 2 as the screen shows it: from the load to the
 // first painted screen (the pictures still on their way), the 24 pictures
-// arriving as fast as the page asks for them to the screen painted again, and one repaint of the
-// finished page scrolled half-way. Each against its budget: 50 ms to the
+// arriving as fast as the page asks for them to the screen painted again,
+// and one repaint of the finished page scrolled half-way. Each against its budget: 50 ms to the
 // first screen, a 120 Hz frame (8.3 ms) for a repaint. The benchmark shows
 // frames as the application's window does, so the whole page waits for the
 // frame of its first screen; the load to the whole page laid out and painted
