@@ -113,7 +113,16 @@ function(pg_test name)
   # A test's own code is straight-line checks: optimising it costs a third of
   # the tests' build and saves nothing when they run.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
-  target_precompile_headers(${name} PRIVATE ${PG_STD_PCH} <gtest/gtest.h>)
+  # Every test program compiles with the same flags, so the first one's
+  # precompiled header serves them all: one build of it instead of one per
+  # folder, and a clean build a few gigabytes smaller.
+  get_property(pch_owner GLOBAL PROPERTY PG_TEST_PCH_OWNER)
+  if(pch_owner)
+    target_precompile_headers(${name} REUSE_FROM ${pch_owner})
+  else()
+    target_precompile_headers(${name} PRIVATE ${PG_STD_PCH} <gtest/gtest.h>)
+    set_property(GLOBAL PROPERTY PG_TEST_PCH_OWNER ${name})
+  endif()
   if(NOT ARG_LABEL)
     set(ARG_LABEL ${name})
   endif()

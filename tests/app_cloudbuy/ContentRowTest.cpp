@@ -434,8 +434,7 @@ protected:
     {
         auto options = ContentRowBuyTest::sandboxOptions();
         // The same data with the draw's countdown set for this test.
-        const auto dir = std::filesystem::temp_directory_path() /
-                         ("plumgrove-sellout-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+        const auto& dir = dataDir_;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         for (const auto& entry : std::filesystem::directory_iterator(options.dataDir))
@@ -459,7 +458,13 @@ protected:
     {
         fnd::Settings::set(kit::PaymentClient::kNotifyURLSetting, std::nullopt);
         ContentRowBuyTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(dataDir_, ec);
     }
+    const std::filesystem::path dataDir_ =
+        std::filesystem::temp_directory_path() /
+        ("plumgrove-sellout-" + std::to_string(::getpid()) + "-" + std::to_string(GetParam()));
+
     // Books the shares as the member and pays them.
     void buyAndPay(const std::string& goodsId, int copies)
     {
