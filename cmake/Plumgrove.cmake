@@ -116,6 +116,9 @@ function(pg_test name)
   # Every test program compiles with the same flags, so the first one's
   # precompiled header serves them all: one build of it instead of one per
   # folder, and a clean build a few gigabytes smaller.
+  # Qt's targets add -fPIC to those that use it; a header built once must be
+  # built the same for all.
+  target_compile_options(${name} PRIVATE -fPIC)
   get_property(pch_owner GLOBAL PROPERTY PG_TEST_PCH_OWNER)
   if(pch_owner)
     target_precompile_headers(${name} REUSE_FROM ${pch_owner})
