@@ -246,16 +246,13 @@ public:
         return layouts;
     }
 
-    // The layout of the label's text (or its shadow's) from `key`, kept for drawing it.
-    const ui::TextLayoutResult& laidOut(const ui::View& v, bool shadow, const Key& key)
-    {
-        return entry(v, shadow, key).box->result;
-    }
-
-    // Draws the label's text (or its shadow's) laid out from `key` in `rect`.
-    void draw(QPainter& p, const ui::View& v, bool shadow, const Key& key, const QRectF& rect)
+    // Draws the label's text (or its shadow's) laid out from `key` in the
+    // rectangle `place` gives for that layout.
+    template <class Place>
+    void draw(QPainter& p, const ui::View& v, bool shadow, const Key& key, Place&& place)
     {
         Entry& e = entry(v, shadow, key);
+        const QRectF rect = place(e.box->result);
         // Under a plain scale the text is drawn once into a picture at the
         // device's pixels and that is copied onto the frame: one blend for
         // the label instead of one per glyph.
@@ -428,30 +425,34 @@ void paintLabel(QPainter& p, ui::Label& l)
     auto key = [&](ui::AttributedString shown, ui::Color color) {
         return LabelLayouts::Key{std::move(shown), font, o.maxSize, o.wrap, o.maxLines, color, l.lineBreakMode(), align};
     };
-    std::optional<LabelLayouts::Key> shadowKey;
-    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
-        shadowKey = key(recoloured(text, *shadow), *shadow);
-    LabelLayouts::Key textKey = key(std::move(text), l.textColor());
-    QRectF rect;
-    if (l.numberOfLines() == 1 && !scaled) {
-        // A line is as high whatever its width: the layout the text is drawn
-        // from places it as textRectForBounds would, without measuring again.
-        const double h = std::min(labelLayouts().laidOut(l, false, textKey).size.height, b.height());
-        rect = QRectF(b.x(), b.y() + (b.height() - h) / 2, b.width(), h);
-    } else {
-        const ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
-        rect = QRectF(b.x(), tr.y(), b.width(), tr.height());
-    }
+    // Where the text goes, from the layout it is drawn from. A line is as high
+    // whatever its width, so a label of one line is placed by that layout as
+    // textRectForBounds would place it, without measuring again.
+    std::optional<QRectF> measured;
+    auto place = [&](const ui::TextLayoutResult& laid) {
+        if (l.numberOfLines() == 1 && !scaled) {
+            const double h = std::min(laid.size.height, b.height());
+            return QRectF(b.x(), b.y() + (b.height() - h) / 2, b.width(), h);
+        }
+        if (!measured) {
+            const ui::Rect tr = l.textRectForBounds(b, l.numberOfLines());
+            measured = QRectF(b.x(), tr.y(), b.width(), tr.height());
+        }
+        return *measured;
+    };
 
     p.save();
     if (auto* button = owningButton(l))
         p.setOpacity(p.opacity() * lookOf(*button).titleOpacity);
     if (!l.isEnabled())
         p.setOpacity(p.opacity() * 0.45);
-    if (shadowKey)
-        labelLayouts().draw(p, l, true, *shadowKey,
-                            rect.translated(l.shadowOffset().width, l.shadowOffset().height));
-    labelLayouts().draw(p, l, false, textKey, rect);
+    // The shadow's text differs in colour only: its layout places it as the
+    // text's would.
+    if (auto shadow = l.shadowColor(); shadow && !shadow->isClear())
+        labelLayouts().draw(p, l, true, key(recoloured(text, *shadow), *shadow), [&](const ui::TextLayoutResult& laid) {
+            return place(laid).translated(l.shadowOffset().width, l.shadowOffset().height);
+        });
+    labelLayouts().draw(p, l, false, key(std::move(text), l.textColor()), place);
     p.restore();
 }
 
