@@ -5,9 +5,9 @@
 // half a 60 Hz frame. The application runs as the tour runs it: a sandbox on
 // loopback (in a process of its own, so that the process time measured is
 // the application's), the members' road walked by the automation driver on
-// a manual clock. Before a screen is timed its replies and downloads have ended, the
-// texts it must show are checked, and its frame is saved as a PNG under
-// out/bench/ for people to look at.
+// a manual clock. Before a screen is timed its replies and downloads have
+// ended, the texts it must show are checked, and its frame is saved as a PNG
+// under out/bench/ for people to look at.
 //
 // The first paint of a screen just reached is timed apart (process CPU
 // time), against a 60 Hz frame, twice the repaints' budget. The texts are

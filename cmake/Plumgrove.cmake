@@ -113,11 +113,10 @@ function(pg_test name)
   # A test's own code is straight-line checks: optimising it costs a third of
   # the tests' build and saves nothing when they run.
   target_compile_options(${name} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O0>)
-  # Every test program compiles with the same flags, so the first one's
-  # precompiled header serves them all: one build of it instead of one per
-  # folder, and a clean build a few gigabytes smaller.
-  # Qt's targets add -fPIC to those that use it; a header built once must be
-  # built the same for all.
+  # Every test program compiles with the same flags (-fPIC too, which Qt's
+  # targets add to those that use them), so the first one's precompiled
+  # header serves them all: one build of it instead of one per folder, and a
+  # clean build a few gigabytes smaller.
   target_compile_options(${name} PRIVATE -fPIC)
   get_property(pch_owner GLOBAL PROPERTY PG_TEST_PCH_OWNER)
   if(pch_owner)
