@@ -25,6 +25,7 @@ using sandbox::Service;
 using ui::testing::EventDriver;
 
 constexpr std::string_view kCreate = "mall/inner_order_create";
+constexpr std::string_view kList = "mall/order_list";
 
 class SubmitFaultsTest : public confirmtest::ConfirmTest {
 protected:
@@ -56,10 +57,28 @@ protected:
             waitFor([&] { return asked(kCreate).size() > sent; });
             advance(ZTRequestSerializer::kFormTimeoutInterval);
         }
+        settleChain();
+        server->releaseHeldReplies();
+    }
+    // Waits for the requests each answer starts in turn.
+    void settleChain()
+    {
         do
             settle();
         while (net::runningTaskCount() > 0);
+    }
+    // Taps "提交订单" when the orders read before the create pass and the
+    // read after it fails.
+    void submitWithLookUpFailing(ZTSureOrderVC& s)
+    {
+        const auto lists = asked(kList).size();
+        // The first read is held until the fault for the second is set.
+        server->injectFault(Service::Community, "GET", std::string(kList), Fault::Stall, 1);
+        ASSERT_TRUE(EventDriver::tap(s.submitButton()));
+        ASSERT_TRUE(waitFor([&] { return asked(kList).size() > lists; }));
+        server->injectFault(Service::Community, "GET", std::string(kList), Fault::ServerError, 1);
         server->releaseHeldReplies();
+        settleChain();
     }
 };
 
@@ -211,6 +230,66 @@ TEST_F(SubmitFaultsTest, ACreateGoesOutOnlyOnceTheOrdersBeforeItWereRead)
         EXPECT_EQ(asked(kCreate).size(), sent + 1);
         EXPECT_TRUE(std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController()));
         EXPECT_EQ(orders()->total, before->total + 1);
+    }
+}
+
+TEST_F(SubmitFaultsTest, APressAfterACreateAndItsLookUpFailedTakesTheOrderItMade)
+{
+    // The create's answer is lost and so is the read of the orders after it:
+    // the next press looks for the order first and creates only without one.
+    const struct {
+        const char* name;
+        Fault fault;       // the create's
+        int failedReads;   // presses after it whose read before the create fails
+        const char* edit;  // typed after the message before the next press
+        bool createsAgain; // that press sends a create
+    } cases[] = {
+        {"made, pressed again", Fault::Close, 0, "", false},
+        {"made, pressed again after a press whose read failed", Fault::Reset, 1, "", false},
+        {"made, then another message", Fault::Close, 0, "改", true},
+        {"not made, pressed again", Fault::CloseUnhandled, 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        createdWith.clear();
+        const auto before = orders();
+        ASSERT_TRUE(before);
+        const std::string message = std::string("两次故障 ") + c.name;
+        auto s = openWithMessage(message);
+        server->injectFault(Service::Community, "POST", std::string(kCreate), c.fault, 1);
+        const auto sent = asked(kCreate).size();
+        submitWithLookUpFailing(*s);
+        const bool made = c.fault != Fault::CloseUnhandled;
+        ASSERT_EQ(asked(kCreate).size(), sent + 1);
+        EXPECT_EQ(nav->topViewController(), s);
+        EXPECT_EQ(shownTexts(), std::vector<std::string>{std::string(ZTSureOrderVC::kSubmitFailedText)});
+        EXPECT_EQ(orders()->total, before->total + (made ? 1 : 0));
+        for (int i = 0; i < c.failedReads; ++i) {
+            advance(2);
+            server->injectFault(Service::Community, "GET", std::string(kList), Fault::ServerError, 1);
+            submit(*s, false);
+            EXPECT_EQ(asked(kCreate).size(), sent + 1) << "nothing sent without the orders";
+            EXPECT_EQ(nav->topViewController(), s);
+        }
+        advance(2);
+        if (*c.edit) {
+            s->tableView()->layoutIfNeeded();
+            EXPECT_TRUE(EventDriver::tap(messageRow(*s)->messageField()));
+            EXPECT_TRUE(EventDriver::type(c.edit));
+        }
+        submit(*s, false);
+
+        EXPECT_EQ(asked(kCreate).size(), sent + (c.createsAgain ? 2 : 1));
+        auto pay = std::dynamic_pointer_cast<ZTOrderCompleteVC>(nav->topViewController());
+        ASSERT_TRUE(pay);
+        EXPECT_EQ(createdWith.size(), 1u);
+        auto after = orders();
+        ASSERT_TRUE(after && !after->orders.empty());
+        EXPECT_EQ(after->total, before->total + (made && c.createsAgain ? 2 : 1));
+        // The newest order is the one made for what was pressed last, and it opens.
+        EXPECT_EQ(pay->order_id(), after->orders.front()->extern_order_id);
+        EXPECT_EQ(after->orders.front()->message, message + c.edit);
+        advance(2);
     }
 }
 

@@ -637,6 +637,76 @@ TEST_F(ReplyTest, AReplyWithoutAnAnswerShowsAsSentWhenStoredAndIsAskedAgainWhenN
     }
 }
 
+TEST_F(ReplyTest, APressAfterAReplyAndItsLookUpFailedShowsTheFloorItStored)
+{
+    // The reply's answer is lost and so is the look-up after it: the next
+    // press of the same reply looks for its floor first and sends only without one.
+    auto detail = openTopic();
+    auto bar = detail->chatToolBar();
+    using sandbox::Fault;
+    const struct {
+        const char* name;
+        Fault fault; // the reply's
+        bool photo;
+        int failedLookUps; // presses after it whose look-up fails
+        const char* edit;  // typed after the text before the next press
+    } cases[] = {
+        {"stored, pressed again", Fault::Close, false, 0, ""},
+        {"stored with a photo, pressed again after a press whose look-up failed", Fault::Reset, true, 1, ""},
+        {"stored, then another text", Fault::Close, false, 0, "!"},
+        {"not stored, pressed again", Fault::CloseUnhandled, false, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("两次故障 ") + c.name;
+        const std::size_t rows = detail->cellsFrameArray().size();
+        const std::int32_t floors = detail->topicEntity()->floors;
+        server->injectFault(Service::Community, "POST", "post/reply", c.fault, 1);
+        server->injectFault(Service::Community, "GET", "apppage/topic_posts", Fault::ServerError, 1);
+        bar->clearInput();
+        type(*detail, text);
+        if (c.photo)
+            bar->moreView()->albumPickerDidFinish(*kit::AlbumPicker::make(6), replyPictures(1));
+        const std::size_t sent = replies().size(), uploaded = uploads().size();
+        send(*detail);
+        const bool stored = c.fault != Fault::CloseUnhandled;
+        ASSERT_EQ(replies().size(), sent + 1);
+        EXPECT_EQ(storedFloors(text), stored ? 1 : 0);
+        EXPECT_EQ(toasts(), std::vector<std::string>{"发送失败,请重试"});
+        EXPECT_EQ(detail->cellsFrameArray().size(), rows);
+        EXPECT_EQ(bar->inputTextView()->text(), text);
+        advance(3);
+        for (int i = 0; i < c.failedLookUps; ++i) {
+            server->injectFault(Service::Community, "GET", "apppage/topic_posts", Fault::ServerError, 1);
+            type(*detail, text);
+            send(*detail);
+            EXPECT_EQ(replies().size(), sent + 1) << "nothing sent before the floors are read";
+            EXPECT_EQ(uploads().size(), uploaded + (c.photo ? 1 : 0));
+            EXPECT_EQ(toasts(), std::vector<std::string>{"发送失败,请重试"});
+            EXPECT_EQ(detail->cellsFrameArray().size(), rows);
+            EXPECT_EQ(bar->inputTextView()->text(), text);
+            advance(3);
+        }
+
+        type(*detail, text + c.edit);
+        send(*detail);
+        const bool sendsAgain = *c.edit || !stored;
+        EXPECT_EQ(replies().size(), sent + (sendsAgain ? 2 : 1));
+        EXPECT_EQ(uploads().size(), uploaded + (c.photo ? 1 : 0));
+        EXPECT_EQ(storedFloors(text + c.edit), 1);
+        EXPECT_TRUE(toasted("发帖成功"));
+        ASSERT_EQ(detail->cellsFrameArray().size(), rows + 1);
+        auto added = floorRow(*detail, rows);
+        ASSERT_TRUE(added && added->postEntity());
+        EXPECT_EQ(added->postEntity()->content, text + c.edit);
+        EXPECT_EQ(added->postEntity()->images.size(), c.photo ? 1u : 0u);
+        EXPECT_EQ(detail->topicEntity()->floors, floors + 1);
+        EXPECT_EQ(bar->inputTextView()->text(), "");
+        EXPECT_EQ(bar->moreView()->selectedIndexs(), 0);
+        advance(3);
+    }
+}
+
 TEST_F(ReplyTest, AnEarlierFloorOfTheSameTextIsNotTakenForAReplyWithoutAnAnswer)
 {
     const struct {

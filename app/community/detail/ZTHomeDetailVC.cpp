@@ -260,17 +260,34 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
                 fnd::trimWhitespaceAndNewlines(fnd::replaceAll(text, mention, "")).empty())
                 return refuse();
         }
-        sendReply(text, std::nullopt, repliedFloor, images);
-    } else {
+    }
+    // The same reply pressed again while the last one's outcome is unknown:
+    // the floor it may have stored is looked for before another is sent.
+    if (unresolvedReply_ && unresolvedReply_->text == text && unresolvedReply_->images == images) {
         std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
-        PostPhotos::upload(images, [weak, text, repliedFloor, images](std::string ids) {
+        findUnansweredReply([weak, text, repliedFloor, images] {
             if (auto self = weak.lock())
-                self->sendReply(text, ids, repliedFloor, images);
+                self->uploadAndReply(text, repliedFloor, images);
         });
+    } else {
+        unresolvedReply_.reset();
+        uploadAndReply(text, repliedFloor, images);
     }
     if (table)
         table->setCurrentIndexPath(std::nullopt);
     chatToolHidden();
+}
+
+void ZTHomeDetailVC::uploadAndReply(const std::string& text, std::int32_t repliedFloor,
+                                    const std::vector<ui::Image>& images)
+{
+    if (images.empty())
+        return sendReply(text, std::nullopt, repliedFloor, images);
+    std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
+    PostPhotos::upload(images, [weak, text, repliedFloor, images](std::string ids) {
+        if (auto self = weak.lock())
+            self->sendReply(text, ids, repliedFloor, images);
+    });
 }
 
 void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std::string>& imageIds,
@@ -290,8 +307,10 @@ void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std:
             // Offline nothing went out, and the request layer has said so.
             if (error.domain == ZTBaseRequest::kOfflineErrorDomain)
                 return;
-            if (auto self = weak.lock())
-                self->findUnansweredReply(text, images, floorBefore);
+            if (auto self = weak.lock()) {
+                self->unresolvedReply_ = SentReply{text, images, floorBefore};
+                self->findUnansweredReply(nullptr);
+            }
         });
 }
 
@@ -302,12 +321,11 @@ std::int32_t ZTHomeDetailVC::highestKnownFloor() const
 
 void ZTHomeDetailVC::noteFloor(std::int32_t floor) { highestFloorSeen_ = std::max(highestFloorSeen_, floor); }
 
-void ZTHomeDetailVC::findUnansweredReply(const std::string& text, const std::vector<ui::Image>& images,
-                                         std::int32_t floorBefore)
+void ZTHomeDetailVC::findUnansweredReply(std::function<void()> none)
 {
     // The text stays in the bar for another try unless the floor is found.
     const auto member = gBindedUser.memberId();
-    if (!member || !topicEntity_ || !topicEntity_->id) {
+    if (!member || !unresolvedReply_ || !topicEntity_ || !topicEntity_->id) {
         Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
         return;
     }
@@ -316,22 +334,33 @@ void ZTHomeDetailVC::findUnansweredReply(const std::string& text, const std::vec
     std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
     ZTCommunityClient::requestForGetPostsWithIsContainGroup(
         false, false, topicEntity_->id, member, std::string(kReverseSort), std::nullopt, 0, 0, kPageSize,
-        [weak, text, images, floorBefore, member](std::shared_ptr<ZTPostsDataEntity> page) {
+        [weak, member, none](std::shared_ptr<ZTPostsDataEntity> page) {
             auto self = weak.lock();
-            if (!self)
+            if (!self || !self->unresolvedReply_) {
+                Tools::hideHudMessage();
                 return;
-            std::shared_ptr<ZTPostEntity> sent;
-            if (page && page->code == 0)
-                for (const auto& post : page->posts)
-                    if (post && post->floor > floorBefore && post->isPostwithPublisherId(member) &&
-                        post->content.value_or("") == text && (!sent || post->floor < sent->floor))
-                        sent = post;
-            if (!sent) {
+            }
+            // Unread, the reply stays unresolved for the next press.
+            if (!page || page->code != 0) {
                 Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
                 return;
             }
-            Tools::showToastWithMessage(ZTCommunityClient::kTopicCreatedText);
-            self->replySent(sent, text, images);
+            const SentReply reply = std::move(*self->unresolvedReply_);
+            self->unresolvedReply_.reset();
+            std::shared_ptr<ZTPostEntity> sent;
+            for (const auto& post : page->posts)
+                if (post && post->floor > reply.floorBefore && post->isPostwithPublisherId(member) &&
+                    post->content.value_or("") == reply.text && (!sent || post->floor < sent->floor))
+                    sent = post;
+            if (sent) {
+                Tools::showToastWithMessage(ZTCommunityClient::kTopicCreatedText);
+                self->replySent(sent, reply.text, reply.images);
+            } else if (none) {
+                Tools::hideHudMessage();
+                none();
+            } else {
+                Tools::showToastWithMessage(ZTCommunityClient::kSendFailedText);
+            }
         },
         [](const fnd::Error& error) {
             Tools::hideHudMessage();

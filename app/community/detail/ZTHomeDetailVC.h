@@ -12,6 +12,7 @@
 #include "platform/ui/TableView.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,12 +174,14 @@ private:
     // typed or photos chosen while the reply was on its way.
     void replySent(const std::shared_ptr<ZTPostEntity>& post, const std::string& text,
                    const std::vector<ui::Image>& images);
+    // Uploads the photos, if any, and sends the reply with their ids.
+    void uploadAndReply(const std::string& text, std::int32_t repliedFloor, const std::vector<ui::Image>& images);
     // A reply that got no answer may have been stored all the same: the
-    // member's newest floors tell. Only a floor of theirs with that text
-    // numbered above `floorBefore` (the highest known when it was sent) is
-    // taken for it; otherwise the member is asked to try again.
-    void findUnansweredReply(const std::string& text, const std::vector<ui::Image>& images,
-                             std::int32_t floorBefore);
+    // member's newest floors tell. Only a floor of theirs with its text
+    // numbered above the highest floor known when it was sent is taken for
+    // it; when none is, `none` runs (or the member is asked to try again).
+    // Unread, the reply stays unresolved.
+    void findUnansweredReply(std::function<void()> none);
     // The highest floor number this screen knows to exist.
     std::int32_t highestKnownFloor() const;
     void noteFloor(std::int32_t floor);
@@ -192,6 +195,14 @@ private:
     std::int32_t addNumber_ = 0;
     // The highest floor number of any floor this screen was handed.
     std::int32_t highestFloorSeen_ = 0;
+    // A reply as it went out, with the highest floor known before it.
+    struct SentReply {
+        std::string text;
+        std::vector<ui::Image> images;
+        std::int32_t floorBefore = 0;
+    };
+    // The last reply while nobody knows whether it was stored.
+    std::optional<SentReply> unresolvedReply_;
     std::optional<std::string> landlordId_;
     bool isReverse_ = false;
     bool isHotTopic_ = false;

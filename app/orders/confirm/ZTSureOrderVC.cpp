@@ -61,6 +61,9 @@ const ZTAmountEntity* amountsOf(const ZTMakeOrderEntity* reply)
     return reply && reply->order ? reply->order->settlement_detail.get() : nullptr;
 }
 
+// The delivery option a preview was priced with, which a create sends.
+int deliverTypeOf(const ZTMakeOrderEntity* reply) { return reply && reply->order ? reply->order->deliver_type : 0; }
+
 std::vector<std::string> couponIdsOf(const ZTInnerOrderEntity* order)
 {
     return order && order->settlement_detail ? order->settlement_detail->coupon_ids.texts() : std::vector<std::string>{};
@@ -556,7 +559,6 @@ void ZTSureOrderVC::submitOrder()
     // The orders the member has before this create goes out: only one that
     // is not among them can be the order a create without an answer made.
     // Unread, the create is not sent, so that nothing is taken for it.
-    ordersBefore_.reset();
     std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
     ZTOrderClient::reqestForGetOrderListWithSort(
         std::nullopt, 0, kRecentOrdersLimit,
@@ -568,12 +570,7 @@ void ZTSureOrderVC::submitOrder()
                     self->submitUnanswered();
                 return;
             }
-            std::vector<std::string> numbers;
-            for (const auto& order : list->orders)
-                if (order && order->extern_order_id)
-                    numbers.push_back(*order->extern_order_id);
-            self->ordersBefore_ = std::move(numbers);
-            self->sendSubmit();
+            self->ordersReadBeforeCreate(*list);
         },
         [weak](const fnd::Error&) {
             Tools::hideHudMessage();
@@ -582,9 +579,30 @@ void ZTSureOrderVC::submitOrder()
         });
 }
 
+ZTSureOrderVC::Submission ZTSureOrderVC::submission() const
+{
+    return {sortedLines(sendArr_), joinedIds(couponIds_), deliverTypeOf(contentEntity_.get()), selectedAddressId(),
+            user_message_.value_or("")};
+}
+
+void ZTSureOrderVC::ordersReadBeforeCreate(const ZTOrderListEntity& list)
+{
+    Submission now = submission();
+    // An earlier press of this same order may have made it: that one is paid,
+    // not a second one made.
+    if (attempt_ && attempt_->submission == now && takeSubmittedOrder(list))
+        return;
+    std::vector<std::string> numbers;
+    for (const auto& order : list.orders)
+        if (order && order->extern_order_id)
+            numbers.push_back(*order->extern_order_id);
+    attempt_ = Attempt{std::move(now), std::move(numbers)};
+    sendSubmit();
+}
+
 void ZTSureOrderVC::sendSubmit()
 {
-    const int deliverType = contentEntity_ && contentEntity_->order ? contentEntity_->order->deliver_type : 0;
+    const int deliverType = deliverTypeOf(contentEntity_.get());
     std::weak_ptr<ZTSureOrderVC> weak = sharedAs<ZTSureOrderVC>();
     auto failed = [weak](const fnd::Error& error) {
         auto self = weak.lock();
@@ -594,6 +612,7 @@ void ZTSureOrderVC::sendSubmit()
         }
         // A refusal in the service's words (or the screen's text).
         if (error.domain == ZTCommunityReply::kRefusedDomain) {
+            self->attempt_.reset();
             Tools::hideHudMessage();
             self->submitFailed(!error.message.empty() ? error.message : std::string(kSubmitFailedText));
             return;
@@ -604,6 +623,7 @@ void ZTSureOrderVC::sendSubmit()
             self->findSubmittedOrder();
             return;
         }
+        self->attempt_.reset();
         Tools::hideHudMessage();
         self->submitUnanswered();
     };
@@ -618,6 +638,7 @@ void ZTSureOrderVC::sendSubmit()
             self->findSubmittedOrder();
             return;
         }
+        self->attempt_.reset();
         Tools::hideHudMessage();
         self->showPayViewController(order);
     };
@@ -658,12 +679,13 @@ void ZTSureOrderVC::findSubmittedOrder()
             auto self = weak.lock();
             if (!self)
                 return;
-            if (list)
-                for (const auto& order : list->orders)
-                    if (order && self->isSubmittedOrder(*order)) {
-                        self->showPayViewController(order);
-                        return;
-                    }
+            if (list && list->code == 0) {
+                if (self->takeSubmittedOrder(*list))
+                    return;
+                // Read, and not there: nothing was made.
+                self->attempt_.reset();
+            }
+            // Unread, the create stays unresolved for the next press.
             self->submitUnanswered();
         },
         [weak](const fnd::Error&) {
@@ -673,16 +695,30 @@ void ZTSureOrderVC::findSubmittedOrder()
         });
 }
 
-bool ZTSureOrderVC::isSubmittedOrder(const ZTInnerOrderEntity& order) const
+bool ZTSureOrderVC::takeSubmittedOrder(const ZTOrderListEntity& list)
+{
+    if (!attempt_)
+        return false;
+    for (const auto& order : list.orders)
+        if (order && isSubmittedOrder(*order, *attempt_)) {
+            attempt_.reset();
+            Tools::hideHudMessage();
+            showPayViewController(order);
+            return true;
+        }
+    return false;
+}
+
+bool ZTSureOrderVC::isSubmittedOrder(const ZTInnerOrderEntity& order, const Attempt& attempt)
 {
     // Newest first: the first unpaid order of these lines, address and
     // message that the member did not have before the create went out.
-    if (!order.extern_order_id || !ordersBefore_ ||
-        std::find(ordersBefore_->begin(), ordersBefore_->end(), *order.extern_order_id) != ordersBefore_->end())
+    const auto& before = attempt.ordersBefore;
+    if (!order.extern_order_id || std::find(before.begin(), before.end(), *order.extern_order_id) != before.end())
         return false;
-    return order.status == ZTOrderStatus::kUnpaid && selectedAddress_ && order.address &&
-           order.address->id == selectedAddress_->id && order.message.value_or("") == user_message_.value_or("") &&
-           sortedLines(linesOf(order)) == sortedLines(sendArr_);
+    const Submission& sent = attempt.submission;
+    return order.status == ZTOrderStatus::kUnpaid && order.address && order.address->id == sent.addressId &&
+           order.message.value_or("") == sent.message && sortedLines(linesOf(order)) == sent.lines;
 }
 
 void ZTSureOrderVC::showPayViewController(const std::shared_ptr<ZTInnerOrderEntity>& order)

@@ -11,7 +11,9 @@
 // (else the failure text, nothing sent); without an answer they are read
 // again, and an unpaid one that matches what was submitted and was not there
 // before (the server took it after all) goes to the pay screen instead of
-// being offered for a second submit.
+// being offered for a second submit. When that second read fails too, the
+// create is kept with the orders read before it: the next press of the same
+// order looks for its order first and sends a create only when none is found.
 
 #include "app/orders/confirm/ZTGoodsLine.h"
 #include "app/shell/BaseViewController.h"
@@ -41,6 +43,7 @@ struct ZTAddressEntity;
 struct ZTCouponEntity;
 struct ZTInnerOrderEntity;
 struct ZTMakeOrderEntity;
+struct ZTOrderListEntity;
 
 class ZTSureOrderVC : public BaseViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -158,12 +161,32 @@ private:
     void createTable();
     void showTipView(const std::string& text);
     void createTipContent(const std::string& text);
+    // What a new order's create sends; a change of any of it is another order.
+    struct Submission {
+        ZTGoodsLines lines; // sorted
+        std::string couponIds;
+        int deliverType = 0;
+        std::optional<std::string> addressId;
+        std::string message;
+        bool operator==(const Submission&) const = default;
+    };
+    // A create and the numbers of the member's newest orders read before it went out.
+    struct Attempt {
+        Submission submission;
+        std::vector<std::string> ordersBefore;
+    };
+    Submission submission() const;
+    // The newest orders were read: an unresolved create of the same order is
+    // looked for among them first; otherwise a new create goes out.
+    void ordersReadBeforeCreate(const ZTOrderListEntity& list);
     // Sends the create (or the edit) under the loading heads-up.
     void sendSubmit();
     void submitFailed(const std::string& text);
     void submitUnanswered();
     void findSubmittedOrder();
-    bool isSubmittedOrder(const ZTInnerOrderEntity& order) const;
+    // Opens the pay screen for the order the kept create made, when the list holds it.
+    bool takeSubmittedOrder(const ZTOrderListEntity& list);
+    static bool isSubmittedOrder(const ZTInnerOrderEntity& order, const Attempt& attempt);
     void showPayViewController(const std::shared_ptr<ZTInnerOrderEntity>& order);
     std::optional<std::string> selectedAddressId() const;
     double viewHeight();
@@ -185,9 +208,9 @@ private:
     std::vector<std::string> selectCouponIds_;
     std::optional<std::string> user_message_;
     bool isEditAddress_ = false;
-    // The numbers of the member's newest orders read before the last create
-    // went out; none before the first.
-    std::optional<std::vector<std::string>> ordersBefore_;
+    // The last create, kept from when it goes out until its outcome is known
+    // (its answer, or a read of the orders after it): none while it is known.
+    std::optional<Attempt> attempt_;
 
     std::shared_ptr<ui::TableView> tableView_;
     std::shared_ptr<ui::View> footerView_;
