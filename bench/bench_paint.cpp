@@ -1,20 +1,25 @@
 // Full-screen paint at scale 2 (status bar included, as renderScreen paints
 // for the window and the snapshots) of every tab, the side menu and the
-// heavy screens, each with the sandbox's replies and pictures arrived, against
-// the sign-in screen painted by the same call in the same run and against
-// half a 60 Hz frame. The application runs as the tour runs it: a sandbox on
-// loopback (in a process of its own, so that the process time measured is
-// the application's), the members' road walked by the automation driver on
-// a manual clock. Before a screen is timed its replies and downloads have
-// ended, the texts it must show are checked, and its frame is saved as a PNG
-// under out/bench/ for people to look at.
+// heavy screens, each with the sandbox's replies and pictures arrived. The
+// application runs as the tour runs it: a sandbox on loopback (in a process
+// of its own, so that the process time measured is the application's), the
+// members' road walked by the automation driver on a manual clock. Before a
+// screen is timed its replies and downloads have ended, the texts it must
+// show are checked, and its frame is saved as a PNG under out/bench/ for
+// people to look at.
 //
-// The first paint of a screen just reached is timed apart (process CPU
-// time), against a 60 Hz frame, twice the repaints' budget. The texts are
-// checked in the view tree before it, and its frame is the one saved. The
-// caches are as the application has them when it gets there, so each round
-// is a walk of the road of its own: the first in this process, the others
-// in fresh ones (the program runs itself with kWalkFlag).
+// Frames: while the road is walked, frames are painted as the window paints
+// them (every 16 ms of the clock while something moves, every third tick
+// otherwise, and when work waiting for a frame asks for one), through the
+// transitions and the pictures' arrival. Each frame's process CPU time
+// counts for the stop being walked to: its first, its second and its worst
+// frame, each against a 60 Hz frame. The caches are as the application has
+// them when it gets there, so each round is a walk of the road of its own:
+// the first in this process, the others in fresh ones (the program runs
+// itself with kWalkFlag).
+//
+// Repaints of a screen at rest are timed against the sign-in screen painted
+// in the same round, one beside the other, and against half a 60 Hz frame.
 #include "bench/Ratios.h"
 #include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
@@ -30,14 +35,19 @@
 #include "platform/render/Automation.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/internal/Painter.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/QtBridge.h"
 
 
 #include <QtGui/QGuiApplication>
+#include <QtGui/QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -109,12 +120,85 @@ double processSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// First paints by stop, one per walk of the road.
-std::map<std::string, std::vector<double>>& firstPaints()
+// Which frame of a stop's walk a figure is.
+enum class Which { First, Second, Worst };
+constexpr Which kWhich[] = {Which::First, Which::Second, Which::Worst};
+const char* whichName(Which w) { return w == Which::First ? "first" : w == Which::Second ? "second" : "worst"; }
+
+// The frames of each stop, one figure per walk of the road.
+std::map<std::string, std::vector<double>>& frameTimes(Which which)
 {
-    static std::map<std::string, std::vector<double>> times;
-    return times;
+    static std::map<std::string, std::vector<double>> times[3];
+    return times[static_cast<int>(which)];
 }
+
+void recordFrames(const std::string& stop, const std::vector<double>& frames)
+{
+    const double first = frames.empty() ? 0 : frames[0];
+    const double second = frames.size() < 2 ? 0 : frames[1];
+    double worst = 0;
+    for (double f : frames)
+        worst = std::max(worst, f);
+    frameTimes(Which::First)[stop].push_back(first);
+    frameTimes(Which::Second)[stop].push_back(second);
+    frameTimes(Which::Worst)[stop].push_back(worst);
+}
+
+// Paints frames as the window does: every 16 ms of the run loop's clock
+// while something moves (every third tick otherwise), and soon after work
+// waiting for a frame asks for one; each is timed in process CPU time.
+class FrameClock {
+public:
+    FrameClock() : state_(std::make_shared<State>())
+    {
+        std::weak_ptr<State> weak = state_;
+        timer_ = fnd::Timer::scheduled(0.016, true, [weak](fnd::Timer&) {
+            if (auto s = weak.lock())
+                if (ui::View::runningAnimationsEnd() || ui::Application::shared().isVibrating() || ++s->idle % 3 == 0)
+                    paint(*s);
+        });
+        fnd::RunLoop::main().setFrameRequester([weak] {
+            auto s = weak.lock();
+            if (!s || std::exchange(s->asked, true))
+                return;
+            fnd::RunLoop::main().post([weak] {
+                if (auto s = weak.lock(); s && s->asked)
+                    paint(*s);
+            });
+        });
+    }
+    ~FrameClock()
+    {
+        timer_->invalidate();
+        fnd::RunLoop::main().setFrameRequester(nullptr);
+    }
+    FrameClock(const FrameClock&) = delete;
+    FrameClock& operator=(const FrameClock&) = delete;
+
+    // The frames painted since the last call, in order.
+    std::vector<double> take() { return std::exchange(state_->frames, {}); }
+
+private:
+    struct State {
+        std::vector<double> frames;
+        unsigned idle = 0;
+        bool asked = false;
+    };
+    static void paint(State& s)
+    {
+        s.asked = false;
+        const double start = processSeconds();
+        {
+            ui::Image frame = render::renderScreen(2);
+            benchmark::DoNotOptimize(frame);
+        }
+        s.frames.push_back(processSeconds() - start);
+        fnd::RunLoop::main().frameShown();
+    }
+
+    std::shared_ptr<State> state_;
+    std::shared_ptr<fnd::Timer> timer_;
+};
 
 class Road {
 public:
@@ -133,9 +217,12 @@ public:
             return;
         }
         bench::launchApp();
+        frames_ = std::make_unique<FrameClock>();
     }
     ~Road()
     {
+        frames_.reset();
+        signIn_.reset();
         ui::Application::shared().terminate();
         fnd::RunLoop::main().runUntilIdle();
         server_.reset();
@@ -143,19 +230,20 @@ public:
         std::filesystem::remove_all(home_, ec);
     }
 
-    // Walks on until `stop` is reached and settled, timing the first paint of
-    // each screen it reaches; false (with error()) when a step fails.
-    // `keepFrames`: each first frame is saved as a PNG.
+    // Walks on until `stop` is reached and settled, timing the frames on the
+    // way to each screen it reaches; false (with error()) when a step fails.
+    // `keepFrames`: each screen's frame at rest is saved as a PNG.
     bool reach(int stop, bool keepFrames = true)
     {
         const auto& all = stops();
         while (error_.empty() && reached_ < stop) {
             const Stop& next = all[static_cast<std::size_t>(reached_ + 1)];
+            frames_->take();
             if (!run(next.script, next.name))
                 break;
             bench::settle();
-            // Checked after the replies and pictures came, in the view tree
-            // (nothing painted yet): what the frame must show.
+            // Checked after the replies and pictures came, in the view tree:
+            // what the frames showed at last.
             std::string check;
             for (const char* target : next.shows)
                 check += std::string("waitfor ") + (target[0] == '#' ? target : '"' + std::string(target) + '"') + " 5\n";
@@ -165,13 +253,13 @@ public:
                 error_ = std::string(next.name) + ": no web view shows the page \"" + next.page + "\" loaded whole";
                 break;
             }
-            const double start = processSeconds();
-            ui::Image first = render::renderScreen(2);
-            firstPaints()[next.name].push_back(processSeconds() - start);
+            recordFrames(next.name, frames_->take());
+            if (reached_ < 0 && !keepSignIn())
+                break;
             if (keepFrames) {
                 const auto png = snapshotFolder() / ("paint-" + std::string(next.name) + ".png");
                 std::string why;
-                if (!render::writePNG(first, png, &why)) {
+                if (!render::writePNG(render::renderScreen(2), png, &why)) {
                     error_ = std::string(next.name) + ": " + why;
                     break;
                 }
@@ -183,7 +271,38 @@ public:
     }
     const std::string& error() const { return error_; }
 
+    // The sign-in screen painted as renderScreen paints the screen showing
+    // it (a kept frame bitmap, the status bar over it): the reference of
+    // the repaints.
+    ui::Image paintSignIn()
+    {
+        const ui::Rect screen = ui::Screen::main().bounds();
+        QImage canvas = render::detail::makeScreenCanvas(screen.size, 2);
+        {
+            QPainter p(&canvas);
+            p.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+            p.scale(2, 2);
+            render::detail::paintSubtree(p, *signIn_); // it covers the screen
+            render::detail::paintStatusBar(p, screen);
+        }
+        return ::ui::detail::imageFromQImage(std::move(canvas), 2);
+    }
+
 private:
+    // The sign-in screen's root view, kept to be painted beside every
+    // screen after it.
+    bool keepSignIn()
+    {
+        auto button = render::findTarget(render::parseTarget("#loginButton", false));
+        for (ui::View* v = button.get(); v; v = v->superviewPointer())
+            if (v->viewControllerResponder()) {
+                signIn_ = v->sharedAs<ui::View>();
+                return true;
+            }
+        error_ = "sign-in: no screen holds #loginButton";
+        return false;
+    }
+
     // A web view on the screen has loaded the page titled `title`, its pictures included.
     static bool showsPage(const std::string& title)
     {
@@ -213,6 +332,8 @@ private:
 
     std::filesystem::path home_;
     std::unique_ptr<bench::SandboxProcess> server_;
+    std::unique_ptr<FrameClock> frames_;
+    std::shared_ptr<ui::View> signIn_;
     int reached_ = -1;
     std::string error_;
 };
@@ -220,28 +341,30 @@ private:
 Road* road = nullptr;
 
 std::string benchmarkName(const Stop& stop) { return std::string("BM_PaintScreen/") + stop.name; }
-std::string firstPaintName(const Stop& stop) { return std::string("BM_FirstPaint/") + stop.name; }
+std::string besideName(const Stop& stop) { return std::string("BM_SignInBeside/") + stop.name; }
+std::string frameName(const Stop& stop, Which which) { return std::string("BM_Frame/") + stop.name + "/" + whichName(which); }
 
-// Runs the program as a walk of the road that only times first paints.
-constexpr const char* kWalkFlag = "--first-paints-walk";
+// Runs the program as a walk of the road that only times frames.
+constexpr const char* kWalkFlag = "--frames-walk";
 constexpr int kExtraWalks = 4; // besides this process's own walk
 
-// Walks the road once and prints each stop's first paint as "name seconds".
+// Walks the road once and prints each stop's frames as "name first second worst".
 int walkOnly(int argc, char** argv)
 {
     QGuiApplication qt(argc, argv);
     render::configureQt();
     Road theRoad;
     const bool reached = theRoad.reach(static_cast<int>(stops().size()) - 1, false);
-    for (const auto& [name, times] : firstPaints())
-        for (double t : times)
-            std::printf("%s %.9f\n", name.c_str(), t);
+    for (const auto& [name, times] : frameTimes(Which::First))
+        for (std::size_t i = 0; i < times.size(); ++i)
+            std::printf("%s %.9f %.9f %.9f\n", name.c_str(), times[i], frameTimes(Which::Second)[name][i],
+                        frameTimes(Which::Worst)[name][i]);
     if (!reached)
         std::fprintf(stderr, "%s\n", theRoad.error().c_str());
     return reached ? 0 : 1;
 }
 
-// The first paints of walks in other processes, run one after another.
+// The frames of walks in other processes, run one after another.
 void walkElsewhere(const char* self, int walks)
 {
     for (int i = 0; i < walks; ++i) {
@@ -250,37 +373,78 @@ void walkElsewhere(const char* self, int walks)
         if (!out)
             return;
         char name[128];
-        double seconds = 0;
-        while (std::fscanf(out, "%127s %lf", name, &seconds) == 2)
-            firstPaints()[name].push_back(seconds);
+        double first = 0, second = 0, worst = 0;
+        while (std::fscanf(out, "%127s %lf %lf %lf", name, &first, &second, &worst) == 4) {
+            frameTimes(Which::First)[name].push_back(first);
+            frameTimes(Which::Second)[name].push_back(second);
+            frameTimes(Which::Worst)[name].push_back(worst);
+        }
         ::pclose(out);
     }
 }
 
-// Each round states one walk's first paint of the stop, as manual time.
-void firstPaint(benchmark::State& state, int stop)
+bool reachOrSkip(benchmark::State& state, int stop)
 {
-    if (!road->reach(stop)) {
-        state.SkipWithError(road->error().empty() ? "the road went past this stop" : road->error().c_str());
-        return;
-    }
-    static std::map<int, std::size_t> roundOf;
-    const auto& times = firstPaints()[stops()[static_cast<std::size_t>(stop)].name];
-    const std::size_t round = roundOf[stop]++;
-    for (auto _ : state)
-        state.SetIterationTime(times[round % times.size()]);
+    if (road->reach(stop))
+        return true;
+    state.SkipWithError(road->error().empty() ? "the road went past this stop" : road->error().c_str());
+    return false;
 }
 
+// Each round states one walk's frame of the stop, as manual time.
+void frame(benchmark::State& state, int stop, Which which)
+{
+    if (!reachOrSkip(state, stop))
+        return;
+    static std::map<std::pair<int, Which>, std::size_t> roundOf;
+    const auto& times = frameTimes(which)[stops()[static_cast<std::size_t>(stop)].name];
+    const std::size_t round = roundOf[{stop, which}]++;
+    for (auto _ : state)
+        state.SetIterationTime(times.empty() ? 0 : times[round % times.size()]);
+}
+
+// The sign-in screen's paints beside each round of a stop's repaints, one
+// mean per round.
+std::map<int, std::vector<double>>& signInBeside()
+{
+    static std::map<int, std::vector<double>> times;
+    return times;
+}
+
+// Repaints of the screen at rest, in process CPU time, each followed by a
+// paint of the sign-in screen.
 void paintScreen(benchmark::State& state, int stop)
 {
-    if (!road->reach(stop)) {
-        state.SkipWithError(road->error().empty() ? "the road went past this stop" : road->error().c_str());
+    if (!reachOrSkip(state, stop))
         return;
-    }
+    double beside = 0;
     for (auto _ : state) {
-        ui::Image shot = render::renderScreen(2);
-        benchmark::DoNotOptimize(shot);
+        const double start = processSeconds();
+        {
+            ui::Image shot = render::renderScreen(2);
+            benchmark::DoNotOptimize(shot);
+        }
+        const double painted = processSeconds();
+        {
+            ui::Image reference = road->paintSignIn();
+            benchmark::DoNotOptimize(reference);
+        }
+        beside += processSeconds() - painted;
+        state.SetIterationTime(painted - start);
     }
+    signInBeside()[stop].push_back(beside / static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations())));
+}
+
+// Each round states the sign-in paints of the same round of the stop's repaints.
+void paintSignInBeside(benchmark::State& state, int stop)
+{
+    if (!reachOrSkip(state, stop))
+        return;
+    static std::map<int, std::size_t> roundOf;
+    const auto& times = signInBeside()[stop];
+    const std::size_t round = roundOf[stop]++;
+    for (auto _ : state)
+        state.SetIterationTime(times.empty() ? 0 : times[round % times.size()]);
 }
 
 } // namespace
@@ -299,34 +463,38 @@ int main(int argc, char** argv)
 
     std::vector<bench::Check> checks;
     const auto& all = stops();
-    const auto signIn = bench::benchmarkNamed(benchmarkName(all.front()), "sign-in");
     const auto halfFrame = bench::budget(bench::kFrame60Hz / 2, "half a 60 Hz frame");
-    const auto frame = bench::budget(bench::kFrame60Hz, "a 60 Hz frame");
+    const auto frameBudget = bench::budget(bench::kFrame60Hz, "a 60 Hz frame");
     for (int i = 0; i < static_cast<int>(all.size()); ++i) {
         const Stop& stop = all[static_cast<std::size_t>(i)];
         const std::string name = benchmarkName(stop);
-        benchmark::RegisterBenchmark(name.c_str(), paintScreen, i)
-            ->MeasureProcessCPUTime() // the painter's helper threads count too
-            ->Unit(benchmark::kMillisecond);
-        const std::string first = firstPaintName(stop);
-        benchmark::RegisterBenchmark(first.c_str(), firstPaint, i)
+        const std::string beside = besideName(stop);
+        benchmark::RegisterBenchmark(name.c_str(), paintScreen, i)->UseManualTime()->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(beside.c_str(), paintSignInBeside, i)
             ->UseManualTime()
             ->Iterations(1)
-            ->Repetitions(kExtraWalks + 1)
             ->Unit(benchmark::kMillisecond);
-        const std::string firstLabel = std::string(stop.name) + " first paint";
-        checks.push_back({firstLabel, first, frame, 1.0, true});
+        for (Which which : kWhich) {
+            const std::string figure = frameName(stop, which);
+            benchmark::RegisterBenchmark(figure.c_str(), frame, i, which)
+                ->UseManualTime()
+                ->Iterations(1)
+                ->Repetitions(kExtraWalks + 1)
+                ->Unit(benchmark::kMillisecond);
+            checks.push_back({std::string(stop.name) + " " + whichName(which) + " frame", figure, frameBudget, 1.0, true});
+        }
         const std::string label = std::string(stop.name) + " paint";
+        const auto signIn = bench::benchmarkNamed(beside, "sign-in beside");
         switch (stop.kind) {
         case Kind::Reference:
-            checks.push_back({label, name, halfFrame, 1.0});
+            checks.push_back({label, name, halfFrame, 1.0, true});
             break;
         case Kind::Tab:
-            checks.push_back({label, name, signIn, 1.5});
-            checks.push_back({label, name, halfFrame, 1.0});
+            checks.push_back({label, name, signIn, 1.5, true});
+            checks.push_back({label, name, halfFrame, 1.0, true});
             break;
         case Kind::Heavy:
-            checks.push_back({label, name, signIn, 1.2});
+            checks.push_back({label, name, signIn, 1.2, true});
             break;
         }
     }

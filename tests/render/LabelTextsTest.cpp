@@ -46,6 +46,9 @@ TEST_F(LabelTextsTest, WhatALabelKeepsGoesWithTheLabel)
     const auto once = keptLabelTexts();
     EXPECT_EQ(once.entries, before.entries + 12 + 4);
     EXPECT_LT(once.bytes, before.bytes + 12 * 40 * 2 * 20 * 2 * 4) << "a first frame keeps no pictures";
+    EXPECT_EQ(::ui::detail::qimage(render::renderView(*screen, 2)), first);
+    EXPECT_EQ(keptLabelTexts().bytes, once.bytes) << "nor does the second: its pictures are made after it";
+    pump();
     EXPECT_EQ(::ui::detail::qimage(render::renderView(*screen, 2)), first) << "the kept pictures show the same";
     const auto painted = keptLabelTexts();
     EXPECT_EQ(painted.entries, once.entries);
@@ -78,6 +81,7 @@ TEST_F(LabelTextsTest, LivingLabelsAreKeptWithinTheBound)
         labels.push_back(labelOf(std::to_string(i) + text, {0, 0, 300, 400}, 22));
         first.push_back(::ui::detail::qimage(render::renderView(*labels.back(), 3)));
         render::renderView(*labels.back(), 3); // shown: its picture is kept
+        pump();
         most = std::max(most, keptLabelTexts().bytes);
         ASSERT_LE(keptLabelTexts().bytes, kMaxKeptLabelTextBytes) << "after label " << i;
     }

@@ -396,6 +396,7 @@ TEST_F(PainterTest, KeptPicturesAndLabelsFollowTheirSizesTextsAndColours)
         label->setText(f.text);
         label->setTextColor(f.ink);
         const ui::Image image = render::renderView(*root);
+        pump(); // copies of what was drawn twice are made between frames
         for (double left : {0.0, 100.0}) {
             expectColor(image, left + 1, 1, Color::blue(), "top left cap");
             expectColor(image, left + f.width - 1, f.height - 1, Color::blue(), "bottom right cap");

@@ -14,12 +14,14 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
+#include <QtGui/QPicture>
 #include <QtGui/QRegion>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -675,41 +677,6 @@ void paintBorder(QPainter& p, const ui::Layer& layer, const QRectF& qb, double r
     p.restore();
 }
 
-// Bitmaps for views painted apart before they go on the frame, kept for
-// the sizes in use so that a frame does not fault in fresh pages for them.
-class ScratchCanvases {
-public:
-    QImage take(QSize pixels)
-    {
-        for (auto it = free_.begin(); it != free_.end(); ++it)
-            if (it->size() == pixels) {
-                QImage canvas = std::move(*it);
-                free_.erase(it);
-                return canvas;
-            }
-        QImage canvas(pixels, QImage::Format_ARGB32_Premultiplied);
-        canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
-        canvas.setDotsPerMeterY(2835);
-        return canvas;
-    }
-    void giveBack(QImage canvas)
-    {
-        if (free_.size() >= kKept)
-            free_.erase(free_.begin());
-        free_.push_back(std::move(canvas));
-    }
-
-private:
-    static constexpr std::size_t kKept = 16;
-    std::vector<QImage> free_; // least recently given back first
-};
-
-ScratchCanvases& scratchCanvases()
-{
-    static ScratchCanvases canvases;
-    return canvases;
-}
-
 // A rounded rectangle filling `pixels` in `color`, with corner radii in
 // pixels (in black, the mask of one), kept for the last few looks.
 const QImage& roundedPicture(QSize pixels, double rx, double ry, QRgb color = qRgb(0, 0, 0))
@@ -790,7 +757,9 @@ bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
     if (pixels.isEmpty())
         return true;
     const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
-    QImage canvas = scratchCanvases().take(pixels);
+    QImage canvas = takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
+    canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+    canvas.setDotsPerMeterY(2835);
     canvas.fill(Qt::transparent);
     {
         QPainter lp(&canvas);
@@ -807,7 +776,6 @@ bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
         drawOnDevicePixels(lp, roundedPicture(pixels, r * m.m11(), r * m.m22()), QPointF(0, 0));
     }
     drawOnDevicePixels(p, canvas, topLeft);
-    scratchCanvases().giveBack(std::move(canvas));
     return true;
 }
 
@@ -960,98 +928,103 @@ void paintBody(QPainter& p, View& v)
 
 namespace {
 
-// Frame bitmaps by pixel size, for the two sizes last asked for (the
-// window's and the snapshots'). A frame's QImage paints straight on a kept
-// buffer and hands it back when its last copy goes, on whatever thread.
-class FramePool {
+// Memory for bitmaps, kept once let go and handed out again. A bitmap made
+// here paints straight on a kept buffer and gives it back when its last
+// copy goes, on whatever thread.
+class PixelMemory {
 public:
-    static FramePool& shared()
+    static PixelMemory& shared()
     {
-        static auto* pool = new FramePool(); // outlives every frame
-        return *pool;
+        static auto* memory = new PixelMemory(); // outlives every bitmap
+        return *memory;
     }
 
-    QImage take(QSize pixels)
+    QImage take(QSize pixels, QImage::Format format)
     {
         const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
         const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
-        uchar* buffer = nullptr;
+        if (bytes < kSmallest) {
+            // The allocator itself serves small ones from pages it keeps.
+            return QImage(pixels, format);
+        }
+        Ticket* ticket = nullptr;
         {
             std::lock_guard lock(mutex_);
-            Shelf& shelf = shelfFor(pixels);
-            if (!shelf.free.empty()) {
-                buffer = shelf.free.back();
-                shelf.free.pop_back();
+            // The smallest buffer that holds it without wasting much.
+            auto best = free_.end();
+            for (auto it = free_.begin(); it != free_.end(); ++it)
+                if (it->capacity >= bytes && it->capacity <= bytes + bytes / 4 + kSmallest &&
+                    (best == free_.end() || it->capacity < best->capacity))
+                    best = it;
+            if (best != free_.end()) {
+                ticket = new Ticket{best->buffer, best->capacity};
+                freeBytes_ -= best->capacity;
+                free_.erase(best);
             }
         }
-        if (!buffer) {
-            buffer = static_cast<uchar*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
-            if (buffer)
-                ::ui::detail::makePages(buffer, bytes); // every pixel is painted
+        if (!ticket) {
+            const std::size_t capacity = (bytes + kPage - 1) / kPage * kPage;
+            auto* buffer = static_cast<uchar*>(std::aligned_alloc(kPage, capacity));
+            if (!buffer)
+                return {};
+            ::ui::detail::makePages(buffer, capacity); // every pixel is written
+            ticket = new Ticket{buffer, capacity};
         }
-        if (!buffer)
-            return {};
-        auto* ticket = new Ticket{pixels, buffer};
-        return QImage(buffer, pixels.width(), pixels.height(), bytesPerLine, QImage::Format_RGB32, &FramePool::giveBack,
+        return QImage(ticket->buffer, pixels.width(), pixels.height(), bytesPerLine, format, &PixelMemory::giveBack,
                       ticket);
     }
 
-private:
-    static constexpr std::size_t kShelves = 2;
-    static constexpr std::size_t kKept = 2; // per size: a frame shown while the next is painted
-
-    struct Shelf {
-        QSize pixels;
-        std::vector<uchar*> free;
-    };
-    struct Ticket {
-        QSize pixels;
-        uchar* buffer;
-    };
-
-    // The shelf of `pixels`, made the most recent; the oldest goes past kShelves.
-    Shelf& shelfFor(QSize pixels)
+    std::size_t freeBytes()
     {
-        auto it = std::find_if(shelves_.begin(), shelves_.end(), [&](const Shelf& s) { return s.pixels == pixels; });
-        if (it == shelves_.end()) {
-            if (shelves_.size() == kShelves) {
-                for (uchar* b : shelves_.front().free)
-                    std::free(b);
-                shelves_.erase(shelves_.begin());
-            }
-            shelves_.push_back({pixels, {}});
-        } else {
-            std::rotate(it, it + 1, shelves_.end());
-        }
-        return shelves_.back();
+        std::lock_guard lock(mutex_);
+        return freeBytes_;
     }
+
+private:
+    static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+    static constexpr std::size_t kPage = 4096;
+
+    struct Ticket {
+        uchar* buffer;
+        std::size_t capacity;
+    };
 
     static void giveBack(void* info)
     {
         auto* ticket = static_cast<Ticket*>(info);
-        FramePool& pool = shared();
+        PixelMemory& memory = shared();
+        std::vector<uchar*> dropped;
         {
-            std::lock_guard lock(pool.mutex_);
-            for (Shelf& shelf : pool.shelves_)
-                if (shelf.pixels == ticket->pixels && shelf.free.size() < kKept) {
-                    shelf.free.push_back(std::exchange(ticket->buffer, nullptr));
-                    break;
-                }
+            std::lock_guard lock(memory.mutex_);
+            memory.free_.push_back(*ticket);
+            memory.freeBytes_ += ticket->capacity;
+            // The longest unused go first.
+            while (memory.freeBytes_ > kMaxFreePixelBytes) {
+                dropped.push_back(memory.free_.front().buffer);
+                memory.freeBytes_ -= memory.free_.front().capacity;
+                memory.free_.erase(memory.free_.begin());
+            }
         }
-        std::free(ticket->buffer);
+        for (uchar* buffer : dropped)
+            std::free(buffer);
         delete ticket;
     }
 
     std::mutex mutex_;
-    std::vector<Shelf> shelves_; // least recently asked for first
+    std::vector<Ticket> free_; // least recently given back first
+    std::size_t freeBytes_ = 0;
 };
 
 } // namespace
 
+QImage takePixels(QSize pixels, QImage::Format format) { return PixelMemory::shared().take(pixels, format); }
+
+std::size_t freePixelBytes() { return PixelMemory::shared().freeBytes(); }
+
 QImage makeScreenCanvas(ui::Size size, double scale)
 {
     const QSize pixels = canvasPixels(size, scale);
-    QImage img = FramePool::shared().take(pixels);
+    QImage img = takePixels(pixels, QImage::Format_RGB32);
     if (img.isNull())
         return makeCanvas(size, scale, true);
     img.setDotsPerMeterX(2835);
@@ -1066,7 +1039,7 @@ QImage makeScreenCanvas(ui::Size size, double scale)
 QImage makeCanvas(ui::Size size, double scale, bool opaque)
 {
     const QSize pixels = canvasPixels(size, scale);
-    QImage img(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage img = takePixels(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     img.setDotsPerMeterX(2835); // 72 dpi: one font point is one unit, as measured
     img.setDotsPerMeterY(2835);
     img.fill(opaque ? Qt::black : Qt::transparent);
@@ -1159,6 +1132,166 @@ bool outOfSight(const QPainter& p, const View& v)
     return painted.left() > sight.right() || painted.right() < sight.left() || painted.top() > sight.bottom();
 }
 
+namespace {
+
+// What the subtree of `v` shows, as a number: equal numbers, equal pixels
+// in the view's bounds coordinates. The view's own place and alpha are left
+// out: they apply when its picture is drawn. None when a view in it shows
+// what its state does not tell.
+std::optional<std::uint64_t> subtreeSignature(View& v)
+{
+    Signature sig;
+    std::function<bool(View&, bool)> sign = [&](View& view, bool top) {
+        sig.add(static_cast<const void*>(&view));
+        const Rect b = view.presentationBounds();
+        for (double d : {b.x(), b.y(), b.width(), b.height()})
+            sig.add(d);
+        if (!top) {
+            const QTransform t = childTransform(view);
+            for (double d : {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()})
+                sig.add(d);
+            sig.add(view.presentationAlpha());
+        }
+        const ui::Color bg = view.backgroundColor();
+        const ui::Layer& layer = view.layer();
+        for (double d : {bg.r, bg.g, bg.b, bg.a, layer.cornerRadius, layer.borderWidth, layer.borderColor.r,
+                         layer.borderColor.g, layer.borderColor.b, layer.borderColor.a, layer.shadowColor.r,
+                         layer.shadowColor.g, layer.shadowColor.b, layer.shadowColor.a, layer.shadowOffset.width,
+                         layer.shadowOffset.height, layer.shadowOpacity, layer.shadowRadius})
+            sig.add(d);
+        sig.add(std::uint64_t{layer.masksToBounds});
+        if (view.hasCustomDrawing()) {
+            // What the view draws, recorded rather than painted.
+            QPicture recorded;
+            {
+                QPainter rp(&recorded);
+                auto context = ::ui::detail::makeGraphicsContext(rp);
+                view.draw(*context, view.bounds());
+            }
+            sig.add(std::string_view(recorded.data(), recorded.size()));
+        } else if (!signViewContent(view, sig)) {
+            return false;
+        }
+        for (const auto& sub : view.subviews()) {
+            if (!isShown(*sub))
+                continue;
+            if (!sign(*sub, false))
+                return false;
+        }
+        sig.add(std::uint64_t{0x5eed}); // the end of the subviews
+        return true;
+    };
+    if (!sign(v, true))
+        return std::nullopt;
+    return sig.value();
+}
+
+// The last picture of each fading view, with what it was painted from.
+class FadePictures {
+public:
+    struct Key {
+        std::uint64_t signature = 0;
+        QRectF extent;
+        double scale = 0;
+        int hints = 0;
+        friend bool operator==(const Key&, const Key&) = default;
+    };
+
+    static FadePictures& shared()
+    {
+        static auto* pictures = new FadePictures(); // views may go at exit
+        return *pictures;
+    }
+
+    // The picture kept for `v` and `key`, or null.
+    const QImage* find(const View& v, const Key& key)
+    {
+        for (auto& e : entries_)
+            if (e.view == &v && !e.alive.expired() && e.key == key) {
+                e.used = ++clock_;
+                return &e.picture;
+            }
+        return nullptr;
+    }
+
+    // Keeps `picture` as `v`'s, in place of what it had; older ones go
+    // past the bound.
+    void keep(const View& v, const Key& key, QImage picture)
+    {
+        forget(&v);
+        ++painted_;
+        const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
+        if (bytes > kMaxFadePictureBytes)
+            return;
+        std::erase_if(entries_, [](const Entry& e) { return e.alive.expired(); });
+        bytes_ += bytes;
+        entries_.push_back({&v, v.weak_from_this(), key, std::move(picture), ++clock_});
+        while (bytes_ > kMaxFadePictureBytes) {
+            auto oldest = std::min_element(entries_.begin(), entries_.end(),
+                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
+            bytes_ -= static_cast<std::size_t>(oldest->picture.sizeInBytes());
+            entries_.erase(oldest);
+        }
+    }
+
+    void forget(const View* v)
+    {
+        for (auto it = entries_.begin(); it != entries_.end(); ++it)
+            if (it->view == v) {
+                bytes_ -= static_cast<std::size_t>(it->picture.sizeInBytes());
+                entries_.erase(it);
+                return;
+            }
+    }
+
+    KeptFadePictures kept() const { return {entries_.size(), bytes_, painted_}; }
+
+private:
+    FadePictures() { watchViewsGoing(); }
+
+    struct Entry {
+        const View* view;
+        std::weak_ptr<const void> alive; // a later view may take the address
+        Key key;
+        QImage picture;
+        std::uint64_t used;
+    };
+    std::vector<Entry> entries_;
+    std::size_t bytes_ = 0;
+    std::size_t painted_ = 0;
+    std::uint64_t clock_ = 0;
+};
+
+// The picture of a view's subtree over `extent` at `scale`. For a fading
+// view, the one painted for an earlier frame while the subtree shows the
+// same, so that a fade blends one picture at each step of the view's alpha,
+// as a layer's opacity animates.
+QImage subtreePicture(const QPainter& p, View& v, const QRectF& extent, double scale, bool fades)
+{
+    const auto signature = fades ? subtreeSignature(v) : std::nullopt;
+    const FadePictures::Key key{signature.value_or(0), extent, scale, static_cast<int>(p.renderHints())};
+    if (signature)
+        if (const QImage* kept = FadePictures::shared().find(v, key))
+            return *kept;
+    QImage picture = makeCanvas({extent.width(), extent.height()}, scale);
+    {
+        QPainter lp(&picture);
+        lp.setRenderHints(p.renderHints());
+        lp.scale(scale, scale);
+        lp.translate(-extent.x(), -extent.y());
+        paintBody(lp, v);
+    }
+    if (signature)
+        FadePictures::shared().keep(v, key, picture);
+    return picture;
+}
+
+} // namespace
+
+KeptFadePictures keptFadePictures() { return FadePictures::shared().kept(); }
+
+void forgetFadePicture(const ui::View* view) { FadePictures::shared().forget(view); }
+
 void paintSubtree(QPainter& p, View& v)
 {
     if (!isShown(v))
@@ -1205,14 +1338,7 @@ void paintInPlace(QPainter& p, View& v)
     if (extent.isEmpty())
         return;
     const double s = deviceScale(p);
-    QImage picture = makeCanvas({extent.width(), extent.height()}, s);
-    {
-        QPainter lp(&picture);
-        lp.setRenderHints(p.renderHints());
-        lp.scale(s, s);
-        lp.translate(-extent.x(), -extent.y());
-        paintBody(lp, v);
-    }
+    const QImage picture = subtreePicture(p, v, extent, s, fades);
     QRectF target(extent.x(), extent.y(), picture.width() / s, picture.height() / s);
     p.save();
     p.setOpacity(p.opacity() * alpha);

@@ -24,8 +24,12 @@
 #include <QtGui/QRadialGradient>
 
 #include <algorithm>
+#include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <list>
 #include <memory>
 #include <optional>
@@ -169,6 +173,66 @@ QRect inkOf(const QImage& picture, const QRect& area)
     return bottom < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+// Kept copies (of pictures drawn at a size, of label texts) are made after
+// the frame that draws a thing a second time, between frames: that frame
+// draws it as the first one did, and no frame waits for a copy's memory to
+// be filled. Copies wait in order and are made a slice of time at a time,
+// each slice after a frame is shown.
+class LaterCopies {
+public:
+    using Key = std::pair<const void*, QSize>;
+
+    static LaterCopies& shared()
+    {
+        static auto* copies = new LaterCopies(); // what waits may outlive the loop
+        return *copies;
+    }
+
+    // Runs `make` after the frame, once for `key` while one waits.
+    void add(Key key, std::function<void()> make)
+    {
+        if (std::any_of(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.first == key; }))
+            return;
+        waiting_.emplace_back(key, std::move(make));
+        // The task holds the token while it waits; a run loop that drops
+        // it (between tests) lets the next copy post again.
+        if (posted_.use_count() > 1)
+            return;
+        fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
+    }
+
+private:
+    static constexpr double kSliceSeconds = 0.004;
+
+    void run()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (!waiting_.empty() &&
+               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kSliceSeconds) {
+            auto make = std::move(waiting_.front().second);
+            waiting_.pop_front();
+            make();
+        }
+        if (!waiting_.empty())
+            fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
+    }
+
+    std::deque<std::pair<Key, std::function<void()>>> waiting_;
+    std::shared_ptr<int> posted_ = std::make_shared<int>();
+};
+
+// `part` of `picture`, on kept memory.
+QImage copyOf(const QImage& picture, const QRect& part)
+{
+    QImage out = takePixels(part.size(), picture.format());
+    if (out.isNull())
+        return picture.copy(part);
+    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    for (int y = 0; y < part.height(); ++y)
+        std::memcpy(out.scanLine(y), picture.constScanLine(part.top() + y) + part.left() * sizeof(QRgb), bytes);
+    return out;
+}
+
 // The bitmap label texts are drawn in before they go on the frame, kept at
 // the largest size asked for within a bound: drawing the texts of a screen
 // just reached then clears pages already in place instead of faulting in
@@ -234,7 +298,10 @@ public:
     // What a label keeps goes with the label.
     LabelLayouts()
     {
-        ::ui::detail::setViewGoneHook([](const ui::View* v) { shared().forget(v); });
+        ::ui::detail::setViewGoneHook([](const ui::View* v) {
+            shared().forget(v);
+            forgetFadePicture(v);
+        });
     }
     ~LabelLayouts() { ::ui::detail::setViewGoneHook(nullptr); }
     LabelLayouts(const LabelLayouts&) = delete;
@@ -261,8 +328,7 @@ public:
             e.box->draw(p, rect);
             return;
         }
-        // Room around the text for glyphs that reach past its lines.
-        const double margin = 4;
+        const double margin = kMargin;
         const double height = std::max(rect.height(), e.box->result.size.height);
         const QRectF area(0, 0, rect.width() + 2 * margin, height + 2 * margin);
         const QSize pixels(static_cast<int>(std::ceil(area.width() * m.m11())),
@@ -274,43 +340,33 @@ public:
         const QPointF at = m.map(rect.topLeft() - QPointF(margin, margin));
         if (e.pixels != pixels || e.pictureRect != rect.size()) {
             // A picture is kept once the text is drawn at a size a second
-            // time (a label shown, not one passing through sizes): the
-            // first frame of a screen draws each text for itself only.
+            // time (a label shown, not one passing through sizes), made
+            // after that frame: until then each frame draws the text itself.
             const bool again = e.askedPixels == pixels && e.askedRect == rect.size();
             e.askedPixels = pixels;
             e.askedRect = rect.size();
-            const QRect whole(QPoint(0, 0), pixels);
-            QImage& canvas = canvas_.take(pixels);
-            {
-                QPainter pp(&canvas);
-                pp.setClipRect(whole);
-                pp.setRenderHints(p.renderHints());
-                pp.scale(m.m11(), m.m22());
-                e.box->draw(pp, QRectF(margin, margin, rect.width(), rect.height()));
+            if (!e.picture.isNull() || !e.pixels.isEmpty()) {
+                e.picture = {};
+                e.pixels = {};
+                account(e);
             }
-            if (!again) {
-                if (!e.picture.isNull() || !e.pixels.isEmpty()) {
-                    e.picture = {};
-                    e.pixels = {};
-                    account(e);
-                }
-                // Clear pixels leave the frame as it is: the same pixels as
-                // the inked part alone.
-                drawPartOnDevicePixels(p, canvas, at, whole);
-                return;
+            if (again) {
+                const Text text{{&v, shadow}, pixels, rect.size(), m.m11(), m.m22(), p.renderHints()};
+                LaterCopies::shared().add({reinterpret_cast<const char*>(&v) + shadow, pixels},
+                                          [text] { shared().keepPicture(text); });
             }
-            // Only the part with ink is kept: each frame blends it whole.
-            e.ink = inkOf(canvas, whole);
-            e.picture = e.ink.isEmpty() ? QImage() : canvas.copy(e.ink);
-            e.pixels = pixels;
-            e.pictureRect = rect.size();
-            account(e);
+            // Clear pixels leave the frame as it is: the same pixels as the
+            // inked part alone.
+            drawPartOnDevicePixels(p, drawText(e, {{&v, shadow}, pixels, rect.size(), m.m11(), m.m22(), p.renderHints()}),
+                                   at, QRect(QPoint(0, 0), pixels));
+            return;
         }
         if (!e.picture.isNull())
             drawOnDevicePixels(p, e.picture, at + QPointF(e.ink.topLeft()));
     }
 
     KeptLabelTexts kept() const { return {entries_.size(), bytes_}; }
+
 
 private:
     // Texts larger than a screen are drawn glyph by glyph.
@@ -320,6 +376,16 @@ private:
     static constexpr std::size_t kLayoutBytesPerCharacter = 64;
 
     using Owner = std::pair<const ui::View*, bool>; // the label, and whether for its shadow
+    // A text as drawn at the device's pixels.
+    struct Text {
+        Owner owner;
+        QSize pixels;       // of the whole, margins included
+        QSizeF rect;        // the text rectangle
+        double sx = 1, sy = 1; // the device's scale
+        QPainter::RenderHints hints;
+    };
+    // Room around the text for glyphs that reach past its lines.
+    static constexpr double kMargin = 4;
     struct Entry {
         Key key;
         std::unique_ptr<::ui::detail::TextLayoutBox> box;
@@ -390,6 +456,36 @@ private:
         bytes_ -= it->second.bytes;
         drawnOrder_.erase(it->second.drawn);
         entries_.erase(it);
+    }
+
+    // The text of `e` drawn on the shared canvas, whose part (0, 0, pixels) it fills.
+    QImage& drawText(Entry& e, const Text& t)
+    {
+        QImage& canvas = canvas_.take(t.pixels);
+        QPainter pp(&canvas);
+        pp.setClipRect(QRect(QPoint(0, 0), t.pixels));
+        pp.setRenderHints(t.hints);
+        pp.scale(t.sx, t.sy);
+        e.box->draw(pp, QRectF(kMargin, kMargin, t.rect.width(), t.rect.height()));
+        return canvas;
+    }
+
+    // Keeps the picture of a text still shown as it was when it was drawn a second time.
+    void keepPicture(const Text& t)
+    {
+        auto it = entries_.find(t.owner);
+        if (it == entries_.end())
+            return;
+        Entry& e = it->second;
+        if (e.askedPixels != t.pixels || e.askedRect != t.rect || (e.pixels == t.pixels && e.pictureRect == t.rect))
+            return;
+        const QImage& canvas = drawText(e, t);
+        // Only the part with ink is kept: each frame blends it whole.
+        e.ink = inkOf(canvas, QRect(QPoint(0, 0), t.pixels));
+        e.picture = e.ink.isEmpty() ? QImage() : copyOf(canvas, e.ink);
+        e.pixels = t.pixels;
+        e.pictureRect = t.rect;
+        account(e);
     }
 
     TextCanvas canvas_;
@@ -636,6 +732,14 @@ void paintSwitch(QPainter& p, ui::Switch& s)
     p.restore();
 }
 
+constexpr int kSpokes = 12;
+
+// The lit spoke goes round once a second, on the run loop's clock.
+int litSpoke(const ui::ActivityIndicatorView& a)
+{
+    return a.isAnimating() ? static_cast<int>(std::fmod(fnd::RunLoop::main().now(), 1.0) * kSpokes) % kSpokes : 0;
+}
+
 void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
 {
     const Rect b = a.bounds();
@@ -643,9 +747,8 @@ void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
     if (size <= 0)
         return;
     QPointF c(b.midX(), b.midY());
-    const int spokes = 12;
-    // The lit spoke goes round once a second, on the run loop's clock.
-    int lit = a.isAnimating() ? static_cast<int>(std::fmod(fnd::RunLoop::main().now(), 1.0) * spokes) % spokes : 0;
+    const int spokes = kSpokes;
+    const int lit = litSpoke(a);
     QColor color = ::ui::detail::qcolor(a.color());
     const double inner = size * 0.27, outer = size * 0.5, width = size * 0.09;
     p.save();
@@ -747,6 +850,125 @@ void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
 
 KeptLabelTexts keptLabelTexts() { return labelLayouts().kept(); }
 
+void watchViewsGoing() { labelLayouts(); }
+
+void Signature::add(double value) { add(std::bit_cast<std::uint64_t>(value + 0.0)); }
+
+void Signature::add(std::string_view text)
+{
+    add(static_cast<std::uint64_t>(text.size()));
+    add(static_cast<std::uint64_t>(std::hash<std::string_view>()(text)));
+}
+
+namespace {
+
+void addColor(Signature& s, const ui::Color& c)
+{
+    for (double d : {c.r, c.g, c.b, c.a})
+        s.add(d);
+}
+
+template <typename T>
+void addOptional(Signature& s, const std::optional<T>& value, auto add)
+{
+    s.add(std::uint64_t{value.has_value()});
+    if (value)
+        add(*value);
+}
+
+void addText(Signature& s, const ui::AttributedString& text)
+{
+    s.add(text.string());
+    auto number = [&](auto n) { s.add(static_cast<std::uint64_t>(n)); };
+    auto color = [&](const ui::Color& c) { addColor(s, c); };
+    for (const auto& run : text.runs()) {
+        const ui::TextAttributes& a = run.attributes;
+        number(run.range.location);
+        number(run.range.length);
+        addOptional(s, a.font, [&](const ui::Font& f) { s.add(static_cast<const void*>(&f.data())); });
+        addOptional(s, a.foregroundColor, color);
+        addOptional(s, a.backgroundColor, color);
+        addOptional(s, a.underline, number);
+        addOptional(s, a.underlineColor, color);
+        addOptional(s, a.strikethrough, number);
+        addOptional(s, a.kern, [&](double k) { s.add(k); });
+        addOptional(s, a.paragraph, [&](const ui::ParagraphStyle& ps) {
+            number(ps.alignment);
+            number(ps.lineBreakMode);
+            for (double d : {ps.firstLineHeadIndent, ps.headIndent, ps.lineSpacing})
+                s.add(d);
+        });
+    }
+}
+
+void addLook(Signature& s, const ButtonLook& look)
+{
+    s.add(static_cast<std::uint64_t>(look.image));
+    s.add(static_cast<std::uint64_t>(look.background));
+    s.add(look.titleOpacity);
+}
+
+void addImage(Signature& s, const ui::Image& image) { s.add(static_cast<const void*>(::ui::detail::imageData(image))); }
+
+} // namespace
+
+bool signViewContent(ui::View& v, Signature& s)
+{
+    if (auto* scroll = dynamic_cast<ui::ScrollView*>(&v)) {
+        const bool indicators = scroll->isDragging() || scroll->isDecelerating();
+        s.add(std::uint64_t{indicators});
+        if (indicators) {
+            const ui::EdgeInsets in = scroll->scrollIndicatorInsets();
+            for (double d : {scroll->contentSize().width, scroll->contentSize().height, scroll->contentOffset().x,
+                             scroll->contentOffset().y, in.top, in.left, in.bottom, in.right})
+                s.add(d);
+            s.add(std::uint64_t{scroll->showsVerticalScrollIndicator()} * 2 + scroll->showsHorizontalScrollIndicator());
+        }
+    }
+    if (auto* label = dynamic_cast<ui::Label*>(&v)) {
+        if (label->text().empty())
+            return true;
+        addText(s, label->displayedText());
+        s.add(static_cast<const void*>(&label->font().data()));
+        addColor(s, label->textColor());
+        addOptional(s, label->shadowColor(), [&](const ui::Color& c) { addColor(s, c); });
+        for (double d : {label->shadowOffset().width, label->shadowOffset().height, label->minimumScaleFactor(),
+                         label->preferredMaxLayoutWidth()})
+            s.add(d);
+        for (auto n : {label->numberOfLines(), static_cast<int>(label->lineBreakMode()),
+                       static_cast<int>(label->textAlignment()), int{label->adjustsFontSizeToFitWidth()},
+                       int{label->isEnabled()}})
+            s.add(static_cast<std::uint64_t>(n));
+        if (auto* button = owningButton(*label))
+            addLook(s, lookOf(*button));
+        return true;
+    }
+    if (auto* image = dynamic_cast<ui::ImageView*>(&v)) {
+        addImage(s, image->displayedImage());
+        s.add(static_cast<std::uint64_t>(image->contentMode()));
+        if (auto* button = owningButton(*image))
+            addLook(s, lookOf(*button));
+        return true;
+    }
+    if (dynamic_cast<ui::TextField*>(&v) || dynamic_cast<ui::TextView*>(&v) || dynamic_cast<ui::Switch*>(&v) ||
+        dynamic_cast<ui::ProgressView*>(&v) || dynamic_cast<ui::PageControl*>(&v) || dynamic_cast<ui::SearchBar*>(&v))
+        return false; // told apart by more than is signed here: painted each frame
+    if (auto* button = dynamic_cast<ui::Button*>(&v)) {
+        addImage(s, button->currentBackgroundImage());
+        const Rect r = button->backgroundRectForBounds(button->bounds());
+        for (double d : {r.x(), r.y(), r.width(), r.height()})
+            s.add(d);
+        addLook(s, lookOf(*button));
+        s.add(std::uint64_t{button->showsTouchWhenHighlighted() && button->isHighlighted()});
+        return true;
+    }
+    if (auto* spinner = dynamic_cast<ui::ActivityIndicatorView*>(&v)) {
+        addColor(s, spinner->color());
+        s.add(static_cast<std::uint64_t>(litSpoke(*spinner)));
+    }
+    return true;
+}
+
 void paintViewOverlay(QPainter& p, ui::View& v)
 {
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(&v))
@@ -838,28 +1060,12 @@ bool seesNothingThrough(const QImage& picture)
 constexpr int kMaxDrawnPixels = 1242 * 2208 / 2;
 constexpr std::size_t kDrawnSizesKept = 8;
 
-// The image drawn whole at `pixels`, made once that size has been asked for
-// twice (a picture shown at a size, not one passing through sizes while it
-// moves); null until then.
-const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& points)
+// The image drawn whole at `pixels`, on kept memory.
+QImage drawnCopy(const ui::Image& image, QSize pixels, const ui::Size& points)
 {
-    auto& drawn = ::ui::detail::imageData(image)->drawn;
-    auto& entries = drawn.entries;
-    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == pixels; });
-    if (it != entries.end()) {
-        std::rotate(it, it + 1, entries.end());
-        return &entries.back().second;
-    }
-    auto& asked = drawn.asked;
-    if (std::find(asked.begin(), asked.end(), pixels) == asked.end()) {
-        if (asked.size() >= kDrawnSizesKept)
-            asked.erase(asked.begin());
-        asked.push_back(pixels);
-        return nullptr;
-    }
-    if (entries.size() >= kDrawnSizesKept)
-        entries.erase(entries.begin());
-    QImage picture(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage picture = takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
+    if (picture.isNull())
+        return picture;
     picture.fill(Qt::transparent);
     {
         QPainter pp(&picture);
@@ -871,8 +1077,40 @@ const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& poin
     // the picture's rows onto the frame instead of blending them.
     if (seesNothingThrough(picture))
         picture.reinterpretAsFormat(QImage::Format_RGB32);
-    entries.emplace_back(pixels, std::move(picture));
-    return &entries.back().second;
+    return picture;
+}
+
+// The image drawn whole at `pixels`, made after the frame that asks for that
+// size a second time (a picture shown at a size, not one passing through
+// sizes while it moves); null until then.
+const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& points)
+{
+    const auto* data = ::ui::detail::imageData(image);
+    auto& entries = data->drawn.entries;
+    auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == pixels; });
+    if (it != entries.end()) {
+        std::rotate(it, it + 1, entries.end());
+        return &entries.back().second;
+    }
+    auto& asked = data->drawn.asked;
+    if (std::find(asked.begin(), asked.end(), pixels) == asked.end()) {
+        if (asked.size() >= kDrawnSizesKept)
+            asked.erase(asked.begin());
+        asked.push_back(pixels);
+        return nullptr;
+    }
+    LaterCopies::shared().add({data, pixels}, [image, pixels, points] {
+        auto& kept = ::ui::detail::imageData(image)->drawn.entries;
+        if (std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.first == pixels; }))
+            return;
+        QImage picture = drawnCopy(image, pixels, points);
+        if (picture.isNull())
+            return;
+        if (kept.size() >= kDrawnSizesKept)
+            kept.erase(kept.begin());
+        kept.emplace_back(pixels, std::move(picture));
+    });
+    return nullptr;
 }
 
 } // namespace

@@ -1,0 +1,167 @@
+#include "tests/support/PlumgroveTest.h"
+
+#include "platform/render/Renderer.h"
+#include "platform/render/internal/Painter.h"
+#include "platform/render/internal/ViewPainters.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/View.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include <QtGui/QImage>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using render::detail::keptFadePictures;
+using ui::Color;
+
+class KeptPicturesTest : public pgtest::Test {};
+
+// A small card as a toast or a heads-up shows one: a box with a text, a
+// coloured mark and a picture over it.
+struct Card {
+    std::shared_ptr<ui::View> root, box, mark;
+    std::shared_ptr<ui::Label> label;
+    std::shared_ptr<ui::ImageView> picture;
+};
+
+Card makeCard()
+{
+    Card c;
+    c.root = ui::View::make({0, 0, 200, 120});
+    c.root->setBackgroundColor(Color::white());
+    c.box = ui::View::make({20, 10, 160, 100});
+    c.box->setBackgroundColor(Color::rgb(40, 40, 40));
+    c.box->layer().cornerRadius = 8;
+    c.label = ui::Label::make({10, 10, 140, 30});
+    c.label->setText("加载中");
+    c.label->setTextColor(Color::white());
+    c.box->addSubview(c.label);
+    c.mark = ui::View::make({10, 50, 40, 40});
+    c.mark->setBackgroundColor(Color::red());
+    c.box->addSubview(c.mark);
+    c.picture = ui::ImageView::make({70, 50, 40, 40});
+    c.picture->setImage(ui::Image::withColor(Color::blue(), {4, 4}));
+    c.box->addSubview(c.picture);
+    c.root->addSubview(c.box);
+    return c;
+}
+
+// A fading view shows one picture of its subtree blended at its alpha: the
+// picture is painted once while what it shows stays the same, and again as
+// soon as anything in it changes; each frame has the pixels of the same
+// views painted afresh at that alpha.
+TEST_F(KeptPicturesTest, AFadingViewIsPaintedOnceWhileItShowsTheSame)
+{
+    const struct {
+        const char* name;
+        std::function<void(Card&)> change; // halfway through the fade
+    } cases[] = {
+        {"nothing changes", nullptr},
+        {"its text", [](Card& c) { c.label->setText("加载完成"); }},
+        {"a subview's colour", [](Card& c) { c.mark->setBackgroundColor(Color::green()); }},
+        {"a subview moved", [](Card& c) { c.mark->setFrame({14, 52, 40, 40}); }},
+        {"a subview hidden", [](Card& c) { c.picture->setHidden(true); }},
+        {"its picture", [](Card& c) { c.picture->setImage(ui::Image::withColor(Color::yellow(), {4, 4})); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        Card card = makeCard();
+        card.box->setAlpha(0);
+        ui::View::animate(0.3, [&] { card.box->setAlpha(1); });
+        const std::size_t before = keptFadePictures().painted;
+        std::vector<std::pair<QImage, double>> frames;
+        for (int step = 1; step < 6; ++step) {
+            advance(0.048);
+            if (step == 3 && k.change)
+                k.change(card);
+            frames.emplace_back(::ui::detail::qimage(render::renderView(*card.root, 2)), card.box->presentationAlpha());
+        }
+        EXPECT_EQ(keptFadePictures().painted - before, k.change ? 2u : 1u);
+
+        // The same views made anew, standing at each frame's alpha.
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            Card fresh = makeCard();
+            if (i >= 2 && k.change)
+                k.change(fresh);
+            ASSERT_LT(frames[i].second, 1);
+            fresh.box->setAlpha(frames[i].second);
+            EXPECT_EQ(::ui::detail::qimage(render::renderView(*fresh.root, 2)), frames[i].first) << "frame " << i;
+        }
+    }
+}
+
+// What is kept of fading views stays within its bound, and goes with them.
+TEST_F(KeptPicturesTest, FadePicturesAreBoundedAndGoWithTheirViews)
+{
+    const auto before = keptFadePictures();
+    std::vector<Card> cards;
+    for (int i = 0; i < 40; ++i) {
+        cards.push_back(makeCard());
+        cards.back().box->setFrame({0, 0, 200, 120});
+        cards.back().box->setAlpha(0.5);
+        render::renderView(*cards.back().root, 8); // a picture of some 1.5 MB
+        ASSERT_LE(keptFadePictures().bytes, render::detail::kMaxFadePictureBytes) << "after card " << i;
+    }
+    EXPECT_GT(keptFadePictures().bytes, render::detail::kMaxFadePictureBytes / 2);
+    EXPECT_LT(keptFadePictures().entries, before.entries + cards.size()) << "the least recently shown went";
+    cards.clear();
+    EXPECT_EQ(keptFadePictures().entries, before.entries);
+    EXPECT_EQ(keptFadePictures().bytes, before.bytes);
+}
+
+// The copy of a picture or a text drawn a second time at a size is made
+// after that frame, not in it; the frames after it show the copy, with the
+// same pixels.
+TEST_F(KeptPicturesTest, CopiesAreMadeBetweenFrames)
+{
+    ui::ImageContext drawing({12, 12}, false, 2);
+    drawing.fill({0, 0, 12, 12}, Color::red());
+    drawing.fill({4, 4, 4, 4}, Color::blue());
+    const ui::Image capped = drawing.image().resizable(ui::EdgeInsets::all(4), ui::ImageResizingMode::Stretch);
+    auto root = ui::View::make({0, 0, 200, 100});
+    root->setBackgroundColor(Color::white());
+    auto picture = ui::ImageView::make(capped);
+    picture->setFrame({10, 10, 90, 60});
+    root->addSubview(picture);
+    auto label = ui::Label::make({110, 10, 80, 40});
+    label->setText("竹溪");
+    root->addSubview(label);
+    const auto& copies = ::ui::detail::imageData(picture->image())->drawn.entries;
+
+    const QImage first = ::ui::detail::qimage(render::renderView(*root, 2));
+    const auto texts = render::detail::keptLabelTexts().bytes;
+    EXPECT_EQ(::ui::detail::qimage(render::renderView(*root, 2)), first);
+    EXPECT_TRUE(copies.empty()) << "the second frame draws as the first";
+    EXPECT_EQ(render::detail::keptLabelTexts().bytes, texts);
+    pump();
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_GT(render::detail::keptLabelTexts().bytes, texts);
+    EXPECT_EQ(::ui::detail::qimage(render::renderView(*root, 2)), first) << "the copies show the same";
+}
+
+// Bitmaps land on memory that earlier ones let go, and what is kept free
+// stays within its bound.
+TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
+{
+    using render::detail::takePixels;
+    QImage frame = takePixels({750, 1334}, QImage::Format_RGB32);
+    const uchar* memory = frame.constBits();
+    frame = QImage();
+    EXPECT_EQ(takePixels({750, 1334}, QImage::Format_RGB32).constBits(), memory);
+    EXPECT_EQ(takePixels({700, 1334}, QImage::Format_ARGB32_Premultiplied).constBits(), memory) << "a little smaller";
+    std::vector<QImage> many;
+    for (int i = 0; i < 30; ++i)
+        many.push_back(takePixels({1242, 2208}, QImage::Format_RGB32));
+    many.clear();
+    EXPECT_LE(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes);
+    EXPECT_GT(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes / 2);
+}
+
+} // namespace
