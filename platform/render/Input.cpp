@@ -9,8 +9,11 @@
 
 #include <QtCore/QString>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
+#include <utility>
 
 namespace render {
 
@@ -76,6 +79,35 @@ void pressKeyboardKey(ui::Point screenPoint)
         }
         return;
     }
+}
+
+// The wheel's fingers: one that drags, or two that pinch about a centre.
+struct WheelFingers {
+    int touch = 0;
+    ui::Point at;
+    int pinchTouch = 0;
+    ui::Point centre;
+    double spread = 0;
+    fnd::RunLoop::TaskId lift = 0;
+};
+
+WheelFingers& wheelFingers()
+{
+    static WheelFingers w;
+    return w;
+}
+
+// The fingers lift once the wheel has rested.
+void liftWheelLater()
+{
+    auto& w = wheelFingers();
+    auto& loop = fnd::RunLoop::main();
+    if (w.lift)
+        loop.cancel(w.lift);
+    w.lift = loop.after(Input::kWheelRest, [] {
+        wheelFingers().lift = 0;
+        Input::endWheel();
+    });
 }
 
 void pass(double seconds)
@@ -172,6 +204,56 @@ void Input::drag(ui::Point from, ui::Point to, double seconds, int steps)
     fnd::RunLoop::main().runUntilIdle();
 }
 
+void Input::wheel(ui::Point screenPoint, ui::Point delta)
+{
+    auto& w = wheelFingers();
+    if (w.pinchTouch)
+        endWheel(); // a drag and a pinch do not mix
+    if (!w.touch) {
+        w.touch = newTouchId();
+        w.at = screenPoint;
+        touch(w.touch, ui::TouchPhase::Began, w.at);
+    }
+    w.at = {w.at.x + delta.x, w.at.y + delta.y};
+    touch(w.touch, ui::TouchPhase::Moved, w.at);
+    liftWheelLater();
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+void Input::wheelPinch(ui::Point screenPoint, double notches)
+{
+    auto& w = wheelFingers();
+    if (w.touch && !w.pinchTouch)
+        endWheel(); // nor a pinch and a drag
+    if (!w.touch) {
+        w.centre = screenPoint;
+        w.spread = 40;
+        w.touch = newTouchId();
+        w.pinchTouch = newTouchId();
+        touch(w.touch, ui::TouchPhase::Began, {w.centre.x - w.spread, w.centre.y});
+        touch(w.pinchTouch, ui::TouchPhase::Began, {w.centre.x + w.spread, w.centre.y});
+    }
+    w.spread = std::clamp(w.spread * std::pow(1.1, notches), 5.0, 400.0);
+    w.at = {w.centre.x - w.spread, w.centre.y};
+    touch(w.touch, ui::TouchPhase::Moved, w.at);
+    touch(w.pinchTouch, ui::TouchPhase::Moved, {w.centre.x + w.spread, w.centre.y});
+    liftWheelLater();
+    fnd::RunLoop::main().runUntilIdle();
+}
+
+void Input::endWheel()
+{
+    auto w = std::exchange(wheelFingers(), {});
+    if (w.lift)
+        fnd::RunLoop::main().cancel(w.lift);
+    if (!w.touch)
+        return;
+    touch(w.touch, ui::TouchPhase::Ended, w.at);
+    if (w.pinchTouch)
+        touch(w.pinchTouch, ui::TouchPhase::Ended, {w.centre.x + w.spread, w.centre.y});
+    fnd::RunLoop::main().runUntilIdle();
+}
+
 bool Input::type(std::string_view text) { return ui::testing::EventDriver::type(text); }
 bool Input::deleteBackward(int count) { return ui::testing::EventDriver::deleteBackward(count); }
 bool Input::pressReturn() { return ui::testing::EventDriver::pressReturn(); }
@@ -179,6 +261,8 @@ bool Input::pressReturn() { return ui::testing::EventDriver::pressReturn(); }
 void Input::reset()
 {
     routes().clear();
+    if (auto lift = std::exchange(wheelFingers(), {}).lift)
+        fnd::RunLoop::main().cancel(lift);
     detail::keyboardMode() = {};
 }
 

@@ -28,6 +28,18 @@ public:
     // A moving touch in `steps` moves over `seconds`.
     static void drag(ui::Point from, ui::Point to, double seconds, int steps = 10);
 
+    // The mouse wheel as a finger on the content under the pointer: each turn
+    // moves the finger by `delta` points (a notch is kWheelNotch), and the
+    // finger lifts once the wheel has rested kWheelRest seconds. Turns with
+    // Ctrl pinch instead: two fingers about the pointer spread by a tenth a
+    // notch (negative notches close them). endWheel() lifts them at once (a
+    // press of the mouse does).
+    static constexpr double kWheelNotch = 40;
+    static constexpr double kWheelRest = 0.15;
+    static void wheel(ui::Point screenPoint, ui::Point delta);
+    static void wheelPinch(ui::Point screenPoint, double notches);
+    static void endWheel();
+
     // Typing into the first responder; false when no text input has it.
     static bool type(std::string_view text);
     static bool deleteBackward(int count = 1);

@@ -57,9 +57,6 @@ public:
         frameTimer_.start();
         // Work waiting for a frame (the rest of a long page) asks for one now.
         fnd::RunLoop::main().setFrameRequester([this] { update(); });
-        wheelEnd_.setSingleShot(true);
-        wheelEnd_.setInterval(150);
-        QObject::connect(&wheelEnd_, &QTimer::timeout, [this] { endWheel(); });
     }
 
     ~SimulatorWindow() override { fnd::RunLoop::main().setFrameRequester(nullptr); }
@@ -126,7 +123,7 @@ protected:
             changed();
             return;
         }
-        endWheel();
+        Input::endWheel();
         if (mouseTouch_)
             Input::touch(mouseTouch_, ui::TouchPhase::Cancelled, toScreen(e->position()));
         mouseTouch_ = Input::newTouchId();
@@ -161,22 +158,14 @@ protected:
         }
         if (mouseTouch_)
             return;
-        if ((e->modifiers() & Qt::ControlModifier) != static_cast<bool>(pinchTouch_))
-            endWheel(); // a drag and a pinch do not mix
+        // A notch is 120 units of angle; touchpads give pixels.
         if (e->modifiers() & Qt::ControlModifier) {
-            pinch(e);
-            return;
+            Input::wheelPinch(toScreen(e->position()), e->angleDelta().y() / 120.0);
+        } else {
+            QPointF delta = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) / zoom_
+                                                      : QPointF(e->angleDelta()) / 120.0 * Input::kWheelNotch;
+            Input::wheel(toScreen(e->position()), {delta.x(), delta.y()});
         }
-        QPointF delta = !e->pixelDelta().isNull() ? QPointF(e->pixelDelta()) / zoom_
-                                                  : QPointF(e->angleDelta()) / 120.0 * 40.0;
-        if (!wheelTouch_) {
-            wheelTouch_ = Input::newTouchId();
-            wheelAt_ = toScreen(e->position());
-            Input::touch(wheelTouch_, ui::TouchPhase::Began, wheelAt_);
-        }
-        wheelAt_ = {wheelAt_.x + delta.x(), wheelAt_.y + delta.y()};
-        Input::touch(wheelTouch_, ui::TouchPhase::Moved, wheelAt_);
-        wheelEnd_.start();
         changed();
     }
 
@@ -236,39 +225,6 @@ private:
         update();
     }
 
-    // Ctrl and the wheel pinch: two fingers about the pointer move apart or together.
-    void pinch(QWheelEvent* e)
-    {
-        const ui::Point c = toScreen(e->position());
-        if (!wheelTouch_) {
-            pinchCentre_ = c;
-            pinchSpread_ = 40;
-            wheelTouch_ = Input::newTouchId();
-            pinchTouch_ = Input::newTouchId();
-            Input::touch(wheelTouch_, ui::TouchPhase::Began, {c.x - pinchSpread_, c.y});
-            Input::touch(pinchTouch_, ui::TouchPhase::Began, {c.x + pinchSpread_, c.y});
-        }
-        pinchSpread_ = std::clamp(pinchSpread_ * std::pow(1.1, e->angleDelta().y() / 120.0), 5.0, 400.0);
-        wheelAt_ = {pinchCentre_.x - pinchSpread_, pinchCentre_.y};
-        Input::touch(wheelTouch_, ui::TouchPhase::Moved, wheelAt_);
-        Input::touch(pinchTouch_, ui::TouchPhase::Moved, {pinchCentre_.x + pinchSpread_, pinchCentre_.y});
-        wheelEnd_.start();
-        changed();
-    }
-
-    void endWheel()
-    {
-        if (!wheelTouch_)
-            return;
-        wheelEnd_.stop();
-        Input::touch(wheelTouch_, ui::TouchPhase::Ended, wheelAt_);
-        wheelTouch_ = 0;
-        if (pinchTouch_)
-            Input::touch(pinchTouch_, ui::TouchPhase::Ended, {pinchCentre_.x + pinchSpread_, pinchCentre_.y});
-        pinchTouch_ = 0;
-        changed();
-    }
-
     void snapshot()
     {
         fnd::DateFormatter stamp("yyyyMMdd-HHmmss");
@@ -285,13 +241,7 @@ private:
     double zoom_ = 1;
     QTimer frameTimer_;
     unsigned idleFrames_ = 0;
-    QTimer wheelEnd_;
     int mouseTouch_ = 0;
-    int wheelTouch_ = 0;
-    ui::Point wheelAt_;
-    int pinchTouch_ = 0;
-    ui::Point pinchCentre_;
-    double pinchSpread_ = 40;
     detail::ScreenList screens_;
 };
 

@@ -321,20 +321,39 @@ void SwipeGestureRecognizer::touchesEnded(const TouchSet& touches, const Event&)
 void PanGestureRecognizer::touchesBegan(const TouchSet& touches, const Event&)
 {
     startInWindow_ = lastInWindow_ = touches.front()->locationInWindow();
-    lastTime_ = touches.front()->timestamp();
     offset_ = {};
     velocity_ = {};
+    samples_.clear();
+    track(touches.front()->timestamp(), startInWindow_);
+}
+
+void PanGestureRecognizer::track(double time, Point at)
+{
+    // Enough for a window of moves at a fast mouse's rate; moves in one instant cannot pile up.
+    constexpr std::size_t kMostSamples = 64;
+    if (samples_.size() == kMostSamples)
+        samples_.erase(samples_.begin());
+    samples_.push_back({time, at});
+    const double windowStart = time - kVelocityWindow;
+    while (samples_.size() > 2 && samples_[1].time < windowStart)
+        samples_.erase(samples_.begin());
+    // Measured from the oldest move within the window, or from the one before
+    // it when the window holds too short a time (the finger rested, or the
+    // moves came in one instant).
+    std::size_t from = samples_.front().time < windowStart ? 1 : 0;
+    if (from > 0 && time - samples_[from].time < kVelocitySpan)
+        from = 0;
+    const Sample& a = samples_[from];
+    const double span = time - a.time;
+    velocity_ = span >= kVelocitySpan ? Point{(at.x - a.at.x) / span, (at.y - a.at.y) / span} : Point{};
 }
 
 void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event&)
 {
     const auto& t = touches.front();
     Point p = t->locationInWindow();
-    double dt = t->timestamp() - lastTime_;
-    if (dt > 0)
-        velocity_ = {(p.x - lastInWindow_.x) / dt, (p.y - lastInWindow_.y) / dt};
+    track(t->timestamp(), p);
     lastInWindow_ = p;
-    lastTime_ = t->timestamp();
     if (state() == GestureState::Possible) {
         if (p.distanceTo(startInWindow_) < kHysteresis)
             return;
@@ -351,6 +370,7 @@ void PanGestureRecognizer::touchesMoved(const TouchSet& touches, const Event&)
 void PanGestureRecognizer::touchesEnded(const TouchSet& touches, const Event&)
 {
     lastInWindow_ = touches.front()->locationInWindow();
+    track(touches.front()->timestamp(), lastInWindow_);
     if (isActive())
         setState(GestureState::Ended);
     else if (state() == GestureState::Possible)
@@ -361,6 +381,7 @@ void PanGestureRecognizer::reset()
 {
     offset_ = {};
     velocity_ = {};
+    samples_.clear();
 }
 
 namespace {

@@ -204,8 +204,12 @@ public:
     // Movement since the pan began, in `view`'s coordinate scale.
     Point translationInView(const View* view) const;
     void setTranslation(Point translation, const View* view);
-    // Points per second, from the last movement.
+    // Points per second over the last moves (up to kVelocityWindow seconds of
+    // them, at least kVelocitySpan): a finger that rests before lifting has
+    // none, and moves in one instant give none.
     Point velocityInView(const View* view) const;
+    static constexpr double kVelocityWindow = 0.1;
+    static constexpr double kVelocitySpan = 0.008;
 
 protected:
     void touchesBegan(const TouchSet&, const Event&) override;
@@ -214,11 +218,18 @@ protected:
     void reset() override;
 
 private:
+    struct Sample {
+        double time;
+        Point at;
+    };
+    void track(double time, Point at);
+
     Point startInWindow_;
     Point offset_;
     Point velocity_;
     Point lastInWindow_;
-    double lastTime_ = 0;
+    // Oldest first: those within the window and the last one before it.
+    std::vector<Sample> samples_;
 };
 
 } // namespace ui

@@ -157,6 +157,48 @@ TEST_F(Gestures, PanStatesLocationAndTranslation)
     EXPECT_EQ(view->log.back(), "cancelled");
 }
 
+TEST_F(Gestures, PanVelocityIsMeasuredOverTheRecentMovesRealTimes)
+{
+    // A touch from y = 300: each move goes `dy` points after `wait` seconds; the last entry lifts the finger.
+    struct Move {
+        double wait;
+        double dy;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Move> moves;
+        double velocity; // at the end, points per second
+    };
+    const Case cases[] = {
+        {"an even flick", {{0.02, -20}, {0.02, -20}, {0.02, -20}, {0.02, -20}, {0, 0}}, -1000},
+        {"one slow move", {{0.3, -60}, {0, 0}}, -200},
+        {"a flick that slows down", {{0.02, -40}, {0.02, -40}, {0.02, -10}, {0.02, -10}, {0, 0}}, -1250},
+        {"a flick that rests before lifting", {{0.02, -40}, {0.02, -40}, {0.15, 0}}, 0},
+        {"moves a microsecond apart, then a rest", {{1e-6, -40}, {0.15, 0}}, 0},
+        {"moves a microsecond apart, lifted at once", {{1e-6, -40}, {0, 0}}, 0},
+    };
+    Point velocity{1, 1};
+    auto pan = std::make_shared<PanGestureRecognizer>([&](GestureRecognizer& g) {
+        if (g.state() == GestureState::Ended)
+            velocity = static_cast<PanGestureRecognizer&>(g).velocityInView(view.get());
+    });
+    view->addGestureRecognizer(pan);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        double y = 300;
+        window->handleTouch(1, TouchPhase::Began, {100, y});
+        for (std::size_t i = 0; i < c.moves.size(); ++i) {
+            advance(c.moves[i].wait);
+            y += c.moves[i].dy;
+            window->handleTouch(1, i + 1 < c.moves.size() ? TouchPhase::Moved : TouchPhase::Ended, {100, y});
+        }
+        EXPECT_DOUBLE_EQ(velocity.x, 0);
+        EXPECT_NEAR(velocity.y, c.velocity, 0.01); // the clock counts from 1970: times are exact to a microsecond
+        velocity = {1, 1};
+        advance(1);
+    }
+}
+
 TEST_F(Gestures, LongPressBeginsAfterItsDurationOnTheClock)
 {
     std::vector<GestureState> states;
