@@ -247,12 +247,15 @@ def stamp(w, h, s, colour, size):
 
 
 def coupon_stub(w, h, colour):
-    d = ("M4 0 H%s A4 4 0 0 1 %s 4 V%s A6 6 0 0 0 %s %s V%s A4 4 0 0 1 %s %s H4 A4 4 0 0 1 0 %s V%s A6 6 0 0 0 0 %s V4 A4 4 0 0 1 4 0 Z"
-         % (fmt(w - 4), fmt(w), fmt(h / 2 - 6), fmt(w), fmt(h / 2 + 6), fmt(h - 4), fmt(w - 4), fmt(h), fmt(h - 4),
-            fmt(h / 2 + 6), fmt(h / 2 - 6)))
+    # The price is written across the middle, nearly edge to edge: the
+    # perforation and its notches run below it, near the bottom.
+    y, r = h - 10, 4
+    d = ("M4 0 H%s A4 4 0 0 1 %s 4 V%s A%s %s 0 0 0 %s %s V%s A4 4 0 0 1 %s %s H4 A4 4 0 0 1 0 %s V%s A%s %s 0 0 0 0 %s V4 A4 4 0 0 1 4 0 Z"
+         % (fmt(w - 4), fmt(w), fmt(y - r), fmt(r), fmt(r), fmt(w), fmt(y + r), fmt(h - 4), fmt(w - 4), fmt(h), fmt(h - 4),
+            fmt(y + r), fmt(r), fmt(r), fmt(y - r)))
     body = '<path d="%s" fill="%s"/>' % (d, colour)
-    body += '<path d="M8 %s H%s" stroke="white" stroke-opacity="0.6" stroke-width="1" stroke-dasharray="3 3"/>' % (
-        fmt(h / 2), fmt(w - 8))
+    body += '<path d="M%s %s H%s" stroke="white" stroke-opacity="0.6" stroke-width="1" stroke-dasharray="3 3"/>' % (
+        fmt(r + 3), fmt(y), fmt(w - r - 3))
     return body
 
 
