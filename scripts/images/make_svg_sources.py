@@ -615,7 +615,8 @@ add("zt_coupon_sign", T, 16, lambda w, h: fill_rect(w, h, STORE, 3) + centred_te
 add("zt_address_selected", T, (18, 14), lambda w, h: '<path d="M2 7.5 L7 12 L16 2" fill="none" stroke="%s" stroke-width="1.8" '
     'stroke-linecap="round" stroke-linejoin="round"/>' % STORE, "tick: chosen address")
 add("zt_address_position", T, (16, 20), lambda w, h: glyph("pin", -2, 0, 20, STORE, 1.5), "map pin")
-add("acorn", T, (12, 14), lambda w, h: glyph("acorn", -1, 0, 14, WARM, 1.3), "acorn: points")
+# Shown on the exchange's orange block only: white reads on it, day and night.
+add("acorn", T, (12, 14), lambda w, h: glyph("acorn", -1, 0, 14, "white", 1.5), "white acorn: points, on orange")
 add("zt_style_close", P, 20, lambda w, h: icon(w, h, "cross", MUTED), "grey cross: close")
 add("zt_goods_number_reduce", P, 12, lambda w, h: icon(w, h, "minus", INK), "minus: one fewer")
 add("zt_goods_number_add", P, 12, lambda w, h: icon(w, h, "plus", INK), "plus: one more")
