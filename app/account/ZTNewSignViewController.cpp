@@ -91,6 +91,8 @@ void ZTNewSignViewController::createUI()
     root->setBackgroundColor(ZTAccountForm::kViewBackground);
     showNavigationBar(std::nullopt);
     hideSepratorLine();
+    // Nor the bar's own hairline: the form's ground starts right under the bar.
+    navigationbar()->setShadowImage(ui::Image());
     titleLabel_ = ui::Label::make({0, 0, kTitleWidth, kTitleHeight});
     titleLabel_->setText(std::string(kTitleText));
     titleLabel_->setFont(ui::Font::systemFont(kTitleFontSize));

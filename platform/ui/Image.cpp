@@ -77,6 +77,41 @@ void drawPart(QPainter& painter, const QRectF& dst, const QImage& px, const QRec
 
 } // namespace image_bands
 
+namespace {
+
+// `v` moved onto the nearest edge of a device pixel, where a point is `scale`
+// pixels and the device's origin lies at `offset`.
+double onDevicePixel(double v, double scale, double offset) { return (std::round(v * scale + offset) - offset) / scale; }
+
+} // namespace
+
+NineSlices nineSlices(const ImageData& image, const QRectF& rect, const QTransform& device)
+{
+    const EdgeInsets c = image.capInsets;
+    const double s = image.scale;
+    const double kx = std::min(1.0, rect.width() / std::max(1e-9, c.left + c.right));
+    const double ky = std::min(1.0, rect.height() / std::max(1e-9, c.top + c.bottom));
+    const double sw = image.pixels.width(), sh = image.pixels.height();
+    std::array<double, 4> x{rect.left(), rect.left() + c.left * kx, rect.right() - c.right * kx, rect.right()};
+    std::array<double, 4> y{rect.top(), rect.top() + c.top * ky, rect.bottom() - c.bottom * ky, rect.bottom()};
+    const std::array<double, 4> sx{0, c.left * s, sw - c.right * s, sw};
+    const std::array<double, 4> sy{0, c.top * s, sh - c.bottom * s, sh};
+    if (device.type() <= QTransform::TxScale && device.m11() > 0 && device.m22() > 0)
+        for (std::size_t i = 0; i < 4; ++i) {
+            x[i] = onDevicePixel(x[i], device.m11(), device.dx());
+            y[i] = onDevicePixel(y[i], device.m22(), device.dy());
+        }
+    NineSlices cut;
+    for (std::size_t iy = 0; iy < 3; ++iy)
+        for (std::size_t ix = 0; ix < 3; ++ix) {
+            const QRectF target(x[ix], y[iy], x[ix + 1] - x[ix], y[iy + 1] - y[iy]);
+            const QRectF source(sx[ix], sy[iy], sx[ix + 1] - sx[ix], sy[iy + 1] - sy[iy]);
+            if (target.width() > 0 && target.height() > 0 && source.width() > 0 && source.height() > 0)
+                cut.slices[cut.count++] = {target, source, ix != 1 && iy != 1};
+        }
+    return cut;
+}
+
 void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity)
 {
     const ImageData* d = image.data();
@@ -93,25 +128,8 @@ void drawImage(QPainter& painter, const Image& image, const Rect& rect, double o
         return;
     }
     // Nine slices: corners keep their size, edges stretch along one axis.
-    const double s = d->scale;
-    EdgeInsets c = d->capInsets;
-    double kx = std::min(1.0, dst.width() / std::max(1e-9, c.left + c.right));
-    double ky = std::min(1.0, dst.height() / std::max(1e-9, c.top + c.bottom));
-    double dl = c.left * kx, dr = c.right * kx, dt = c.top * ky, db = c.bottom * ky;
-    double sl = c.left * s, sr = c.right * s, st = c.top * s, sb = c.bottom * s;
-    double sw = px.width(), sh = px.height();
-    double xsD[4] = {dst.left(), dst.left() + dl, dst.right() - dr, dst.right()};
-    double ysD[4] = {dst.top(), dst.top() + dt, dst.bottom() - db, dst.bottom()};
-    double xsS[4] = {0, sl, sw - sr, sw};
-    double ysS[4] = {0, st, sh - sb, sh};
-    for (int iy = 0; iy < 3; ++iy)
-        for (int ix = 0; ix < 3; ++ix) {
-            QRectF dr2(xsD[ix], ysD[iy], xsD[ix + 1] - xsD[ix], ysD[iy + 1] - ysD[iy]);
-            QRectF sr2(xsS[ix], ysS[iy], xsS[ix + 1] - xsS[ix], ysS[iy + 1] - ysS[iy]);
-            if (dr2.width() <= 0 || dr2.height() <= 0 || sr2.width() <= 0 || sr2.height() <= 0)
-                continue;
-            image_bands::drawPart(painter, dr2, px, sr2);
-        }
+    for (const ImageSlice& slice : nineSlices(*d, dst, painter.worldTransform()))
+        image_bands::drawPart(painter, slice.target, px, slice.source);
     painter.restore();
 }
 

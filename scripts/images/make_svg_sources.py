@@ -247,12 +247,15 @@ def stamp(w, h, s, colour, size):
 
 
 def coupon_stub(w, h, colour):
-    d = ("M4 0 H%s A4 4 0 0 1 %s 4 V%s A6 6 0 0 0 %s %s V%s A4 4 0 0 1 %s %s H4 A4 4 0 0 1 0 %s V%s A6 6 0 0 0 0 %s V4 A4 4 0 0 1 4 0 Z"
-         % (fmt(w - 4), fmt(w), fmt(h / 2 - 6), fmt(w), fmt(h / 2 + 6), fmt(h - 4), fmt(w - 4), fmt(h), fmt(h - 4),
-            fmt(h / 2 + 6), fmt(h / 2 - 6)))
+    # The price is written across the middle, nearly edge to edge: the
+    # perforation and its notches run below it, near the bottom.
+    y, r = h - 10, 4
+    d = ("M4 0 H%s A4 4 0 0 1 %s 4 V%s A%s %s 0 0 0 %s %s V%s A4 4 0 0 1 %s %s H4 A4 4 0 0 1 0 %s V%s A%s %s 0 0 0 0 %s V4 A4 4 0 0 1 4 0 Z"
+         % (fmt(w - 4), fmt(w), fmt(y - r), fmt(r), fmt(r), fmt(w), fmt(y + r), fmt(h - 4), fmt(w - 4), fmt(h), fmt(h - 4),
+            fmt(y + r), fmt(r), fmt(r), fmt(y - r)))
     body = '<path d="%s" fill="%s"/>' % (d, colour)
-    body += '<path d="M8 %s H%s" stroke="white" stroke-opacity="0.6" stroke-width="1" stroke-dasharray="3 3"/>' % (
-        fmt(h / 2), fmt(w - 8))
+    body += '<path d="M%s %s H%s" stroke="white" stroke-opacity="0.6" stroke-width="1" stroke-dasharray="3 3"/>' % (
+        fmt(r + 3), fmt(y), fmt(w - r - 3))
     return body
 
 
@@ -612,7 +615,8 @@ add("zt_coupon_sign", T, 16, lambda w, h: fill_rect(w, h, STORE, 3) + centred_te
 add("zt_address_selected", T, (18, 14), lambda w, h: '<path d="M2 7.5 L7 12 L16 2" fill="none" stroke="%s" stroke-width="1.8" '
     'stroke-linecap="round" stroke-linejoin="round"/>' % STORE, "tick: chosen address")
 add("zt_address_position", T, (16, 20), lambda w, h: glyph("pin", -2, 0, 20, STORE, 1.5), "map pin")
-add("acorn", T, (12, 14), lambda w, h: glyph("acorn", -1, 0, 14, WARM, 1.3), "acorn: points")
+# Shown on the exchange's orange block only: white reads on it, day and night.
+add("acorn", T, (12, 14), lambda w, h: glyph("acorn", -1, 0, 14, "white", 1.5), "white acorn: points, on orange")
 add("zt_style_close", P, 20, lambda w, h: icon(w, h, "cross", MUTED), "grey cross: close")
 add("zt_goods_number_reduce", P, 12, lambda w, h: icon(w, h, "minus", INK), "minus: one fewer")
 add("zt_goods_number_add", P, 12, lambda w, h: icon(w, h, "plus", INK), "plus: one more")

@@ -17,7 +17,9 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
+#include <algorithm>
 #include <any>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -201,6 +203,41 @@ TEST_F(CouponTest, BrowseLaysOutTheBarTabsAndPages)
             EXPECT_EQ(cell->usedSignView()->frame(),
                       ui::Rect((sign.width - used.width) / 2, (sign.height - used.height) / 2, used.width,
                                used.height));
+        }
+    }
+}
+
+// Both sign pictures are one plain colour behind the price text, up to the
+// widest price the coupons have: the perforation and the notches lie where
+// the text is not.
+TEST_F(CouponTest, TheSignPicturesArePlainBehindThePriceText)
+{
+    auto screen = browse();
+    screen->pageTable(0)->layoutIfNeeded();
+    auto cell = std::dynamic_pointer_cast<ZTCouponCell>(screen->pageTable(0)->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    ui::Label& price = *cell->priceLabel();
+    const ui::Rect bounds = price.bounds();
+    for (const std::string_view name : {ZTCouponCellFrame::kAvailableImage, ZTCouponCellFrame::kUnavailableImage}) {
+        const ui::Image sign = ui::Image::named(name);
+        ASSERT_EQ(sign.size(), bounds.size);
+        const double scale = sign.scale();
+        for (const char* text : {"￥20.00", "￥15.00", "￥8.00"}) {
+            SCOPED_TRACE(std::string(name) + " " + text);
+            price.setText(text);
+            const ui::Size size = price.sizeThatFits({1000, 0});
+            const double width = std::min(size.width, bounds.width());
+            const ui::Rect box{(bounds.width() - width) / 2, (bounds.height() - size.height) / 2, width, size.height};
+            const ui::Color plain = sign.pixel(static_cast<int>(box.midX() * scale), static_cast<int>(box.y() * scale));
+            EXPECT_NEAR(plain.a, 1, 1e-9);
+            int marked = 0;
+            for (int y = static_cast<int>(std::floor(box.y() * scale)); y < static_cast<int>(std::ceil(box.maxY() * scale)); ++y)
+                for (int x = static_cast<int>(std::floor(box.x() * scale)); x < static_cast<int>(std::ceil(box.maxX() * scale)); ++x) {
+                    const ui::Color c = sign.pixel(x, y);
+                    marked += std::max({std::abs(c.r - plain.r), std::abs(c.g - plain.g), std::abs(c.b - plain.b),
+                                        std::abs(c.a - plain.a)}) > 1.5 / 255;
+                }
+            EXPECT_EQ(marked, 0) << "pixels of the sign's marks behind the text";
         }
     }
 }

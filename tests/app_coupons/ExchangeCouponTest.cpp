@@ -9,11 +9,14 @@
 #include "tests/support/Snapshots.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -101,6 +104,41 @@ TEST_F(ExchangeTest, OffersAreLaidOutByTheMeasurer)
         EXPECT_EQ(cell->acornView()->subviews().size(), icons.size());
     }
     pgtest::snapshotScreen(home(), "coupon-exchange.png");
+}
+
+// The acorns read on the orange block, by day and by night: every pixel of
+// their ink stands out from the block by a contrast of at least 3:1.
+TEST_F(ExchangeTest, TheAcornsReadOnTheOrangeBlock)
+{
+    auto screen = open();
+    auto cell = std::dynamic_pointer_cast<ZTExchangeCouponCell>(screen->tableView()->cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    const ui::Color block = cell->baseView()->backgroundColor();
+    // Relative luminance, as contrast ratios measure it.
+    auto luminance = [](const ui::Color& c) {
+        auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+    };
+    const double ground = luminance(block);
+    for (const bool night : {false, true}) {
+        SCOPED_TRACE(night ? "night" : "day");
+        fnd::UserDefaults::standard().setBool(ZTCommonMethod::kNightKey, night);
+        const ui::Image acorn = ZTCommonMethod::imageNamed(ZTAcornView::kAcornImage);
+        const ui::Size pixels = acorn.pixelSize();
+        int ink = 0;
+        double weakest = 21;
+        for (int y = 0; y < static_cast<int>(pixels.height); ++y)
+            for (int x = 0; x < static_cast<int>(pixels.width); ++x) {
+                const ui::Color c = acorn.pixel(x, y);
+                if (c.a < 0.9)
+                    continue;
+                ++ink;
+                const double l = luminance(c);
+                weakest = std::min(weakest, (std::max(l, ground) + 0.05) / (std::min(l, ground) + 0.05));
+            }
+        EXPECT_GT(ink, 20);
+        EXPECT_GE(weakest, 3.0);
+    }
 }
 
 TEST_F(ExchangeTest, OnlyTheConfirmationSendsTheWholeYuanAndSuccessPostsBeforeItsToast)

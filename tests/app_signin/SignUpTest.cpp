@@ -1,5 +1,6 @@
 // The sign-up form against the sandbox: its checks, the code request and its
 // countdown, registration, the automatic sign-in and where it leads.
+#include "app/account/ZTAccountForm.h"
 #include "app/account/ZTNewSignViewController.h"
 #include "app/account/ZTNickChangeViewController.h"
 #include "app/service/client/ZTAccountClient.h"
@@ -13,6 +14,7 @@
 #include "tests/support/LogCapture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -110,6 +112,25 @@ TEST_F(SignUpTest, TheFormOpensFromTheSignInScreenAndItsBarButtonReturns)
     advance(1);
     EXPECT_EQ(stackNames(), std::vector<std::string>{"RootViewController"});
     EXPECT_TRUE(weak.expired());
+}
+
+// The form's ground starts right under the white bar: no line of grey between
+// them, neither the screen's own line nor the bar's hairline.
+TEST_F(SignUpTest, NoLineSeparatesTheBarFromTheForm)
+{
+    const ui::Image shot = render::renderScreen();
+    const double scale = shot.scale();
+    const ui::Color ground = ZTAccountForm::kViewBackground;
+    // Left of the title and right of it, clear of the bar's buttons.
+    for (const double x : {100.0, 260.0})
+        for (int y = static_cast<int>(60 * scale); y < static_cast<int>(68 * scale); ++y) {
+            const ui::Color c = shot.pixel(static_cast<int>(x * scale), y);
+            auto near = [&](const ui::Color& want) {
+                return std::max({std::abs(c.r - want.r), std::abs(c.g - want.g), std::abs(c.b - want.b)}) < 1.5 / 255;
+            };
+            EXPECT_TRUE(near(ui::Color::white()) || near(ground))
+                << "at " << x << " pt, pixel row " << y << ": " << c.r * 255 << ", " << c.g * 255 << ", " << c.b * 255;
+        }
 }
 
 TEST_F(SignUpTest, TheLayoutFollowsTheScreensShorterSide)

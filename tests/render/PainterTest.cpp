@@ -410,6 +410,52 @@ TEST_F(PainterTest, KeptPicturesAndLabelsFollowTheirSizesTextsAndColours)
     }
 }
 
+// A capped picture of one colour, stretched or tiled to any size at any
+// scale, shows that colour at every device pixel it covers whole: its slices
+// meet on whole device pixels, with no partly covered pixels between them.
+TEST_F(PainterTest, SlicesOfACappedPictureJoinWithoutSeams)
+{
+    const Color red = Color::rgb(255, 88, 0);
+    ui::ImageContext drawing({30, 20}, false, 2);
+    drawing.fill({0, 0, 30, 20}, red);
+    const ui::Image flat = drawing.image();
+    const struct {
+        ui::Image image;
+        const char* what;
+    } pictures[] = {
+        {flat.stretchable(2, 2), "stretched, caps 2 and 2"},
+        {flat.stretchable(15, 10), "stretched from its middle"},
+        {flat.resizable({3, 5, 7, 2}, ui::ImageResizingMode::Stretch), "stretched, uneven caps"},
+        {flat.resizable({3, 5, 7, 2}), "tiled, uneven caps"},
+    };
+    const ui::Rect frames[] = {{0.3, 0.7, 61.37, 24.6}, {10.25, 5.5, 47.3, 20}, {1, 1.4, 100.8, 33.3}, {2.6, 3.1, 9.7, 6.2}};
+    auto root = ui::View::make({0, 0, 120, 50});
+    root->setBackgroundColor(Color::white());
+    auto view = ui::ImageView::make();
+    root->addSubview(view);
+    for (const double scale : {2.0, 3.0})
+        for (const auto& picture : pictures)
+            for (const ui::Rect& frame : frames) {
+                SCOPED_TRACE(std::string(picture.what) + " at scale " + std::to_string(scale) + ", " +
+                             std::to_string(frame.width()) + " x " + std::to_string(frame.height()));
+                view->setImage(picture.image);
+                view->setFrame(frame);
+                // Drawn as it is, then from the copy kept for a size shown again.
+                for (int pass = 0; pass < 2; ++pass) {
+                    const ui::Image image = render::renderView(*root, scale);
+                    int seams = 0;
+                    for (int y = static_cast<int>(std::ceil(frame.y() * scale));
+                         y < static_cast<int>(std::floor(frame.maxY() * scale)); ++y)
+                        for (int x = static_cast<int>(std::ceil(frame.x() * scale));
+                             x < static_cast<int>(std::floor(frame.maxX() * scale)); ++x) {
+                            const Color c = image.pixel(x, y);
+                            seams += std::max({std::abs(c.r - red.r), std::abs(c.g - red.g), std::abs(c.b - red.b)}) > 1.5 / 255;
+                        }
+                    EXPECT_EQ(seams, 0) << "pixels unlike the picture's colour, pass " << pass;
+                }
+            }
+}
+
 // Rounded views that clip are painted apart and cut with kept masks, and a
 // box's shadow is not blended under the box: whatever the order of sizes,
 // corners show what is behind them and the shadow only around its box.

@@ -1007,32 +1007,22 @@ void drawTiled(QPainter& p, const ::ui::detail::ImageData& d, const ui::Rect& re
 {
     const QImage& px = d.pixels;
     const double s = d.scale;
-    const ui::EdgeInsets c = d.capInsets;
-    QRectF dst = ::ui::detail::qrect(rect.standardized());
-    double kx = std::min(1.0, dst.width() / std::max(1e-9, c.left + c.right));
-    double ky = std::min(1.0, dst.height() / std::max(1e-9, c.top + c.bottom));
-    double dl = c.left * kx, dr = c.right * kx, dt = c.top * ky, db = c.bottom * ky;
-    double xsD[4] = {dst.left(), dst.left() + dl, dst.right() - dr, dst.right()};
-    double ysD[4] = {dst.top(), dst.top() + dt, dst.bottom() - db, dst.bottom()};
-    double xsS[4] = {0, c.left * s, px.width() - c.right * s, static_cast<double>(px.width())};
-    double ysS[4] = {0, c.top * s, px.height() - c.bottom * s, static_cast<double>(px.height())};
     p.save();
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    for (int iy = 0; iy < 3; ++iy)
-        for (int ix = 0; ix < 3; ++ix) {
-            QRectF dr2(xsD[ix], ysD[iy], xsD[ix + 1] - xsD[ix], ysD[iy + 1] - ysD[iy]);
-            QRectF sr2(xsS[ix], ysS[iy], xsS[ix + 1] - xsS[ix], ysS[iy + 1] - ysS[iy]);
-            if (dr2.width() <= 0 || dr2.height() <= 0 || sr2.width() < 1 || sr2.height() < 1)
-                continue;
-            if (ix != 1 && iy != 1) {
-                p.drawImage(dr2, px, sr2);
-                continue;
-            }
-            QImage tile = px.copy(sr2.toAlignedRect());
-            QBrush brush(tile);
-            brush.setTransform(QTransform::fromScale(1 / s, 1 / s) * QTransform::fromTranslate(dr2.x(), dr2.y()));
-            p.fillRect(dr2, brush);
+    for (const auto& slice : ::ui::detail::nineSlices(d, ::ui::detail::qrect(rect.standardized()), p.worldTransform())) {
+        const QRectF& dr2 = slice.target;
+        const QRectF& sr2 = slice.source;
+        if (sr2.width() < 1 || sr2.height() < 1)
+            continue;
+        if (slice.corner) {
+            p.drawImage(dr2, px, sr2);
+            continue;
         }
+        QImage tile = px.copy(sr2.toAlignedRect());
+        QBrush brush(tile);
+        brush.setTransform(QTransform::fromScale(1 / s, 1 / s) * QTransform::fromTranslate(dr2.x(), dr2.y()));
+        p.fillRect(dr2, brush);
+    }
     p.restore();
 }
 

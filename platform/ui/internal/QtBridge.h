@@ -17,11 +17,13 @@
 #include <QtCore/QRectF>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class QPainter;
+class QTransform;
 
 namespace ui {
 class GraphicsContext;
@@ -110,6 +112,24 @@ const QImage& qimage(const Image& image);
 Image imageFromQImage(QImage pixels, double scale, std::string name = {});
 // Draws an image into a rectangle, honouring cap insets (nine slices).
 void drawImage(QPainter& painter, const Image& image, const Rect& rect, double opacity = 1.0);
+
+// The nine slices of a capped image drawn into `rect`, from the top left, row
+// by row, less those with nothing to draw: where each lies in points and the
+// part of the image's pixels it shows (caps shrink alike where the rectangle
+// is smaller than both). Under a plain scale to the device the slices' edges
+// lie on whole device pixels, so two slices share the pixels along their edge
+// instead of each covering part of them, which shows as a lighter seam.
+struct ImageSlice {
+    QRectF target, source;
+    bool corner = false;
+};
+struct NineSlices {
+    std::array<ImageSlice, 9> slices;
+    std::size_t count = 0;
+    const ImageSlice* begin() const { return slices.data(); }
+    const ImageSlice* end() const { return slices.data() + count; }
+};
+NineSlices nineSlices(const ImageData& image, const QRectF& rect, const QTransform& device);
 
 // Qt hands a blend or draw of more than 95 rows to its thread pool, which
 // costs more in waking threads than the rows themselves: callers go in bands
