@@ -69,14 +69,15 @@ TEST(HtmlPageText, EveryCodePointSplitsAsTheEngineSplitsIt)
     }
 }
 
-// A page as a case writes it: "@" for `filler`, "|" where the cut must fall
-// and "#" for a page with no place to cut (0); neither: no cut.
+// A page as a case writes it: "@" for `filler` (when there is one), "|"
+// where the cut must fall and "#" for a page with no place to cut (0);
+// neither: no cut.
 std::pair<std::string, std::size_t> page(const std::string& written, const std::string& filler)
 {
     std::string html;
     std::size_t expected = std::string::npos;
     for (char c : written) {
-        if (c == '@')
+        if (c == '@' && !filler.empty())
             html += filler;
         else if (c == '|')
             expected = html.size();
@@ -159,6 +160,34 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
     };
     for (const std::string& written : cases) {
         const auto [html, expected] = page(written, filler);
+        EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
+    }
+}
+
+// The selectors of a page's style sheets, as the engine makes them, count
+// against its bound: cases are written as above, without filler.
+TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBound)
+{
+    const kit::detail::PageBounds bounds{.bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20};
+    const std::vector<std::string> cases = {
+        // declarations, comments and double-quoted strings hold no selectors
+        "<style>p { font-family: \"PingFang SC\", Arial, sans-serif; color: rgba(0, 0, 0, 0.8) } /* a, b, c */ "
+        "b[title=\"a, b, c\"] {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p>",
+        // a "/*" that dropping a comment joins starts another, as in the engine
+        "<style>x//**/*{*/ a,a,a,a,a,a,a,a {}</style><p>a</p>|<p>b</p>",
+        // nor do at-rules but "@media", whose rules count
+        "<style>@font-face { font-family: a, b, c, d } @import url(a,b,c,d); @media screen { p, b, u {} i {} }</style>"
+        "<p>a</p><p>b</p><p>c</p><p>d</p>|<p>e</p>",
+        // as the engine reads a list: parentheses and single quotes keep no comma, a '}' in a value ends its rule
+        "<style>p:not(.a, .b, .c) {} b[title='x, y'] {} i { content: \"} u, s {\" }</style><p>a</p>|<p>b</p>",
+        // lists read again and again (each '}' before the '{' starts one), or "@media" nested deep
+        "<p>a</p>|<style>a,a}a,a}a,a}a,a}a,a}a,a}{}</style>",
+        "<p>a</p>|<style>@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{"
+        "@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{p{}</style>",
+        "<style>@media a{@media b{p{}}}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
+    };
+    for (const std::string& written : cases) {
+        const auto [html, expected] = page(written, "");
         EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
     }
 }

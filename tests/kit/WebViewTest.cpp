@@ -324,8 +324,10 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
     std::string elements;
     for (std::size_t i = 0; i <= kit::WebView::kMaxPageElements; i += 50)
         elements += "<p>" + times("<i></i>", 50) + "</p>";
-    const std::string selectors = "<style>" + times("p, ", kit::WebView::kMaxStyleMatches / 1000) + "i {}</style>" +
-                                  times("<p>x</p>", 2000);
+    std::string selectors = "<style>"; // 4,000 selectors over 20,000 elements
+    for (int i = 0; i < 2000; ++i)
+        selectors += "div.c" + std::to_string(i) + ", div { margin: " + std::to_string(i % 5) + "px }\n";
+    selectors += "</style>" + times("<div>x</div>", 20000);
     struct Case {
         const char* name;
         std::string page;
@@ -355,6 +357,38 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
         EXPECT_GT(view->documentHeight(), 20);
         EXPECT_LT(view->documentHeight(), 9000000);
     }
+}
+
+// An article of 600 paragraphs whose 300 rules name font lists and
+// translucent colours; `commas`: as sites write them, else plainly. Either
+// lays out the same: every family falls back to the system font.
+std::string styledArticle(bool commas)
+{
+    std::string html = "<html><head><meta charset=\"utf-8\"><title>长文</title><style>";
+    for (int i = 0; i < 300; ++i) {
+        const std::string rule = ".a" + std::to_string(i);
+        html += rule + " p, " + rule + " .lead{";
+        html += commas ? "font-family:\"PingFang SC\",\"Helvetica Neue\",Arial,sans-serif;color:rgba(0,0,0,0.8)"
+                       : "font-family:sans-serif;color:#333";
+        html += ";line-height:1.6;margin:0 0 12px}\n";
+    }
+    html += "</style></head><body class=\"a1\">";
+    for (int i = 0; i < 600; ++i)
+        html += "<p>第" + std::to_string(i + 1) + "段：竹溪会自营仓发货，<b>七天</b>无理由退换放心。</p>\n";
+    return html + "</body></html>";
+}
+
+// The commas of declarations are no selectors: such an article shows whole.
+TEST_F(WebViewTest, AnArticleWhoseStylesListFontsAndColoursShowsWhole)
+{
+    view->loadHTMLString(styledArticle(false));
+    pump();
+    const double plain = view->documentHeight();
+    view->loadHTMLString(styledArticle(true));
+    pump();
+    EXPECT_EQ(recorder->finishes, 2);
+    EXPECT_GT(plain, 600 * 20);
+    EXPECT_DOUBLE_EQ(view->documentHeight(), plain);
 }
 
 // A page's pictures come a few at a time, and only its first ones.

@@ -420,6 +420,123 @@ std::size_t textPieces(std::string_view text)
     return pieces;
 }
 
+// A style sheet without its comments, as the engine drops them: wherever
+// "/*" starts, strings notwithstanding, through the next "*/" (or the end),
+// a "/*" that the drop itself joins starting another.
+std::string withoutComments(std::string_view sheet)
+{
+    std::string kept;
+    kept.reserve(sheet.size());
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (sheet[i] == '*' && !kept.empty() && kept.back() == '/') {
+            kept.pop_back();
+            const std::size_t end = sheet.find("*/", i + 1);
+            if (end == std::string_view::npos)
+                break;
+            i = end + 1;
+            continue;
+        }
+        kept += sheet[i];
+    }
+    return kept;
+}
+
+// The selectors the engine makes of a style sheet, read as it reads one: a
+// rule's selector list runs to its first '{' and the rule to its first '}'
+// (quotes and brackets do not hide either), the list splits at every ','
+// outside double quotes (parentheses and single quotes do not keep one
+// together), "@media" blocks hold rules read the same way, and other at-rules
+// are passed over whole. Declarations hold none, however many commas their
+// values have. Counts past `most` stop at most + 1; so does a sheet whose
+// reading would take the engine many passes over it (rules whose first '}'
+// comes before their '{' read the same text again) or nest blocks deep.
+std::size_t styleSelectors(std::string_view sheet, std::size_t most)
+{
+    constexpr int kDeepestMedia = 16;
+    constexpr std::string_view blanks = " \n\r\t";
+    constexpr auto npos = std::string_view::npos;
+    const std::string kept = withoutComments(sheet);
+    const std::string_view text = kept;
+    const std::size_t workLimit = 16 * text.size() + 4096;
+    std::size_t selectors = 0, work = 0;
+    struct Block {
+        std::size_t begin, end;
+        int depth;
+    };
+    std::vector<Block> blocks{{0, text.size(), 0}};
+    while (!blocks.empty()) {
+        const Block block = blocks.back();
+        blocks.pop_back();
+        const std::string_view level = text.substr(block.begin, block.end - block.begin);
+        // Where each character next occurs: reading only moves forward.
+        struct Next {
+            char c;
+            std::size_t at = 0, from = 0;
+            bool known = false;
+        };
+        Next open{'{'}, close{'}'}, semicolon{';'};
+        const auto next = [&](Next& n, std::size_t from) {
+            if (!n.known || from > n.at) {
+                n.at = level.find(n.c, from);
+                work += (n.at == npos ? level.size() : n.at) - from;
+                n.known = true;
+            }
+            return n.at;
+        };
+        std::size_t pos = level.find_first_not_of(blanks);
+        while (pos != npos) {
+            while (pos != npos && level[pos] == '@') {
+                const std::size_t brace = next(open, pos);
+                std::size_t end = std::min(brace, next(semicolon, pos));
+                if (brace != npos && end == brace) {
+                    int depth = 0;
+                    for (std::size_t i = brace; i < level.size(); ++i) {
+                        depth += level[i] == '{' ? 1 : level[i] == '}' ? -1 : 0;
+                        if (depth == 0) {
+                            end = i;
+                            break;
+                        }
+                        if (i + 1 == level.size())
+                            end = npos;
+                    }
+                    work += (end == npos ? level.size() : end) - brace;
+                    if (level.substr(pos, 6) == "@media") {
+                        // Unclosed, the block runs to the last '}' past its '{', else to the end.
+                        std::size_t bodyEnd = end;
+                        if (bodyEnd == npos) {
+                            const std::size_t last = level.rfind('}');
+                            bodyEnd = last != npos && last > brace ? last : level.size();
+                        }
+                        if (block.depth + 1 > kDeepestMedia)
+                            return most + 1;
+                        blocks.push_back({block.begin + brace + 1, block.begin + bodyEnd, block.depth + 1});
+                    }
+                }
+                pos = end == npos ? npos : level.find_first_not_of(blanks, end + 1);
+            }
+            if (pos == npos)
+                break;
+            const std::size_t start = next(open, pos), stop = next(close, pos);
+            if (start == npos || stop == npos)
+                break;
+            const std::string_view list = level.substr(pos, start - pos);
+            if (list.find_first_not_of(blanks) != npos) {
+                ++selectors;
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    if (list[i] == '"' && (i = list.find('"', i + 1)) == npos)
+                        break;
+                    selectors += list[i] == ',' ? 1 : 0;
+                }
+            }
+            work += list.size();
+            if (selectors > most || work > workLimit)
+                return most + 1;
+            pos = level.find_first_not_of(blanks, stop + 1);
+        }
+    }
+    return selectors;
+}
+
 } // namespace
 
 std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
@@ -438,11 +555,9 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
             if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
                 ++elements;
             if (!tag.closing && !tag.selfClosed && tag.name == "style") {
-                // Each selector may hold on to every element it matches: as many as its commas and braces.
+                // Each selector is tried on every element and may hold on to those it matches.
                 const auto end = std::min(findNoCase(html, "</style", tag.end), html.size());
-                const auto sheet = html.substr(tag.end, end - tag.end);
-                selectors += static_cast<std::size_t>(std::count_if(
-                    sheet.begin(), sheet.end(), [](char c) { return c == ',' || c == '{'; }));
+                selectors += styleSelectors(html.substr(tag.end, end - tag.end), bounds.styleMatches);
             }
             if (past(tag.end)) {
                 cutShort = true;
