@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+namespace kit::detail {
+// Pieces print as text in failures.
+void PrintTo(const TextPiece& piece, std::ostream* out) { *out << (piece.space ? "space" : "word") << " \"" << piece.text << '"'; }
+} // namespace kit::detail
+
 namespace html_page_text {
 
 using kit::detail::splitTextForTesting;
@@ -33,7 +38,6 @@ TEST(HtmlPageText, SplitsIntoTheEnginesOwnWordsAndSpaces)
         "\t",
         "春茶季特别报道",
         "从龙井村到Jiuxi九溪 2016-05-01 10:00",
-        "一，二。三、「四」《五》！？",
         "non\u00A0breaking\u00A0space 中\u00A0文",
         "\u3000全角空格\u3000",
         "emoji 🍵🍵 and 茶🍵茶 👩‍👩‍👧",
@@ -66,6 +70,39 @@ TEST(HtmlPageText, EveryCodePointSplitsAsTheEngineSplitsIt)
         }
         ASSERT_EQ(splitTextForTesting(text, false), splitTextForTesting(text, true)) << "from U+" << std::hex
                                                                                       << unsigned(first);
+    }
+}
+
+// The engine may break a line between any two pieces: punctuation that may
+// not start a line joins the piece before it, and an opening mark the piece
+// after it, but never across a blank. Pieces are written split at "|".
+TEST(HtmlPageText, PunctuationStaysOnTheSideOfTheLineItBelongsTo)
+{
+    const auto pieces = [](std::string written) {
+        std::vector<kit::detail::TextPiece> out;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = written.find('|', at);
+            const std::string text = written.substr(at, bar == std::string::npos ? bar : bar - at);
+            out.push_back({text == " ", text});
+            if (bar == std::string::npos)
+                return out;
+            at = bar + 1;
+        }
+    };
+    const std::vector<std::string> cases = {
+        "快|件|已|从|【杭|州|转|运|中|心】|发|出，|下|一|站|【上|海】。",
+        "、|订|单|与|一|元|云|购",
+        "一，|二。|三、「四」《五》！？", // runs of marks are one piece, as in the engine
+        "“你|好”，|他|说：“走|吧。”",
+        "价|格|(含|税):100|元,| |包|邮.",
+        "竹|影·|清|风|（注）",
+        "中| |，|文|￥100|元|〖二〗",
+        "看|（",
+    };
+    for (const std::string& written : cases) {
+        std::string text = written;
+        std::erase(text, '|');
+        EXPECT_EQ(splitTextForTesting(text, false), pieces(written)) << written;
     }
 }
 

@@ -391,6 +391,31 @@ TEST_F(WebViewTest, AnArticleWhoseStylesListFontsAndColoursShowsWhole)
     EXPECT_DOUBLE_EQ(view->documentHeight(), plain);
 }
 
+// Three characters fit a line: a mark that may not start a line takes the
+// character before it to the next, and one that may not end a line goes on
+// with the character after it, so the first line's third place stays blank.
+TEST_F(WebViewTest, ALineNeitherStartsWithClosingPunctuationNorEndsWithAnOpeningMark)
+{
+    for (const char* text : {"一二三，四", "一二三。」", "一二三、四", "一二【三四", "一二“三四"}) {
+        SCOPED_TRACE(text);
+        view->loadHTMLString(std::string("<html><body style=\"margin:0\"><div style=\"width:61px;font-size:20px;"
+                                         "line-height:30px\">") + text + "</div></body></html>");
+        pump();
+        ASSERT_DOUBLE_EQ(view->documentHeight(), 60);
+        const ui::Image page = render::renderView(*view, 1);
+        auto inked = [&](int left, int right) {
+            int dark = 0;
+            for (int y = 2; y < 28; ++y)
+                for (int x = left; x < right; ++x)
+                    dark += page.pixel(x, y).r < 0.5 ? 1 : 0;
+            return dark;
+        };
+        EXPECT_GT(inked(2, 18), 0);
+        EXPECT_GT(inked(22, 38), 0);
+        EXPECT_EQ(inked(42, 58), 0);
+    }
+}
+
 // A page's pictures come a few at a time, and only its first ones.
 TEST_F(WebViewTest, APageFetchesItsFirstPicturesAFewAtATime)
 {

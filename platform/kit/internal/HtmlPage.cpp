@@ -251,30 +251,77 @@ std::size_t tagEnd(std::string_view html, std::size_t from)
     return std::string_view::npos;
 }
 
+// Marks no line may start with (closing brackets and quotes, pause and stop
+// punctuation, in full and half width) and marks no line may end with
+// (opening brackets and quotes, currency signs), as Chinese typesetting
+// keeps them; in code point order.
+constexpr char32_t kNoLineStart[] = {
+    U'!',      U'%',      U')',      U',',      U'.',      U':',      U';',      U'?',      U']',      U'}',
+    U'\u00A2', U'\u00B0', U'\u00B7', U'\u2019', U'\u201D', U'\u2025', U'\u2026', U'\u2030', U'\u2032', U'\u2033',
+    U'\u203A', U'\u2103', U'\u2236', U'\u3001', U'\u3002', U'\u3003', U'\u3009', U'\u300B', U'\u300D', U'\u300F',
+    U'\u3011', U'\u3015', U'\u3017', U'\u3019', U'\u301B', U'\u301E', U'\u301F', U'\uFE50', U'\uFE51', U'\uFE52',
+    U'\uFE54', U'\uFE55', U'\uFE56', U'\uFE57', U'\uFE5A', U'\uFE5C', U'\uFE5E', U'\uFF01', U'\uFF05', U'\uFF09',
+    U'\uFF0C', U'\uFF0E', U'\uFF1A', U'\uFF1B', U'\uFF1F', U'\uFF3D', U'\uFF5D', U'\uFF5E', U'\uFF60', U'\uFF61',
+    U'\uFF63', U'\uFF64', U'\uFFE0'};
+constexpr char32_t kNoLineEnd[] = {
+    U'$',      U'(',      U'[',      U'{',      U'\u00A3', U'\u00A5', U'\u2018', U'\u201C', U'\u2039', U'\u3008',
+    U'\u300A', U'\u300C', U'\u300E', U'\u3010', U'\u3014', U'\u3016', U'\u3018', U'\u301A', U'\u301D', U'\uFE59',
+    U'\uFE5B', U'\uFE5D', U'\uFF04', U'\uFF08', U'\uFF3B', U'\uFF5B', U'\uFF5F', U'\uFF62', U'\uFFE1', U'\uFFE5'};
+static_assert(std::ranges::is_sorted(kNoLineStart) && std::ranges::is_sorted(kNoLineEnd));
+
 // A text's pieces as the engine makes elements of them: each blank (space,
 // tab, line feed, carriage return, form feed) alone, each CJK ideograph
 // alone, and the runs between them as words. `piece(begin, end, blank)` is
-// called with each in order; a broken byte is part of a word.
+// called with each in order; a broken byte is part of a word. The engine may
+// break a line between any two pieces: `keepMarks` joins a word that starts
+// with a mark no line may start with to the word before it, and one that
+// ends with a mark no line may end with to the word after it.
 template <typename Piece>
-void forEachTextPiece(std::string_view bytes, Piece&& piece)
+void forEachTextPiece(std::string_view bytes, bool keepMarks, Piece&& piece)
 {
-    std::size_t word = 0; // where the word being gathered starts
-    char32_t cp = 0;
+    // The last word, held until the next piece shows whether it joins.
+    std::size_t heldBegin = 0, heldEnd = 0;
+    char32_t heldLast = 0;
+    const auto flush = [&] {
+        if (heldBegin < heldEnd)
+            piece(heldBegin, heldEnd, false);
+        heldBegin = heldEnd;
+    };
+    const auto word = [&](std::size_t begin, std::size_t end, char32_t first, char32_t last) {
+        if (!keepMarks || heldBegin == heldEnd ||
+            !(std::ranges::binary_search(kNoLineEnd, heldLast) || std::ranges::binary_search(kNoLineStart, first))) {
+            flush();
+            heldBegin = begin;
+        }
+        heldEnd = end;
+        heldLast = last;
+    };
+    std::size_t run = 0; // where the word being gathered starts
+    char32_t runFirst = 0, previous = 0, cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
         if (length == 0)
             length = 1, cp = 0xFFFD;
         const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
         if (blank || (cp >= 0x4E00 && cp <= 0x9FCC)) {
-            if (word < i)
-                piece(word, i, false);
-            piece(i, i + length, blank);
-            word = i + length;
+            if (run < i)
+                word(run, i, runFirst, previous);
+            if (blank) {
+                flush();
+                piece(i, i + length, true);
+            } else {
+                word(i, i + length, cp, cp);
+            }
+            run = i + length;
+        } else if (run == i) {
+            runFirst = cp;
         }
+        previous = cp;
         i += length;
     }
-    if (word < bytes.size())
-        piece(word, bytes.size(), false);
+    if (run < bytes.size())
+        word(run, bytes.size(), runFirst, previous);
+    flush();
 }
 
 struct Tag {
@@ -416,7 +463,8 @@ namespace {
 std::size_t textPieces(std::string_view text)
 {
     std::size_t pieces = 0;
-    forEachTextPiece(text, [&](std::size_t, std::size_t, bool) { ++pieces; });
+    // The engine's pieces before any join: no fewer than it makes of a broken text.
+    forEachTextPiece(text, false, [&](std::size_t, std::size_t, bool) { ++pieces; });
     return pieces;
 }
 
@@ -790,9 +838,10 @@ struct HtmlPage::Impl final : litehtml::document_container {
     void delete_font(litehtml::uint_ptr) override {} // kept until the page goes
 
     // The engine's own split of a text into elements (forEachTextPiece),
-    // without its widening of the text and a call per character: the pieces
-    // are the text's own bytes, ended in place in one copy. Broken UTF-8 goes
-    // to the engine, which reads it its own way.
+    // without its widening of the text and a call per character, and with
+    // punctuation kept on the side of the line it belongs to: the pieces are
+    // the text's own bytes, ended in place in one copy. Broken UTF-8 goes to
+    // the engine, which reads it its own way.
     void split_text(const char* text, const std::function<void(const char*)>& on_word,
                     const std::function<void(const char*)>& on_space) override
     {
@@ -814,7 +863,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
             to(pieces.c_str() + begin);
             pieces[end] = kept;
         };
-        forEachTextPiece(bytes, [&](std::size_t begin, std::size_t end, bool blank) {
+        forEachTextPiece(bytes, true, [&](std::size_t begin, std::size_t end, bool blank) {
             hand(begin, end, blank ? on_space : on_word);
         });
     }
