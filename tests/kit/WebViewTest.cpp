@@ -524,6 +524,52 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
     advance(kit::WebView::kPictureWait + 1);
 }
 
+// In a window that shows frames, pictures arriving apart (each in a pass of
+// its own, as replies come) are laid out together after the next frame: one
+// layout a frame, the page finishing after the last. Each layout marks the
+// page's view for drawing once.
+TEST_F(WebViewTest, PicturesArrivingApartWithinAFrameTakeOneLayoutAfterIt)
+{
+    constexpr int kPictures = 24;
+    std::string page = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < kPictures; ++i)
+        page += "<p>第" + std::to_string(i + 1) + "段</p><img src=\"" + std::to_string(i) + ".png\">";
+    int frames = 0;
+    loop().setFrameRequester([&] { ++frames; });
+    view->loadHTMLString(page + "</body></html>", "http://pics/");
+    pump();
+    std::shared_ptr<ui::View> document;
+    for (const auto& v : view->scrollView()->subviews())
+        if (std::string_view(v->className()) == "WebDocumentView")
+            document = v;
+    ASSERT_TRUE(document);
+    const unsigned shown = document->displayGeneration();
+    double laidOut = view->scrollView()->contentSize().height;
+    for (int frame = 1; !web.pictures.empty(); ++frame) {
+        SCOPED_TRACE(frame);
+        std::vector<std::string> arriving;
+        for (const auto& [url, done] : web.pictures)
+            arriving.push_back(url);
+        for (const std::string& url : arriving) {
+            web.deliverPicture(url, {100, 50});
+            pump();
+        }
+        EXPECT_EQ(document->displayGeneration(), shown + frame - 1) << "no layout before the frame";
+        EXPECT_EQ(view->scrollView()->contentSize().height, laidOut);
+        EXPECT_GT(frames, 0) << "the pictures ask for a frame";
+        frames = 0;
+        loop().frameShown();
+        pump();
+        EXPECT_EQ(document->displayGeneration(), shown + frame);
+        EXPECT_GT(view->scrollView()->contentSize().height, laidOut);
+        laidOut = view->scrollView()->contentSize().height;
+    }
+    EXPECT_EQ(document->displayGeneration(), shown + kPictures / kit::WebView::kMaxPictureFetches);
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_DOUBLE_EQ(view->documentHeight(), laidOut);
+    loop().setFrameRequester(nullptr);
+}
+
 // The page's paint is kept across frames: on an opaque web view it is copied
 // from what an earlier frame kept; clear over the white window it is drawn
 // afresh. Each change below comes after a frame was kept, and the two agree.
