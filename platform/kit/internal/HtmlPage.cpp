@@ -519,7 +519,7 @@ std::size_t styleSelectors(std::string_view sheet, std::size_t most)
         // Where each character next occurs: reading only moves forward.
         struct Next {
             char c;
-            std::size_t at = 0, from = 0;
+            std::size_t at = 0;
             bool known = false;
         };
         Next open{'{'}, close{'}'}, semicolon{';'};
@@ -537,15 +537,12 @@ std::size_t styleSelectors(std::string_view sheet, std::size_t most)
                 const std::size_t brace = next(open, pos);
                 std::size_t end = std::min(brace, next(semicolon, pos));
                 if (brace != npos && end == brace) {
-                    int depth = 0;
-                    for (std::size_t i = brace; i < level.size(); ++i) {
-                        depth += level[i] == '{' ? 1 : level[i] == '}' ? -1 : 0;
-                        if (depth == 0) {
+                    // The block ends at its matching '}', or nowhere.
+                    end = npos;
+                    for (std::size_t i = brace, depth = 0; i < level.size() && end == npos; ++i) {
+                        depth = level[i] == '{' ? depth + 1 : level[i] == '}' ? depth - 1 : depth;
+                        if (depth == 0)
                             end = i;
-                            break;
-                        }
-                        if (i + 1 == level.size())
-                            end = npos;
                     }
                     work += (end == npos ? level.size() : end) - brace;
                     if (level.substr(pos, 6) == "@media") {
