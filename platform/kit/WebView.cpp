@@ -17,6 +17,7 @@
 #include <cmath>
 #include <deque>
 #include <set>
+#include <utility>
 
 namespace kit {
 
@@ -96,10 +97,14 @@ struct WebView::Page {
     std::size_t pictureBytes = 0;     // decoded for the page's pictures
     bool starting = false;            // inside fetchPictures
     fnd::RunLoop::TaskId pictureTimeout = 0;
-    // Pictures arrived since the last layout; one layout takes them all, on
-    // the run loop's next pass or when the page is asked about first.
+    // Pictures arrived since the last layout; one layout takes them all,
+    // after the next frame or when the page is asked about first, so
+    // pictures arriving apart within a frame cost one layout.
     bool needsLayout = false;
     bool layoutPosted = false;
+    // A layout took arrived pictures since the last frame: the last picture
+    // waits for the next one too.
+    bool laidOutThisFrame = false;
 
     // Whether a picture of `pixels` may be decoded for the page (and counted).
     bool admitPicture(ui::Size pixels)
@@ -498,7 +503,7 @@ bool WebView::fetchPictures(unsigned generation)
 void WebView::pictureArrived(unsigned generation)
 {
     page_->needsLayout = true;
-    if (page_->waiting.empty()) {
+    if (page_->waiting.empty() && !page_->laidOutThisFrame) {
         // The last one: the finished page is laid out before anyone hears of it.
         relayout();
         finish(generation);
@@ -508,12 +513,21 @@ void WebView::pictureArrived(unsigned generation)
         return;
     page_->layoutPosted = true;
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    fnd::RunLoop::main().post([weak, generation] {
+    fnd::RunLoop::main().postAfterFrame([weak, generation] {
         auto self = weak.lock();
         if (!self || self->generation_ != generation || !self->page_)
             return; // the page was left
-        self->page_->layoutPosted = false;
+        Page& page = *self->page_;
+        page.layoutPosted = false;
+        if (page.needsLayout && !std::exchange(page.laidOutThisFrame, true)) {
+            fnd::RunLoop::main().postAfterFrame([weak, &page] {
+                if (auto self = weak.lock(); self && self->page_.get() == &page)
+                    page.laidOutThisFrame = false;
+            });
+        }
         self->layOutArrivedPictures();
+        if (page.waiting.empty())
+            self->finish(generation);
     });
 }
 

@@ -11,6 +11,11 @@
 #include <utility>
 #include <vector>
 
+namespace kit::detail {
+// Pieces print as text in failures.
+void PrintTo(const TextPiece& piece, std::ostream* out) { *out << (piece.space ? "space" : "word") << " \"" << piece.text << '"'; }
+} // namespace kit::detail
+
 namespace html_page_text {
 
 using kit::detail::splitTextForTesting;
@@ -33,7 +38,6 @@ TEST(HtmlPageText, SplitsIntoTheEnginesOwnWordsAndSpaces)
         "\t",
         "春茶季特别报道",
         "从龙井村到Jiuxi九溪 2016-05-01 10:00",
-        "一，二。三、「四」《五》！？",
         "non\u00A0breaking\u00A0space 中\u00A0文",
         "\u3000全角空格\u3000",
         "emoji 🍵🍵 and 茶🍵茶 👩‍👩‍👧",
@@ -69,14 +73,48 @@ TEST(HtmlPageText, EveryCodePointSplitsAsTheEngineSplitsIt)
     }
 }
 
-// A page as a case writes it: "@" for `filler`, "|" where the cut must fall
-// and "#" for a page with no place to cut (0); neither: no cut.
+// The engine may break a line between any two pieces: punctuation that may
+// not start a line joins the piece before it, and an opening mark the piece
+// after it, but never across a blank. Pieces are written split at "|".
+TEST(HtmlPageText, PunctuationStaysOnTheSideOfTheLineItBelongsTo)
+{
+    const auto pieces = [](std::string written) {
+        std::vector<kit::detail::TextPiece> out;
+        for (std::size_t at = 0;;) {
+            const std::size_t bar = written.find('|', at);
+            const std::string text = written.substr(at, bar == std::string::npos ? bar : bar - at);
+            out.push_back({text == " ", text});
+            if (bar == std::string::npos)
+                return out;
+            at = bar + 1;
+        }
+    };
+    const std::vector<std::string> cases = {
+        "快|件|已|从|【杭|州|转|运|中|心】|发|出，|下|一|站|【上|海】。",
+        "、|订|单|与|一|元|云|购",
+        "一，|二。|三、「四」《五》！？", // runs of marks are one piece, as in the engine
+        "“你|好”，|他|说：“走|吧。”",
+        "价|格|(含|税):100|元,| |包|邮.",
+        "竹|影·|清|风|（注）",
+        "中| |，|文|￥100|元|〖二〗",
+        "看|（",
+    };
+    for (const std::string& written : cases) {
+        std::string text = written;
+        std::erase(text, '|');
+        EXPECT_EQ(splitTextForTesting(text, false), pieces(written)) << written;
+    }
+}
+
+// A page as a case writes it: "@" for `filler` (when there is one), "|"
+// where the cut must fall and "#" for a page with no place to cut (0);
+// neither: no cut.
 std::pair<std::string, std::size_t> page(const std::string& written, const std::string& filler)
 {
     std::string html;
     std::size_t expected = std::string::npos;
     for (char c : written) {
-        if (c == '@')
+        if (c == '@' && !filler.empty())
             html += filler;
         else if (c == '|')
             expected = html.size();
@@ -159,6 +197,34 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
     };
     for (const std::string& written : cases) {
         const auto [html, expected] = page(written, filler);
+        EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
+    }
+}
+
+// The selectors of a page's style sheets, as the engine makes them, count
+// against its bound: cases are written as above, without filler.
+TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBound)
+{
+    const kit::detail::PageBounds bounds{.bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20};
+    const std::vector<std::string> cases = {
+        // declarations, comments and double-quoted strings hold no selectors
+        "<style>p { font-family: \"PingFang SC\", Arial, sans-serif; color: rgba(0, 0, 0, 0.8) } /* a, b, c */ "
+        "b[title=\"a, b, c\"] {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p>",
+        // a "/*" that dropping a comment joins starts another, as in the engine
+        "<style>x//**/*{*/ a,a,a,a,a,a,a,a {}</style><p>a</p>|<p>b</p>",
+        // nor do at-rules but "@media", whose rules count
+        "<style>@font-face { font-family: a, b, c, d } @import url(a,b,c,d); @media screen { p, b, u {} i {} }</style>"
+        "<p>a</p><p>b</p><p>c</p><p>d</p>|<p>e</p>",
+        // as the engine reads a list: parentheses and single quotes keep no comma, a '}' in a value ends its rule
+        "<style>p:not(.a, .b, .c) {} b[title='x, y'] {} i { content: \"} u, s {\" }</style><p>a</p>|<p>b</p>",
+        // lists read again and again (each '}' before the '{' starts one), or "@media" nested deep
+        "<p>a</p>|<style>a,a}a,a}a,a}a,a}a,a}a,a}{}</style>",
+        "<p>a</p>|<style>@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{"
+        "@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{p{}</style>",
+        "<style>@media a{@media b{p{}}}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
+    };
+    for (const std::string& written : cases) {
+        const auto [html, expected] = page(written, "");
         EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
     }
 }

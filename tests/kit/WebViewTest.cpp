@@ -324,8 +324,10 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
     std::string elements;
     for (std::size_t i = 0; i <= kit::WebView::kMaxPageElements; i += 50)
         elements += "<p>" + times("<i></i>", 50) + "</p>";
-    const std::string selectors = "<style>" + times("p, ", kit::WebView::kMaxStyleMatches / 1000) + "i {}</style>" +
-                                  times("<p>x</p>", 2000);
+    std::string selectors = "<style>"; // 4,000 selectors over 20,000 elements
+    for (int i = 0; i < 2000; ++i)
+        selectors += "div.c" + std::to_string(i) + ", div { margin: " + std::to_string(i % 5) + "px }\n";
+    selectors += "</style>" + times("<div>x</div>", 20000);
     struct Case {
         const char* name;
         std::string page;
@@ -354,6 +356,63 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
         EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "段落");
         EXPECT_GT(view->documentHeight(), 20);
         EXPECT_LT(view->documentHeight(), 9000000);
+    }
+}
+
+// An article of 600 paragraphs whose 300 rules name font lists and
+// translucent colours; `commas`: as sites write them, else plainly. Either
+// lays out the same: every family falls back to the system font.
+std::string styledArticle(bool commas)
+{
+    std::string html = "<html><head><meta charset=\"utf-8\"><title>长文</title><style>";
+    for (int i = 0; i < 300; ++i) {
+        const std::string rule = ".a" + std::to_string(i);
+        html += rule + " p, " + rule + " .lead{";
+        html += commas ? "font-family:\"PingFang SC\",\"Helvetica Neue\",Arial,sans-serif;color:rgba(0,0,0,0.8)"
+                       : "font-family:sans-serif;color:#333";
+        html += ";line-height:1.6;margin:0 0 12px}\n";
+    }
+    html += "</style></head><body class=\"a1\">";
+    for (int i = 0; i < 600; ++i)
+        html += "<p>第" + std::to_string(i + 1) + "段：竹溪会自营仓发货，<b>七天</b>无理由退换放心。</p>\n";
+    return html + "</body></html>";
+}
+
+// The commas of declarations are no selectors: such an article shows whole.
+TEST_F(WebViewTest, AnArticleWhoseStylesListFontsAndColoursShowsWhole)
+{
+    view->loadHTMLString(styledArticle(false));
+    pump();
+    const double plain = view->documentHeight();
+    view->loadHTMLString(styledArticle(true));
+    pump();
+    EXPECT_EQ(recorder->finishes, 2);
+    EXPECT_GT(plain, 600 * 20);
+    EXPECT_DOUBLE_EQ(view->documentHeight(), plain);
+}
+
+// Three characters fit a line: a mark that may not start a line takes the
+// character before it to the next, and one that may not end a line goes on
+// with the character after it, so the first line's third place stays blank.
+TEST_F(WebViewTest, ALineNeitherStartsWithClosingPunctuationNorEndsWithAnOpeningMark)
+{
+    for (const char* text : {"一二三，四", "一二三。」", "一二三、四", "一二【三四", "一二“三四"}) {
+        SCOPED_TRACE(text);
+        view->loadHTMLString(std::string("<html><body style=\"margin:0\"><div style=\"width:61px;font-size:20px;"
+                                         "line-height:30px\">") + text + "</div></body></html>");
+        pump();
+        ASSERT_DOUBLE_EQ(view->documentHeight(), 60);
+        const ui::Image page = render::renderView(*view, 1);
+        auto inked = [&](int left, int right) {
+            int dark = 0;
+            for (int y = 2; y < 28; ++y)
+                for (int x = left; x < right; ++x)
+                    dark += page.pixel(x, y).r < 0.5 ? 1 : 0;
+            return dark;
+        };
+        EXPECT_GT(inked(2, 18), 0);
+        EXPECT_GT(inked(22, 38), 0);
+        EXPECT_EQ(inked(42, 58), 0);
     }
 }
 
@@ -463,6 +522,52 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
     view.reset();
     pump();
     advance(kit::WebView::kPictureWait + 1);
+}
+
+// In a window that shows frames, pictures arriving apart (each in a pass of
+// its own, as replies come) are laid out together after the next frame: one
+// layout a frame, the page finishing after the last. Each layout marks the
+// page's view for drawing once.
+TEST_F(WebViewTest, PicturesArrivingApartWithinAFrameTakeOneLayoutAfterIt)
+{
+    constexpr int kPictures = 24;
+    std::string page = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < kPictures; ++i)
+        page += "<p>第" + std::to_string(i + 1) + "段</p><img src=\"" + std::to_string(i) + ".png\">";
+    int frames = 0;
+    loop().setFrameRequester([&] { ++frames; });
+    view->loadHTMLString(page + "</body></html>", "http://pics/");
+    pump();
+    std::shared_ptr<ui::View> document;
+    for (const auto& v : view->scrollView()->subviews())
+        if (std::string_view(v->className()) == "WebDocumentView")
+            document = v;
+    ASSERT_TRUE(document);
+    const unsigned shown = document->displayGeneration();
+    double laidOut = view->scrollView()->contentSize().height;
+    for (int frame = 1; !web.pictures.empty(); ++frame) {
+        SCOPED_TRACE(frame);
+        std::vector<std::string> arriving;
+        for (const auto& [url, done] : web.pictures)
+            arriving.push_back(url);
+        for (const std::string& url : arriving) {
+            web.deliverPicture(url, {100, 50});
+            pump();
+        }
+        EXPECT_EQ(document->displayGeneration(), shown + frame - 1) << "no layout before the frame";
+        EXPECT_EQ(view->scrollView()->contentSize().height, laidOut);
+        EXPECT_GT(frames, 0) << "the pictures ask for a frame";
+        frames = 0;
+        loop().frameShown();
+        pump();
+        EXPECT_EQ(document->displayGeneration(), shown + frame);
+        EXPECT_GT(view->scrollView()->contentSize().height, laidOut);
+        laidOut = view->scrollView()->contentSize().height;
+    }
+    EXPECT_EQ(document->displayGeneration(), shown + kPictures / kit::WebView::kMaxPictureFetches);
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_DOUBLE_EQ(view->documentHeight(), laidOut);
+    loop().setFrameRequester(nullptr);
 }
 
 // The page's paint is kept across frames: on an opaque web view it is copied

@@ -251,30 +251,77 @@ std::size_t tagEnd(std::string_view html, std::size_t from)
     return std::string_view::npos;
 }
 
+// Marks no line may start with (closing brackets and quotes, pause and stop
+// punctuation, in full and half width) and marks no line may end with
+// (opening brackets and quotes, currency signs), as Chinese typesetting
+// keeps them; in code point order.
+constexpr char32_t kNoLineStart[] = {
+    U'!',      U'%',      U')',      U',',      U'.',      U':',      U';',      U'?',      U']',      U'}',
+    U'\u00A2', U'\u00B0', U'\u00B7', U'\u2019', U'\u201D', U'\u2025', U'\u2026', U'\u2030', U'\u2032', U'\u2033',
+    U'\u203A', U'\u2103', U'\u2236', U'\u3001', U'\u3002', U'\u3003', U'\u3009', U'\u300B', U'\u300D', U'\u300F',
+    U'\u3011', U'\u3015', U'\u3017', U'\u3019', U'\u301B', U'\u301E', U'\u301F', U'\uFE50', U'\uFE51', U'\uFE52',
+    U'\uFE54', U'\uFE55', U'\uFE56', U'\uFE57', U'\uFE5A', U'\uFE5C', U'\uFE5E', U'\uFF01', U'\uFF05', U'\uFF09',
+    U'\uFF0C', U'\uFF0E', U'\uFF1A', U'\uFF1B', U'\uFF1F', U'\uFF3D', U'\uFF5D', U'\uFF5E', U'\uFF60', U'\uFF61',
+    U'\uFF63', U'\uFF64', U'\uFFE0'};
+constexpr char32_t kNoLineEnd[] = {
+    U'$',      U'(',      U'[',      U'{',      U'\u00A3', U'\u00A5', U'\u2018', U'\u201C', U'\u2039', U'\u3008',
+    U'\u300A', U'\u300C', U'\u300E', U'\u3010', U'\u3014', U'\u3016', U'\u3018', U'\u301A', U'\u301D', U'\uFE59',
+    U'\uFE5B', U'\uFE5D', U'\uFF04', U'\uFF08', U'\uFF3B', U'\uFF5B', U'\uFF5F', U'\uFF62', U'\uFFE1', U'\uFFE5'};
+static_assert(std::ranges::is_sorted(kNoLineStart) && std::ranges::is_sorted(kNoLineEnd));
+
 // A text's pieces as the engine makes elements of them: each blank (space,
 // tab, line feed, carriage return, form feed) alone, each CJK ideograph
 // alone, and the runs between them as words. `piece(begin, end, blank)` is
-// called with each in order; a broken byte is part of a word.
+// called with each in order; a broken byte is part of a word. The engine may
+// break a line between any two pieces: `keepMarks` joins a word that starts
+// with a mark no line may start with to the word before it, and one that
+// ends with a mark no line may end with to the word after it.
 template <typename Piece>
-void forEachTextPiece(std::string_view bytes, Piece&& piece)
+void forEachTextPiece(std::string_view bytes, bool keepMarks, Piece&& piece)
 {
-    std::size_t word = 0; // where the word being gathered starts
-    char32_t cp = 0;
+    // The last word, held until the next piece shows whether it joins.
+    std::size_t heldBegin = 0, heldEnd = 0;
+    char32_t heldLast = 0;
+    const auto flush = [&] {
+        if (heldBegin < heldEnd)
+            piece(heldBegin, heldEnd, false);
+        heldBegin = heldEnd;
+    };
+    const auto word = [&](std::size_t begin, std::size_t end, char32_t first, char32_t last) {
+        if (!keepMarks || heldBegin == heldEnd ||
+            !(std::ranges::binary_search(kNoLineEnd, heldLast) || std::ranges::binary_search(kNoLineStart, first))) {
+            flush();
+            heldBegin = begin;
+        }
+        heldEnd = end;
+        heldLast = last;
+    };
+    std::size_t run = 0; // where the word being gathered starts
+    char32_t runFirst = 0, previous = 0, cp = 0;
     for (std::size_t i = 0; i < bytes.size();) {
         std::size_t length = fnd::utf8SequenceAt(bytes, i, cp);
         if (length == 0)
             length = 1, cp = 0xFFFD;
         const bool blank = cp == ' ' || cp == '\t' || cp == '\n' || cp == '\r' || cp == '\f';
         if (blank || (cp >= 0x4E00 && cp <= 0x9FCC)) {
-            if (word < i)
-                piece(word, i, false);
-            piece(i, i + length, blank);
-            word = i + length;
+            if (run < i)
+                word(run, i, runFirst, previous);
+            if (blank) {
+                flush();
+                piece(i, i + length, true);
+            } else {
+                word(i, i + length, cp, cp);
+            }
+            run = i + length;
+        } else if (run == i) {
+            runFirst = cp;
         }
+        previous = cp;
         i += length;
     }
-    if (word < bytes.size())
-        piece(word, bytes.size(), false);
+    if (run < bytes.size())
+        word(run, bytes.size(), runFirst, previous);
+    flush();
 }
 
 struct Tag {
@@ -416,8 +463,123 @@ namespace {
 std::size_t textPieces(std::string_view text)
 {
     std::size_t pieces = 0;
-    forEachTextPiece(text, [&](std::size_t, std::size_t, bool) { ++pieces; });
+    // The engine's pieces before any join: no fewer than it makes of a broken text.
+    forEachTextPiece(text, false, [&](std::size_t, std::size_t, bool) { ++pieces; });
     return pieces;
+}
+
+// A style sheet without its comments, as the engine drops them: wherever
+// "/*" starts, strings notwithstanding, through the next "*/" (or the end),
+// a "/*" that the drop itself joins starting another.
+std::string withoutComments(std::string_view sheet)
+{
+    std::string kept;
+    kept.reserve(sheet.size());
+    for (std::size_t i = 0; i < sheet.size(); ++i) {
+        if (sheet[i] == '*' && !kept.empty() && kept.back() == '/') {
+            kept.pop_back();
+            const std::size_t end = sheet.find("*/", i + 1);
+            if (end == std::string_view::npos)
+                break;
+            i = end + 1;
+            continue;
+        }
+        kept += sheet[i];
+    }
+    return kept;
+}
+
+// The selectors the engine makes of a style sheet, read as it reads one: a
+// rule's selector list runs to its first '{' and the rule to its first '}'
+// (quotes and brackets do not hide either), the list splits at every ','
+// outside double quotes (parentheses and single quotes do not keep one
+// together), "@media" blocks hold rules read the same way, and other at-rules
+// are passed over whole. Declarations hold none, however many commas their
+// values have. Counts past `most` stop at most + 1; so does a sheet whose
+// reading would take the engine many passes over it (rules whose first '}'
+// comes before their '{' read the same text again) or nest blocks deep.
+std::size_t styleSelectors(std::string_view sheet, std::size_t most)
+{
+    constexpr int kDeepestMedia = 16;
+    constexpr std::string_view blanks = " \n\r\t";
+    constexpr auto npos = std::string_view::npos;
+    const std::string kept = withoutComments(sheet);
+    const std::string_view text = kept;
+    const std::size_t workLimit = 16 * text.size() + 4096;
+    std::size_t selectors = 0, work = 0;
+    struct Block {
+        std::size_t begin, end;
+        int depth;
+    };
+    std::vector<Block> blocks{{0, text.size(), 0}};
+    while (!blocks.empty()) {
+        const Block block = blocks.back();
+        blocks.pop_back();
+        const std::string_view level = text.substr(block.begin, block.end - block.begin);
+        // Where each character next occurs: reading only moves forward.
+        struct Next {
+            char c;
+            std::size_t at = 0;
+            bool known = false;
+        };
+        Next open{'{'}, close{'}'}, semicolon{';'};
+        const auto next = [&](Next& n, std::size_t from) {
+            if (!n.known || from > n.at) {
+                n.at = level.find(n.c, from);
+                work += (n.at == npos ? level.size() : n.at) - from;
+                n.known = true;
+            }
+            return n.at;
+        };
+        std::size_t pos = level.find_first_not_of(blanks);
+        while (pos != npos) {
+            while (pos != npos && level[pos] == '@') {
+                const std::size_t brace = next(open, pos);
+                std::size_t end = std::min(brace, next(semicolon, pos));
+                if (brace != npos && end == brace) {
+                    // The block ends at its matching '}', or nowhere.
+                    end = npos;
+                    for (std::size_t i = brace, depth = 0; i < level.size() && end == npos; ++i) {
+                        depth = level[i] == '{' ? depth + 1 : level[i] == '}' ? depth - 1 : depth;
+                        if (depth == 0)
+                            end = i;
+                    }
+                    work += (end == npos ? level.size() : end) - brace;
+                    if (level.substr(pos, 6) == "@media") {
+                        // Unclosed, the block runs to the last '}' past its '{', else to the end.
+                        std::size_t bodyEnd = end;
+                        if (bodyEnd == npos) {
+                            const std::size_t last = level.rfind('}');
+                            bodyEnd = last != npos && last > brace ? last : level.size();
+                        }
+                        if (block.depth + 1 > kDeepestMedia)
+                            return most + 1;
+                        blocks.push_back({block.begin + brace + 1, block.begin + bodyEnd, block.depth + 1});
+                    }
+                }
+                pos = end == npos ? npos : level.find_first_not_of(blanks, end + 1);
+            }
+            if (pos == npos)
+                break;
+            const std::size_t start = next(open, pos), stop = next(close, pos);
+            if (start == npos || stop == npos)
+                break;
+            const std::string_view list = level.substr(pos, start - pos);
+            if (list.find_first_not_of(blanks) != npos) {
+                ++selectors;
+                for (std::size_t i = 0; i < list.size(); ++i) {
+                    if (list[i] == '"' && (i = list.find('"', i + 1)) == npos)
+                        break;
+                    selectors += list[i] == ',' ? 1 : 0;
+                }
+            }
+            work += list.size();
+            if (selectors > most || work > workLimit)
+                return most + 1;
+            pos = level.find_first_not_of(blanks, stop + 1);
+        }
+    }
+    return selectors;
 }
 
 } // namespace
@@ -438,11 +600,9 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
             if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
                 ++elements;
             if (!tag.closing && !tag.selfClosed && tag.name == "style") {
-                // Each selector may hold on to every element it matches: as many as its commas and braces.
+                // Each selector is tried on every element and may hold on to those it matches.
                 const auto end = std::min(findNoCase(html, "</style", tag.end), html.size());
-                const auto sheet = html.substr(tag.end, end - tag.end);
-                selectors += static_cast<std::size_t>(std::count_if(
-                    sheet.begin(), sheet.end(), [](char c) { return c == ',' || c == '{'; }));
+                selectors += styleSelectors(html.substr(tag.end, end - tag.end), bounds.styleMatches);
             }
             if (past(tag.end)) {
                 cutShort = true;
@@ -675,9 +835,10 @@ struct HtmlPage::Impl final : litehtml::document_container {
     void delete_font(litehtml::uint_ptr) override {} // kept until the page goes
 
     // The engine's own split of a text into elements (forEachTextPiece),
-    // without its widening of the text and a call per character: the pieces
-    // are the text's own bytes, ended in place in one copy. Broken UTF-8 goes
-    // to the engine, which reads it its own way.
+    // without its widening of the text and a call per character, and with
+    // punctuation kept on the side of the line it belongs to: the pieces are
+    // the text's own bytes, ended in place in one copy. Broken UTF-8 goes to
+    // the engine, which reads it its own way.
     void split_text(const char* text, const std::function<void(const char*)>& on_word,
                     const std::function<void(const char*)>& on_space) override
     {
@@ -699,7 +860,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
             to(pieces.c_str() + begin);
             pieces[end] = kept;
         };
-        forEachTextPiece(bytes, [&](std::size_t begin, std::size_t end, bool blank) {
+        forEachTextPiece(bytes, true, [&](std::size_t begin, std::size_t end, bool blank) {
             hand(begin, end, blank ? on_space : on_word);
         });
     }
