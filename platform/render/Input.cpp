@@ -97,6 +97,15 @@ WheelFingers& wheelFingers()
     return w;
 }
 
+bool inGesture(int touchId)
+{
+    auto it = routes().find(touchId);
+    if (it == routes().end() || it->second.keyboard)
+        return false;
+    auto window = it->second.window.lock();
+    return window && window->touchIsInGesture(touchId);
+}
+
 // The fingers lift once the wheel has rested.
 void liftWheelLater()
 {
@@ -248,7 +257,9 @@ void Input::endWheel()
         fnd::RunLoop::main().cancel(w.lift);
     if (!w.touch)
         return;
-    touch(w.touch, ui::TouchPhase::Ended, w.at);
+    // A turn is a scroll, never a tap: a finger no gesture took (over a
+    // button, a row, a key) is cancelled rather than lifted.
+    touch(w.touch, w.pinchTouch || inGesture(w.touch) ? ui::TouchPhase::Ended : ui::TouchPhase::Cancelled, w.at);
     if (w.pinchTouch)
         touch(w.pinchTouch, ui::TouchPhase::Ended, {w.centre.x + w.spread, w.centre.y});
     fnd::RunLoop::main().runUntilIdle();

@@ -2,6 +2,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Input.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
@@ -71,6 +72,31 @@ TEST_F(WheelTest, NotchesMoveTheListByWhatTheyTurnAndItComesToRest)
     }
 }
 
+TEST_F(WheelTest, ATurnIsAScrollNeverATap)
+{
+    // Over a button that no scroll view holds: neither a notch nor a
+    // touchpad's nudge presses it.
+    auto button = ui::Button::make({100, 620, 175, 44});
+    int pressed = 0;
+    button->addAction([&pressed](ui::Control&) { ++pressed; }, ui::ControlEvent::TouchUpInside);
+    window->addSubview(button);
+    for (double step : {Input::kWheelNotch, 3.0}) {
+        SCOPED_TRACE(step);
+        Input::wheel({187, 642}, {0, -step});
+        advance(Input::kWheelRest);
+        EXPECT_EQ(pressed, 0);
+        EXPECT_FALSE(button->isHighlighted());
+    }
+    // The list under it still scrolls and settles as a lifted finger's.
+    list->setContentOffset({0, 5000});
+    Input::wheel({187, 300}, {0, -Input::kWheelNotch});
+    advance(Input::kWheelRest);
+    EXPECT_FALSE(list->isDragging());
+    EXPECT_NEAR(list->contentOffset().y, 5000 + Input::kWheelNotch, 1e-9);
+    Input::tap({187, 642});
+    EXPECT_EQ(pressed, 1);
+}
+
 // Where each finger is, by touch.
 struct Fingers : ui::View {
     std::map<int, ui::Point> down;
@@ -92,6 +118,13 @@ struct Fingers : ui::View {
         for (const auto& t : ts) {
             down.erase(t->identifier());
             log.push_back("ended");
+        }
+    }
+    void touchesCancelled(const ui::TouchSet& ts, const ui::Event&) override
+    {
+        for (const auto& t : ts) {
+            down.erase(t->identifier());
+            log.push_back("cancelled");
         }
     }
     double spread() const
