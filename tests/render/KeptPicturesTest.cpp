@@ -12,8 +12,13 @@
 
 #include <QtGui/QImage>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -162,6 +167,51 @@ TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
     many.clear();
     EXPECT_LE(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes);
     EXPECT_GT(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes / 2);
+}
+
+// The flags the system keeps for the mapping holding `address`, as
+// /proc/self/smaps states them; empty when none holds it.
+std::string mappingFlags(const void* address)
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool inside = false;
+    for (std::string line; std::getline(smaps, line);) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream range(line);
+        if (range >> std::hex >> from >> dash >> to && dash == '-') {
+            inside = from <= at && at < to;
+        } else if (inside && line.rfind("VmFlags:", 0) == 0) {
+            return line;
+        }
+    }
+    return {};
+}
+
+// Bitmaps of a frame's size lie on whole large pages, advised as such, so
+// that fresh ones cost a fault per 2 MB instead of one per 4 KB.
+TEST_F(KeptPicturesTest, FrameSizedBitmapsLieOnLargePages)
+{
+    const bool systemHasThem = std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled");
+    const struct {
+        const char* name;
+        QSize pixels;
+    } cases[] = {
+        {"a frame at scale 2", {750, 1334}},
+        {"a frame at scale 3", {1242, 2208}},
+        {"a picture a little over one large page", {600, 1000}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const QImage bitmap = render::detail::takePixels(k.pixels, QImage::Format_ARGB32_Premultiplied);
+        ASSERT_FALSE(bitmap.isNull());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap.constBits()) % (std::uintptr_t{2} << 20), 0u);
+        if (systemHasThem) {
+            const std::string flags = mappingFlags(bitmap.constBits());
+            EXPECT_NE(flags.find(" hg"), std::string::npos) << flags;
+        }
+    }
 }
 
 } // namespace

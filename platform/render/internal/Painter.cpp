@@ -17,6 +17,8 @@
 #include <QtGui/QPicture>
 #include <QtGui/QRegion>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -953,7 +955,7 @@ public:
             // The smallest buffer that holds it without wasting much.
             auto best = free_.end();
             for (auto it = free_.begin(); it != free_.end(); ++it)
-                if (it->capacity >= bytes && it->capacity <= bytes + bytes / 4 + kSmallest &&
+                if (it->capacity >= bytes && it->capacity <= capacityFor(bytes) + bytes / 4 + kSmallest &&
                     (best == free_.end() || it->capacity < best->capacity))
                     best = it;
             if (best != free_.end()) {
@@ -963,8 +965,8 @@ public:
             }
         }
         if (!ticket) {
-            const std::size_t capacity = (bytes + kPage - 1) / kPage * kPage;
-            auto* buffer = static_cast<uchar*>(std::aligned_alloc(kPage, capacity));
+            const std::size_t capacity = capacityFor(bytes);
+            auto* buffer = mapPages(capacity);
             if (!buffer)
                 return {};
             ::ui::detail::makePages(buffer, capacity); // every pixel is written
@@ -983,6 +985,34 @@ public:
 private:
     static constexpr std::size_t kSmallest = std::size_t{64} << 10;
     static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+    // Whole large pages where they waste little.
+    static std::size_t capacityFor(std::size_t bytes)
+    {
+        const std::size_t large = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        return large - bytes <= bytes / 8 ? large : (bytes + kPage - 1) / kPage * kPage;
+    }
+
+    // Memory of its own for a bitmap, on large pages where the system has
+    // them: a fresh bitmap then costs a fault per 2 MB instead of one per
+    // 4 KB, and a fault is dear where pages are mapped through a hypervisor.
+    static uchar* mapPages(std::size_t capacity)
+    {
+        const std::size_t mapped = capacity + kLargePage;
+        void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return nullptr;
+        const auto from = reinterpret_cast<std::uintptr_t>(raw);
+        const auto start = (from + kLargePage - 1) & ~(kLargePage - 1);
+        if (start > from)
+            ::munmap(raw, start - from);
+        if (const std::size_t tail = from + mapped - (start + capacity); tail > 0)
+            ::munmap(reinterpret_cast<void*>(start + capacity), tail);
+        auto* buffer = reinterpret_cast<uchar*>(start);
+        ::madvise(buffer, capacity, MADV_HUGEPAGE); // only a hint
+        return buffer;
+    }
 
     struct Ticket {
         uchar* buffer;
@@ -993,20 +1023,20 @@ private:
     {
         auto* ticket = static_cast<Ticket*>(info);
         PixelMemory& memory = shared();
-        std::vector<uchar*> dropped;
+        std::vector<Ticket> dropped;
         {
             std::lock_guard lock(memory.mutex_);
             memory.free_.push_back(*ticket);
             memory.freeBytes_ += ticket->capacity;
             // The longest unused go first.
             while (memory.freeBytes_ > kMaxFreePixelBytes) {
-                dropped.push_back(memory.free_.front().buffer);
+                dropped.push_back(memory.free_.front());
                 memory.freeBytes_ -= memory.free_.front().capacity;
                 memory.free_.erase(memory.free_.begin());
             }
         }
-        for (uchar* buffer : dropped)
-            std::free(buffer);
+        for (const Ticket& buffer : dropped)
+            ::munmap(buffer.buffer, buffer.capacity);
         delete ticket;
     }
 
