@@ -390,9 +390,10 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
 {
     if (auto it = byKey_.find(key); image && it != byKey_.end())
         forget(it->second);
-    // One picture past a quarter of the bound would push out many others.
+    // One picture past a third of the bound would push out many others; a
+    // photo covering the whole screen still fits.
     const std::size_t cost = image ? decodedBytes(image) : 0;
-    if (image && cost <= limit_ / 4) {
+    if (image && cost <= limit_ / 3) {
         if (!(source.width > 0 && source.height > 0))
             source = image.pixelSize();
         memory_.push_back({key, image, source, cost});

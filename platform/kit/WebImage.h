@@ -80,10 +80,12 @@ ImageSizing drawnSizing(const ui::ImageView& view);
 // picture larger than it was decoded gets it decoded again from the disk.
 class ImageCache {
 public:
-    // About a dozen phone screens of pixels (750 x 1334 at 4 bytes is 4 MB):
-    // going back a few screens finds their pictures at once, while what
-    // the cache holds stays a small part of what the application may use.
-    static constexpr std::size_t kDefaultMemoryLimit = std::size_t{48} << 20;
+    // Six phone screens of pixels (750 x 1334 at 4 bytes is 4 MB): going
+    // back a screen or two finds its pictures at once, while what the cache
+    // holds stays a small part of what the application may use, and it is
+    // full after a few screens of pictures, so memory stops growing early.
+    // A picture that went is decoded again from the disk at its drawn size.
+    static constexpr std::size_t kDefaultMemoryLimit = std::size_t{24} << 20;
 
     static ImageCache& shared();
     // The kept picture when it is decoded at least as large as `sizing`
@@ -107,7 +109,7 @@ public:
     // The decoded bytes kept in memory.
     std::size_t memoryBytes() const;
     // Decoded bytes kept in memory before the least recently used go; a
-    // picture larger than that alone is not kept.
+    // picture larger than a third of that is not kept.
     void setMemoryLimit(std::size_t bytes);
     std::string diskPath(const std::string& key) const;
 

@@ -293,7 +293,7 @@ TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewDrawsIt)
 }
 
 // The memory cache holds decoded bytes within its bound, the least recently
-// used going first; a picture larger than a quarter of it is not kept.
+// used going first; a picture larger than a third of it is not kept.
 TEST_F(WebImageTest, TheMemoryCacheKeepsDecodedBytesWithinItsBound)
 {
     auto& cache = kit::ImageCache::shared();
