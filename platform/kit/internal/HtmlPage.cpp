@@ -500,7 +500,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
     std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
     std::set<std::string> asked;
-    // The boxes of the latest layout's pictures, made when first asked.
+    // The boxes of the pictures at the layout's width, made when first asked.
     std::optional<std::map<std::string, ui::Size>> pictureBoxes;
     litehtml::document::ptr document;
     double width = 0;
@@ -1003,10 +1003,12 @@ int HtmlPage::tableNesting() const
 
 void HtmlPage::layout(double width, double height)
 {
+    // Pictures arriving move the boxes but do not size them: only the width does.
+    if (std::max(0.0, width) != impl_->width)
+        impl_->pictureBoxes.reset();
     impl_->width = std::max(0.0, width);
     impl_->viewportHeight = std::max(0.0, height);
     impl_->dropTiles();
-    impl_->pictureBoxes.reset();
     if (impl_->document) {
         impl_->document->media_changed();
         impl_->document->render(static_cast<int>(impl_->width));
@@ -1058,6 +1060,8 @@ void HtmlPage::setPicture(const std::string& url, const ui::Image& image)
 ui::Size HtmlPage::pictureBox(const std::string& url) const
 {
     Impl& impl = *impl_;
+    if (!(impl.width > 0))
+        return {}; // not laid out yet
     if (!impl.pictureBoxes) {
         impl.pictureBoxes.emplace();
         constexpr double unbounded = std::numeric_limits<double>::infinity();
