@@ -1,14 +1,21 @@
 #pragma once
 
 // Pictures of a phone camera's size, made at start, and the process's
-// memory, for benchmarks of what such pictures cost.
+// memory, for benchmarks of what such pictures cost, measured in a process
+// of their own.
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
 
 namespace bench {
 
@@ -41,6 +48,20 @@ inline double peakResidentMB()
         if (line.rfind("VmHWM:", 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
+}
+
+// This program again with `flag` alone, in a process of its own whose peak
+// is its own; its exit code.
+inline int runInOwnProcess(const char* flag)
+{
+    std::fflush(stdout);
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(flag), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0)
+        return 1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
 }
 
 } // namespace bench

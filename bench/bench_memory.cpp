@@ -37,8 +37,6 @@
 #include <regex>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -209,19 +207,6 @@ int measureCameraPictures()
     return 0;
 }
 
-// The camera-picture walk in a fresh process: its peak is its own.
-int measureInOwnProcess()
-{
-    std::fflush(stdout);
-    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>("--camera-pictures"), nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0)
-        return 1;
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 int measure()
 {
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-memory-" + std::to_string(::getpid()));
@@ -286,7 +271,7 @@ int main(int argc, char** argv)
             return 0;
     }
     if (!cameraPictures) {
-        const int camera = measureInOwnProcess();
+        const int camera = bench::runInOwnProcess("--camera-pictures");
         const int topic = [&] {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             QGuiApplication qt(argc, argv);

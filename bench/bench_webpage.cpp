@@ -9,7 +9,7 @@
 // is printed beside them. Before timing, the first screen is checked against
 // the whole page's and both are saved under out/bench/.
 //
-// First of all, in the fresh process: an article of 40 camera photos
+// First of all, in a process of its own: an article of 40 camera photos
 // (4000 x 3000 JPEGs, laid out at the page's width), each delivered as the
 // page asks: the photos it shows (against all 40), the photos it fetched
 // (against those it shows) and the process's peak memory (against 250 MB).
@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,14 @@ int runBenchmarks(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const bool cameraPhotos = argc == 2 && std::string(argv[1]) == "--camera-photos";
+    // A filter that does not take the camera-photo article leaves it out.
+    bool wanted = true;
+    for (int i = 1; i < argc; ++i)
+        if (const std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0)
+            wanted = std::regex_search("BM_Article_CameraPhotos", std::regex(arg.substr(19)));
+    if (!cameraPhotos && wanted)
+        bench::runInOwnProcess("--camera-photos");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
@@ -349,7 +358,14 @@ int main(int argc, char** argv)
         ShownFrames frames;
         Stage theStage;
         stage = &theStage;
-        measureCameraArticle();
+        if (cameraPhotos) {
+            code = measureCameraArticle() ? 0 : 1;
+            kit::resetWebImageForTesting();
+            stage = nullptr;
+            std::error_code ec;
+            std::filesystem::remove_all(home, ec);
+            return code;
+        }
         std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
         if (std::string error = checkFirstScreen(); !error.empty()) {
             std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
