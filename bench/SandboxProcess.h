@@ -25,7 +25,8 @@ namespace bench {
 // scripts/run starts it; stopped when this goes.
 class SandboxProcess {
 public:
-    explicit SandboxProcess(const std::filesystem::path& settingsFile)
+    // `dataDir`, when given, serves in place of the sample data.
+    explicit SandboxProcess(const std::filesystem::path& settingsFile, const std::filesystem::path& dataDir = {})
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -36,8 +37,10 @@ public:
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string file = settingsFile.string();
+        const std::string data = dataDir.string();
         char* argv[] = {const_cast<char*>(PG_SANDBOX), const_cast<char*>("--settings-file"),
-                        const_cast<char*>(file.c_str()), nullptr};
+                        const_cast<char*>(file.c_str()), data.empty() ? nullptr : const_cast<char*>("--data"),
+                        const_cast<char*>(data.c_str()), nullptr};
         if (posix_spawn(&pid_, PG_SANDBOX, &actions, nullptr, argv, environ) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);

@@ -7,6 +7,14 @@
 // cycle opens the first hot topic, paints it as it loads and scrolled down,
 // goes back and paints the home tab. What the detail shows is checked each
 // cycle, and its frame saved as a PNG under out/bench/ in the first and last.
+//
+// Before it, in a process of its own, the same against a sandbox whose every
+// picture is a 4000 x 3000 camera photo (made at start): the peak resident
+// memory of the hot feed, the first topic and the store, against 250 MB;
+// then the photos of that topic (39: its first floors given six each) paged
+// through in the photo browser: resident memory after 5 and after 20 pages,
+// at most 20 MB apart.
+#include "bench/CameraPhoto.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
@@ -36,6 +44,10 @@ namespace {
 constexpr int kFewCycles = 20;
 constexpr int kManyCycles = 200;
 constexpr double kBudgetMB = 5;
+constexpr int kFewPhotos = 5;
+constexpr int kManyPhotos = 20;
+constexpr double kPhotoBudgetMB = 20;
+constexpr double kPeakBudgetMB = 250;
 
 const char* const kTopic = "今年的明前龙井到了，分享几张开汤图";
 const char* const kTopicText = "托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。"
@@ -82,6 +94,119 @@ bool cycle(const std::string& saveAs, std::string& error)
            step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\nwaitfor " + topic + " 5\n", error);
 }
 
+// The sample data with every picture a camera photo, and the first topic's
+// floors 2 to 7 given six photos each; false when it could not be made.
+bool makeCameraData(const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
+    if (ec)
+        return false;
+    const fs::path photo = data / "camera.jpg";
+    {
+        std::ofstream out(photo, std::ios::binary);
+        const std::string bytes = bench::cameraPhoto();
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        const std::string ext = entry.path().extension().string();
+        if (entry.is_regular_file() && entry.path() != photo && (ext == ".jpg" || ext == ".jpeg" || ext == ".png")) {
+            fs::remove(entry.path(), ec);
+            fs::create_hard_link(photo, entry.path(), ec);
+            if (ec)
+                return false;
+        }
+    }
+    std::ifstream in(data / "community.json");
+    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
+    in.close();
+    if (!community.is_object())
+        return false;
+    for (auto& post : community["posts"]) {
+        const int floor = post.value("floor", 0);
+        if (post.value("topic_id", std::string()) != "5001" || floor < 2 || floor > 7)
+            continue;
+        post["image_ids"] = sandbox::Json::array();
+        for (int k = 0; k < 6; ++k) {
+            const std::string name = "camera_" + std::to_string(floor) + "_" + std::to_string(k);
+            fs::create_hard_link(photo, data / "images" / (name + ".jpg"), ec);
+            community["images"].push_back({{"id", name},
+                                           {"file", name + ".jpg"},
+                                           {"pixel_size", {4000, 3000}},
+                                           {"uploader_id", "20002"},
+                                           {"create_time", "2016-04-02 08:00:00.000"},
+                                           {"thumbs", sandbox::Json::array()}});
+            post["image_ids"].push_back(name);
+        }
+    }
+    std::ofstream(data / "community.json") << community.dump();
+    return !ec;
+}
+
+const std::string kSignIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\ntype zhuying_qf\n"
+                            "tap #passwordTxtField\ntype Bamboo2016\nkey return\nwaitfor \"热门话题\" 20\n"
+                            "waitfor \"" +
+                            std::string(kTopic) + "\" 5\n";
+
+int measureCameraPictures()
+{
+    const auto home =
+        std::filesystem::temp_directory_path() / ("plumgrove-bench-camera-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    fnd::Paths::setHome(home);
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    std::string error;
+    double walkPeak = 0, few = 0, many = 0, pagesPeak = 0;
+    if (!makeCameraData(home / "data")) {
+        error = "the camera photos could not be made";
+    } else {
+        bench::SandboxProcess server(home / "sandbox-settings.json", home / "data");
+        if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
+            error = "the sandbox did not start";
+        } else {
+            bench::launchApp();
+            auto& app = ui::Application::shared();
+            const std::string topic = std::string("\"") + kTopic + "\"";
+            if (step(kSignIn, error) && step("scroll down 1500\nwait 1\nscroll up 3000\nwait 1\n", error) &&
+                step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+                step("scroll down\nwait 2\nscroll down\nwait 2\nscroll up 3000\nwait 1\n", error) &&
+                step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\ntap \"商城\"\nwaitfor \"vivu\"\nwait 3\n", error) &&
+                step("scroll down 1500\nwait 2\n", error))
+                walkPeak = bench::peakResidentMB();
+            // The photo pages: the first topic's pictures in the photo browser.
+            if (error.empty() && step("tap \"首页\"\nwaitfor " + topic + " 5\ntap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+                step("tap #floorImage0\nwaitfor \"完成\"\nwait 2\n", error)) {
+                for (int page = 1; page <= kManyPhotos && error.empty(); ++page) {
+                    if (!step("swipe left\nwait 1\nwaitfor \"" + std::to_string(page + 1) + " / 39\" 5\n", error))
+                        error = "photo page " + std::to_string(page + 1) + ": " + error;
+                    if (page == kFewPhotos)
+                        few = residentMB();
+                }
+                many = residentMB();
+                pagesPeak = bench::peakResidentMB();
+            }
+            app.terminate();
+            fnd::RunLoop::main().runUntilIdle();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+
+    const std::string walkLabel = "peak memory, hot feed, first topic and store with 4000x3000 pictures";
+    const std::string pagesLabel = "photo pages of 4000x3000 pictures, memory from page " + std::to_string(kFewPhotos) +
+                                   " to " + std::to_string(kManyPhotos);
+    if (!error.empty()) {
+        bench::reportMissing(walkPeak > 0 ? pagesLabel : walkLabel, error, 1.0);
+        return 1;
+    }
+    std::printf("resident after %d photo pages: %.1f MB, after %d: %.1f MB; peak %.1f MB\n", kFewPhotos, few,
+                kManyPhotos, many, pagesPeak);
+    bench::report(walkLabel, {"", walkPeak, "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0);
+    bench::report(pagesLabel, {"", many - few, "MB"}, {"budget", kPhotoBudgetMB, "MB"}, 1.0);
+    return 0;
+}
+
 int measure()
 {
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-memory-" + std::to_string(::getpid()));
@@ -97,11 +222,7 @@ int measure()
         } else {
             bench::launchApp();
             auto& app = ui::Application::shared();
-            const std::string signIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\ntype zhuying_qf\n"
-                                       "tap #passwordTxtField\ntype Bamboo2016\nkey return\nwaitfor \"热门话题\" 20\n"
-                                       "waitfor \"" +
-                                       std::string(kTopic) + "\" 5\n";
-            if (step(signIn, error)) {
+            if (step(kSignIn, error)) {
                 for (int i = 1; i <= kManyCycles; ++i) {
                     const char* saveAs = i == 1 ? "memory-topic-detail-first.png"
                                          : i == kManyCycles ? "memory-topic-detail-last.png"
@@ -141,14 +262,28 @@ int main(int argc, char** argv)
 {
     // scripts/bench hands every program its arguments: a filter that does not
     // take this one leaves it out.
-    for (int i = 1; i < argc; ++i)
-        if (const std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0 &&
-                                              !std::regex_search("BM_TopicDetailMemory", std::regex(arg.substr(19))))
+    bool cameraPictures = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        cameraPictures = cameraPictures || arg == "--camera-pictures";
+        if (arg.rfind("--benchmark_filter=", 0) == 0 &&
+            !std::regex_search("BM_TopicDetailMemory", std::regex(arg.substr(19))))
             return 0;
+    }
+    if (!cameraPictures) {
+        const int camera = bench::runInOwnProcess("--camera-pictures");
+        const int topic = [&] {
+            ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+            QGuiApplication qt(argc, argv);
+            render::configureQt();
+            std::error_code ec;
+            std::filesystem::create_directories(snapshotFolder(), ec);
+            return measure();
+        }();
+        return camera != 0 ? camera : topic;
+    }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
-    std::error_code ec;
-    std::filesystem::create_directories(snapshotFolder(), ec);
-    return measure();
+    return measureCameraPictures();
 }

@@ -8,7 +8,14 @@
 // frame of its first screen; the load to the whole page laid out and painted
 // is printed beside them. Before timing, the first screen is checked against
 // the whole page's and both are saved under out/bench/.
+//
+// First of all, in a process of its own: an article of 40 camera photos
+// (4000 x 3000 JPEGs, laid out at the page's width), each delivered as the
+// page asks: the photos it shows (against all 40), the photos it fetched
+// (against those it shows) and the process's peak memory (against 250 MB).
+#include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
+#include "bench/Report.h"
 #include "bench/SampleTexts.h"
 
 #include "platform/foundation/Clock.h"
@@ -29,11 +36,13 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -261,6 +270,51 @@ std::string checkFirstScreen()
     return {};
 }
 
+// The camera-photo article: every picture shown, none fetched that is not,
+// and its peak memory; false when a figure misses its target.
+bool measureCameraArticle()
+{
+    constexpr int kPhotos = 40;
+    auto page = [](int photos) {
+        // A photo that does not come takes no room: the height counts those shown.
+        std::string html = "<html><head><meta charset=\"utf-8\"><style>body{margin:0 16px;font-size:0;line-height:0}"
+                           "img{width:100%}</style></head><body>";
+        for (int i = 0; i < photos; ++i)
+            html += "<div><img src=\"photos/" + std::to_string(i) + ".jpg\"></div>";
+        return html + "</body></html>";
+    };
+    const std::string photo = bench::cameraPhoto();
+    int fetched = 0;
+    auto show = [&](int photos) {
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher([&](const std::string&, kit::ImageFetchDone done) {
+            ++fetched;
+            fnd::RunLoop::main().post([done = std::move(done), &photo] { done(photo, std::nullopt); });
+            return std::shared_ptr<kit::ImageFetchToken>();
+        });
+        stage->view->loadHTMLString(page(photos), "http://photos.example/" + std::to_string(++stage->loads) + "/");
+        for (int round = 0; round < 1000 && stage->view->isLoading(); ++round) {
+            fnd::RunLoop::main().frameShown();
+            fnd::RunLoop::main().runUntilIdle();
+        }
+        (void)render::renderScreen(2);
+        return stage->view->documentHeight();
+    };
+    const double one = show(1);
+    fetched = 0;
+    const double all = show(kPhotos);
+    const double peak = bench::peakResidentMB();
+    kit::resetWebImageForTesting();
+    const double shown = one > 0 ? std::floor(all / one + 0.01) : 0;
+    std::printf("camera-photo article: %.0f of %d photos shown, %d fetched, peak %.0f MB\n", shown, kPhotos, fetched,
+                peak);
+    bool holds = bench::report("40 camera photos in an article, photos not shown", {"", kPhotos - shown, ""},
+                               {"one photo", 1, ""}, 0.0);
+    holds = bench::report("40 camera photos in an article, fetched", {"", double(fetched), ""}, {"shown", shown, ""}, 1.0) && holds;
+    return bench::report("40 camera photos in an article, peak memory", {"", peak, "MB"}, {"budget", 250, "MB"}, 1.0) &&
+           holds;
+}
+
 int runBenchmarks(int argc, char** argv)
 {
     // The painter's helper threads count too.
@@ -284,6 +338,14 @@ int runBenchmarks(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const bool cameraPhotos = argc == 2 && std::string(argv[1]) == "--camera-photos";
+    // A filter that does not take the camera-photo article leaves it out.
+    bool wanted = true;
+    for (int i = 1; i < argc; ++i)
+        if (const std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0)
+            wanted = std::regex_search("BM_Article_CameraPhotos", std::regex(arg.substr(19)));
+    if (!cameraPhotos && wanted)
+        bench::runInOwnProcess("--camera-photos");
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
@@ -296,6 +358,14 @@ int main(int argc, char** argv)
         ShownFrames frames;
         Stage theStage;
         stage = &theStage;
+        if (cameraPhotos) {
+            code = measureCameraArticle() ? 0 : 1;
+            kit::resetWebImageForTesting();
+            stage = nullptr;
+            std::error_code ec;
+            std::filesystem::remove_all(home, ec);
+            return code;
+        }
         std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
         if (std::string error = checkFirstScreen(); !error.empty()) {
             std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());

@@ -33,7 +33,7 @@ std::shared_ptr<BrowserPhoto> BrowserPhoto::withImage(ui::Image image)
 
 BrowserPhoto::~BrowserPhoto() { cancel(); }
 
-void BrowserPhoto::load(std::function<void()> done)
+void BrowserPhoto::load(std::function<void()> done, ImageSizing sizing)
 {
     if (loaded_ || operation_) {
         if (loaded_ && done)
@@ -53,7 +53,8 @@ void BrowserPhoto::load(std::function<void()> done)
             operation_.reset();
             if (done)
                 done();
-        });
+        },
+        std::move(sizing));
     if (!*finished)
         operation_ = std::move(op);
 }
@@ -62,6 +63,15 @@ void BrowserPhoto::cancel()
 {
     if (auto op = std::exchange(operation_, nullptr))
         op->cancel();
+}
+
+void BrowserPhoto::unload()
+{
+    cancel();
+    if (!url_)
+        return;
+    image_ = {};
+    loaded_ = false;
 }
 
 // ---- pages
@@ -96,7 +106,7 @@ PhotoBrowser::~PhotoBrowser()
 {
     for (auto& page : visible_)
         if (page->photo)
-            page->photo->cancel();
+            page->photo->unload();
 }
 
 std::shared_ptr<PhotoBrowser> PhotoBrowser::make(std::weak_ptr<PhotoBrowserDelegate> delegate)
@@ -173,7 +183,7 @@ void PhotoBrowser::reloadData()
 {
     for (auto& page : visible_) {
         if (page->photo)
-            page->photo->cancel();
+            page->photo->unload();
         page->view->removeFromSuperview();
     }
     visible_.clear();
@@ -244,13 +254,14 @@ void PhotoBrowser::tilePages()
         return;
     const std::size_t first = current_ == 0 ? 0 : current_ - 1;
     const std::size_t last = std::min(count_ - 1, current_ + 1);
-    // Pages that left the neighbourhood go, with their loads.
+    // Pages that left the neighbourhood go, with their loads and pictures:
+    // the photos are the caller's, which may keep them while it shows.
     visible_.erase(std::remove_if(visible_.begin(), visible_.end(),
                                   [&](const std::unique_ptr<Page>& page) {
                                       if (page->index >= first && page->index <= last)
                                           return false;
                                       if (page->photo)
-                                          page->photo->cancel();
+                                          page->photo->unload();
                                       page->view->removeFromSuperview();
                                       return true;
                                   }),
@@ -308,7 +319,7 @@ void PhotoBrowser::fillPage(Page& page)
             }
         if (index == self->current_)
             self->updateBarItems();
-    });
+    }, drawnSizing(*page.imageView));
 }
 
 void PhotoBrowser::updateTitle()
@@ -369,11 +380,23 @@ bool PhotoBrowser::tapSave()
     if (!shown || !shown->isLoaded() || !shown->image())
         return false;
     std::weak_ptr<PhotoBrowser> weak = sharedAs<PhotoBrowser>();
-    PhotoAlbum::save(shown->image(), [weak](const std::optional<std::filesystem::path>& file,
-                                            const std::optional<fnd::Error>&) {
-        if (auto self = weak.lock())
-            self->showNotice(file ? kSavedText : kSaveFailedText);
-    });
+    auto save = [weak](const ui::Image& image) {
+        PhotoAlbum::save(image, [weak](const std::optional<std::filesystem::path>& file, const std::optional<fnd::Error>&) {
+            if (auto self = weak.lock())
+                self->showNotice(file ? kSavedText : kSaveFailedText);
+        });
+    };
+    if (!shown->url()) {
+        save(shown->image());
+        return true;
+    }
+    // The page shows it decoded at the screen's size: the album takes it whole.
+    ImageManager::shared().loadImage(*shown->url(), ImageOptions::None,
+                                     [save, shownImage = shown->image()](const ui::Image& image,
+                                                                         const std::optional<fnd::Error>&,
+                                                                         ImageCacheType, const std::string&) {
+                                         save(image ? image : shownImage);
+                                     });
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/kit/WebImage.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
@@ -17,8 +18,6 @@ class BarButtonItem;
 
 namespace kit {
 
-class ImageOperation;
-
 // One picture of a photo browser: from an address (loaded when its page is
 // near) or an image at hand.
 class BrowserPhoto {
@@ -33,10 +32,14 @@ public:
     bool isLoaded() const { return loaded_; }
     bool isLoading() const { return operation_ != nullptr; }
 
-    // Starts loading unless loaded or loading; `done` runs when it ends.
-    void load(std::function<void()> done);
+    // Starts loading unless loaded or loading, decoded as `sizing` asks
+    // (whole without one); `done` runs when it ends.
+    void load(std::function<void()> done, ImageSizing sizing = {});
     // Drops a running load (a later load() starts again).
     void cancel();
+    // Drops a running load and a picture from an address, which a later
+    // load() takes again from the caches.
+    void unload();
 
 private:
     std::optional<std::string> url_;

@@ -7,6 +7,7 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
@@ -56,10 +57,10 @@ double scaleForURL(const std::string& url)
     return 1;
 }
 
-ui::Image decode(const std::string& bytes, const std::string& url)
+ui::Image decode(const std::string& bytes, const std::string& url, double factor)
 {
     std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    return ui::Image::fromData(data, scaleForURL(url));
+    return ui::Image::fromData(data, scaleForURL(url), factor);
 }
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
@@ -67,6 +68,27 @@ fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image 
 ui::Size pixelSizeOf(const std::string& bytes)
 {
     return ui::Image::pixelSizeOfData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+// What a decoded picture holds in memory.
+std::size_t decodedBytes(const ui::Image& image)
+{
+    auto bytes = [](const ui::Image& i) {
+        const ui::Size px = i.pixelSize();
+        return static_cast<std::size_t>(std::max(0.0, px.width)) * static_cast<std::size_t>(std::max(0.0, px.height)) * 4;
+    };
+    std::size_t total = bytes(image);
+    for (const ui::Image& frame : image.frames())
+        total += bytes(frame);
+    return total;
+}
+
+// The share of its source's sides `image` was decoded at (1 when unknown).
+double decodedFactor(const ui::Image& image, ui::Size source)
+{
+    const ui::Size px = image.pixelSize();
+    const double sides = source.width + source.height;
+    return sides > 0 ? (px.width + px.height) / sides : 1;
 }
 
 // ---- the default fetcher over HTTP(S) ---------------------------------------------
@@ -154,7 +176,7 @@ ImageFetcher& fetcherSlot()
 struct Waiter {
     std::shared_ptr<ImageOperation> operation;
     ImageCompletion completion;
-    ImageAdmission admit;
+    ImageSizing sizing;
 };
 
 struct Download {
@@ -198,8 +220,34 @@ void dropStaleRequests()
 
 using Apply = std::function<void(ui::View&, const ui::Image&)>;
 
+// The size in pixels `view` draws a picture of `source` pixels at in `mode`:
+// none bounds it in the modes that draw it at its own size.
+ui::Size drawnPixels(const ui::View& view, ui::ContentMode mode, ui::Size source)
+{
+    if (mode != ui::ContentMode::ScaleToFill && mode != ui::ContentMode::Redraw &&
+        mode != ui::ContentMode::ScaleAspectFit && mode != ui::ContentMode::ScaleAspectFill)
+        return {};
+    ui::Size size = view.bounds().size;
+    if (!(size.width > 0 && size.height > 0))
+        size = ui::Screen::main().bounds().size;
+    const ui::Rect drawn = ui::contentRect(mode, source, {0, 0, size.width, size.height});
+    const double scale = ui::Screen::main().scale();
+    return {drawn.width() * scale, drawn.height() * scale};
+}
+
+ImageSizing sizingFor(const ui::View& view, std::optional<ui::ContentMode> mode)
+{
+    std::weak_ptr<const ui::View> weak = view.sharedAs<ui::View>();
+    return [weak, mode](ui::Size source) -> std::optional<ui::Size> {
+        auto v = weak.lock();
+        if (!v)
+            return ui::Size{1, 1}; // its result is dropped: the smallest decode will do
+        return drawnPixels(*v, mode.value_or(v->contentMode()), source);
+    };
+}
+
 void load(ui::View& view, unsigned slot, const std::optional<std::string>& url, const ui::Image& placeholder,
-          unsigned options, ImageCompletion completion, Apply apply)
+          unsigned options, ImageCompletion completion, Apply apply, ImageSizing sizing)
 {
     dropStaleRequests();
     std::pair<const ui::View*, unsigned> key{&view, slot};
@@ -240,7 +288,7 @@ void load(ui::View& view, unsigned slot, const std::optional<std::string>& url, 
         if (completion)
             completion(image, error, type, address);
     };
-    ImageManager::shared().loadImage(*url, options, done);
+    ImageManager::shared().loadImage(*url, options, done, std::move(sizing));
 }
 
 } // namespace
@@ -248,6 +296,20 @@ void load(ui::View& view, unsigned slot, const std::optional<std::string>& url, 
 // ---- ImageOperation --------------------------------------------------------------
 
 void ImageOperation::cancel() { cancelled_ = true; }
+
+// ---- sizes -----------------------------------------------------------------------
+
+double decodeFactor(ui::Size source, ui::Size drawn)
+{
+    double factor = 0;
+    if (source.width > 0 && drawn.width > 0)
+        factor = drawn.width / source.width;
+    if (source.height > 0 && drawn.height > 0)
+        factor = std::max(factor, drawn.height / source.height);
+    return factor > 0 && factor < 1 ? factor : 1;
+}
+
+ImageSizing drawnSizing(const ui::ImageView& view) { return sizingFor(view, std::nullopt); }
 
 // ---- ImageCache ------------------------------------------------------------------
 
@@ -257,15 +319,26 @@ ImageCache& ImageCache::shared()
     return cache;
 }
 
-std::optional<ui::Image> ImageCache::memoryImage(const std::string& key)
+std::optional<ui::Image> ImageCache::memoryImage(const std::string& key, const ImageSizing& sizing, bool* refused)
 {
-    auto it = std::find_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; });
-    if (it == memory_.end())
+    auto found = byKey_.find(key);
+    if (found == byKey_.end())
         return std::nullopt;
-    auto entry = *it;
-    memory_.erase(it);
-    memory_.push_back(entry);
-    return entry.second;
+    auto it = found->second;
+    if (sizing) {
+        const ui::Size source = it->source;
+        const auto drawn = sizing(source);
+        if (!drawn) {
+            if (refused)
+                *refused = true;
+            return std::nullopt;
+        }
+        // Decoded smaller than this request draws it: decoded again from the disk.
+        if ((decodedFactor(it->image, source) - decodeFactor(source, *drawn)) * (source.width + source.height) < -1)
+            return std::nullopt;
+    }
+    memory_.splice(memory_.end(), memory_, it);
+    return it->image;
 }
 
 std::string ImageCache::diskPath(const std::string& key) const
@@ -273,18 +346,24 @@ std::string ImageCache::diskPath(const std::string& key) const
     return (fnd::Paths::caches() / "WebImageCache" / hashKey(key)).string();
 }
 
-std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const ImageAdmission& admit, bool* refused)
+std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const ImageSizing& sizing, bool* refused)
 {
     // No download past the reply limit is kept: a larger file is none of ours.
     const std::string path = diskPath(key);
     std::string problem;
     auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
-    if (bytes && admit && !admit(pixelSizeOf(*bytes))) {
-        if (refused)
-            *refused = true;
-        return std::nullopt;
+    const ui::Size source = bytes ? pixelSizeOf(*bytes) : ui::Size{};
+    double factor = 1;
+    if (bytes && sizing) {
+        const auto drawn = sizing(source);
+        if (!drawn) {
+            if (refused)
+                *refused = true;
+            return std::nullopt;
+        }
+        factor = decodeFactor(source, *drawn);
     }
-    auto image = bytes ? decode(*bytes, key) : ui::Image();
+    auto image = bytes ? decode(*bytes, key, factor) : ui::Image();
     if (!image) {
         // Set aside for good: the picture is fetched again.
         if (bytes || !problem.empty()) {
@@ -295,19 +374,34 @@ std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const Ima
         }
         return std::nullopt;
     }
-    store(image, {}, key, false);
+    store(image, {}, key, false, source);
     return image;
 }
 
-void ImageCache::store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk)
+void ImageCache::forget(std::list<Entry>::iterator entry)
 {
-    if (!image)
-        return;
-    memory_.erase(std::remove_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; }),
-                  memory_.end());
-    memory_.emplace_back(key, image);
-    while (memory_.size() > limit_)
-        memory_.erase(memory_.begin());
+    bytes_ -= entry->bytes;
+    byKey_.erase(entry->key);
+    memory_.erase(entry);
+}
+
+void ImageCache::store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk,
+                       ui::Size source)
+{
+    if (auto it = byKey_.find(key); image && it != byKey_.end())
+        forget(it->second);
+    // One picture past a third of the bound would push out many others; a
+    // photo covering the whole screen still fits.
+    const std::size_t cost = image ? decodedBytes(image) : 0;
+    if (image && cost <= limit_ / 3) {
+        if (!(source.width > 0 && source.height > 0))
+            source = image.pixelSize();
+        memory_.push_back({key, image, source, cost});
+        byKey_[key] = std::prev(memory_.end());
+        bytes_ += cost;
+        while (bytes_ > limit_)
+            forget(memory_.begin());
+    }
     // The write makes the cache's folders as needed. Whole but not synced: the
     // disk waits would stall the main thread for each picture, and a picture
     // lost to a power cut is fetched again.
@@ -319,13 +413,18 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
 
 void ImageCache::removeImage(const std::string& key)
 {
-    memory_.erase(std::remove_if(memory_.begin(), memory_.end(), [&](const auto& e) { return e.first == key; }),
-                  memory_.end());
+    if (auto it = byKey_.find(key); it != byKey_.end())
+        forget(it->second);
     std::error_code ec;
     std::filesystem::remove(diskPath(key), ec);
 }
 
-void ImageCache::clearMemory() { memory_.clear(); }
+void ImageCache::clearMemory()
+{
+    memory_.clear();
+    byKey_.clear();
+    bytes_ = 0;
+}
 
 void ImageCache::clearDisk()
 {
@@ -335,11 +434,13 @@ void ImageCache::clearDisk()
 
 std::size_t ImageCache::memoryCount() const { return memory_.size(); }
 
-void ImageCache::setMemoryLimit(std::size_t count)
+std::size_t ImageCache::memoryBytes() const { return bytes_; }
+
+void ImageCache::setMemoryLimit(std::size_t bytes)
 {
-    limit_ = std::max<std::size_t>(1, count);
-    while (memory_.size() > limit_)
-        memory_.erase(memory_.begin());
+    limit_ = bytes;
+    while (bytes_ > limit_)
+        forget(memory_.begin());
 }
 
 // ---- fetcher ---------------------------------------------------------------------
@@ -357,7 +458,7 @@ ImageManager& ImageManager::shared()
 }
 
 std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, unsigned options,
-                                                        ImageCompletion completion, ImageAdmission admit)
+                                                        ImageCompletion completion, ImageSizing sizing)
 {
     auto operation = std::make_shared<ImageOperation>(url);
     auto finish = [&](const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType type) {
@@ -372,16 +473,19 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
         finish({}, imageError(kWebImageErrorFailedBefore, "the address failed before"), ImageCacheType::None);
         return operation;
     }
+    if (!sizing)
+        sizing = [](ui::Size) { return std::optional<ui::Size>(ui::Size{}); }; // whole
     auto& cache = ImageCache::shared();
-    if (auto image = cache.memoryImage(url)) {
-        if (admit && !admit(image->pixelSize()))
-            finish({}, refusedError(), ImageCacheType::Memory);
-        else
-            finish(*image, std::nullopt, ImageCacheType::Memory);
+    bool refused = false;
+    if (auto image = cache.memoryImage(url, sizing, &refused)) {
+        finish(*image, std::nullopt, ImageCacheType::Memory);
         return operation;
     }
-    bool refused = false;
-    if (auto image = cache.diskImage(url, admit, &refused)) {
+    if (refused) {
+        finish({}, refusedError(), ImageCacheType::Memory);
+        return operation;
+    }
+    if (auto image = cache.diskImage(url, sizing, &refused)) {
         finish(*image, std::nullopt, ImageCacheType::Disk);
         return operation;
     }
@@ -392,7 +496,7 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
     auto& all = downloads();
     bool running = all.count(url) > 0;
     auto& download = all[url];
-    download.waiters.push_back({operation, std::move(completion), std::move(admit)});
+    download.waiters.push_back({operation, std::move(completion), std::move(sizing)});
     if (!(options & ImageOptions::CacheMemoryOnly))
         download.toDisk = true;
     else if (!running)
@@ -407,34 +511,41 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
             return; // reset meanwhile
         Download done = std::move(it->second);
         all.erase(it);
-        // Those waiting with an admission are asked first: refused by all of
-        // them, and wanted by no one else, the picture is never decoded.
+        // Each waiting request tells how it draws the picture: refused by all
+        // of them, and wanted by no one else, it is never decoded; otherwise
+        // it is decoded once, as large as the largest of them draws it.
         std::vector<bool> refused(done.waiters.size(), false);
         bool wanted = false, anyRefused = false;
+        double factor = 0;
+        const ui::Size source = bytes ? pixelSizeOf(*bytes) : ui::Size{};
         if (bytes) {
-            std::optional<ui::Size> pixels;
             for (std::size_t i = 0; i < done.waiters.size(); ++i) {
                 const Waiter& w = done.waiters[i];
-                if (w.operation->isCancelled() || !w.admit) {
-                    wanted = wanted || !w.operation->isCancelled();
+                if (w.operation->isCancelled())
                     continue;
-                }
-                if (!pixels)
-                    pixels = pixelSizeOf(*bytes);
-                refused[i] = !w.admit(*pixels);
+                const auto drawn = w.sizing(source);
+                refused[i] = !drawn;
                 anyRefused = anyRefused || refused[i];
-                wanted = wanted || !refused[i];
+                wanted = wanted || drawn;
+                if (drawn)
+                    factor = std::max(factor, decodeFactor(source, *drawn));
             }
         }
         ui::Image image;
-        if (bytes && (wanted || !anyRefused)) {
-            image = decode(*bytes, url);
+        if (bytes && !wanted && !anyRefused) {
+            // Every request left meanwhile: kept on disk only, for the next one.
+            failedURLs().erase(url);
+            ImageCache::shared().store({}, *bytes, url, done.toDisk);
+            return;
+        }
+        if (bytes && wanted) {
+            image = decode(*bytes, url, factor > 0 ? factor : 1);
             if (!image)
                 error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
         }
         if (image) {
             failedURLs().erase(url);
-            ImageCache::shared().store(image, *bytes, url, done.toDisk);
+            ImageCache::shared().store(image, *bytes, url, done.toDisk, source);
         } else if (bytes && !wanted && anyRefused) {
             error = refusedError(); // the address is fine: a later request may take it
         } else {
@@ -476,25 +587,29 @@ void ImageManager::reset()
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder,
                      unsigned options, ImageCompletion completion)
 {
-    load(view, 0, url, placeholder, options, std::move(completion), [](ui::View& v, const ui::Image& image) {
-        static_cast<ui::ImageView&>(v).setImage(image);
-    });
+    load(
+        view, 0, url, placeholder, options, std::move(completion),
+        [](ui::View& v, const ui::Image& image) { static_cast<ui::ImageView&>(v).setImage(image); },
+        drawnSizing(view));
 }
 
 void setImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
                      const ui::Image& placeholder, unsigned options, ImageCompletion completion)
 {
-    load(button, 1 + state, url, placeholder, options, std::move(completion),
-         [state](ui::View& v, const ui::Image& image) { static_cast<ui::Button&>(v).setImage(image, state); });
+    // A button's image is drawn at its own size.
+    load(
+        button, 1 + state, url, placeholder, options, std::move(completion),
+        [state](ui::View& v, const ui::Image& image) { static_cast<ui::Button&>(v).setImage(image, state); },
+        sizingFor(button, ui::ContentMode::Center));
 }
 
 void setBackgroundImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
                                const ui::Image& placeholder, unsigned options, ImageCompletion completion)
 {
-    load(button, 1001 + state, url, placeholder, options, std::move(completion),
-         [state](ui::View& v, const ui::Image& image) {
-             static_cast<ui::Button&>(v).setBackgroundImage(image, state);
-         });
+    load(
+        button, 1001 + state, url, placeholder, options, std::move(completion),
+        [state](ui::View& v, const ui::Image& image) { static_cast<ui::Button&>(v).setBackgroundImage(image, state); },
+        sizingFor(button, ui::ContentMode::ScaleToFill));
 }
 
 void cancelCurrentImageLoad(const ui::View& view)
@@ -522,7 +637,7 @@ void resetWebImageForTesting()
 {
     ImageManager::shared().reset();
     ImageCache::shared().clearDisk();
-    ImageCache::shared().setMemoryLimit(200);
+    ImageCache::shared().setMemoryLimit(ImageCache::kDefaultMemoryLimit);
     viewRequests().clear();
     setImageFetcher({});
 }

@@ -6,10 +6,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace ui {
 class Button;
@@ -53,34 +55,77 @@ inline constexpr long kWebImageErrorRefused = -4;
 using ImageCompletion = std::function<void(const ui::Image& image, const std::optional<fnd::Error>& error,
                                            ImageCacheType cacheType, const std::string& url)>;
 
-// Asked with a picture's size in pixels, read from its header (0 x 0 when it
-// tells none), before it is decoded for a request; false: the request gets
-// no image (kWebImageErrorRefused) and the picture is not decoded for it.
-using ImageAdmission = std::function<bool(ui::Size pixels)>;
+// How a request draws a picture, asked with the picture's size in pixels
+// (upright) read from its header, 0 x 0 when it tells none, before it is
+// decoded for the request: the size in pixels it is drawn at, or none: the
+// request gets no image (kWebImageErrorRefused) and the picture is not
+// decoded for it. The picture is decoded to cover that size, proportions
+// kept and never larger than its source; a side of 0 bounds nothing, and
+// 0 x 0 asks for the whole picture. A request without one takes it whole.
+using ImageSizing = std::function<std::optional<ui::Size>(ui::Size pixels)>;
 
-// The memory and disk caches, keyed by address.
+// The share of a `source`-pixel picture's sides that covers `drawn` (see
+// ImageSizing): 1 at most, and 1 when nothing bounds it.
+double decodeFactor(ui::Size source, ui::Size drawn);
+
+// How `view` draws a picture, read when asked: in its bounds by its content
+// mode at the screen's scale (at its own size in the modes that do not
+// scale it). Before the view has a size, the screen's bounds stand for
+// them: no view of the phone draws a picture larger.
+ImageSizing drawnSizing(const ui::ImageView& view);
+
+// The memory and disk caches, keyed by address. The memory keeps decoded
+// pictures within a bound of their bytes, the least recently used going
+// first, each with the size of its source, so a request that draws a
+// picture larger than it was decoded gets it decoded again from the disk.
 class ImageCache {
 public:
+    // Six phone screens of pixels (750 x 1334 at 4 bytes is 4 MB): going
+    // back a screen or two finds its pictures at once, while what the cache
+    // holds stays a small part of what the application may use, and it is
+    // full after a few screens of pictures, so memory stops growing early.
+    // A picture that went is decoded again from the disk at its drawn size.
+    static constexpr std::size_t kDefaultMemoryLimit = std::size_t{24} << 20;
+
     static ImageCache& shared();
-    std::optional<ui::Image> memoryImage(const std::string& key);
-    // Read from disk (and kept in memory); none when absent or undecodable,
-    // or when `admit` refuses it (then `refused` is set and the file stays).
-    std::optional<ui::Image> diskImage(const std::string& key, const ImageAdmission& admit = {},
+    // The kept picture when it is decoded at least as large as `sizing`
+    // asks (any size without one); none otherwise, or when `sizing` refuses
+    // it (then `refused` is set).
+    std::optional<ui::Image> memoryImage(const std::string& key, const ImageSizing& sizing = {},
+                                         bool* refused = nullptr);
+    // Read from disk and decoded as `sizing` asks (and kept in memory); none
+    // when absent or undecodable, or when `sizing` refuses it (then `refused`
+    // is set and the file stays).
+    std::optional<ui::Image> diskImage(const std::string& key, const ImageSizing& sizing = {},
                                        bool* refused = nullptr);
-    void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk);
+    // `image` decoded from a picture of `source` pixels (0 x 0: the image's
+    // own), and its bytes on disk when `toDisk`.
+    void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk,
+               ui::Size source = {});
     void removeImage(const std::string& key);
     void clearMemory();
     void clearDisk();
     std::size_t memoryCount() const;
-    // Images kept in memory before the least recently used go.
-    void setMemoryLimit(std::size_t count);
+    // The decoded bytes kept in memory.
+    std::size_t memoryBytes() const;
+    // Decoded bytes kept in memory before the least recently used go; a
+    // picture larger than a third of that is not kept.
+    void setMemoryLimit(std::size_t bytes);
     std::string diskPath(const std::string& key) const;
 
 private:
     ImageCache() = default;
-    struct Entry;
-    std::vector<std::pair<std::string, ui::Image>> memory_; // most recent last
-    std::size_t limit_ = 200;
+    struct Entry {
+        std::string key;
+        ui::Image image;
+        ui::Size source;
+        std::size_t bytes = 0;
+    };
+    void forget(std::list<Entry>::iterator entry);
+    std::list<Entry> memory_; // most recent last
+    std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+    std::size_t bytes_ = 0;
+    std::size_t limit_ = kDefaultMemoryLimit;
 };
 
 // Where bytes come from. The default downloads over HTTP(S); tests install
@@ -113,10 +158,11 @@ class ImageManager {
 public:
     static ImageManager& shared();
     // Memory and disk hits complete at once; downloads later on the run loop.
-    // One download serves every request for its address: it is decoded when
-    // a request without `admit`, or one whose `admit` takes it, waits for it.
+    // One download serves every request for its address: it is decoded once,
+    // as large as the largest of the requests waiting for it asks, unless
+    // every one of them refuses it.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
-                                              ImageAdmission admit = {});
+                                              ImageSizing sizing = {});
     // Downloads in progress (tests).
     std::size_t runningDownloads() const;
     // Forgets failed addresses, cancels downloads, empties the memory cache (tests).

@@ -95,6 +95,7 @@ struct WebView::Page {
     std::deque<std::string> queued;   // not yet asked of the loader
     std::size_t fetching = 0;         // asked of the loader, not yet answered
     std::size_t pictureBytes = 0;     // decoded for the page's pictures
+    bool budgetSpent = false;         // a picture did not fit: no more are fetched
     bool starting = false;            // inside fetchPictures
     fnd::RunLoop::TaskId pictureTimeout = 0;
     // Pictures arrived since the last layout; one layout takes them all,
@@ -106,17 +107,26 @@ struct WebView::Page {
     // waits for the next one too.
     bool laidOutThisFrame = false;
 
-    // Whether a picture of `pixels` may be decoded for the page (and counted).
-    bool admitPicture(ui::Size pixels)
+    // The size in pixels a picture of `pixels` at `url` is decoded at for the
+    // page, its laid-out box at the screen's scale, counted against the
+    // budget; none: it is not decoded for the page.
+    std::optional<ui::Size> sizePicture(const std::string& url, ui::Size pixels)
     {
         const double count = pixels.width * pixels.height;
         if (!(count > 0) || count > kMaxPicturePixels)
-            return false;
-        const auto bytes = static_cast<std::size_t>(count) * 4;
-        if (bytes > kMaxPictureBytes - pictureBytes)
-            return false;
+            return std::nullopt;
+        const ui::Size box = document->pictureBox(url);
+        const double scale = ui::Screen::main().scale();
+        const ui::Size drawn{box.width * scale, box.height * scale};
+        const double factor = decodeFactor(pixels, drawn);
+        const auto bytes = static_cast<std::size_t>(std::max(1.0, std::round(pixels.width * factor))) *
+                           static_cast<std::size_t>(std::max(1.0, std::round(pixels.height * factor))) * 4;
+        if (bytes > kMaxPictureBytes - pictureBytes) {
+            budgetSpent = true;
+            return std::nullopt;
+        }
         pictureBytes += bytes;
-        return true;
+        return drawn;
     }
 
     ~Page()
@@ -469,6 +479,14 @@ bool WebView::fetchPictures(unsigned generation)
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     Page& page = *page_;
     const std::size_t waiting = page.waiting.size();
+    if (page.budgetSpent && !page.queued.empty()) {
+        // What is not fetched yet would not be shown: it is never downloaded.
+        fnd::logInfo("web view leaves " + std::to_string(page.queued.size()) +
+                     " pictures of a page whose picture budget is spent");
+        for (const auto& url : page.queued)
+            page.waiting.erase(url);
+        page.queued.clear();
+    }
     page.starting = true;
     while (page.fetching < kMaxPictureFetches && !page.queued.empty()) {
         const std::string url = std::move(page.queued.front());
@@ -490,9 +508,11 @@ bool WebView::fetchPictures(unsigned generation)
                 self->fetchPictures(generation);
                 self->pictureArrived(generation);
             },
-            [weak, generation](ui::Size pixels) {
+            [weak, generation, url](ui::Size pixels) -> std::optional<ui::Size> {
                 auto self = weak.lock();
-                return self && self->generation_ == generation && self->page_ && self->page_->admitPicture(pixels);
+                if (!self || self->generation_ != generation || !self->page_)
+                    return std::nullopt;
+                return self->page_->sizePicture(url, pixels);
             });
         page.pictures.push_back(std::move(op));
     }

@@ -92,10 +92,12 @@ public:
     // kMaxPictureFetches at once; the rest show as missing.
     static constexpr std::size_t kMaxPictures = 40;
     static constexpr std::size_t kMaxPictureFetches = 6;
-    // Pictures are decoded at 4 bytes a pixel: one of more than
-    // kMaxPicturePixels pixels (or of a size its header does not tell), or
-    // one past kMaxPictureBytes decoded for the page so far, is not decoded
-    // and shows as missing.
+    // Pictures are decoded at their laid-out size at the screen's scale
+    // (their own when the page's styles do not size them), 4 bytes a pixel:
+    // one of more than kMaxPicturePixels source pixels (or of a size its
+    // header does not tell), or one past kMaxPictureBytes decoded for the
+    // page so far, is not decoded and shows as missing; after the first
+    // past that budget, the pictures not yet fetched are not fetched.
     static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
     static constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
     // Pages of at least kFirstScreenFrom bytes show their first kFirstScreenBytes

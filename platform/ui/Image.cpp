@@ -167,7 +167,9 @@ QSize svgPixels(const QSvgRenderer& svg, double scale)
 }
 
 // `keep`: a bundle picture, whose large rasters are kept between launches.
-Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false)
+// `factor` below 1: a raster decoded at that share of its pixels, as large in points.
+Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
+             double factor = 1)
 {
     if (isSvg && keep) {
         double pictureScale = 1;
@@ -196,9 +198,16 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
+    const QSize stored = factor < 1 ? reader.size() : QSize();
+    if (stored.isValid() && !stored.isEmpty())
+        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * factor))),
+                                   std::max(1, static_cast<int>(std::lround(stored.height() * factor)))));
     QImage img = reader.read();
     if (img.isNull())
         return {};
+    // Turned upright or not, the longer side keeps its length in points.
+    if (stored.isValid() && !stored.isEmpty())
+        scale *= static_cast<double>(std::max(img.width(), img.height())) / std::max(stored.width(), stored.height());
     return detail::imageFromQImage(std::move(img), scale, name);
 }
 
@@ -436,6 +445,12 @@ Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
     return decode(data, scale, {}, looksLikeSvg(data));
 }
 
+Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor)
+{
+    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1);
+}
+
 Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes)
 {
     QByteArray data =
@@ -450,9 +465,13 @@ Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes)
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    const QSize px = reader.size();
+    reader.setAutoTransform(true);
+    QSize px = reader.size();
     if (!px.isValid())
         return {};
+    // A camera picture stored sideways is decoded upright.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        px.transpose();
     return {static_cast<double>(px.width()), static_cast<double>(px.height())};
 }
 

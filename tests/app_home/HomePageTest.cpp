@@ -148,7 +148,9 @@ TEST_F(HomePageTest, AValidTokenFillsTheHeaderTheBlocksAndTheGrid)
     EXPECT_EQ(base.conceptItem()->detailText(), "星落长河 公测预约");
     EXPECT_EQ(base.newsfeedItem()->detailText(), "云歌行 雪夜灯会");
     EXPECT_EQ(server->requests(sandbox::Service::Content, "uploads/banner/linkage_mowei.jpg").size(), 1u);
-    EXPECT_EQ(base.bbsItem()->contentImageView()->image().pixelSize(), (ui::Size{810, 240}));
+    // Decoded at the size it is drawn, as large in points as its source (within 1%).
+    EXPECT_NEAR(base.bbsItem()->contentImageView()->image().size().width, 810, 8);
+    EXPECT_NEAR(base.bbsItem()->contentImageView()->image().size().height, 240, 2.4);
 
     EXPECT_EQ(contentAsked("init"), 1u);
     EXPECT_EQ(page->btnNotice()->image(ui::ControlState::Normal).name(), "btn_notice_have-1");

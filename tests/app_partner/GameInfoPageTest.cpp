@@ -105,8 +105,11 @@ TEST_F(GameInfoPageTest, AComingSoonGameInItsOwnColours)
     ASSERT_TRUE(remark);
     EXPECT_EQ(remark->delegate(), page);
     ASSERT_EQ(remark->pictures().size(), 3u);
-    for (const auto& picture : remark->pictures())
-        EXPECT_EQ(picture->image().pixelSize(), (ui::Size{960, 540}));
+    // Each decoded at the size it is drawn, as large in points as its source (within 1%).
+    for (const auto& picture : remark->pictures()) {
+        EXPECT_NEAR(picture->image().size().width, 960, 9.6);
+        EXPECT_NEAR(picture->image().size().height, 540, 5.4);
+    }
     ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "game-page-landscape.png"));
 
     page->tableview()->setContentOffset({0, page->tableview()->maximumContentOffset().y});
@@ -130,7 +133,9 @@ TEST_F(GameInfoPageTest, AGameWithUprightScreenshots)
     ASSERT_TRUE(remark);
     ASSERT_EQ(remark->pictures().size(), 4u);
     EXPECT_EQ(remark->pictures()[1]->frame().size, (ui::Size{210.9375, 375}));
-    EXPECT_EQ(remark->pictures()[1]->image().pixelSize(), (ui::Size{540, 960}));
+    // Decoded at the size it is drawn, as large in points as its source (within 1%).
+    EXPECT_NEAR(remark->pictures()[1]->image().size().width, 540, 5.4);
+    EXPECT_NEAR(remark->pictures()[1]->image().size().height, 960, 9.6);
     ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "game-page-portrait.png"));
 }
 
@@ -176,7 +181,8 @@ TEST_F(GameInfoPageTest, ThePosterPlaysTheVideoAndScreenshotsOpenTheViewerAtThem
             waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; });
             pump();
             // Landscape shots turned upright.
-            EXPECT_EQ(viewer->pictures()[0]->image().pixelSize(), (ui::Size{540, 960}));
+            const ui::Size shown = viewer->pictures()[0]->image().pixelSize();
+            EXPECT_NEAR(shown.height / shown.width, 960.0 / 540, 0.01);
             ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "game-viewer-rotated.png"));
         }
         dismissViewer();
@@ -196,7 +202,8 @@ TEST_F(GameInfoPageTest, ThePosterPlaysTheVideoAndScreenshotsOpenTheViewerAtThem
     advance(ui::ViewController::kPresentDuration);
     waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; });
     pump();
-    EXPECT_EQ(viewer->pictures()[0]->image().pixelSize(), (ui::Size{540, 960}));
+    const ui::Size shown = viewer->pictures()[0]->image().pixelSize();
+    EXPECT_NEAR(shown.height / shown.width, 960.0 / 540, 0.01);
     ASSERT_NO_FATAL_FAILURE(pgtest::snapshotScreen(home(), "game-viewer-upright.png"));
 }
 

@@ -126,6 +126,36 @@ TEST_F(PhotoBrowserTest, DraggingPagesAndArrivingPicturesShow)
     EXPECT_TRUE(browser->photoOfPage(0)->image());
 }
 
+// A page decodes its photo at the size the page draws it, and a page that
+// leaves the neighbourhood gives its photo back; shown again, the photo
+// comes from the caches, not the network.
+TEST_F(PhotoBrowserTest, PagesDecodeAtTheirSizeAndGiveBackThePhotosTheyLeave)
+{
+    auto camera = ui::Image::withColor(ui::Color::rgb(200, 40, 40), {1600, 1200}).jpegData(0.8); // 3200 x 2400
+    auto deliver = [&](const std::string& url) {
+        auto done = std::move(pending.at(url));
+        pending.erase(url);
+        done(std::string(camera.begin(), camera.end()), std::nullopt);
+    };
+    auto browser = kit::PhotoBrowser::make(photos);
+    browser->zoomPhotosToFill = false;
+    host->presentViewController(ui::NavigationController::withRoot(browser), false);
+    pump();
+    deliver("http://pics/0.png");
+    deliver("http://pics/1.png");
+    const ui::Size page = browser->view()->bounds().size;
+    const ui::Image first = browser->photoOfPage(0)->image();
+    EXPECT_NEAR(first.pixelSize().width, page.width * 2, 1) << "fitted in the page at the screen's scale";
+    EXPECT_NEAR(first.size().width, 3200, 32);
+
+    browser->showPage(5);
+    EXPECT_FALSE(browser->photoOfPage(0)->image());
+    EXPECT_FALSE(browser->photoOfPage(0)->isLoaded());
+    browser->showPage(0);
+    EXPECT_TRUE(browser->photoOfPage(0)->image());
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "http://pics/0.png"), 1);
+}
+
 TEST_F(PhotoBrowserTest, ATapTogglesTheBarsUnlessAlwaysShownAndDoneDismisses)
 {
     for (bool alwaysShown : {false, true}) {

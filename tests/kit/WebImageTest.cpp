@@ -4,6 +4,7 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
@@ -182,18 +183,18 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
     }
 }
 
-// A request with an admission is asked the picture's size from its header
-// first: refused, it gets no image, and the picture is not decoded for it;
-// another request for the same download still gets it.
-TEST_F(WebImageTest, ARequestsAdmissionIsAskedBeforeThePictureIsDecoded)
+// A request's sizing is asked the picture's size from its header first:
+// refused, it gets no image, and the picture is not decoded for it; another
+// request for the same download still gets it.
+TEST_F(WebImageTest, ARequestsSizingIsAskedBeforeThePictureIsDecoded)
 {
     const std::string url = "http://img.test/bounded.png";
     const std::string bytes = pngBytes(ui::Color::red(), {6, 3});
     const ui::Size pixels = ui::Image::fromData({bytes.begin(), bytes.end()}).pixelSize();
     std::vector<ui::Size> asked;
-    auto refuse = [&](ui::Size size) {
+    auto refuse = [&](ui::Size size) -> std::optional<ui::Size> {
         asked.push_back(size);
-        return false;
+        return std::nullopt;
     };
     struct Result {
         bool image = false;
@@ -216,7 +217,7 @@ TEST_F(WebImageTest, ARequestsAdmissionIsAskedBeforeThePictureIsDecoded)
     EXPECT_EQ(cache.memoryCount(), 0u);
     EXPECT_FALSE(std::filesystem::exists(cache.diskPath(url)));
 
-    // One download for two: the one without an admission gets the picture.
+    // One download for two: the one without a sizing gets the picture.
     Result bounded, plain;
     manager.loadImage(url, kit::ImageOptions::None, recordIn(bounded), refuse);
     manager.loadImage(url, kit::ImageOptions::None, recordIn(plain));
@@ -238,6 +239,111 @@ TEST_F(WebImageTest, ARequestsAdmissionIsAskedBeforeThePictureIsDecoded)
         EXPECT_TRUE(std::filesystem::exists(cache.diskPath(url)));
     }
     EXPECT_EQ(network.fetches, 2);
+}
+
+// A picture of `pixels`, in few bytes: one colour, as a JPEG.
+std::string jpegOf(ui::Size pixels)
+{
+    auto data = ui::Image::withColor(ui::Color::rgb(200, 120, 40), {pixels.width / 2, pixels.height / 2}).jpegData(0.8);
+    return std::string(data.begin(), data.end());
+}
+
+// A view's picture is decoded at the size the view draws it (its content
+// mode in its bounds at the screen's scale), never larger than its source,
+// and keeps its size in points (within the rounding of its pixels); a view
+// without a size yet takes the screen's.
+TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewDrawsIt)
+{
+    ASSERT_EQ(ui::Screen::main().scale(), 2);
+    const ui::Size source{1600, 1200};
+    const std::string bytes = jpegOf(source);
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    struct Case {
+        const char* name;
+        ui::Size view;
+        ui::ContentMode mode;
+        ui::Size decoded;
+    };
+    const Case cases[] = {
+        {"filled", {100, 75}, ui::ContentMode::ScaleToFill, {200, 150}},
+        {"filled, stretched: covers both sides", {100, 100}, ui::ContentMode::ScaleToFill, {267, 200}},
+        {"fitted", {100, 100}, ui::ContentMode::ScaleAspectFit, {200, 150}},
+        {"cut to fill", {100, 100}, ui::ContentMode::ScaleAspectFill, {267, 200}},
+        {"drawn at its own size", {10, 10}, ui::ContentMode::Center, source},
+        {"a view larger than the picture", {1000, 1000}, ui::ContentMode::ScaleToFill, source},
+        {"no size yet: the screen's", {0, 0}, ui::ContentMode::ScaleAspectFit,
+         {screen.width * 2, std::round(screen.width * 2 * 0.75)}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://img.test/camera" + std::to_string(n++) + ".jpg";
+        auto view = ui::ImageView::make({0, 0, c.view.width, c.view.height});
+        view->setContentMode(c.mode);
+        window->addSubview(view);
+        kit::setImageWithURL(*view, url, placeholder);
+        network.finish(url, bytes);
+        const ui::Image shown = view->image();
+        ASSERT_TRUE(shown);
+        EXPECT_NEAR(shown.pixelSize().width, c.decoded.width, 1);
+        EXPECT_NEAR(shown.pixelSize().height, c.decoded.height, 1);
+        EXPECT_NEAR(shown.size().width, source.width, source.width / 100);
+        EXPECT_NEAR(shown.size().height, source.height, source.height / 100);
+    }
+}
+
+// The memory cache holds decoded bytes within its bound, the least recently
+// used going first; a picture larger than a third of it is not kept.
+TEST_F(WebImageTest, TheMemoryCacheKeepsDecodedBytesWithinItsBound)
+{
+    auto& cache = kit::ImageCache::shared();
+    const std::size_t each = 40 * 40 * 4;
+    cache.setMemoryLimit(10 * each);
+    auto& manager = kit::ImageManager::shared();
+    auto address = [](int i) { return "http://img.test/kept" + std::to_string(i) + ".png"; };
+    for (int i = 0; i < 30; ++i) {
+        manager.loadImage(address(i), kit::ImageOptions::None, {});
+        network.finish(address(i), pngBytes(ui::Color::red(), {20, 20}));
+        // The first, used again and again, stays.
+        EXPECT_TRUE(cache.memoryImage(address(0)));
+        EXPECT_LE(cache.memoryBytes(), 10 * each);
+    }
+    EXPECT_EQ(cache.memoryCount(), 10u);
+    EXPECT_FALSE(cache.memoryImage(address(1)));
+    EXPECT_TRUE(cache.memoryImage(address(29)));
+
+    const std::string large = "http://img.test/large.png";
+    manager.loadImage(large, kit::ImageOptions::None, {});
+    network.finish(large, pngBytes(ui::Color::red(), {40, 40}));
+    EXPECT_FALSE(cache.memoryImage(large));
+    EXPECT_TRUE(cache.memoryImage(address(29))) << "it pushed nothing out";
+}
+
+// A picture drawn larger than the memory holds it is decoded again at that
+// size from the disk's bytes, not fetched again; a smaller view takes the
+// larger decode from memory.
+TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
+{
+    const std::string url = "http://img.test/camera.jpg";
+    auto small = ui::ImageView::make({0, 0, 50, 50});
+    auto large = ui::ImageView::make({0, 0, 300, 300});
+    for (auto& view : {small, large}) {
+        view->setContentMode(ui::ContentMode::ScaleAspectFit);
+        window->addSubview(view);
+    }
+    std::vector<kit::ImageCacheType> from;
+    auto record = [&](const ui::Image&, const std::optional<fnd::Error>&, kit::ImageCacheType type,
+                      const std::string&) { from.push_back(type); };
+    kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
+    network.finish(url, jpegOf({1600, 1200}));
+    EXPECT_NEAR(small->image().pixelSize().width, 100, 1);
+
+    kit::setImageWithURL(*large, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_NEAR(large->image().pixelSize().width, 600, 1);
+    kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_NEAR(small->image().pixelSize().width, 600, 1);
+    EXPECT_EQ(network.fetches, 1);
+    EXPECT_EQ(from, (std::vector{kit::ImageCacheType::None, kit::ImageCacheType::Disk, kit::ImageCacheType::Memory}));
 }
 
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)

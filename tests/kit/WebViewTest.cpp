@@ -6,6 +6,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
+#include "platform/ui/Screen.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/testing/ScrollDriver.h"
@@ -458,6 +459,8 @@ TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
     std::string page = "<html><body style=\"margin:0\"><div><img src=\"http://pics/huge.png\"></div>";
     for (std::size_t i = 0; i < fit + 2; ++i)
         page += "<div><img src=\"" + address(i) + "\"></div>";
+    // Every decoded picture stays in the memory cache, to be seen there.
+    kit::ImageCache::shared().setMemoryLimit(std::size_t{1} << 30);
     view->loadHTMLString(page + "</body></html>");
     pump();
     for (std::size_t next = 0; next < web.pictureRequests.size(); ++next) {
@@ -473,6 +476,101 @@ TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
     for (std::size_t i = 0; i < fit + 2; ++i)
         EXPECT_EQ(cache.memoryImage(address(i)).has_value(), i < fit) << address(i);
     EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh), kHigh / 2);
+}
+
+// A camera photo in few bytes: one colour, as a JPEG of `pixels`.
+std::string cameraJpeg(ui::Size pixels)
+{
+    auto data = ui::Image::withColor(ui::Color::rgb(90, 140, 60), {pixels.width / 2, pixels.height / 2}).jpegData(0.8);
+    return std::string(data.begin(), data.end());
+}
+
+// A page's picture is decoded at the size its layout gives it at the
+// screen's scale: the sides its styles set, the picture's own otherwise (or
+// within its max-width); it keeps its size in points, so the page's layout
+// is the same.
+TEST_F(WebViewTest, APagePictureIsDecodedAtItsLaidOutSize)
+{
+    ASSERT_EQ(ui::Screen::main().scale(), 2);
+    kit::ImageCache::shared().setMemoryLimit(std::size_t{1} << 30);
+    struct Case {
+        const char* name;
+        const char* attributes;
+        ui::Size decoded;
+    };
+    // The body is 343 points wide.
+    const Case cases[] = {
+        {"the page's width", "style=\"width:100%\"", {686, 515}},
+        {"a width and a height: covers both", "width=\"100\" height=\"100\"", {267, 200}},
+        {"within its max-width", "style=\"max-width:100%\"", {686, 515}},
+        {"its own size", "", {1600, 1200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        kit::ImageCache::shared().setMemoryLimit(std::size_t{1} << 30);
+        web.install();
+        const std::string url = "http://pics/camera.jpg";
+        view->loadHTMLString("<html><body style=\"margin:0 16px\"><img src=\"" + url + "\" " + c.attributes +
+                             "></body></html>");
+        pump();
+        auto done = std::move(web.pictures.at(url));
+        web.pictures.erase(url);
+        done(cameraJpeg({1600, 1200}), std::nullopt);
+        pump();
+        const auto kept = kit::ImageCache::shared().memoryImage(url);
+        ASSERT_TRUE(kept);
+        EXPECT_NEAR(kept->pixelSize().width, c.decoded.width, 1);
+        EXPECT_NEAR(kept->pixelSize().height, c.decoded.height, 1);
+        EXPECT_NEAR(kept->size().width, 1600, 16);
+    }
+}
+
+// Camera photos laid out at the page's width count at that size against the
+// page's budget, so forty of them show; pictures laid out at their own
+// size soon spend it, and then those not fetched yet are never fetched.
+TEST_F(WebViewTest, APageOfCameraPhotosShowsThemAllAndFetchesNoneItCannotShow)
+{
+    const std::string photo = cameraJpeg({2400, 1800});
+    auto page = [](const char* style) {
+        std::string html = std::string("<html><head><style>body{margin:0 16px}img{") + style +
+                           "}</style></head><body>";
+        for (std::size_t i = 0; i < kit::WebView::kMaxPictures; ++i)
+            html += "<div><img src=\"http://pics/" + std::to_string(i) + ".jpg\"></div>";
+        return html + "</body></html>";
+    };
+    auto deliverAll = [&] {
+        for (std::size_t next = 0; next < web.pictureRequests.size(); ++next) {
+            const std::string url = web.pictureRequests[next];
+            if (!web.pictures.count(url))
+                continue;
+            auto done = std::move(web.pictures.at(url));
+            web.pictures.erase(url);
+            done(photo, std::nullopt);
+            pump();
+        }
+    };
+
+    view->loadHTMLString(page("width:100%"));
+    pump();
+    deliverAll();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures);
+    // Each 343 x 257 points.
+    EXPECT_NEAR(view->documentHeight(), kit::WebView::kMaxPictures * 257.25, kit::WebView::kMaxPictures * 5.0);
+
+    // 16.5 MB each: three fit, the fourth does not, and after it only those
+    // already on their way come.
+    kit::resetWebImageForTesting();
+    web.install();
+    web.pictureRequests.clear();
+    view->loadHTMLString(page(""));
+    pump();
+    deliverAll();
+    EXPECT_EQ(recorder->finishes, 2);
+    const std::size_t fit = kit::WebView::kMaxPictureBytes / (2400 * 1800 * 4);
+    EXPECT_LE(web.pictureRequests.size(), fit + kit::WebView::kMaxPictureFetches);
+    EXPECT_NEAR(view->documentHeight(), fit * 1800.0, 1800);
 }
 
 TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasLeftChangeNothing)

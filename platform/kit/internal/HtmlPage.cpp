@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <set>
@@ -659,6 +660,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
     std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
     std::set<std::string> asked;
+    // The boxes of the pictures at the layout's width, made when first asked.
+    std::optional<std::map<std::string, ui::Size>> pictureBoxes;
     litehtml::document::ptr document;
     double width = 0;
     double viewportHeight = 0;
@@ -1161,6 +1164,9 @@ int HtmlPage::tableNesting() const
 
 void HtmlPage::layout(double width, double height)
 {
+    // Pictures arriving move the boxes but do not size them: only the width does.
+    if (std::max(0.0, width) != impl_->width)
+        impl_->pictureBoxes.reset();
     impl_->width = std::max(0.0, width);
     impl_->viewportHeight = std::max(0.0, height);
     impl_->dropTiles();
@@ -1210,6 +1216,54 @@ void HtmlPage::setPicture(const std::string& url, const ui::Image& image)
 {
     impl_->pictures[url] = image;
     impl_->dropTiles();
+}
+
+ui::Size HtmlPage::pictureBox(const std::string& url) const
+{
+    Impl& impl = *impl_;
+    if (!(impl.width > 0))
+        return {}; // not laid out yet
+    if (!impl.pictureBoxes) {
+        impl.pictureBoxes.emplace();
+        constexpr double unbounded = std::numeric_limits<double>::infinity();
+        std::vector<litehtml::element::ptr> pending;
+        if (impl.document && impl.document->root())
+            pending.push_back(impl.document->root());
+        while (!pending.empty()) {
+            const litehtml::element::ptr element = std::move(pending.back());
+            pending.pop_back();
+            for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
+                pending.push_back(element->get_child(static_cast<int>(i)));
+            const char* tag = element->get_tagName();
+            const std::string address = tag && std::strcmp(tag, "img") == 0
+                                            ? impl.pictureAddress(element->get_attr("src"), nullptr)
+                                            : std::string();
+            if (address.empty())
+                continue;
+            // A side its styles set was laid out without the picture; the
+            // others take the picture's own, within a max-width if any.
+            const litehtml::position placed = element->get_placement();
+            ui::Size box{element->get_css_width().is_predefined() ? 0.0 : placed.width,
+                         element->get_css_height().is_predefined() ? 0.0 : placed.height};
+            if (box.width <= 0 && box.height <= 0) {
+                litehtml::css_length most;
+                most.fromString(element->get_style_property("max-width", false, "none"), "none");
+                const auto parent = element->parent();
+                if (!most.is_predefined() && parent)
+                    box.width = impl.document->cvt_units(most, element->get_font_size(), parent->get_placement().width);
+            }
+            if (box.width <= 0 && box.height <= 0)
+                box = {unbounded, unbounded};
+            auto [kept, fresh] = impl.pictureBoxes->try_emplace(address, box);
+            if (!fresh)
+                kept->second = {std::max(kept->second.width, box.width), std::max(kept->second.height, box.height)};
+        }
+        for (auto& [address, box] : *impl.pictureBoxes)
+            if (std::isinf(box.width) || std::isinf(box.height))
+                box = {};
+    }
+    const auto it = impl.pictureBoxes->find(url);
+    return it == impl.pictureBoxes->end() ? ui::Size{} : it->second;
 }
 
 } // namespace kit::detail

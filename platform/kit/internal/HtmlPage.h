@@ -91,6 +91,10 @@ public:
     void tap(ui::Point point);
     // A picture arrived (a null image: it will not come); lay out again after.
     void setPicture(const std::string& url, const ui::Image& image);
+    // The largest box, in points, the layout at its width gives the
+    // picture's elements: the sides their styles set; 0 x 0 where it is
+    // drawn at its own size (or is no element's, or before any layout).
+    ui::Size pictureBox(const std::string& url) const;
 
     struct Impl;
 

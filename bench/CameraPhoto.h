@@ -1,0 +1,67 @@
+#pragma once
+
+// Pictures of a phone camera's size, made at start, and the process's
+// memory, for benchmarks of what such pictures cost, measured in a process
+// of their own.
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+extern char** environ;
+
+namespace bench {
+
+// A 4000 x 3000 photo as a phone camera takes it, as a JPEG.
+inline std::string cameraPhoto()
+{
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 4000, 3000);
+    gradient.setColorAt(0, QColor::fromHsv(100, 140, 220));
+    gradient.setColorAt(1, QColor::fromHsv(220, 160, 120));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 40; ++i)
+        painter.drawEllipse(QPointF(100 * i, 75 * i), 200 + 10 * i, 150);
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return out.toStdString();
+}
+
+// The peak resident memory of this process in MB.
+inline double peakResidentMB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+// This program again with `flag` alone, in a process of its own whose peak
+// is its own; its exit code.
+inline int runInOwnProcess(const char* flag)
+{
+    std::fflush(stdout);
+    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(flag), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0)
+        return 1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+} // namespace bench
