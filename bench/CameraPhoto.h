@@ -19,6 +19,16 @@ extern char** environ;
 
 namespace bench {
 
+// A picture as a JPEG of ordinary quality.
+inline std::string jpegBytes(const QImage& picture)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "JPG", 85);
+    return out.toStdString();
+}
+
 // A 4000 x 3000 photo as a phone camera takes it, as a JPEG.
 inline std::string cameraPhoto()
 {
@@ -32,11 +42,7 @@ inline std::string cameraPhoto()
     for (int i = 0; i < 40; ++i)
         painter.drawEllipse(QPointF(100 * i, 75 * i), 200 + 10 * i, 150);
     painter.end();
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", 85);
-    return out.toStdString();
+    return jpegBytes(picture);
 }
 
 // The peak resident memory of this process in MB.

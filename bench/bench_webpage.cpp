@@ -30,7 +30,6 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 
-#include <QtCore/QBuffer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -108,11 +107,7 @@ std::string pictureBytes(int n)
     painter.setBrush(Qt::white);
     painter.drawEllipse(QPointF(320, 213), 90 + n, 60 + n);
     painter.end();
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "JPG", 85);
-    return out.toStdString();
+    return bench::jpegBytes(picture);
 }
 
 // Pictures answer when the benchmark says so, as replies coming in together.
