@@ -83,14 +83,6 @@ std::size_t decodedBytes(const ui::Image& image)
     return total;
 }
 
-// The share of its source's sides `image` was decoded at (1 when unknown).
-double decodedFactor(const ui::Image& image, ui::Size source)
-{
-    const ui::Size px = image.pixelSize();
-    const double sides = source.width + source.height;
-    return sides > 0 ? (px.width + px.height) / sides : 1;
-}
-
 // ---- the default fetcher over HTTP(S) ---------------------------------------------
 
 QNetworkAccessManager& network()
@@ -333,8 +325,9 @@ std::optional<ui::Image> ImageCache::memoryImage(const std::string& key, const I
                 *refused = true;
             return std::nullopt;
         }
-        // Decoded smaller than this request draws it: decoded again from the disk.
-        if ((decodedFactor(it->image, source) - decodeFactor(source, *drawn)) * (source.width + source.height) < -1)
+        // Decoded smaller than this request draws it (beyond rounding): decoded again from the disk.
+        const ui::Size kept = it->image.pixelSize();
+        if (kept.width + kept.height + 1 < decodeFactor(source, *drawn) * (source.width + source.height))
             return std::nullopt;
     }
     memory_.splice(memory_.end(), memory_, it);

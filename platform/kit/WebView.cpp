@@ -118,9 +118,8 @@ struct WebView::Page {
         const ui::Size box = document->pictureBox(url);
         const double scale = ui::Screen::main().scale();
         const ui::Size drawn{box.width * scale, box.height * scale};
-        const double factor = decodeFactor(pixels, drawn);
-        const auto bytes = static_cast<std::size_t>(std::max(1.0, std::round(pixels.width * factor))) *
-                           static_cast<std::size_t>(std::max(1.0, std::round(pixels.height * factor))) * 4;
+        const ui::Size decoded = ui::Image::decodedPixelSize(pixels, decodeFactor(pixels, drawn));
+        const auto bytes = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4;
         if (bytes > kMaxPictureBytes - pictureBytes) {
             budgetSpent = true;
             return std::nullopt;

@@ -199,9 +199,10 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     const QSize stored = factor < 1 ? reader.size() : QSize();
-    if (stored.isValid() && !stored.isEmpty())
-        reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * factor))),
-                                   std::max(1, static_cast<int>(std::lround(stored.height() * factor)))));
+    if (stored.isValid() && !stored.isEmpty()) {
+        const Size scaled = Image::decodedPixelSize({double(stored.width()), double(stored.height())}, factor);
+        reader.setScaledSize(QSize(static_cast<int>(scaled.width), static_cast<int>(scaled.height)));
+    }
     QImage img = reader.read();
     if (img.isNull())
         return {};
@@ -439,16 +440,17 @@ Image Image::contentsOfFileCovering(const std::filesystem::path& path, double sh
     return decodedSmaller(path, scale, [&](double, double shorter) { return shortestPixels / shorter; });
 }
 
-Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale)
-{
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return decode(data, scale, {}, looksLikeSvg(data));
-}
-
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     return decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1);
+}
+
+Size Image::decodedPixelSize(Size source, double factor)
+{
+    if (!(factor > 0 && factor < 1))
+        return source;
+    return {std::max(1.0, std::round(source.width * factor)), std::max(1.0, std::round(source.height * factor))};
 }
 
 Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes)

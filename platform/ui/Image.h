@@ -44,13 +44,15 @@ public:
     // The same with its shorter side at least `shortestPixels` pixels (never
     // enlarged), for a square cut from its middle.
     static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
-    // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when undecodable.
-    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1);
-    // The same decoded at `factor` (below 1) of its pixels, each side rounded
-    // to whole pixels, so a picture drawn small never takes its full size in
-    // memory. Its size in points stays the same: its scale takes the factor.
-    // SVG is drawn at its own size whatever the factor.
-    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor);
+    // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when
+    // undecodable. A raster with `factor` below 1 is decoded at that share of
+    // its pixels, each side rounded to whole pixels, so a picture drawn small
+    // never takes its full size in memory; its size in points stays the same
+    // (its scale takes the factor). SVG is drawn at its own size whatever the
+    // factor.
+    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1);
+    // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
+    static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
     // header alone (nothing is decoded); 0 x 0 when the header tells none.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);

@@ -367,7 +367,6 @@ public:
 
     KeptLabelTexts kept() const { return {entries_.size(), bytes_}; }
 
-
 private:
     // Texts larger than a screen are drawn glyph by glyph.
     static constexpr int kMaxPicturePixels = 1242 * 2208 / 2;
@@ -747,17 +746,16 @@ void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
     if (size <= 0)
         return;
     QPointF c(b.midX(), b.midY());
-    const int spokes = kSpokes;
     const int lit = litSpoke(a);
     QColor color = ::ui::detail::qcolor(a.color());
     const double inner = size * 0.27, outer = size * 0.5, width = size * 0.09;
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
-    for (int i = 0; i < spokes; ++i) {
-        int age = (lit - i + spokes) % spokes;
+    for (int i = 0; i < kSpokes; ++i) {
+        int age = (lit - i + kSpokes) % kSpokes;
         QColor spoke = color;
-        spoke.setAlphaF(color.alphaF() * static_cast<float>(1.0 - 0.75 * age / (spokes - 1)));
-        double angle = -M_PI / 2 + i * 2 * M_PI / spokes;
+        spoke.setAlphaF(color.alphaF() * static_cast<float>(1.0 - 0.75 * age / (kSpokes - 1)));
+        double angle = -M_PI / 2 + i * 2 * M_PI / kSpokes;
         p.setPen(QPen(spoke, width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(c + QPointF(std::cos(angle) * inner, std::sin(angle) * inner),
                    c + QPointF(std::cos(angle) * (outer - width / 2), std::sin(angle) * (outer - width / 2)));
