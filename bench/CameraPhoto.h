@@ -2,7 +2,9 @@
 
 // Pictures of a phone camera's size, made at start, and the process's
 // memory, for benchmarks of what such pictures cost, measured in a process
-// of their own.
+// of their own. Plain ones of any size, cheap to make, are in CameraJpeg.h.
+
+#include "bench/CameraJpeg.h"
 
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>

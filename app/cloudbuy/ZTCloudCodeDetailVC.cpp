@@ -13,7 +13,8 @@
 #include "platform/ui/NavigationController.h"
 
 namespace {
-// The Part's separator inset and margins: 20 points past the left edge.
+// Separators and margins start 20 points left of the table, so a row's line
+// runs from its very edge.
 constexpr ui::EdgeInsets kTableInsets{0, -20, 0, 0};
 constexpr ui::EdgeInsets kNoInsets{0, 0, 0, 0};
 } // namespace

@@ -394,8 +394,9 @@ protected:
         });
         return count;
     }
-    // A floor of sample member 20002 in the topic, written on the service's side.
-    void otherMemberReplies(const std::string& topicId)
+    // A floor in the topic written on the service's side, as from another device.
+    void writtenElsewhere(const std::string& topicId, const std::string& publisher, const std::string& content,
+                          long repliedFloor = 0)
     {
         server->withState([&](sandbox::Json& state) {
             auto& community = state["community"];
@@ -407,11 +408,11 @@ protected:
                 community["posts"].push_back(sandbox::Json{{"id", "other-" + std::to_string(floor)},
                                                            {"topic_id", topicId},
                                                            {"floor", floor},
-                                                           {"publisher_id", "20002"},
-                                                           {"content", "路过"},
+                                                           {"publisher_id", publisher},
+                                                           {"content", content},
                                                            {"create_time", "2016-04-09 09:00:00.000"},
                                                            {"image_ids", sandbox::Json::array()},
-                                                           {"replied_floor", 0},
+                                                           {"replied_floor", repliedFloor},
                                                            {"like_count", 0},
                                                            {"status", 0}});
             }
@@ -643,18 +644,23 @@ TEST_F(ReplyTest, APressAfterAReplyAndItsLookUpFailedShowsTheFloorItStored)
     // press of the same reply looks for its floor first and sends only without one.
     auto detail = openTopic();
     auto bar = detail->chatToolBar();
+    const auto target = floorRow(*detail, 2);
+    ASSERT_TRUE(target && target->postEntity());
+    const std::int32_t targetFloor = target->postEntity()->floor;
     using sandbox::Fault;
     const struct {
         const char* name;
-        Fault fault; // the reply's
+        Fault fault; // the reply's, to the topic
         bool photo;
         int failedLookUps; // presses after it whose look-up fails
         const char* edit;  // typed after the text before the next press
+        bool toFloor;      // the next press answers a floor
     } cases[] = {
-        {"stored, pressed again", Fault::Close, false, 0, ""},
-        {"stored with a photo, pressed again after a press whose look-up failed", Fault::Reset, true, 1, ""},
-        {"stored, then another text", Fault::Close, false, 0, "!"},
-        {"not stored, pressed again", Fault::CloseUnhandled, false, 0, ""},
+        {"stored, pressed again", Fault::Close, false, 0, "", false},
+        {"stored with a photo, pressed again after a press whose look-up failed", Fault::Reset, true, 1, "", false},
+        {"stored, then another text", Fault::Close, false, 0, "!", false},
+        {"stored, then the same text to a floor", Fault::Close, false, 0, "", true},
+        {"not stored, pressed again", Fault::CloseUnhandled, false, 0, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -689,16 +695,19 @@ TEST_F(ReplyTest, APressAfterAReplyAndItsLookUpFailedShowsTheFloorItStored)
         }
 
         type(*detail, text + c.edit);
+        if (c.toFloor)
+            detail->detailView()->setCurrentIndexPath(ui::IndexPath{0, 2});
         send(*detail);
-        const bool sendsAgain = *c.edit || !stored;
+        const bool sendsAgain = *c.edit || !stored || c.toFloor;
         EXPECT_EQ(replies().size(), sent + (sendsAgain ? 2 : 1));
         EXPECT_EQ(uploads().size(), uploaded + (c.photo ? 1 : 0));
-        EXPECT_EQ(storedFloors(text + c.edit), 1);
+        EXPECT_EQ(storedFloors(text + c.edit), stored && c.toFloor ? 2 : 1);
         EXPECT_TRUE(toasted("发帖成功"));
         ASSERT_EQ(detail->cellsFrameArray().size(), rows + 1);
         auto added = floorRow(*detail, rows);
         ASSERT_TRUE(added && added->postEntity());
         EXPECT_EQ(added->postEntity()->content, text + c.edit);
+        EXPECT_EQ(added->postEntity()->replied_floor, c.toFloor ? targetFloor : 0);
         EXPECT_EQ(added->postEntity()->images.size(), c.photo ? 1u : 0u);
         EXPECT_EQ(detail->topicEntity()->floors, floors + 1);
         EXPECT_EQ(bar->inputTextView()->text(), "");
@@ -707,23 +716,110 @@ TEST_F(ReplyTest, APressAfterAReplyAndItsLookUpFailedShowsTheFloorItStored)
     }
 }
 
-TEST_F(ReplyTest, AnEarlierFloorOfTheSameTextIsNotTakenForAReplyWithoutAnAnswer)
+// A reply whose answer was lost is settled by a page that shows its floor,
+// read after the failure or while the reply was on its way: the draft goes
+// and the topic counts the floor once, so a press after it sends nothing and
+// adds no second row.
+TEST_F(ReplyTest, AReplyWithoutAnAnswerIsSettledByAPageShowingItsFloor)
 {
+    using sandbox::Fault;
+    enum class Read { PullDown, NewestFirst, PullDownOnItsWay };
     const struct {
         const char* name;
-        bool reopened; // the earlier floor was sent from a detail opened before this one
-    } cases[] = {{"sent from this screen", false}, {"sent before the screen opened", true}};
+        Read read;
+    } cases[] = {
+        {"a pull-down after its look-up failed", Read::PullDown},
+        {"the newest first after its look-up failed", Read::NewestFirst},
+        {"a pull-down while it was on its way", Read::PullDownOnItsWay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string("读到了 ") + c.name;
+        auto detail = openTopic();
+        auto bar = detail->chatToolBar();
+        auto topic = detail->topicEntity();
+        const int posts = topic->stat ? topic->stat->post_count : 0;
+        auto shown = [&] {
+            int count = 0;
+            for (std::size_t row = 1; row < detail->cellsFrameArray().size(); ++row)
+                if (auto floor = floorRow(*detail, row); floor && floor->postEntity())
+                    count += floor->postEntity()->content == text ? 1 : 0;
+            return count;
+        };
+        auto read = [&] {
+            if (c.read == Read::NewestFirst)
+                detail->reverseSortMethod();
+            else
+                detail->headerRereshing();
+        };
+        const bool onItsWay = c.read == Read::PullDownOnItsWay;
+        server->injectFault(Service::Community, "POST", "post/reply", onItsWay ? Fault::Stall : Fault::Close, 1);
+        if (!onItsWay)
+            server->injectFault(Service::Community, "GET", "apppage/topic_posts", Fault::ServerError, 1);
+        type(*detail, text);
+        const std::size_t sent = replies().size();
+        bar->sendButton()->sendActions(ui::ControlEvent::TouchUpInside);
+        if (onItsWay) {
+            ASSERT_TRUE(waitFor([&] { return replies().size() > sent; }));
+            read();
+            ASSERT_TRUE(waitFor([&] { return shown() == 1; }));
+            advance(ZTRequestSerializer::kFormTimeoutInterval);
+            settle();
+            server->releaseHeldReplies();
+            settle();
+            EXPECT_TRUE(toasted("发帖成功"));
+        } else {
+            settle();
+            EXPECT_TRUE(toasted("发送失败,请重试"));
+            EXPECT_EQ(bar->inputTextView()->text(), text);
+            advance(3);
+            read();
+            settle();
+        }
+        ASSERT_EQ(storedFloors(text), 1);
+        EXPECT_EQ(shown(), 1);
+        EXPECT_EQ(bar->inputTextView()->text(), "") << "the draft went, as when sent";
+        ASSERT_TRUE(topic->stat);
+        EXPECT_EQ(topic->stat->post_count, posts + 1);
+        advance(3);
+
+        // The member presses again with what the bar holds.
+        send(*detail);
+        EXPECT_EQ(replies().size(), sent + 1);
+        EXPECT_EQ(shown(), 1);
+        EXPECT_EQ(topic->stat->post_count, posts + 1);
+        EXPECT_FALSE(toasted("发帖成功"));
+        advance(3);
+    }
+}
+
+TEST_F(ReplyTest, AnEarlierFloorOfTheSameTextIsNotTakenForAReplyWithoutAnAnswer)
+{
+    enum class Earlier { SentHere, SentBeforeOpening, ToAFloorElsewhere };
+    const struct {
+        const char* name;
+        Earlier earlier;
+    } cases[] = {
+        {"sent from this screen", Earlier::SentHere},
+        {"sent before the screen opened", Earlier::SentBeforeOpening},
+        // numbered above all this screen read, but an answer to floor 2
+        {"sent to a floor from elsewhere", Earlier::ToAFloorElsewhere},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string text = std::string("顶 ") + c.name;
         auto detail = openTopic();
-        // Another member replies after the screen read its floors, so the
-        // floor the member then writes is numbered two above what it knew.
-        otherMemberReplies("5002");
-        type(*detail, text);
-        send(*detail);
+        if (c.earlier == Earlier::ToAFloorElsewhere) {
+            writtenElsewhere("5002", gBindedUser.memberId().value_or(""), text, 2);
+        } else {
+            // Another member replies after the screen read its floors, so the
+            // floor the member then writes is numbered two above what it knew.
+            writtenElsewhere("5002", "20002", "路过");
+            type(*detail, text);
+            send(*detail);
+        }
         ASSERT_EQ(storedFloors(text), 1);
-        if (c.reopened)
+        if (c.earlier == Earlier::SentBeforeOpening)
             detail = openTopic();
         advance(3);
 

@@ -1,4 +1,5 @@
 // The photo browser: index, paging, neighbour loading, bars and done.
+#include "bench/CameraJpeg.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
@@ -131,11 +132,11 @@ TEST_F(PhotoBrowserTest, DraggingPagesAndArrivingPicturesShow)
 // comes from the caches, not the network.
 TEST_F(PhotoBrowserTest, PagesDecodeAtTheirSizeAndGiveBackThePhotosTheyLeave)
 {
-    auto camera = ui::Image::withColor(ui::Color::rgb(200, 40, 40), {1600, 1200}).jpegData(0.8); // 3200 x 2400
+    const std::string camera = bench::cameraJpeg(3200, 2400);
     auto deliver = [&](const std::string& url) {
         auto done = std::move(pending.at(url));
         pending.erase(url);
-        done(std::string(camera.begin(), camera.end()), std::nullopt);
+        done(camera, std::nullopt);
     };
     auto browser = kit::PhotoBrowser::make(photos);
     browser->zoomPhotosToFill = false;

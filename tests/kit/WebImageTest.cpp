@@ -1,5 +1,6 @@
 #include "platform/kit/WebImage.h"
 
+#include "bench/CameraJpeg.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
@@ -241,13 +242,6 @@ TEST_F(WebImageTest, ARequestsSizingIsAskedBeforeThePictureIsDecoded)
     EXPECT_EQ(network.fetches, 2);
 }
 
-// A picture of `pixels`, in few bytes: one colour, as a JPEG.
-std::string jpegOf(ui::Size pixels)
-{
-    auto data = ui::Image::withColor(ui::Color::rgb(200, 120, 40), {pixels.width / 2, pixels.height / 2}).jpegData(0.8);
-    return std::string(data.begin(), data.end());
-}
-
 // A view's picture is decoded at the size the view draws it (its content
 // mode in its bounds at the screen's scale), never larger than its source,
 // and keeps its size in points (within the rounding of its pixels); a view
@@ -256,7 +250,7 @@ TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewDrawsIt)
 {
     ASSERT_EQ(ui::Screen::main().scale(), 2);
     const ui::Size source{1600, 1200};
-    const std::string bytes = jpegOf(source);
+    const std::string bytes = bench::cameraJpeg(static_cast<int>(source.width), static_cast<int>(source.height));
     const ui::Size screen = ui::Screen::main().bounds().size;
     struct Case {
         const char* name;
@@ -335,7 +329,7 @@ TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
     auto record = [&](const ui::Image&, const std::optional<fnd::Error>&, kit::ImageCacheType type,
                       const std::string&) { from.push_back(type); };
     kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
-    network.finish(url, jpegOf({1600, 1200}));
+    network.finish(url, bench::cameraJpeg(1600, 1200));
     EXPECT_NEAR(small->image().pixelSize().width, 100, 1);
 
     kit::setImageWithURL(*large, url, placeholder, kit::ImageOptions::None, record);

@@ -1,4 +1,5 @@
 // The web view: loading, pictures, refused addresses, links, height and paint.
+#include "bench/CameraJpeg.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
@@ -478,13 +479,6 @@ TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
     EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh), kHigh / 2);
 }
 
-// A camera photo in few bytes: one colour, as a JPEG of `pixels`.
-std::string cameraJpeg(ui::Size pixels)
-{
-    auto data = ui::Image::withColor(ui::Color::rgb(90, 140, 60), {pixels.width / 2, pixels.height / 2}).jpegData(0.8);
-    return std::string(data.begin(), data.end());
-}
-
 // A page's picture is decoded at the size its layout gives it at the
 // screen's scale: the sides its styles set, the picture's own otherwise (or
 // within its max-width); it keeps its size in points, so the page's layout
@@ -516,7 +510,7 @@ TEST_F(WebViewTest, APagePictureIsDecodedAtItsLaidOutSize)
         pump();
         auto done = std::move(web.pictures.at(url));
         web.pictures.erase(url);
-        done(cameraJpeg({1600, 1200}), std::nullopt);
+        done(bench::cameraJpeg(1600, 1200), std::nullopt);
         pump();
         const auto kept = kit::ImageCache::shared().memoryImage(url);
         ASSERT_TRUE(kept);
@@ -531,7 +525,7 @@ TEST_F(WebViewTest, APagePictureIsDecodedAtItsLaidOutSize)
 // size soon spend it, and then those not fetched yet are never fetched.
 TEST_F(WebViewTest, APageOfCameraPhotosShowsThemAllAndFetchesNoneItCannotShow)
 {
-    const std::string photo = cameraJpeg({2400, 1800});
+    const std::string photo = bench::cameraJpeg(2400, 1800);
     auto page = [](const char* style) {
         std::string html = std::string("<html><head><style>body{margin:0 16px}img{") + style +
                            "}</style></head><body>";

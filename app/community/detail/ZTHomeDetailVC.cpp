@@ -263,7 +263,8 @@ void ZTHomeDetailVC::sendMessage(const std::string& text, const std::vector<ui::
     }
     // The same reply pressed again while the last one's outcome is unknown:
     // the floor it may have stored is looked for before another is sent.
-    if (unresolvedReply_ && unresolvedReply_->text == text && unresolvedReply_->images == images) {
+    if (unresolvedReply_ && unresolvedReply_->text == text && unresolvedReply_->images == images &&
+        unresolvedReply_->repliedFloor == repliedFloor) {
         std::weak_ptr<ZTHomeDetailVC> weak = sharedAs<ZTHomeDetailVC>();
         findUnansweredReply([weak, text, repliedFloor, images] {
             if (auto self = weak.lock())
@@ -303,13 +304,21 @@ void ZTHomeDetailVC::sendReply(const std::string& text, const std::optional<std:
             if (auto self = weak.lock())
                 self->replySent(post, text, images);
         },
-        [weak, text, images, floorBefore](const fnd::Error& error) {
+        [weak, text, images, repliedFloor, floorBefore](const fnd::Error& error) {
             // Offline nothing went out, and the request layer has said so.
             if (error.domain == ZTBaseRequest::kOfflineErrorDomain)
                 return;
             if (auto self = weak.lock()) {
-                self->unresolvedReply_ = SentReply{text, images, floorBefore};
-                self->findUnansweredReply(nullptr);
+                self->unresolvedReply_ = SentReply{text, images, repliedFloor, floorBefore};
+                // A page read while it was on its way may show it already.
+                std::vector<std::shared_ptr<ZTPostEntity>> shown;
+                for (const auto& row : *self->cellsFrameArray_)
+                    if (const auto floor = std::dynamic_pointer_cast<ZTHomeDetailCellFrame>(row))
+                        shown.push_back(floor->postEntity());
+                if (self->settleShownReply(shown))
+                    Tools::showToastWithMessage(ZTCommunityClient::kTopicCreatedText);
+                else
+                    self->findUnansweredReply(nullptr);
             }
         });
 }
@@ -320,6 +329,12 @@ std::int32_t ZTHomeDetailVC::highestKnownFloor() const
 }
 
 void ZTHomeDetailVC::noteFloor(std::int32_t floor) { highestFloorSeen_ = std::max(highestFloorSeen_, floor); }
+
+bool ZTHomeDetailVC::SentReply::isStoredAs(const ZTPostEntity& post, const std::optional<std::string>& member) const
+{
+    return post.floor > floorBefore && post.isPostwithPublisherId(member) && post.content.value_or("") == text &&
+           post.replied_floor == repliedFloor;
+}
 
 void ZTHomeDetailVC::findUnansweredReply(std::function<void()> none)
 {
@@ -349,8 +364,7 @@ void ZTHomeDetailVC::findUnansweredReply(std::function<void()> none)
             self->unresolvedReply_.reset();
             std::shared_ptr<ZTPostEntity> sent;
             for (const auto& post : page->posts)
-                if (post && post->floor > reply.floorBefore && post->isPostwithPublisherId(member) &&
-                    post->content.value_or("") == reply.text && (!sent || post->floor < sent->floor))
+                if (post && reply.isStoredAs(*post, member) && (!sent || post->floor < sent->floor))
                     sent = post;
             if (sent) {
                 Tools::showToastWithMessage(ZTCommunityClient::kTopicCreatedText);
@@ -388,12 +402,35 @@ void ZTHomeDetailVC::replySent(const std::shared_ptr<ZTPostEntity>& post, const 
     auto floor = std::make_shared<ZTHomeDetailCellFrame>();
     floor->setPostEntity(post);
     appendLocalFloor(std::move(floor));
+    countNewFloor();
+}
+
+void ZTHomeDetailVC::countNewFloor()
+{
+    if (!topicEntity_)
+        return;
     if (!topicEntity_->stat)
         topicEntity_->stat = std::make_shared<ZTTopicStatEntity>();
     topicEntity_->stat->post_count += 1;
     topicEntity_->floors += 1;
     if (detailDock_)
         detailDock_->setTopicEntity(topicEntity_);
+}
+
+bool ZTHomeDetailVC::settleShownReply(const std::vector<std::shared_ptr<ZTPostEntity>>& posts)
+{
+    if (!unresolvedReply_)
+        return false;
+    const auto member = gBindedUser.memberId();
+    if (std::none_of(posts.begin(), posts.end(),
+                     [&](const auto& post) { return post && unresolvedReply_->isStoredAs(*post, member); }))
+        return false;
+    const SentReply reply = std::move(*unresolvedReply_);
+    unresolvedReply_.reset();
+    if (chatToolBar_)
+        chatToolBar_->clearSent(reply.text, reply.images);
+    countNewFloor();
+    return true;
 }
 
 // ---- floor pages
@@ -534,6 +571,7 @@ void ZTHomeDetailVC::applyPage(const ZTPostsDataEntity& page, const PageQuery& q
     if (!query.lastSort && query.skip == 0 && !rows.empty())
         rows.erase(rows.begin() + 1, rows.end());
     postTotal_ = page.total;
+    settleShownReply(page.posts);
     for (const auto& post : page.posts) {
         if (!post)
             continue;

@@ -177,11 +177,17 @@ private:
     // Uploads the photos, if any, and sends the reply with their ids.
     void uploadAndReply(const std::string& text, std::int32_t repliedFloor, const std::vector<ui::Image>& images);
     // A reply that got no answer may have been stored all the same: the
-    // member's newest floors tell. Only a floor of theirs with its text
-    // numbered above the highest floor known when it was sent is taken for
-    // it; when none is, `none` runs (or the member is asked to try again).
-    // Unread, the reply stays unresolved.
+    // member's newest floors tell. Only a floor of theirs with its text and
+    // target, numbered above the highest floor known when it was sent, is
+    // taken for it; when none is, `none` runs (or the member is asked to try
+    // again). Unread, the reply stays unresolved.
     void findUnansweredReply(std::function<void()> none);
+    // When `posts` (a page read, or the rows shown) hold the unresolved
+    // reply's floor, it was stored: the bar lets it go and the topic counts
+    // it, as when sent. Whether they did.
+    bool settleShownReply(const std::vector<std::shared_ptr<ZTPostEntity>>& posts);
+    // One more floor in the topic's counts and its dock.
+    void countNewFloor();
     // The highest floor number this screen knows to exist.
     std::int32_t highestKnownFloor() const;
     void noteFloor(std::int32_t floor);
@@ -199,7 +205,9 @@ private:
     struct SentReply {
         std::string text;
         std::vector<ui::Image> images;
+        std::int32_t repliedFloor = 0;
         std::int32_t floorBefore = 0;
+        bool isStoredAs(const ZTPostEntity& post, const std::optional<std::string>& member) const;
     };
     // The last reply while nobody knows whether it was stored.
     std::optional<SentReply> unresolvedReply_;
