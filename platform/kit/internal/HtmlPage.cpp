@@ -1266,4 +1266,27 @@ ui::Size HtmlPage::pictureBox(const std::string& url) const
     return it == impl.pictureBoxes->end() ? ui::Size{} : it->second;
 }
 
+std::vector<HtmlPage::PicturePlace> HtmlPage::picturePlaces() const
+{
+    std::vector<PicturePlace> places;
+    if (!(impl_->width > 0) || !impl_->document || !impl_->document->root())
+        return places;
+    std::vector<litehtml::element::ptr> pending{impl_->document->root()};
+    while (!pending.empty()) {
+        const litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
+            pending.push_back(element->get_child(static_cast<int>(i)));
+        const char* tag = element->get_tagName();
+        if (!tag || std::strcmp(tag, "img") != 0)
+            continue;
+        std::string address = impl_->pictureAddress(element->get_attr("src"), nullptr);
+        if (address.empty())
+            continue;
+        const litehtml::position placed = element->get_placement();
+        places.push_back({std::move(address), double(placed.y), double(placed.y + placed.height)});
+    }
+    return places;
+}
+
 } // namespace kit::detail
