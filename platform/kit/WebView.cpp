@@ -149,14 +149,17 @@ struct WebView::Page {
         return drawn;
     }
 
-    // Pictures not asked for yet are never fetched.
-    void dropUnasked()
+    // Pictures not asked for yet are never fetched; how many there were.
+    std::size_t dropUnasked()
     {
+        std::size_t dropped = 0;
         for (std::size_t i = 0; i < steps.size(); ++i)
             if (steps[i] == Step::Later || steps[i] == Step::Queued) {
                 steps[i] = Step::Dropped;
                 waiting.erase(wanted[i]);
+                ++dropped;
             }
+        return dropped;
     }
 
     ~Page()
@@ -530,8 +533,9 @@ bool WebView::fetchPictures()
     for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches; ++i) {
         if (page.budgetSpent) {
             // What is not fetched yet would not be shown: it is never downloaded.
-            fnd::logInfo("web view leaves the pictures not yet fetched of a page whose picture budget is spent");
-            page.dropUnasked();
+            if (const std::size_t dropped = page.dropUnasked())
+                fnd::logInfo("web view leaves " + std::to_string(dropped) +
+                             " pictures of a page whose picture budget is spent");
             break;
         }
         if (page.steps[i] != Page::Step::Queued)
