@@ -10,6 +10,7 @@
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -59,17 +60,19 @@ inline double peakResidentMB()
 }
 
 // This program again with `flag` alone, in a process of its own whose peak
-// is its own; its exit code.
+// is its own, under this one's name (its figures are this program's); its
+// exit code, 128 and the signal when one ended it, 127 when it did not start.
 inline int runInOwnProcess(const char* flag)
 {
     std::fflush(stdout);
-    char* argv[] = {const_cast<char*>("/proc/self/exe"), const_cast<char*>(flag), nullptr};
+    char* argv[] = {program_invocation_name, const_cast<char*>(flag), nullptr};
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0)
-        return 1;
+        return 127;
     int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+    if (::waitpid(pid, &status, 0) != pid)
+        return 127;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : 127;
 }
 
 } // namespace bench

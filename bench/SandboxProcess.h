@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -25,8 +26,10 @@ namespace bench {
 // scripts/run starts it; stopped when this goes.
 class SandboxProcess {
 public:
-    // `dataDir`, when given, serves in place of the sample data.
-    explicit SandboxProcess(const std::filesystem::path& settingsFile, const std::filesystem::path& dataDir = {})
+    // `dataDir`, when given, serves in place of the sample data; each of
+    // `faults` is given as --fault.
+    explicit SandboxProcess(const std::filesystem::path& settingsFile, const std::filesystem::path& dataDir = {},
+                            const std::vector<std::string>& faults = {})
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -38,10 +41,14 @@ public:
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         const std::string file = settingsFile.string();
         const std::string data = dataDir.string();
-        char* argv[] = {const_cast<char*>(PG_SANDBOX), const_cast<char*>("--settings-file"),
-                        const_cast<char*>(file.c_str()), data.empty() ? nullptr : const_cast<char*>("--data"),
-                        const_cast<char*>(data.c_str()), nullptr};
-        if (posix_spawn(&pid_, PG_SANDBOX, &actions, nullptr, argv, environ) != 0)
+        std::vector<char*> argv{const_cast<char*>(PG_SANDBOX), const_cast<char*>("--settings-file"),
+                                const_cast<char*>(file.c_str())};
+        if (!data.empty())
+            argv.insert(argv.end(), {const_cast<char*>("--data"), const_cast<char*>(data.c_str())});
+        for (const auto& fault : faults)
+            argv.insert(argv.end(), {const_cast<char*>("--fault"), const_cast<char*>(fault.c_str())});
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, PG_SANDBOX, &actions, nullptr, argv.data(), environ) != 0)
             pid_ = 0;
         posix_spawn_file_actions_destroy(&actions);
         ::close(out[1]);

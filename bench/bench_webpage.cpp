@@ -9,14 +9,20 @@
 // is printed beside them. Before timing, the first screen is checked against
 // the whole page's and both are saved under out/bench/.
 //
-// First of all, in a process of its own: an article of 40 camera photos
-// (4000 x 3000 JPEGs, laid out at the page's width), each delivered as the
-// page asks: the photos it shows (against all 40), the photos it fetched
-// (against those it shows) and the process's peak memory (against 250 MB).
+// First of all, each in a process of its own on the real clock, with the
+// sandbox serving in another: articles of camera photos (4000 x 3000 JPEGs
+// of about 2 MB, laid out at the page's width) over a slow link, 500 kB/s
+// per connection as a phone's: one of 40 photos left alone and one of 60
+// read down a screen at a time, each with the photos it shows (against
+// all), those it fetched (against those shown) and its peak memory
+// (against 250 MB); and the news article loaded cold over HTTP five times,
+// with its layouts and painted frames per load against their budgets (the
+// first screen, the whole page, one for the pictures and the last one's).
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 #include "bench/Report.h"
 #include "bench/SampleTexts.h"
+#include "bench/SandboxProcess.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileIO.h"
@@ -35,10 +41,12 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -265,48 +273,248 @@ std::string checkFirstScreen()
     return {};
 }
 
-// The camera-photo article: every picture shown, none fetched that is not,
-// and its peak memory; false when a figure misses its target.
-bool measureCameraArticle()
+// ---- Over the sandbox, on the real clock ----
+
+constexpr const char* kDataEnv = "PLUMGROVE_BENCH_WEBPAGE_DATA";
+constexpr int kDistinctPhotos = 4;
+constexpr double kSlowLinkRate = 500; // kB/s per connection
+constexpr double kPeakBudgetMB = 250;
+
+// A 4000 x 3000 camera photo with a photo's grain, so it weighs what one does.
+std::string grainyPhoto(int n)
 {
-    constexpr int kPhotos = 40;
-    auto page = [](int photos) {
-        // A photo that does not come takes no room: the height counts those shown.
-        std::string html = "<html><head><meta charset=\"utf-8\"><style>body{margin:0 16px;font-size:0;line-height:0}"
-                           "img{width:100%}</style></head><body>";
-        for (int i = 0; i < photos; ++i)
-            html += "<div><img src=\"photos/" + std::to_string(i) + ".jpg\"></div>";
-        return html + "</body></html>";
-    };
-    const std::string photo = bench::cameraPhoto();
-    int fetched = 0;
-    auto show = [&](int photos) {
-        kit::resetWebImageForTesting();
-        kit::setImageFetcher([&](const std::string&, kit::ImageFetchDone done) {
-            ++fetched;
-            fnd::RunLoop::main().post([done = std::move(done), &photo] { done(photo, std::nullopt); });
-            return std::shared_ptr<kit::ImageFetchToken>();
-        });
-        stage->view->loadHTMLString(page(photos), "http://photos.example/" + std::to_string(++stage->loads) + "/");
-        for (int round = 0; round < 1000 && stage->view->isLoading(); ++round) {
-            fnd::RunLoop::main().frameShown();
-            fnd::RunLoop::main().runUntilIdle();
+    QImage picture(4000, 3000, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient gradient(0, 0, 4000, 3000);
+        gradient.setColorAt(0, QColor::fromHsv((100 + n * 70) % 360, 140, 220));
+        gradient.setColorAt(1, QColor::fromHsv((220 + n * 70) % 360, 160, 120));
+        painter.fillRect(picture.rect(), gradient);
+        painter.setBrush(Qt::white);
+        for (int i = 0; i < 40; ++i)
+            painter.drawEllipse(QPointF(100 * i, 75 * i + 300 * n), 200 + 10 * i, 150);
+    }
+    std::uint32_t seed = 2463534242u + static_cast<std::uint32_t>(n);
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            seed ^= seed << 13;
+            seed ^= seed >> 17;
+            seed ^= seed << 5;
+            const int grain = static_cast<int>(seed % 25) - 12;
+            const QRgb c = line[x];
+            auto channel = [grain](int v) { return std::clamp(v + grain, 0, 255); };
+            line[x] = qRgb(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)));
         }
-        (void)render::renderScreen(2);
-        return stage->view->documentHeight();
+    }
+    return bench::jpegBytes(picture);
+}
+
+std::string photoPage(int photos)
+{
+    // A photo that does not come takes no room: the height counts those shown.
+    std::string html = "<html><head><meta charset=\"utf-8\"><style>body{margin:0 16px;font-size:0;line-height:0}"
+                       "img{width:100%}</style></head><body>";
+    for (int i = 0; i < photos; ++i)
+        html += "<div><img src=\"../images/photos/" + std::to_string(i) + ".jpg\"></div>";
+    return html + "</body></html>";
+}
+
+// The sample data with the photo articles and the news article beside it;
+// false when it could not be made.
+bool makeData(const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
+    fs::create_directories(data / "images" / "photos", ec);
+    fs::create_directories(data / "pages" / "pics", ec);
+    if (ec)
+        return false;
+    auto write = [](const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return static_cast<bool>(out);
     };
-    const double one = show(1);
-    fetched = 0;
-    const double all = show(kPhotos);
-    const double peak = bench::peakResidentMB();
+    bool made = write(data / "pages" / "photos40.html", photoPage(40)) &&
+                write(data / "pages" / "photos60.html", photoPage(60)) &&
+                write(data / "pages" / "article.html", articleText());
+    for (int i = 0; i < kPictures && made; ++i)
+        made = write(data / "pages" / "pics" / (std::to_string(i) + ".jpg"), stage->pictures.bytes[std::size_t(i)]);
+    std::size_t weight = 0;
+    for (int n = 0; n < kDistinctPhotos && made; ++n) {
+        const fs::path first = data / "images" / "photos" / (std::to_string(n) + ".jpg");
+        const std::string bytes = grainyPhoto(n);
+        weight += bytes.size();
+        made = write(first, bytes);
+        for (int i = n + kDistinctPhotos; i < 60 && made; i += kDistinctPhotos) {
+            fs::create_hard_link(first, data / "images" / "photos" / (std::to_string(i) + ".jpg"), ec);
+            made = !ec;
+        }
+    }
+    std::printf("camera photos: 4000 x 3000 JPEGs of %.1f MB on average\n", double(weight) / kDistinctPhotos / 1e6);
+    return made;
+}
+
+// The window as the application runs it on the real clock: a frame each
+// 60th of a second when the page changed or something asked for one.
+class RealFrames {
+public:
+    explicit RealFrames(kit::WebView& view) : view_(view)
+    {
+        for (const auto& v : view.scrollView()->subviews())
+            if (std::string_view(v->className()) == "WebDocumentView")
+                document_ = v;
+        fnd::RunLoop::main().setFrameRequester([this] { asked_ = true; });
+    }
+    ~RealFrames() { fnd::RunLoop::main().setFrameRequester(nullptr); }
+    RealFrames(const RealFrames&) = delete;
+    RealFrames& operator=(const RealFrames&) = delete;
+
+    // Runs frames until `done` or `seconds` pass; false when time ran out.
+    bool runUntil(const std::function<bool()>& done, double seconds)
+    {
+        auto& loop = fnd::RunLoop::main();
+        const double end = loop.now() + seconds;
+        double next = loop.now();
+        while (!done()) {
+            if (loop.now() > end)
+                return false;
+            next += 1.0 / 60;
+            loop.runUntil([&] { return loop.now() >= next; }, std::max(0.0, next - loop.now()) + 0.001);
+            if (asked_ || changed()) {
+                (void)render::renderScreen(2);
+                ++painted;
+                asked_ = false;
+                loop.frameShown();
+            }
+        }
+        return true;
+    }
+    // The page's layouts so far (each marks its view for drawing once).
+    unsigned layouts() const { return document_ ? document_->displayGeneration() : 0; }
+    int painted = 0;
+
+private:
+    bool changed()
+    {
+        const auto state = std::pair{layouts(), view_.scrollView()->contentOffset().y};
+        return std::exchange(seen_, state) != state;
+    }
+    kit::WebView& view_;
+    std::shared_ptr<ui::View> document_;
+    std::pair<unsigned, double> seen_{};
+    bool asked_ = false;
+};
+
+// The sandbox of the data the parent made, its photos over a slow link.
+struct Server {
+    std::filesystem::path settings;
+    std::unique_ptr<bench::SandboxProcess> process;
+    std::string base; // ".../community/"
+
+    explicit Server(const std::filesystem::path& home)
+        : settings(home / "sandbox-settings.json"),
+          process(std::make_unique<bench::SandboxProcess>(
+              settings, std::getenv(kDataEnv),
+              std::vector<std::string>{"community:GET:images/photos/*=slow:" + std::to_string(int(kSlowLinkRate))}))
+    {
+        std::ifstream in(settings);
+        const sandbox::Json json = sandbox::Json::parse(in, nullptr, false);
+        if (process->ready() && json.is_object())
+            base = json.value("community_url", "");
+    }
+};
+
+// How many photos the page shows: those that came take their room.
+int photosShown(kit::WebView& view)
+{
+    const double width = view.bounds().width() - 32;
+    return static_cast<int>(std::floor(view.documentHeight() / (width * 0.75) + 0.01));
+}
+
+// A photo article over the slow link: left alone until every photo shows,
+// or read down a screen at a time; false when a figure misses its target.
+bool measureSlowArticle(const std::filesystem::path& home, int photos)
+{
+    const std::string label = std::to_string(photos) + " camera photos over a slow link" +
+                              (photos > int(kit::WebView::kMaxPictures) ? ", read down" : "");
+    Server server(home);
+    if (server.base.empty()) {
+        bench::reportMissing(label, "the sandbox did not start", 0.0);
+        return false;
+    }
+    int fetched = 0;
     kit::resetWebImageForTesting();
-    const double shown = one > 0 ? std::floor(all / one + 0.01) : 0;
-    std::printf("camera-photo article: %.0f of %d photos shown, %d fetched, peak %.0f MB\n", shown, kPhotos, fetched,
-                peak);
-    bool holds = bench::report("40 camera photos in an article, photos not shown", {"", kPhotos - shown, ""},
-                               {"one photo", 1, ""}, 0.0);
-    holds = bench::report("40 camera photos in an article, fetched", {"", double(fetched), ""}, {"shown", shown, ""}, 1.0) && holds;
-    return bench::report("40 camera photos in an article, peak memory", {"", peak, "MB"}, {"budget", 250, "MB"}, 1.0) &&
+    kit::setImageFetcher([&fetched](const std::string& url, kit::ImageFetchDone done) {
+        ++fetched;
+        return kit::defaultImageFetcher()(url, std::move(done));
+    });
+    kit::WebView& view = *stage->view;
+    RealFrames frames(view);
+    const auto start = std::chrono::steady_clock::now();
+    view.loadRequest(server.base + "pages/photos" + std::to_string(photos) + ".html");
+    // Left alone, or read down: a screen further each time a photo comes.
+    constexpr double kPatience = 120; // seconds without a photo arriving
+    int shown = 0;
+    bool stalled = false;
+    while (shown < photos && !stalled) {
+        const int before = photosShown(view);
+        stalled = !frames.runUntil([&] { return photosShown(view) > before || (before > 0 && photosShown(view) == photos); },
+                                   kPatience);
+        shown = photosShown(view);
+        if (photos <= int(kit::WebView::kMaxPictures))
+            continue;
+        auto scroll = view.scrollView();
+        const double bottom = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
+        scroll->setContentOffset({0, std::min(bottom, scroll->contentOffset().y + scroll->bounds().height())});
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    frames.runUntil([] { return false; }, 0.2);
+    const double peak = bench::peakResidentMB();
+    std::printf("%s: %d of %d shown after %.1f s, %d fetched, peak %.0f MB\n", label.c_str(), shown, photos, seconds,
+                fetched, peak);
+    bool holds = bench::report(label + ", photos not shown", {"", double(photos - shown), ""}, {"one photo", 1, ""}, 0.0);
+    holds = bench::report(label + ", fetched", {"", double(fetched), ""}, {"shown", double(shown), ""}, 1.0) && holds;
+    return bench::report(label + ", peak memory", {"", peak, "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) && holds;
+}
+
+// The news article loaded cold over HTTP: its layouts and painted frames
+// per load; false when a figure misses its budget.
+bool measureColdArticle(const std::filesystem::path& home)
+{
+    constexpr int kLoads = 5;
+    const std::string label = "200 KB article with 24 pictures loaded cold over HTTP";
+    Server server(home);
+    if (server.base.empty()) {
+        bench::reportMissing(label, "the sandbox did not start", 0.0);
+        return false;
+    }
+    kit::WebView& view = *stage->view;
+    RealFrames frames(view);
+    unsigned layouts = 0;
+    int painted = 0;
+    for (int load = 0; load < kLoads; ++load) {
+        kit::resetWebImageForTesting();
+        frames.runUntil([] { return false; }, 0.1);
+        const unsigned before = frames.layouts();
+        frames.painted = 0;
+        view.loadRequest(server.base + "pages/article.html?load=" + std::to_string(load));
+        if (!frames.runUntil([&] { return !view.isLoading(); }, 60)) {
+            bench::reportMissing(label, "a load did not finish", 0.0);
+            return false;
+        }
+        // Anything the page does after it finished counts too.
+        frames.runUntil([] { return false; }, 0.5);
+        layouts += frames.layouts() - before;
+        painted += frames.painted;
+    }
+    std::printf("%s: %.1f layouts and %.1f painted frames per load\n", label.c_str(), double(layouts) / kLoads,
+                double(painted) / kLoads);
+    bool holds = bench::report(label + ", layouts per load", {"", double(layouts) / kLoads, ""},
+                               {"first screen, page, pictures, last", 4, ""}, 1.0);
+    return bench::report(label + ", painted frames per load", {"", double(painted) / kLoads, ""},
+                         {"budget", 4, ""}, 1.0) &&
            holds;
 }
 
@@ -329,46 +537,85 @@ int runBenchmarks(int argc, char** argv)
         {.rounds = 5, .interleave = false});
 }
 
+// The figures measured in processes of their own: the flag each runs with.
+const std::pair<const char*, const char*> kOwnProcesses[] = {
+    {"--slow-article=40", "BM_Article_SlowLinkPhotos"},
+    {"--slow-article=60", "BM_Article_SlowLinkPhotos"},
+    {"--cold-article", "BM_Article_ColdOverHTTP"},
+};
+
+// Each figure measured apart; false when one missed its target or its process failed.
+bool measureApart(int argc, char** argv, const std::filesystem::path& home)
+{
+    // A filter that does not take a figure leaves it out.
+    std::vector<const char*> flags;
+    for (const auto& [flag, name] : kOwnProcesses) {
+        bool wanted = true;
+        for (int i = 1; i < argc; ++i)
+            if (const std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0)
+                wanted = std::regex_search(name, std::regex(arg.substr(19)));
+        if (wanted)
+            flags.push_back(flag);
+    }
+    if (flags.empty())
+        return true;
+    const auto data = home / "data";
+    if (!makeData(data)) {
+        bench::reportMissing("articles over the sandbox", "their data could not be made", 0.0);
+        return false;
+    }
+    ::setenv(kDataEnv, data.c_str(), 1);
+    bool holds = true;
+    for (const char* flag : flags) {
+        // 1: a figure missed its target, and said so.
+        if (const int status = bench::runInOwnProcess(flag); status != 0) {
+            holds = false;
+            if (status != 1)
+                bench::reportMissing(flag, "its process failed (" + std::to_string(status) + ")", 0.0);
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return holds;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool cameraPhotos = argc == 2 && std::string(argv[1]) == "--camera-photos";
-    // A filter that does not take the camera-photo article leaves it out.
-    bool wanted = true;
-    for (int i = 1; i < argc; ++i)
-        if (const std::string arg = argv[i]; arg.rfind("--benchmark_filter=", 0) == 0)
-            wanted = std::regex_search("BM_Article_CameraPhotos", std::regex(arg.substr(19)));
-    if (!cameraPhotos && wanted)
-        bench::runInOwnProcess("--camera-photos");
+    const std::string mode = argc == 2 ? argv[1] : "";
+    const bool apart = std::any_of(std::begin(kOwnProcesses), std::end(kOwnProcesses),
+                                   [&](const auto& p) { return mode == p.first; });
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-webpage-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     fnd::Paths::setHome(home);
-    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    // The figures over the sandbox run on the real clock, as the application does.
+    if (!apart)
+        fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
     int code = 0;
     {
         ShownFrames frames;
         Stage theStage;
         stage = &theStage;
-        if (cameraPhotos) {
-            code = measureCameraArticle() ? 0 : 1;
-            kit::resetWebImageForTesting();
-            stage = nullptr;
-            std::error_code ec;
-            std::filesystem::remove_all(home, ec);
-            return code;
-        }
-        std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
-        if (std::string error = checkFirstScreen(); !error.empty()) {
-            std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
-            code = 1;
+        if (apart) {
+            const int photos = mode.rfind("--slow-article=", 0) == 0 ? std::atoi(mode.c_str() + 15) : 0;
+            code = (photos > 0 ? measureSlowArticle(home, photos) : measureColdArticle(home)) ? 0 : 1;
         } else {
-            code = runBenchmarks(argc, argv);
+            if (!measureApart(argc, argv, home))
+                code = 1;
+            std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
+            if (std::string error = checkFirstScreen(); !error.empty()) {
+                std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
+                code = 1;
+            } else if (const int benchmarks = runBenchmarks(argc, argv); benchmarks != 0) {
+                code = benchmarks;
+            }
         }
         kit::resetWebImageForTesting();
+        stage = nullptr;
     }
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

@@ -18,9 +18,12 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <tuple>
@@ -223,6 +226,7 @@ std::string_view faultName(Fault fault)
     case Fault::Truncated: return "truncated";
     case Fault::WrongType: return "wrong-type";
     case Fault::Stall: return "stall";
+    case Fault::Slow: return "slow";
     }
     return "";
 }
@@ -230,7 +234,7 @@ std::string_view faultName(Fault fault)
 std::optional<Fault> faultNamed(std::string_view name)
 {
     for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
-                        Fault::Truncated, Fault::WrongType, Fault::Stall})
+                        Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow})
         if (faultName(fault) == name)
             return fault;
     return std::nullopt;
@@ -373,6 +377,7 @@ struct Sandbox::Impl {
     struct FaultRule {
         Fault fault = Fault::Close;
         int times = -1; // negative: every time
+        double kilobytesPerSecond = Sandbox::kSlowLinkRate; // Fault::Slow
     };
     std::map<RouteKey, FaultRule> faults; // under routeMutex
 
@@ -397,23 +402,55 @@ struct Sandbox::Impl {
     std::uint64_t currentGeneration();
     void shutDownConnections() const;
     // The fault the request meets, counted; none when its route has none.
-    std::optional<Fault> takeFault(Service service, const std::string& method, const std::vector<std::string>& keys);
+    // `rate`: a slow link's.
+    std::optional<Fault> takeFault(Service service, const std::string& method, const std::vector<std::string>& keys,
+                                   double& rate);
     static void spoil(Reply& reply, Fault fault);
+    // Writes `body` at `kilobytesPerSecond`; ends early when the server stops.
+    void sendSlowly(httplib::Response& res, std::string body, const std::string& contentType,
+                    double kilobytesPerSecond);
 };
 
 std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string& method,
-                                              const std::vector<std::string>& keys)
+                                              const std::vector<std::string>& keys, double& rate)
 {
     for (const auto& key : keys) {
         auto it = faults.find({service, method, key});
         if (it == faults.end())
             continue;
         const Fault fault = it->second.fault;
+        rate = it->second.kilobytesPerSecond;
         if (it->second.times > 0 && --it->second.times == 0)
             faults.erase(it);
         return fault;
     }
     return std::nullopt;
+}
+
+void Sandbox::Impl::sendSlowly(httplib::Response& res, std::string body, const std::string& contentType,
+                               double kilobytesPerSecond)
+{
+    using Clock = std::chrono::steady_clock;
+    const double bytesPerSecond = kilobytesPerSecond * 1000;
+    // A fiftieth of a second's worth at a time, as a link's packets come.
+    const auto piece = static_cast<std::size_t>(std::max(1.0, bytesPerSecond / 50));
+    auto shared = std::make_shared<const std::string>(std::move(body));
+    const auto size = shared->size();
+    res.set_content_provider(
+        size, contentType,
+        [this, shared, piece, bytesPerSecond, start = std::optional<Clock::time_point>()](
+            std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
+            if (!start)
+                start = Clock::now();
+            const auto due = *start + std::chrono::duration_cast<Clock::duration>(
+                                          std::chrono::duration<double>(static_cast<double>(offset) / bytesPerSecond));
+            {
+                std::unique_lock lock(holdMutex);
+                if (holdCv.wait_until(lock, due, [&] { return stopping; }))
+                    return false;
+            }
+            return sink.write(shared->data() + offset, std::min(piece, length));
+        });
 }
 
 void Sandbox::Impl::spoil(Reply& reply, Fault fault)
@@ -532,6 +569,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
 
     Handler handler;
     std::optional<Fault> fault;
+    double rate = 0;
     {
         std::lock_guard lock(routeMutex);
         std::vector<std::string> keys;
@@ -549,7 +587,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
                 break;
             }
         }
-        fault = takeFault(*service, rec.method, keys);
+        fault = takeFault(*service, rec.method, keys, rate);
     }
 
     if (fault == Fault::CloseUnhandled) {
@@ -584,7 +622,10 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
-    res.set_content(reply.body, reply.contentType);
+    if (fault == Fault::Slow)
+        sendSlowly(res, std::move(reply.body), reply.contentType, rate);
+    else
+        res.set_content(reply.body, reply.contentType);
 }
 
 Sandbox::Sandbox() : Sandbox(Options{}) {}
@@ -806,6 +847,17 @@ void Sandbox::injectFault(Service service, std::string method, std::string path,
         impl_->faults[key] = Impl::FaultRule{fault, times};
 }
 
+void Sandbox::injectSlowLink(Service service, std::string method, std::string path, double kilobytesPerSecond,
+                             int times)
+{
+    std::lock_guard lock(impl_->routeMutex);
+    auto key = Impl::RouteKey{service, std::move(method), routeKey(std::move(path))};
+    if (times == 0 || !(kilobytesPerSecond > 0))
+        impl_->faults.erase(key);
+    else
+        impl_->faults[key] = Impl::FaultRule{Fault::Slow, times, kilobytesPerSecond};
+}
+
 bool Sandbox::injectFault(std::string_view spec)
 {
     const auto equals = spec.rfind('=');
@@ -829,10 +881,24 @@ bool Sandbox::injectFault(std::string_view spec)
         return false;
     const auto service = serviceFromName(route.substr(0, first));
     const std::string method(route.substr(first + 1, second - first - 1));
+    // Only the slow link takes a figure: its rate.
+    double rate = 0;
+    if (const auto colon = kind.find(':'); colon != std::string_view::npos) {
+        const std::string figure(kind.substr(colon + 1));
+        char* end = nullptr;
+        rate = std::strtod(figure.c_str(), &end);
+        if (figure.empty() || *end != '\0' || !(rate > 0 && rate <= 1e9))
+            return false;
+        kind = kind.substr(0, colon);
+    }
     const auto fault = faultNamed(kind);
-    if (!service || method.empty() || !fault || second + 1 >= route.size())
+    if (!service || method.empty() || !fault || second + 1 >= route.size() || (fault == Fault::Slow) != (rate > 0))
         return false;
-    injectFault(*service, method, std::string(route.substr(second + 1)), *fault, times);
+    std::string path(route.substr(second + 1));
+    if (fault == Fault::Slow)
+        injectSlowLink(*service, method, std::move(path), rate, times);
+    else
+        injectFault(*service, method, std::move(path), *fault, times);
     return true;
 }
 

@@ -104,9 +104,10 @@ enum class Fault {
     Truncated,      // the handler acts; its answer's body is cut in half
     WrongType,      // the handler acts; its answer goes as text/plain
     Stall,          // the handler acts; its answer is held back like a held reply
+    Slow,           // the handler acts; its answer goes as over a slow link (see injectSlowLink)
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
-// "wrong-type", "stall".
+// "wrong-type", "stall", "slow".
 std::string_view faultName(Fault fault);
 std::optional<Fault> faultNamed(std::string_view name);
 
@@ -165,10 +166,19 @@ public:
     // The next `times` requests of the route (named as route() names it;
     // every one while `times` is negative) meet the fault, whether the route
     // has a handler or not. A later fault for the same route replaces it.
+    // Fault::Slow goes at kSlowLinkRate.
     void injectFault(Service service, std::string method, std::string path, Fault fault, int times = -1);
+    // The route's answers go at `kilobytesPerSecond` (of 1000 bytes) each,
+    // so every connection has a link of its own as a phone's does: its
+    // body is written in pieces a fiftieth of a second apart.
+    void injectSlowLink(Service service, std::string method, std::string path, double kilobytesPerSecond,
+                        int times = -1);
+    // An ordinary phone link, per connection.
+    static constexpr double kSlowLinkRate = 500;
     // "SERVICE:METHOD:PATH=FAULT" with an optional "*TIMES" after the fault
-    // ("community:POST:post/reply=close*1"); false when the text does not
-    // read so, and nothing changes.
+    // ("community:POST:post/reply=close*1"); the slow link names its rate
+    // in kB/s ("community:GET:images/*=slow:500"). False when the text
+    // does not read so, and nothing changes.
     bool injectFault(std::string_view spec);
     void clearFaults();
 

@@ -21,7 +21,8 @@ void usage()
                  "Serves the account, content and community services on ADDR:N (default 127.0.0.1, a free\n"
                  "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM.\n"
                  "--fault makes a route misbehave (every time, or TIMES times): close, reset, close-unhandled,\n"
-                 "server-error, garbage, truncated, wrong-type or stall; e.g. community:POST:post/reply=close.\n");
+                 "server-error, garbage, truncated, wrong-type, stall, or slow:N (its answers at N kB/s per\n"
+                 "connection); e.g. community:POST:post/reply=close, community:GET:images/*=slow:500.\n");
 }
 
 } // namespace

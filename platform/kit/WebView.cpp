@@ -15,7 +15,7 @@
 #include <QtCore/QUrl>
 
 #include <cmath>
-#include <deque>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -87,22 +87,41 @@ private:
 
 // What one load keeps while it runs and once it shows.
 struct WebView::Page {
+    // Where each picture the page asked for stands.
+    enum class Step : unsigned char {
+        Later,   // past the first kMaxPictures: fetched once the member scrolls near it
+        Queued,  // to be asked of the loader
+        Asked,   // asked of the loader (arrived or on its way)
+        Dropped, // never fetched: the budget is spent or the load was stopped
+    };
+    // Where a picture's elements lie in the document, in points.
+    struct Place {
+        double top = 0, bottom = 0;
+    };
+
+    unsigned id = 0;         // tells this page from the next one
+    unsigned generation = 0; // of the load that showed it
     std::unique_ptr<detail::HtmlPage> document;
     std::shared_ptr<net::DataTask> task;
     std::vector<std::shared_ptr<ImageOperation>> pictures;
-    std::vector<std::string> wanted; // asked for while the engine worked
-    std::set<std::string> waiting;    // to be fetched or on their way
-    std::deque<std::string> queued;   // not yet asked of the loader
-    std::size_t fetching = 0;         // asked of the loader, not yet answered
-    std::size_t pictureBytes = 0;     // decoded for the page's pictures
-    bool budgetSpent = false;         // a picture did not fit: no more are fetched
-    bool starting = false;            // inside fetchPictures
+    std::vector<std::string> wanted; // asked for while the engine worked, in the page's order
+    std::vector<Step> steps;         // of each wanted picture
+    std::set<std::string> waiting;   // of the first ones, not in yet: the load waits for them
+    std::size_t fetching = 0;        // asked of the loader, not yet answered
+    std::size_t pictureBytes = 0;    // decoded for the page's pictures
+    bool budgetSpent = false;        // a picture did not fit: no more are fetched
+    bool starting = false;           // inside fetchPictures
+    bool answeredAtOnce = false;     // a picture answered inside it (from a cache)
     fnd::RunLoop::TaskId pictureTimeout = 0;
-    // Pictures arrived since the last layout; one layout takes them all,
-    // after the next frame or when the page is asked about first, so
-    // pictures arriving apart within a frame cost one layout.
+    // Where the later pictures lie at the last layout, made when the member scrolls.
+    std::optional<std::map<std::string, Place>> places;
+    // Pictures arrived since the last layout. Those arriving within
+    // kPictureGroupWait of the first take one layout, after the next frame,
+    // or earlier when the page is asked about: a page whose pictures stream
+    // in lays out and paints a few times, never once a picture.
     bool needsLayout = false;
     bool layoutPosted = false;
+    fnd::RunLoop::TaskId groupWait = 0;
     // A layout took arrived pictures since the last frame: the last picture
     // waits for the next one too.
     bool laidOutThisFrame = false;
@@ -113,12 +132,14 @@ struct WebView::Page {
     std::optional<ui::Size> sizePicture(const std::string& url, ui::Size pixels)
     {
         const double count = pixels.width * pixels.height;
-        if (!(count > 0) || count > kMaxPicturePixels)
+        if (!(count > 0) || count > kMaxPictureSourcePixels)
             return std::nullopt;
         const ui::Size box = document->pictureBox(url);
         const double scale = ui::Screen::main().scale();
         const ui::Size drawn{box.width * scale, box.height * scale};
         const ui::Size decoded = ui::Image::decodedPixelSize(pixels, decodeFactor(pixels, drawn));
+        if (decoded.width * decoded.height > kMaxPicturePixels)
+            return std::nullopt;
         const auto bytes = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4;
         if (bytes > kMaxPictureBytes - pictureBytes) {
             budgetSpent = true;
@@ -128,15 +149,39 @@ struct WebView::Page {
         return drawn;
     }
 
+    // Pictures not asked for yet are never fetched; how many there were.
+    std::size_t dropUnasked()
+    {
+        std::size_t dropped = 0;
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            if (steps[i] == Step::Later || steps[i] == Step::Queued) {
+                steps[i] = Step::Dropped;
+                waiting.erase(wanted[i]);
+                ++dropped;
+            }
+        return dropped;
+    }
+
     ~Page()
     {
         if (task)
             task->cancel();
         for (auto& p : pictures)
             p->cancel();
-        if (pictureTimeout)
-            fnd::RunLoop::main().cancel(pictureTimeout);
+        for (auto id : {pictureTimeout, groupWait})
+            if (id)
+                fnd::RunLoop::main().cancel(id);
     }
+};
+
+// Fetches a page's later pictures as the member scrolls near them.
+class WebView::ScrollWatch : public ui::ScrollViewObserver {
+public:
+    explicit ScrollWatch(WebView& view) : view_(view) {}
+    void scrollViewDidChangeContentOffset(ui::ScrollView&) override { view_.fetchNearPictures(); }
+
+private:
+    WebView& view_;
 };
 
 WebView::WebView() { setUp(); }
@@ -152,6 +197,8 @@ void WebView::setUp()
     scrollView_->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
     scrollView_->setAlwaysBounceVertical(true);
     addSubview(scrollView_);
+    scrollWatch_ = std::make_shared<ScrollWatch>(*this);
+    scrollView_->addObserver(scrollWatch_);
     auto canvas = std::make_shared<Canvas>();
     canvas_ = canvas;
     scrollView_->addSubview(canvas_);
@@ -238,7 +285,8 @@ void WebView::stopLoading()
         for (auto& p : page_->pictures)
             p->cancel();
         page_->pictures.clear();
-        page_->queued.clear();
+        page_->fetching = 0;
+        page_->dropUnasked();
     }
 }
 
@@ -416,6 +464,8 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
 {
     const bool whole = showing != Showing::FirstScreen;
     auto page = std::make_unique<Page>();
+    page->id = ++pages_;
+    page->generation = generation;
     Page* raw = page.get();
     detail::HtmlPage::Hooks hooks;
     if (whole)
@@ -443,110 +493,166 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
     if (!whole)
         return true;
 
-    // Pictures: the first ones the layout asked for, through the remote-image loader.
-    auto wanted = std::move(page_->wanted);
-    if (wanted.size() > kMaxPictures) {
-        fnd::logInfo("web view fetches the first " + std::to_string(kMaxPictures) + " of a page's " +
-                     std::to_string(wanted.size()) + " pictures");
-        wanted.resize(kMaxPictures);
+    // Pictures, through the remote-image loader: the first ones the layout
+    // asked for at once, the others as the member scrolls near them.
+    Page& shown = *page_;
+    shown.steps.assign(shown.wanted.size(), Page::Step::Later);
+    for (std::size_t i = 0; i < shown.wanted.size() && i < kMaxPictures; ++i) {
+        shown.steps[i] = Page::Step::Queued;
+        shown.waiting.insert(shown.wanted[i]);
     }
-    page_->waiting.insert(wanted.begin(), wanted.end());
-    page_->queued.assign(wanted.begin(), wanted.end());
+    if (shown.wanted.size() > kMaxPictures)
+        fnd::logInfo("web view fetches the first " + std::to_string(kMaxPictures) + " of a page's " +
+                     std::to_string(shown.wanted.size()) + " pictures, the others as they are scrolled near");
     // Cached pictures answer inside the loader: they join the first layout below.
-    if (fetchPictures(generation))
+    if (fetchPictures())
         relayout();
-    if (page_->waiting.empty()) {
+    if (shown.waiting.empty()) {
         finish(generation);
         return true;
     }
-    page_->pictureTimeout = fnd::RunLoop::main().after(kPictureWait, [weak, generation] {
+    // The wait ends the load, never the pictures: they go on coming.
+    const unsigned id = shown.id;
+    shown.pictureTimeout = fnd::RunLoop::main().after(kPictureWait, [weak, id, generation] {
         auto self = weak.lock();
-        if (!self || self->generation_ != generation || !self->page_)
+        if (!self || !self->page_ || self->page_->id != id)
             return;
         self->page_->pictureTimeout = 0;
-        for (auto& p : self->page_->pictures)
-            p->cancel();
-        self->page_->queued.clear();
-        self->page_->waiting.clear();
         self->finish(generation);
     });
     return true;
 }
 
-bool WebView::fetchPictures(unsigned generation)
+bool WebView::fetchPictures()
 {
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
     Page& page = *page_;
-    const std::size_t waiting = page.waiting.size();
-    if (page.budgetSpent && !page.queued.empty()) {
-        // What is not fetched yet would not be shown: it is never downloaded.
-        fnd::logInfo("web view leaves " + std::to_string(page.queued.size()) +
-                     " pictures of a page whose picture budget is spent");
-        for (const auto& url : page.queued)
-            page.waiting.erase(url);
-        page.queued.clear();
-    }
+    const unsigned id = page.id;
     page.starting = true;
-    while (page.fetching < kMaxPictureFetches && !page.queued.empty()) {
-        const std::string url = std::move(page.queued.front());
-        page.queued.pop_front();
+    page.answeredAtOnce = false;
+    for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches; ++i) {
+        if (page.budgetSpent) {
+            // What is not fetched yet would not be shown: it is never downloaded.
+            if (const std::size_t dropped = page.dropUnasked())
+                fnd::logInfo("web view leaves " + std::to_string(dropped) +
+                             " pictures of a page whose picture budget is spent");
+            break;
+        }
+        if (page.steps[i] != Page::Step::Queued)
+            continue;
+        page.steps[i] = Page::Step::Asked;
+        const std::string& url = page.wanted[i];
         ++page.fetching;
         auto op = ImageManager::shared().loadImage(
             url, ImageOptions::None,
-            [weak, generation](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
-                               const std::string& address) {
+            [weak, id](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
+                                 const std::string& address) {
                 auto self = weak.lock();
-                if (!self || self->generation_ != generation || !self->page_)
+                if (!self || !self->page_ || self->page_->id != id)
                     return;
                 Page& page = *self->page_;
                 --page.fetching;
                 page.document->setPicture(address, image);
                 page.waiting.erase(address);
-                if (page.starting)
+                if (page.starting) {
+                    page.answeredAtOnce = true;
                     return; // the loop below goes on
-                self->fetchPictures(generation);
-                self->pictureArrived(generation);
+                }
+                self->fetchPictures();
+                self->pictureArrived();
             },
-            [weak, generation, url](ui::Size pixels) -> std::optional<ui::Size> {
+            [weak, id, url](ui::Size pixels) -> std::optional<ui::Size> {
                 auto self = weak.lock();
-                if (!self || self->generation_ != generation || !self->page_)
+                if (!self || !self->page_ || self->page_->id != id)
                     return std::nullopt;
                 return self->page_->sizePicture(url, pixels);
             });
         page.pictures.push_back(std::move(op));
     }
     page.starting = false;
-    return page.waiting.size() < waiting;
+    return page.answeredAtOnce;
 }
 
-void WebView::pictureArrived(unsigned generation)
+void WebView::fetchNearPictures()
 {
-    page_->needsLayout = true;
-    if (page_->waiting.empty() && !page_->laidOutThisFrame) {
+    if (!page_ || !page_->document || page_->wanted.size() <= kMaxPictures)
+        return;
+    Page& page = *page_;
+    if (!page.places) {
+        page.places.emplace();
+        for (const auto& [url, top, bottom] : page.document->picturePlaces()) {
+            auto [place, fresh] = page.places->try_emplace(url, Page::Place{top, bottom});
+            if (!fresh)
+                place->second = {std::min(place->second.top, top), std::max(place->second.bottom, bottom)};
+        }
+    }
+    // A screen above and below what shows; those passed by before their turn wait again.
+    const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
+    const double top = scrollView_->contentOffset().y - screen, bottom = top + 3 * screen;
+    bool near = false;
+    for (std::size_t i = kMaxPictures; i < page.steps.size(); ++i) {
+        if (page.steps[i] != Page::Step::Later && page.steps[i] != Page::Step::Queued)
+            continue;
+        const auto place = page.places->find(page.wanted[i]);
+        const bool shows = place != page.places->end() && place->second.bottom >= top && place->second.top <= bottom;
+        page.steps[i] = shows ? Page::Step::Queued : Page::Step::Later;
+        near = near || shows;
+    }
+    if (near && fetchPictures())
+        pictureArrived();
+}
+
+void WebView::pictureArrived()
+{
+    Page& page = *page_;
+    page.needsLayout = true;
+    const bool last = loading_ && page.generation == generation_ && page.waiting.empty();
+    if (last && !page.laidOutThisFrame) {
         // The last one: the finished page is laid out before anyone hears of it.
         relayout();
-        finish(generation);
+        finish(page.generation);
         return;
     }
-    if (page_->layoutPosted)
+    if (last && page.groupWait) {
+        // The load's last picture is laid out after the next frame, not at the end of the wait.
+        fnd::RunLoop::main().cancel(std::exchange(page.groupWait, 0));
+        page.layoutPosted = false;
+    }
+    if (page.layoutPosted)
         return;
-    page_->layoutPosted = true;
+    page.layoutPosted = true;
+    if (last) {
+        layOutAfterFrame();
+        return;
+    }
     std::weak_ptr<WebView> weak = sharedAs<WebView>();
-    fnd::RunLoop::main().postAfterFrame([weak, generation] {
+    page.groupWait = fnd::RunLoop::main().after(kPictureGroupWait, [weak, id = page.id] {
         auto self = weak.lock();
-        if (!self || self->generation_ != generation || !self->page_)
+        if (!self || !self->page_ || self->page_->id != id)
+            return;
+        self->page_->groupWait = 0;
+        self->layOutAfterFrame();
+    });
+}
+
+void WebView::layOutAfterFrame()
+{
+    std::weak_ptr<WebView> weak = sharedAs<WebView>();
+    fnd::RunLoop::main().postAfterFrame([weak, id = page_->id] {
+        auto self = weak.lock();
+        if (!self || !self->page_ || self->page_->id != id)
             return; // the page was left
         Page& page = *self->page_;
         page.layoutPosted = false;
         if (page.needsLayout && !std::exchange(page.laidOutThisFrame, true)) {
-            fnd::RunLoop::main().postAfterFrame([weak, &page] {
-                if (auto self = weak.lock(); self && self->page_.get() == &page)
-                    page.laidOutThisFrame = false;
+            fnd::RunLoop::main().postAfterFrame([weak, id] {
+                if (auto self = weak.lock(); self && self->page_ && self->page_->id == id)
+                    self->page_->laidOutThisFrame = false;
             });
         }
         self->layOutArrivedPictures();
         if (page.waiting.empty())
-            self->finish(generation);
+            self->finish(page.generation);
     });
 }
 
@@ -573,10 +679,8 @@ void WebView::finish(unsigned generation)
         return;
     layOutArrivedPictures();
     loading_ = false;
-    if (page_ && page_->pictureTimeout) {
-        fnd::RunLoop::main().cancel(page_->pictureTimeout);
-        page_->pictureTimeout = 0;
-    }
+    if (page_ && page_->pictureTimeout)
+        fnd::RunLoop::main().cancel(std::exchange(page_->pictureTimeout, 0));
     if (auto d = delegate())
         d->didFinishLoad(*this);
 }
@@ -588,6 +692,7 @@ void WebView::relayout()
     double width = bounds().width() > 0 ? bounds().width() : ui::Screen::main().bounds().width();
     laidOutWidth_ = width;
     page_->needsLayout = false;
+    page_->places.reset();
     page_->document->layout(width, bounds().height());
     const double height = page_->document->height();
     canvas_->setFrame({0, 0, width, height});

@@ -13,7 +13,8 @@
 
 namespace ui {
 class ScrollView;
-}
+class ScrollViewObserver;
+} // namespace ui
 
 namespace kit {
 
@@ -45,8 +46,9 @@ public:
     // Asked before a page is fetched (a load from code or a link tap).
     virtual bool shouldStartLoad(WebView&, const std::string& /*url*/, WebNavigationType) { return true; }
     virtual void didStartLoad(WebView&) {}
-    // Once per load, when the page and its pictures are in (a picture still
-    // missing after kPictureWait seconds counts as missing).
+    // Once per load, when the page and its first pictures are in, or
+    // kPictureWait seconds after the page showed; pictures still on their
+    // way go on coming after it.
     virtual void didFinishLoad(WebView&) {}
     // Once per load that ends without a page: a transport error, a refused
     // address, or a reply that is no readable page (an HTTP error status
@@ -74,7 +76,12 @@ public:
     static std::shared_ptr<WebView> make(const ui::Rect& frame = {});
     const char* className() const override { return "WebView"; }
 
+    // How long a load waits for its pictures before it finishes. It never
+    // bounds which pictures show: for as long as the page shows, pictures
+    // arriving are laid out as they come, those arriving within
+    // kPictureGroupWait of each other together, at most once a frame.
     static constexpr double kPictureWait = 10;
+    static constexpr double kPictureGroupWait = 0.1;
     static constexpr int kMaxNesting = 1000;
     // Tables and cells inside each other (HtmlPage::tableNesting).
     static constexpr int kMaxTableNesting = 16;
@@ -88,18 +95,21 @@ public:
     static constexpr std::size_t kMaxPageElements = 30'000;
     static constexpr std::size_t kMaxPageWords = 200'000;
     static constexpr std::size_t kMaxStyleMatches = 1'000'000;
-    // A page's first kMaxPictures pictures are fetched, at most
-    // kMaxPictureFetches at once; the rest show as missing.
+    // A page's first kMaxPictures pictures are fetched at once, the others
+    // as the member scrolls within a screen of them; at most
+    // kMaxPictureFetches at a time.
     static constexpr std::size_t kMaxPictures = 40;
     static constexpr std::size_t kMaxPictureFetches = 6;
     // Pictures are decoded at their laid-out size at the screen's scale
     // (their own when the page's styles do not size them), 4 bytes a pixel:
-    // one of more than kMaxPicturePixels source pixels (or of a size its
-    // header does not tell), or one past kMaxPictureBytes decoded for the
-    // page so far, is not decoded and shows as missing; after the first
-    // past that budget, the pictures not yet fetched are not fetched.
+    // one that would decode to more than kMaxPicturePixels, one of more than
+    // kMaxPictureSourcePixels (a decode may read that many whole) or of a
+    // size its header does not tell, or one past kMaxPictureBytes decoded
+    // for the page so far, is not decoded and shows as missing; after the
+    // first past that budget, the pictures not yet fetched are not fetched.
     static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
-    static constexpr std::size_t kMaxPictureBytes = std::size_t{64} << 20;
+    static constexpr double kMaxPictureSourcePixels = 8192.0 * 8192.0;
+    static constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;
     // Pages of at least kFirstScreenFrom bytes show their first kFirstScreenBytes
     // (cut at a block's end) first.
     static constexpr std::size_t kFirstScreenFrom = 64 * 1024;
@@ -174,10 +184,13 @@ private:
     // Shows `html` as the load's page; false when it cannot be shown.
     bool show(unsigned generation, const std::string& html, Showing showing);
     void failed(unsigned generation, const fnd::Error& error);
-    // Starts the page's waiting pictures while fewer than kMaxPictureFetches
+    // Starts the page's queued pictures while fewer than kMaxPictureFetches
     // are on their way; true when any answered at once (from a cache).
-    bool fetchPictures(unsigned generation);
-    void pictureArrived(unsigned generation);
+    bool fetchPictures();
+    // Queues the later pictures within a screen of what shows.
+    void fetchNearPictures();
+    void pictureArrived();
+    void layOutAfterFrame();
     // Lays the page out again when pictures arrived since it last was.
     void layOutArrivedPictures();
     void finish(unsigned generation);
@@ -185,7 +198,9 @@ private:
     void followLink(const std::string& url);
     void commitHistory();
 
+    class ScrollWatch;
     std::shared_ptr<ui::ScrollView> scrollView_;
+    std::shared_ptr<ui::ScrollViewObserver> scrollWatch_;
     std::shared_ptr<ui::View> canvas_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<Page> page_;
@@ -195,6 +210,7 @@ private:
     HistoryItem pending_; // the load running now
     int pendingTarget_ = -1;
     unsigned generation_ = 0;
+    unsigned pages_ = 0; // pages shown so far
     bool loading_ = false;
     double laidOutWidth_ = -1;
 };

@@ -181,13 +181,25 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         if (!svg.isValid())
             return {};
         double s = Screen::main().scale();
-        QImage img(svgPixels(svg, s), QImage::Format_ARGB32_Premultiplied);
+        // A few bytes may declare any size: rasterised at the share it is drawn
+        // at, and never past what a raster's decode may take.
+        const QSize own = svgPixels(svg, s);
+        const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
+        const double limit = QImageReader::allocationLimit() * 1024.0 * 1024.0;
+        if (limit > 0 && px.width * px.height * 4 > limit) {
+            fnd::logWarning("an SVG picture declares a size too large to draw");
+            return {};
+        }
+        QImage img(static_cast<int>(px.width), static_cast<int>(px.height), QImage::Format_ARGB32_Premultiplied);
+        if (img.isNull())
+            return {};
         img.fill(Qt::transparent);
         QPainter p(&img);
         svg.render(&p, QRectF(0, 0, img.width(), img.height()));
         p.end();
         // The SVG's own size is its size in points, whatever it was rasterised at.
-        double actualScale = img.width() / svgPoints(svg).width();
+        const double points = svgPoints(svg).width();
+        double actualScale = points > 0 ? img.width() / points : s;
         if (keep && detail::worthKeeping(img))
             detail::keepRaster(bytes, s, img, actualScale);
         return detail::imageFromQImage(std::move(img), actualScale, name);
@@ -424,20 +436,41 @@ Image decodedSmaller(const std::filesystem::path& path, double scale, Factor fac
     }
     return detail::imageFromQImage(std::move(img), scale, path.filename().string());
 }
+
+// The same for an SVG file, from its own size at the screen's scale.
+template <class Factor>
+Image svgFileSmaller(const std::filesystem::path& path, Factor factor)
+{
+    QByteArray bytes;
+    if (!readAll(path, bytes)) {
+        fnd::logWarning("image file not readable: " + path.string());
+        return {};
+    }
+    QSvgRenderer svg(bytes);
+    const QSize own = svg.isValid() ? svgPixels(svg, Screen::main().scale()) : QSize();
+    const double f = own.isEmpty() ? 1 : factor(std::max(own.width(), own.height()), std::min(own.width(), own.height()));
+    Image img = decode(bytes, scaleFromName(path.stem().string()), path.filename().string(), true, false,
+                       f > 0 && f < 1 ? f : 1);
+    if (!img)
+        fnd::logWarning("image could not be decoded: " + path.string());
+    return img;
+}
 } // namespace
 
 Image Image::contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale)
 {
+    const auto factor = [&](double longer, double) { return longestPixels / longer; };
     if (path.extension() == ".svg")
-        return contentsOfFile(path);
-    return decodedSmaller(path, scale, [&](double longer, double) { return longestPixels / longer; });
+        return svgFileSmaller(path, factor);
+    return decodedSmaller(path, scale, factor);
 }
 
 Image Image::contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale)
 {
+    const auto factor = [&](double, double shorter) { return shortestPixels / shorter; };
     if (path.extension() == ".svg")
-        return contentsOfFile(path);
-    return decodedSmaller(path, scale, [&](double, double shorter) { return shortestPixels / shorter; });
+        return svgFileSmaller(path, factor);
+    return decodedSmaller(path, scale, factor);
 }
 
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor)

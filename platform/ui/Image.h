@@ -39,7 +39,7 @@ public:
     // The same picture with its longer side at most `longestPixels` pixels
     // (never enlarged), each side rounded to whole pixels, at `scale`:
     // decoded at that size, so a camera photo never takes its full size in
-    // memory.
+    // memory. An SVG's own pixels are its size at the screen's scale.
     static Image contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale);
     // The same with its shorter side at least `shortestPixels` pixels (never
     // enlarged), for a square cut from its middle.
@@ -48,8 +48,9 @@ public:
     // undecodable. A raster with `factor` below 1 is decoded at that share of
     // its pixels, each side rounded to whole pixels, so a picture drawn small
     // never takes its full size in memory; its size in points stays the same
-    // (its scale takes the factor). SVG is drawn at its own size whatever the
-    // factor.
+    // (its scale takes the factor). An SVG is rasterised at that share of its
+    // own size at the screen's scale, the same in points; one whose raster
+    // would pass Qt's allocation limit for a raster's decode is null.
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);

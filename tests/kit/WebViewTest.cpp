@@ -15,6 +15,7 @@
 #include <QtCore/QBuffer>
 #include <QtGui/QImage>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -213,16 +214,19 @@ TEST_F(WebViewTest, AHeightFromTextOfNoBaseAndAMissingPage)
     EXPECT_EQ(recorder->finishes, 4);
 }
 
-TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
+// The load waits for its pictures a while; the wait ends the load, never
+// the pictures: one arriving after it is laid out as it comes.
+TEST_F(WebViewTest, FinishWaitsForPicturesAWhileAndLatePicturesStillShow)
 {
     const std::string page =
         "<html><body style=\"margin:0\"><p>上</p><img src=\"http://pics/a.png\"><img src=\"b.png\"><p>下</p>"
         "</body></html>";
     struct Case {
-        bool arrives;
+        const char* name;
+        double after; // seconds after the page showed
     };
-    for (Case c : {Case{true}, Case{false}}) {
-        SCOPED_TRACE(c.arrives ? "arrives" : "never arrives");
+    for (Case c : {Case{"in time", kit::WebView::kPictureWait - 0.5}, Case{"late", kit::WebView::kPictureWait + 50}}) {
+        SCOPED_TRACE(c.name);
         kit::resetWebImageForTesting();
         web.install();
         recorder->finishes = 0;
@@ -231,23 +235,21 @@ TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
         ASSERT_EQ(web.pictures.size(), 2u); // the relative one resolved against the base
         ASSERT_TRUE(web.pictures.count("http://pics/b.png"));
         const double before = height();
-        EXPECT_EQ(recorder->finishes, 0);
-        advance(kit::WebView::kPictureWait - 0.5);
-        EXPECT_EQ(recorder->finishes, 0);
-        if (c.arrives) {
-            web.deliverPicture("http://pics/a.png", {200, 150});
-            EXPECT_EQ(recorder->finishes, 0);
-            EXPECT_GE(height(), before + 150);
-            web.deliverPicture("http://pics/b.png", {100, 300});
-            EXPECT_EQ(recorder->finishes, 1);
-            EXPECT_GE(height(), before + 300);
-            advance(1);
-        } else {
-            advance(1);
-            EXPECT_EQ(height(), before);
-        }
+        advance(c.after);
+        const int finished = c.after > kit::WebView::kPictureWait ? 1 : 0;
+        EXPECT_EQ(recorder->finishes, finished);
+        EXPECT_TRUE(view->isLoading() == (finished == 0));
+        web.deliverPicture("http://pics/a.png", {200, 150});
+        advance(kit::WebView::kPictureGroupWait);
+        EXPECT_GE(view->scrollView()->contentSize().height, before + 150) << "laid out as it came";
+        EXPECT_EQ(recorder->finishes, finished);
+        web.deliverPicture("http://pics/b.png", {100, 300});
         EXPECT_EQ(recorder->finishes, 1);
-        web.pictures.clear();
+        advance(kit::WebView::kPictureGroupWait);
+        EXPECT_GE(view->scrollView()->contentSize().height, before + 450);
+        EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, view->documentHeight());
+        advance(kit::WebView::kPictureWait);
+        EXPECT_EQ(recorder->finishes, 1);
     }
 }
 
@@ -447,6 +449,53 @@ TEST_F(WebViewTest, APageFetchesItsFirstPicturesAFewAtATime)
     EXPECT_EQ(recorder->finishes, 1);
 }
 
+// A long photo article shows whole: past its first pictures, each is
+// fetched once the member scrolls within a screen of it, and only then.
+TEST_F(WebViewTest, ALongArticleFetchesItsLaterPicturesAsTheMemberScrollsNearThem)
+{
+    constexpr int kPictures = 100, kEvery = 300; // a 100-point picture every 300 points
+    std::string page = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < kPictures; ++i)
+        page += "<div style=\"height:" + std::to_string(kEvery) + "px\"><img src=\"http://pics/" + std::to_string(i) +
+                ".png\" width=\"100\" height=\"100\"></div>";
+    view->loadHTMLString(page + "</body></html>");
+    pump();
+    auto deliverAll = [&] {
+        while (!web.pictures.empty()) {
+            web.deliverPicture(web.pictures.begin()->first, {100, 100});
+            pump();
+        }
+    };
+    deliverAll();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures) << "the first ones, before any scroll";
+
+    // The view is 400 points high: a screen above and below what shows.
+    struct Step {
+        double offset;
+        std::vector<int> fetched;
+    };
+    const Step steps[] = {
+        {60 * kEvery, {59, 60, 61, 62}},
+        {kPictures * kEvery - 500, {97, 98, 99}},
+        {0, {}},
+        {42 * kEvery, {41, 42, 43, 44}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.offset);
+        web.pictureRequests.clear();
+        view->scrollView()->setContentOffset({0, step.offset});
+        pump();
+        std::vector<int> fetched;
+        for (const auto& url : web.pictureRequests)
+            fetched.push_back(std::stoi(url.substr(url.rfind('/') + 1)));
+        std::sort(fetched.begin(), fetched.end());
+        EXPECT_EQ(fetched, step.fetched);
+        deliverAll();
+    }
+    EXPECT_EQ(recorder->finishes, 1);
+}
+
 // A page decodes its pictures within what it may cost: not one of too many
 // pixels, nor those past its budget of decoded bytes; they show as missing.
 TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
@@ -490,15 +539,23 @@ TEST_F(WebViewTest, APagePictureIsDecodedAtItsLaidOutSize)
     struct Case {
         const char* name;
         const char* attributes;
-        ui::Size decoded;
+        ui::Size source;
+        ui::Size decoded; // 0 x 0: not decoded, it shows as missing
+        bool svg = false;  // a few bytes declaring `source` at the screen's scale
     };
-    // The body is 343 points wide.
+    // The body is 343 points wide. A phone's 48-megapixel photo decodes
+    // scaled: what it costs is what it shows.
     const Case cases[] = {
-        {"the page's width", "style=\"width:100%\"", {686, 515}},
-        {"a width and a height: covers both", "width=\"100\" height=\"100\"", {267, 200}},
-        {"within its max-width", "style=\"max-width:100%\"", {686, 515}},
-        {"its own size", "", {1600, 1200}},
+        {"the page's width", "style=\"width:100%\"", {1600, 1200}, {686, 515}},
+        {"a width and a height: covers both", "width=\"100\" height=\"100\"", {1600, 1200}, {267, 200}},
+        {"within its max-width", "style=\"max-width:100%\"", {1600, 1200}, {686, 515}},
+        {"its own size", "", {1600, 1200}, {1600, 1200}},
+        {"48 megapixels at the page's width", "style=\"width:100%\"", {8000, 6000}, {686, 515}},
+        {"48 megapixels at its own size", "", {8000, 6000}, {}},
+        {"an SVG declaring 4000 points drawn at 100", "width=\"100\" height=\"100\"", {8000, 8000}, {200, 200}, true},
+        {"an SVG declaring 4000 points at its own size", "", {8000, 8000}, {}, true},
     };
+    std::map<double, std::string> photos;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         kit::resetWebImageForTesting();
@@ -510,13 +567,20 @@ TEST_F(WebViewTest, APagePictureIsDecodedAtItsLaidOutSize)
         pump();
         auto done = std::move(web.pictures.at(url));
         web.pictures.erase(url);
-        done(bench::cameraJpeg(1600, 1200), std::nullopt);
+        auto& photo = photos[c.svg ? -1 : c.source.width];
+        if (photo.empty())
+            photo = c.svg ? "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4000\" height=\"4000\">"
+                            "<circle cx=\"2000\" cy=\"2000\" r=\"1500\" fill=\"#3a6\"/></svg>"
+                          : bench::cameraJpeg(static_cast<int>(c.source.width), static_cast<int>(c.source.height));
+        done(photo, std::nullopt);
         pump();
         const auto kept = kit::ImageCache::shared().memoryImage(url);
-        ASSERT_TRUE(kept);
+        ASSERT_EQ(kept.has_value(), c.decoded.width > 0);
+        if (!kept)
+            continue;
         EXPECT_NEAR(kept->pixelSize().width, c.decoded.width, 1);
         EXPECT_NEAR(kept->pixelSize().height, c.decoded.height, 1);
-        EXPECT_NEAR(kept->size().width, 1600, 16);
+        EXPECT_NEAR(kept->size().width, c.source.width / (c.svg ? 2 : 1), c.source.width / 100);
     }
 }
 
@@ -553,7 +617,7 @@ TEST_F(WebViewTest, APageOfCameraPhotosShowsThemAllAndFetchesNoneItCannotShow)
     // Each 343 x 257 points.
     EXPECT_NEAR(view->documentHeight(), kit::WebView::kMaxPictures * 257.25, kit::WebView::kMaxPictures * 5.0);
 
-    // 16.5 MB each: three fit, the fourth does not, and after it only those
+    // 16.5 MB each: a few fit, the next does not, and after it only those
     // already on their way come.
     kit::resetWebImageForTesting();
     web.install();
@@ -576,11 +640,13 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
     ASSERT_EQ(web.pictures.size(), 3u);
     const double before = view->scrollView()->contentSize().height;
 
-    // Two come in one pass of the run loop: the page takes them in one layout after it.
+    // Two come a moment apart: the page takes them in one layout after a short wait.
     web.deliverPicture("http://pics/a.png", {200, 150});
-    web.deliverPicture("http://pics/b.png", {100, 300});
-    EXPECT_EQ(view->scrollView()->contentSize().height, before);
     pump();
+    web.deliverPicture("http://pics/b.png", {100, 300});
+    pump();
+    EXPECT_EQ(view->scrollView()->contentSize().height, before);
+    advance(kit::WebView::kPictureGroupWait);
     EXPECT_GE(view->scrollView()->contentSize().height, before + 450);
     EXPECT_DOUBLE_EQ(view->scrollView()->contentSize().height, view->documentHeight());
     EXPECT_EQ(recorder->finishes, 0);
@@ -617,10 +683,11 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
 }
 
 // In a window that shows frames, pictures arriving apart (each in a pass of
-// its own, as replies come) are laid out together after the next frame: one
-// layout a frame, the page finishing after the last. Each layout marks the
-// page's view for drawing once.
-TEST_F(WebViewTest, PicturesArrivingApartWithinAFrameTakeOneLayoutAfterIt)
+// its own, as replies come) over a short time are laid out together after
+// it, at the next frame: a frame alone does not end the wait. The load's
+// last picture is laid out as it comes. Each layout marks the page's view
+// for drawing once.
+TEST_F(WebViewTest, PicturesArrivingWithinAShortWaitTakeOneLayoutAtTheFrameAfterIt)
 {
     constexpr int kPictures = 24;
     std::string page = "<html><body style=\"margin:0\">";
@@ -637,22 +704,33 @@ TEST_F(WebViewTest, PicturesArrivingApartWithinAFrameTakeOneLayoutAfterIt)
     ASSERT_TRUE(document);
     const unsigned shown = document->displayGeneration();
     double laidOut = view->scrollView()->contentSize().height;
-    for (int frame = 1; !web.pictures.empty(); ++frame) {
-        SCOPED_TRACE(frame);
+    for (int batch = 1; !web.pictures.empty(); ++batch) {
+        SCOPED_TRACE(batch);
         std::vector<std::string> arriving;
         for (const auto& [url, done] : web.pictures)
             arriving.push_back(url);
+        const bool last = web.pictureRequests.size() == kPictures;
         for (const std::string& url : arriving) {
             web.deliverPicture(url, {100, 50});
             pump();
+            loop().frameShown();
+            pump();
+            if (!last)
+                advance(kit::WebView::kPictureGroupWait / (kit::WebView::kMaxPictureFetches + 1));
         }
-        EXPECT_EQ(document->displayGeneration(), shown + frame - 1) << "no layout before the frame";
-        EXPECT_EQ(view->scrollView()->contentSize().height, laidOut);
-        EXPECT_GT(frames, 0) << "the pictures ask for a frame";
-        frames = 0;
-        loop().frameShown();
-        pump();
-        EXPECT_EQ(document->displayGeneration(), shown + frame);
+        if (last) {
+            EXPECT_EQ(recorder->finishes, 1) << "the last is laid out as it comes";
+        } else {
+            EXPECT_EQ(view->scrollView()->contentSize().height, laidOut) << "none before the wait and a frame";
+            EXPECT_EQ(document->displayGeneration(), shown + batch - 1);
+            frames = 0;
+            advance(kit::WebView::kPictureGroupWait);
+            EXPECT_EQ(document->displayGeneration(), shown + batch - 1) << "the wait over, the frame not yet";
+            EXPECT_GT(frames, 0) << "the pictures ask for a frame";
+            loop().frameShown();
+            pump();
+        }
+        EXPECT_EQ(document->displayGeneration(), shown + batch);
         EXPECT_GT(view->scrollView()->contentSize().height, laidOut);
         laidOut = view->scrollView()->contentSize().height;
     }

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -378,6 +379,7 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
         {Fault::Garbage, true, true, 200, false, "application/json"},
         {Fault::Truncated, true, true, 200, false, "application/json"},
         {Fault::WrongType, true, true, 200, true, "text/plain; charset=utf-8"},
+        {Fault::Slow, true, true, 200, true, "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -420,7 +422,8 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
 {
     for (const char* bad : {"", "community:POST:post/reply", "community:POST:post/reply=crash", "shop:GET:x=close",
                             "community:POST=close", "community::x=close", "community:GET:=close",
-                            "community:GET:x=close*0", "community:GET:x=close*two"})
+                            "community:GET:x=close*0", "community:GET:x=close*two", "community:GET:x=slow",
+                            "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5"})
         EXPECT_FALSE(server.injectFault(bad)) << bad;
     EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
 
@@ -434,6 +437,33 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
         EXPECT_EQ(client().Get("/community/test/ping")->get_header_value("Content-Type"), type);
     server.clearFaults();
     EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 200);
+}
+
+// Over a slow link an answer comes whole and as the route made it, but
+// never sooner than its rate lets it (a bound that a busy machine only
+// makes surer); the next answer goes as usual.
+TEST_F(SandboxTest, ASlowLinkSendsTheWholeAnswerAtItsRate)
+{
+    std::string photo(60'000, '\0');
+    for (std::size_t i = 0; i < photo.size(); ++i)
+        photo[i] = static_cast<char>(i * 7919 % 251);
+    server.route(Service::Community, "GET", "images/big.jpg", [&](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(photo, "image/jpeg");
+    });
+    ASSERT_TRUE(server.injectFault("community:GET:images/*=slow:600*1"));
+    const auto start = std::chrono::steady_clock::now();
+    auto slow = client().Get("/community/images/big.jpg");
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(slow);
+    EXPECT_EQ(slow->status, 200);
+    EXPECT_EQ(slow->get_header_value("Content-Type"), "image/jpeg");
+    EXPECT_EQ(slow->get_header_value("Content-Length"), "60000");
+    EXPECT_TRUE(slow->body == photo);
+    // Five pieces of 12 kB, a fiftieth of a second apart.
+    EXPECT_GE(took.count(), 0.079);
+    auto next = client().Get("/community/images/big.jpg");
+    ASSERT_TRUE(next);
+    EXPECT_TRUE(next->body == photo);
 }
 
 TEST_F(SandboxTest, MessagesAreTheSignedInMembersOwn)

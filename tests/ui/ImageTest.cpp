@@ -295,6 +295,40 @@ TEST_F(Images, AnimatedImagesCycleFramesOnTheClock)
     EXPECT_EQ(Image::fromData(gif).pixel(0, 0), Color::red()); // the first frame as a still
 }
 
+// A few bytes of SVG may declare any size: however it is read, it is
+// rasterised at the share of its own pixels it is drawn at, as large in
+// points; one past what a raster's decode may take is not drawn at all.
+TEST_F(Images, AnSvgIsRasterisedAtTheShareItIsDrawnAt)
+{
+    auto svg = [](int width, int height) {
+        const std::string w = std::to_string(width), h = std::to_string(height);
+        return "<svg xmlns='http://www.w3.org/2000/svg' width='" + w + "' height='" + h + "'><rect width='" + w +
+               "' height='" + h + "' fill='#00ff00'/></svg>";
+    };
+    const std::string wide = svg(4000, 2000);
+    writeText(dir / "wide.svg", wide);
+    struct Case {
+        const char* name;
+        Image image;
+        Size pixels;
+    };
+    const Case cases[] = {
+        {"bytes at a share", Image::fromData({wide.begin(), wide.end()}, 1, 0.025), {200, 100}},
+        {"a file within a longest side", Image::contentsOfFile(dir / "wide.svg", 300, 2), {300, 150}},
+        {"a file covering a shortest side", Image::contentsOfFileCovering(dir / "wide.svg", 100, 2), {200, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.image);
+        EXPECT_EQ(c.image.pixelSize(), c.pixels);
+        EXPECT_EQ(c.image.size(), Size(4000, 2000));
+        EXPECT_EQ(c.image.pixel(static_cast<int>(c.pixels.width) / 2, 1), Color::rgb(0, 255, 0));
+    }
+    // 5000 points square at scale 2 would take 400 MB.
+    const std::string vast = svg(5000, 5000);
+    EXPECT_FALSE(Image::fromData({vast.begin(), vast.end()}));
+}
+
 // Large bundle pictures drawn from SVG are kept between launches; what is
 // read back must be what drawing gives, and a kept file that is damaged or
 // made for other drawing is never shown.

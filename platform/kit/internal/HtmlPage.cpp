@@ -725,6 +725,26 @@ struct HtmlPage::Impl final : litehtml::document_container {
         return resolveWebAddress(from, src);
     }
 
+    // Each picture element of the document with its resolved address.
+    template <class F>
+    void forEachPicture(F&& f) const
+    {
+        std::vector<litehtml::element::ptr> pending;
+        if (document && document->root())
+            pending.push_back(document->root());
+        while (!pending.empty()) {
+            const litehtml::element::ptr element = std::move(pending.back());
+            pending.pop_back();
+            for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
+                pending.push_back(element->get_child(static_cast<int>(i)));
+            const char* tag = element->get_tagName();
+            if (!tag || std::strcmp(tag, "img") != 0)
+                continue;
+            if (std::string address = pictureAddress(element->get_attr("src"), nullptr); !address.empty())
+                f(element, std::move(address));
+        }
+    }
+
     // Draws the page's elements that reach into the context's clip.
     void drawElements(ui::GraphicsContext& context)
     {
@@ -1226,20 +1246,7 @@ ui::Size HtmlPage::pictureBox(const std::string& url) const
     if (!impl.pictureBoxes) {
         impl.pictureBoxes.emplace();
         constexpr double unbounded = std::numeric_limits<double>::infinity();
-        std::vector<litehtml::element::ptr> pending;
-        if (impl.document && impl.document->root())
-            pending.push_back(impl.document->root());
-        while (!pending.empty()) {
-            const litehtml::element::ptr element = std::move(pending.back());
-            pending.pop_back();
-            for (std::size_t i = 0, n = element->get_children_count(); i < n; ++i)
-                pending.push_back(element->get_child(static_cast<int>(i)));
-            const char* tag = element->get_tagName();
-            const std::string address = tag && std::strcmp(tag, "img") == 0
-                                            ? impl.pictureAddress(element->get_attr("src"), nullptr)
-                                            : std::string();
-            if (address.empty())
-                continue;
+        impl.forEachPicture([&](const litehtml::element::ptr& element, std::string address) {
             // A side its styles set was laid out without the picture; the
             // others take the picture's own, within a max-width if any.
             const litehtml::position placed = element->get_placement();
@@ -1254,16 +1261,27 @@ ui::Size HtmlPage::pictureBox(const std::string& url) const
             }
             if (box.width <= 0 && box.height <= 0)
                 box = {unbounded, unbounded};
-            auto [kept, fresh] = impl.pictureBoxes->try_emplace(address, box);
+            auto [kept, fresh] = impl.pictureBoxes->try_emplace(std::move(address), box);
             if (!fresh)
                 kept->second = {std::max(kept->second.width, box.width), std::max(kept->second.height, box.height)};
-        }
+        });
         for (auto& [address, box] : *impl.pictureBoxes)
             if (std::isinf(box.width) || std::isinf(box.height))
                 box = {};
     }
     const auto it = impl.pictureBoxes->find(url);
     return it == impl.pictureBoxes->end() ? ui::Size{} : it->second;
+}
+
+std::vector<HtmlPage::PicturePlace> HtmlPage::picturePlaces() const
+{
+    std::vector<PicturePlace> places;
+    if (impl_->width > 0)
+        impl_->forEachPicture([&](const litehtml::element::ptr& element, std::string address) {
+            const litehtml::position placed = element->get_placement();
+            places.push_back({std::move(address), double(placed.y), double(placed.y + placed.height)});
+        });
+    return places;
 }
 
 } // namespace kit::detail

@@ -95,6 +95,13 @@ public:
     // picture's elements: the sides their styles set; 0 x 0 where it is
     // drawn at its own size (or is no element's, or before any layout).
     ui::Size pictureBox(const std::string& url) const;
+    // Where each picture element lies in the document at the last layout,
+    // in points (none before any layout).
+    struct PicturePlace {
+        std::string url;
+        double top = 0, bottom = 0;
+    };
+    std::vector<PicturePlace> picturePlaces() const;
 
     struct Impl;
 
