@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -176,9 +177,12 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
         "<p>一二三四五六</p>|<p>七八九十一二三</p>",
         "<p>a  b</p>|<p>c d e f g h</p>",
         "<p>a b c d e f</p>|<p>g h i j k l m</p>",
-        // text that makes no words: comments, raw text, attribute values
+        // text that makes no words: comments, a script, attribute values
         "<!-- a b c d e f g h i j k l m --><p title=\"a b c d e f g h i j k l m\">x</p>"
-        "<script>a b c d e f g h i j k l m</script><style>a b c d e f g h i j k l m</style>",
+        "<script>a b c d e f g h i j k l m</script>",
+        // but other raw text does, a style sheet's too
+        "<p>a</p>|<style>a b c d e f g h i j k l m {}</style>",
+        "<p>a</p>|<title>a b c d e f g h i j k l m</title>",
         // elements
         "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p>|<p>i</p>",
         "<div><i>a</i><i>b</i></div><div><i>c</i></div>|<div><i>d</i><i>e</i><i>f</i></div>",
@@ -187,7 +191,7 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
         "<p>@</p>|@@@",
         "<p>@</p><p>@</p>|<!-- @@@ -->",
         // elements times selectors
-        "<style>p, div {} i {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>|<p>f</p>",
+        "<style>p,div{}i{}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p>|<p>f</p>",
         "<p>a</p><p>b</p><p>c</p>|<style>a,b,c,d,e,f,g {}</style>",
         // a table is laid out whole: the cut falls outside it, or nowhere
         "<p>a</p>|<table><tr><td><p>b</p></td></tr><tr><td>c d e f g h i j k l</td></tr></table>",
@@ -217,8 +221,9 @@ TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBou
         "<p>a</p><p>b</p><p>c</p><p>d</p>|<p>e</p>",
         // as the engine reads a list: parentheses and single quotes keep no comma, a '}' in a value ends its rule
         "<style>p:not(.a, .b, .c) {} b[title='x, y'] {} i { content: \"} u, s {\" }</style><p>a</p>|<p>b</p>",
-        // lists read again and again (each '}' before the '{' starts one), or "@media" nested deep
-        "<p>a</p>|<style>a,a}a,a}a,a}a,a}a,a}a,a}{}</style>",
+        // a '}' that closes nothing drops the rule it falls in: no list is read twice
+        "<style>a,a}a,a}a,a}a,a}a,a}a,a}{} p {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
+        // "@media" nested deep: the sheet is refused
         "<p>a</p>|<style>@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{"
         "@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{p{}</style>",
         "<style>@media a{@media b{p{}}}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
@@ -230,3 +235,120 @@ TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBou
 }
 
 } // namespace html_page_text
+
+namespace html_page_styles {
+
+using kit::detail::plainStyleSheet;
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+// A style sheet reaches the engine only as rules written back plain: each
+// case is a sheet and what the engine is given of it.
+TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"p { color: red }", "p{ color: red }\n"},
+        // comments go, as the engine drops them, however they end
+        {"/* a */ p /* b */ { x: 1 /* c */ }", "p{ x: 1  }\n"},
+        {"\n/* a, b { c }", ""},
+        {"/**/a/*", ""},
+        {"x//**/*{*/ a {}", "x a{}\n"},
+        // the text is valid UTF-8
+        {"p\xff { content: 'a\xfe' }", "p\uFFFD{ content: 'a\uFFFD' }\n"},
+        {std::string("p { a: \0 }", 10), "p{ a: \uFFFD }\n"},
+        // a '}' that closes nothing goes with the rule it falls in
+        {"a}b{c}", "b{c}\n"},
+        {"} p {x} }", "p{x}\n"},
+        // selectors: blanks run together; blank ones and those of many parts go
+        {"a\n\t>  b,\n c , ,d{}", "a > b,c,d{}\n"},
+        {"a b c d e f g h i j k l m n o p q, r{}", "r{}\n"},
+        {"{x}", ""},
+        // "@media" stays with its rules, the first 512 blocks of a page; other at-rules go with their blocks
+        {"@import url(a.css); @font-face { src: url(a) } @MEDIA screen { p {x} } @page { margin: 0 } i {}",
+         "@media screen {p{x}\n}\ni{}\n"},
+        {"@mediax a { p {} }", ""},
+        {"@media a;{p{}} i{}", "i{}\n"},
+        {"p{} @media (min-width:1px)", "p{}\n"},
+        {repeated("@media a{p{}}", 600), repeated("@media a {p{}\n}\n", 512)},
+        // a block left open ends with the sheet; one inside declarations goes with the declaration it starts
+        {"@media a { p { x", "@media a {p{ x}\n}\n"},
+        {"a { color: red; b { c: d } e: f }", "a{ color: red; e: f }\n"},
+        // a brace in a string is one, as the engine reads it
+        {"i { content: \"} u, s {\" }", "i{ content: \"}\nu,s{\" }\n"},
+    };
+    for (const auto& [sheet, plain] : cases)
+        EXPECT_EQ(plainStyleSheet(sheet), plain) << sheet;
+}
+
+// What the engine is given reads back as itself, so each step of its reading
+// moves past one rule: it holds no "/*", is valid UTF-8 and balances its
+// braces, whatever it was written from; here every piece of an awkward sheet.
+TEST(HtmlPageStyles, APlainStyleSheetReadsBackAsItself)
+{
+    const char text[] = "@media a{/*x*/p{a:b}}}\n/*/ x} y{@import \"{\";@MEDIA{ i{ c:d{e} }} \xe4\xb8 s, \"t,{\" "
+                        "{u:v\0w} @font-face{x} a/**//**/*b{ @media b{@media c{q{";
+    const std::string awkward(text, sizeof text - 1);
+    for (std::size_t begin = 0; begin < awkward.size(); ++begin) {
+        for (std::size_t end = begin + 1; end <= awkward.size(); ++end) {
+            const std::string sheet = awkward.substr(begin, end - begin);
+            const std::string plain = plainStyleSheet(sheet);
+            ASSERT_EQ(plain.find("/*"), std::string::npos) << sheet;
+            int depth = 0;
+            char32_t cp = 0;
+            for (std::size_t i = 0; i < plain.size();) {
+                const std::size_t length = fnd::utf8SequenceAt(plain, i, cp);
+                ASSERT_TRUE(length > 0 && cp != 0) << sheet;
+                depth += plain[i] == '{' ? 1 : plain[i] == '}' ? -1 : 0;
+                ASSERT_GE(depth, 0) << sheet;
+                i += length;
+            }
+            ASSERT_EQ(depth, 0) << sheet;
+            ASSERT_EQ(plainStyleSheet(plain), plain) << sheet;
+        }
+    }
+}
+
+// Pages whose style sheets stalled the engine show, with the rules they may
+// afford. Each but the first sets its paragraph 45 px high, and 123 px in its
+// last rule, which applies unless the rules before it cost all the page may.
+TEST(HtmlPageStyles, PagesWhoseSheetsStalledTheEngineShow)
+{
+    // A comment left open second in its sheet, broken bytes for an "@media"
+    // rule's name and '{', a rule, an "@media" with no block, no end tag.
+    const std::string openComment = "<html><head><meta charset=\"utf-8\"><title>物流信息</title><style>\n/* a, b, c "
+                                    "@\xff\xfe\xfd\xc0 screen and (max-width:640px) \xf8\xe0 p, li { margin: 0 }\n"
+                                    ".note p, .note li{color:rgba(51,51,51,0.6);text-shadow:0 1px rgba(255,255,255,"
+                                    "0.5);font-family:\"PingFang SC\",\"Helvetica Neue\",Arial,sans-serif}\n"
+                                    "@media (min-width:1px)";
+    kit::detail::HtmlPage open(openComment, "http://pages.invalid/", {});
+    open.layout(320, 480);
+    EXPECT_EQ(open.title(), "物流信息");
+    EXPECT_EQ(open.bodyOffsetHeight(), 0);
+
+    const std::string first = "<style>p{height:45px;margin:0}", last = "p{height:123px}</style>";
+    const std::vector<std::tuple<const char*, std::string, double>> pages = {
+        {"'}'s before their rules' '{'", first + repeated("a}b{c}", 100'000) + last + "<p>x</p>", 45},
+        {"a selector of many parts", first + "x" + repeated(" a", 50'000) + "{color:red}" + last + "<p>x</p>", 123},
+        {"a selector that retries every ancestor of a deep page",
+         first + "b div div div div div{height:1px}" + last + repeated("<div>", 300) + "<p>x</p>" +
+             repeated("</div>", 300),
+         123},
+        {"a pseudo-class read again, level by level, at every element",
+         first + repeated(":not(", 4000) + ".x" + repeated(")", 4000) + "{height:1px}" + last + "<p>" +
+             repeated("<i>x</i>", 1000) + "</p>",
+         123},
+    };
+    for (const auto& [shape, html, height] : pages) {
+        kit::detail::HtmlPage page(html, "http://pages.invalid/", {});
+        page.layout(320, 480);
+        EXPECT_EQ(page.bodyOffsetHeight(), height) << shape;
+    }
+}
+
+} // namespace html_page_styles

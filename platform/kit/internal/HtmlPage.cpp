@@ -8,6 +8,7 @@
 #include "platform/ui/internal/QtBridge.h"
 
 #include <litehtml.h>
+#include <litehtml/el_style.h>
 
 #include <QtCore/QString>
 #include <QtCore/QUrl>
@@ -18,10 +19,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 
@@ -469,118 +472,272 @@ std::size_t textPieces(std::string_view text)
     return pieces;
 }
 
-// A style sheet without its comments, as the engine drops them: wherever
-// "/*" starts, strings notwithstanding, through the next "*/" (or the end),
-// a "/*" that the drop itself joins starting another.
-std::string withoutComments(std::string_view sheet)
+// ---- Style sheets as the engine is given them
+//
+// The engine's reader (css::parse_stylesheet) stalls or works in passes on
+// text it was not written for: its loop that drops comments restarts from the
+// sheet's start after each drop and, for a "/*" never closed that sits second,
+// drops nothing and spins for ever; a rule whose first '}' comes before its
+// '{' makes it read the rest of the sheet as that rule's declarations, and
+// then again for the next rule. So it is only ever given sheets written back
+// here: no "/*" anywhere (its comment loop finds none and ends at once),
+// valid UTF-8, braces balanced, each rule a selector list without braces and
+// a block of declarations without braces, "@media" blocks the only at-rules.
+// Reading that, each of its steps moves past one rule.
+
+constexpr std::string_view kSheetBlanks = " \n\r\t\f";
+// "@media" blocks nest at most this deep; a sheet nesting deeper is refused.
+constexpr int kDeepestMedia = 16;
+// A page's sheets hold at most this many "@media" blocks: the engine looks
+// each rule's block up among all it has seen.
+constexpr std::size_t kMostMediaBlocks = 512;
+// A selector of more parts is dropped: the engine's reading of one takes
+// time and memory that grow with the cube of its parts.
+constexpr std::size_t kMostSelectorParts = 16;
+
+// A sheet's text as valid UTF-8 (a broken byte or NUL reads as U+FFFD)
+// without its comments, dropped as the engine drops them: wherever "/*"
+// starts, strings notwithstanding, through the next "*/" (or the end), a
+// "/*" that the drop itself joins starting another. No "/*" is left.
+std::string sheetText(std::string_view sheet)
 {
     std::string kept;
     kept.reserve(sheet.size());
-    for (std::size_t i = 0; i < sheet.size(); ++i) {
+    char32_t cp = 0;
+    for (std::size_t i = 0; i < sheet.size();) {
         if (sheet[i] == '*' && !kept.empty() && kept.back() == '/') {
             kept.pop_back();
             const std::size_t end = sheet.find("*/", i + 1);
             if (end == std::string_view::npos)
                 break;
-            i = end + 1;
+            i = end + 2;
             continue;
         }
-        kept += sheet[i];
+        const std::size_t length = fnd::utf8SequenceAt(sheet, i, cp);
+        if (length == 0 || cp == 0)
+            kept += "\xEF\xBF\xBD";
+        else
+            kept.append(sheet, i, length);
+        i += std::max<std::size_t>(length, 1);
     }
     return kept;
 }
 
-// The selectors the engine makes of a style sheet, read as it reads one: a
-// rule's selector list runs to its first '{' and the rule to its first '}'
-// (quotes and brackets do not hide either), the list splits at every ','
-// outside double quotes (parentheses and single quotes do not keep one
-// together), "@media" blocks hold rules read the same way, and other at-rules
-// are passed over whole. Declarations hold none, however many commas their
-// values have. Counts past `most` stop at most + 1; so does a sheet whose
-// reading would take the engine many passes over it (rules whose first '}'
-// comes before their '{' read the same text again) or nest blocks deep.
-std::size_t styleSelectors(std::string_view sheet, std::size_t most)
+// Calls `piece` with each selector of a list as the engine splits one: at
+// every ',' outside double quotes (parentheses and single quotes keep none).
+template <typename Piece>
+void forEachSelector(std::string_view list, Piece&& piece)
 {
-    constexpr int kDeepestMedia = 16;
-    constexpr std::string_view blanks = " \n\r\t";
-    constexpr auto npos = std::string_view::npos;
-    const std::string kept = withoutComments(sheet);
-    const std::string_view text = kept;
-    const std::size_t workLimit = 16 * text.size() + 4096;
-    std::size_t selectors = 0, work = 0;
-    struct Block {
-        std::size_t begin, end;
-        int depth;
-    };
-    std::vector<Block> blocks{{0, text.size(), 0}};
-    while (!blocks.empty()) {
-        const Block block = blocks.back();
-        blocks.pop_back();
-        const std::string_view level = text.substr(block.begin, block.end - block.begin);
-        // Where each character next occurs: reading only moves forward.
-        struct Next {
-            char c;
-            std::size_t at = 0;
-            bool known = false;
-        };
-        Next open{'{'}, close{'}'}, semicolon{';'};
-        const auto next = [&](Next& n, std::size_t from) {
-            if (!n.known || from > n.at) {
-                n.at = level.find(n.c, from);
-                work += (n.at == npos ? level.size() : n.at) - from;
-                n.known = true;
-            }
-            return n.at;
-        };
-        std::size_t pos = level.find_first_not_of(blanks);
-        while (pos != npos) {
-            while (pos != npos && level[pos] == '@') {
-                const std::size_t brace = next(open, pos);
-                std::size_t end = std::min(brace, next(semicolon, pos));
-                if (brace != npos && end == brace) {
-                    // The block ends at its matching '}', or nowhere.
-                    end = npos;
-                    for (std::size_t i = brace, depth = 0; i < level.size() && end == npos; ++i) {
-                        depth = level[i] == '{' ? depth + 1 : level[i] == '}' ? depth - 1 : depth;
-                        if (depth == 0)
-                            end = i;
-                    }
-                    work += (end == npos ? level.size() : end) - brace;
-                    if (level.substr(pos, 6) == "@media") {
-                        // Unclosed, the block runs to the last '}' past its '{', else to the end.
-                        std::size_t bodyEnd = end;
-                        if (bodyEnd == npos) {
-                            const std::size_t last = level.rfind('}');
-                            bodyEnd = last != npos && last > brace ? last : level.size();
-                        }
-                        if (block.depth + 1 > kDeepestMedia)
-                            return most + 1;
-                        blocks.push_back({block.begin + brace + 1, block.begin + bodyEnd, block.depth + 1});
-                    }
-                }
-                pos = end == npos ? npos : level.find_first_not_of(blanks, end + 1);
-            }
-            if (pos == npos)
-                break;
-            const std::size_t start = next(open, pos), stop = next(close, pos);
-            if (start == npos || stop == npos)
-                break;
-            const std::string_view list = level.substr(pos, start - pos);
-            if (list.find_first_not_of(blanks) != npos) {
-                ++selectors;
-                for (std::size_t i = 0; i < list.size(); ++i) {
-                    if (list[i] == '"' && (i = list.find('"', i + 1)) == npos)
-                        break;
-                    selectors += list[i] == ',' ? 1 : 0;
-                }
-            }
-            work += list.size();
-            if (selectors > most || work > workLimit)
-                return most + 1;
-            pos = level.find_first_not_of(blanks, stop + 1);
+    std::size_t begin = 0;
+    bool quoted = false;
+    for (std::size_t i = 0; i <= list.size(); ++i) {
+        if (i < list.size() && list[i] == '"')
+            quoted = !quoted;
+        if (i == list.size() || (list[i] == ',' && !quoted)) {
+            piece(list.substr(begin, i - begin));
+            begin = i + 1;
         }
     }
-    return selectors;
+}
+
+std::string_view trimmedSheetText(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(kSheetBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kSheetBlanks) + 1 - first);
+}
+
+// A rule's selector list as the engine is given it: blanks run together as
+// one space, and selectors that are blank or of more than kMostSelectorParts
+// parts (compounds between combinators) left out; `count` gains the
+// selectors kept.
+std::string plainSelectors(std::string_view list, std::size_t& count)
+{
+    std::string spaced;
+    for (char c : trimmedSheetText(list)) {
+        const bool blank = kSheetBlanks.find(c) != std::string_view::npos;
+        if (!blank || spaced.back() != ' ')
+            spaced += blank ? ' ' : c;
+    }
+    std::string kept;
+    forEachSelector(spaced, [&](std::string_view selector) {
+        selector = trimmedSheetText(selector);
+        std::size_t parts = 1;
+        for (std::size_t i = 1; i < selector.size(); ++i)
+            parts += std::string_view(" >+~").find(selector[i]) != std::string_view::npos &&
+                     std::string_view(" >+~").find(selector[i - 1]) == std::string_view::npos;
+        if (selector.empty() || parts > kMostSelectorParts)
+            return;
+        if (!kept.empty())
+            kept += ',';
+        kept += selector;
+        ++count;
+    });
+    return kept;
+}
+
+// A sheet written back plain, and what the engine makes of it.
+struct PlainSheet {
+    std::string text;
+    std::size_t selectors = 0;
+    bool refused = false; // nested too deep: nothing of it is given
+};
+
+// Reads a sheet (sheetText) as rules, braces alone marking them as in the
+// engine's reader (strings and brackets hide none), and writes it back plain:
+// an at-rule other than "@media" is dropped, with its block; a '}' that
+// closes nothing is dropped with the rule it falls in; a block inside a
+// rule's declarations is dropped with the declaration it starts; a block
+// left open ends with the sheet. `keep` is asked of each rule's selector
+// list, and a rule it refuses is left out.
+class SheetWriter {
+public:
+    using Keep = std::function<bool(std::string_view selectors)>;
+
+    SheetWriter(std::string_view text, std::size_t& mediaBlocksLeft, const Keep& keep)
+        : text_(text), mediaBlocksLeft_(mediaBlocksLeft), keep_(keep)
+    {
+    }
+
+    PlainSheet write() &&
+    {
+        rules(0);
+        if (sheet_.refused)
+            sheet_ = {.refused = true};
+        return std::move(sheet_);
+    }
+
+private:
+    // The rules of a block (or the sheet) through its '}' (or the end).
+    void rules(int depth)
+    {
+        for (;;) {
+            at_ = std::min(text_.find_first_not_of(kSheetBlanks, at_), text_.size());
+            if (at_ == text_.size())
+                return;
+            if (text_[at_] == '}') {
+                ++at_;
+                if (depth > 0)
+                    return;
+                continue;
+            }
+            if (text_[at_] == '@') {
+                atRule(depth);
+                if (sheet_.refused)
+                    return;
+                continue;
+            }
+            const std::string_view list = upTo("{}");
+            if (at_ == text_.size() || text_[at_] == '}')
+                continue;
+            ++at_;
+            const std::string declarations = block();
+            std::size_t count = 0;
+            const std::string selectors = plainSelectors(list, count);
+            if (count == 0 || (keep_ && !keep_(selectors)))
+                continue;
+            sheet_.selectors += count;
+            sheet_.text += selectors + '{' + declarations + "}\n";
+        }
+    }
+
+    void atRule(int depth)
+    {
+        const std::string_view prelude = upTo("{;}");
+        if (at_ == text_.size() || text_[at_] != '{') {
+            at_ += at_ < text_.size() && text_[at_] == ';' ? 1 : 0;
+            return;
+        }
+        const auto nameChar = [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || (c & 0x80);
+        };
+        const bool media = prelude.size() >= 6 && fnd::asciiLowercase(std::string(prelude.substr(1, 5))) == "media" &&
+                           (prelude.size() == 6 || !nameChar(prelude[6]));
+        if (!media || mediaBlocksLeft_ == 0) {
+            skipBlock();
+            return;
+        }
+        if (depth == kDeepestMedia) {
+            sheet_.refused = true;
+            return;
+        }
+        --mediaBlocksLeft_;
+        ++at_;
+        // The engine takes the condition from the seventh character on.
+        sheet_.text += "@media " + std::string(trimmedSheetText(prelude.substr(6))) + " {";
+        rules(depth + 1);
+        sheet_.text += "}\n";
+    }
+
+    // A rule's declarations, after its '{', through its '}' (or the end).
+    std::string block()
+    {
+        std::string declarations;
+        for (;;) {
+            declarations += upTo("{}");
+            if (at_ == text_.size())
+                break;
+            if (text_[at_] == '}') {
+                ++at_;
+                break;
+            }
+            // Its declarations end with their last ';': what follows starts the block.
+            const std::size_t semicolon = declarations.rfind(';');
+            declarations.resize(semicolon == std::string::npos ? 0 : semicolon + 1);
+            skipBlock();
+        }
+        return declarations;
+    }
+
+    // Passes a block from its '{' through its matching '}' (or the end).
+    void skipBlock()
+    {
+        for (std::size_t depth = 0; at_ < text_.size();) {
+            const std::size_t brace = std::min(text_.find_first_of("{}", at_), text_.size());
+            at_ = std::min(brace + 1, text_.size());
+            if (brace < text_.size() && (text_[brace] == '{' ? ++depth : --depth) == 0)
+                return;
+        }
+    }
+
+    // The text up to the first of `stops` (or the end), which reading stops at.
+    std::string_view upTo(std::string_view stops)
+    {
+        const std::size_t from = at_;
+        at_ = std::min(text_.find_first_of(stops, at_), text_.size());
+        return text_.substr(from, at_ - from);
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::size_t& mediaBlocksLeft_;
+    const Keep& keep_;
+    PlainSheet sheet_;
+};
+
+PlainSheet writePlain(std::string_view sheet, std::size_t& mediaBlocksLeft, const SheetWriter::Keep& keep = {})
+{
+    const std::string text = sheetText(sheet);
+    return SheetWriter(text, mediaBlocksLeft, keep).write();
+}
+
+} // namespace
+
+std::string plainStyleSheet(std::string_view sheet)
+{
+    std::size_t mediaBlocks = kMostMediaBlocks;
+    return writePlain(sheet, mediaBlocks).text;
+}
+
+namespace {
+
+// The selectors the engine makes of a page's sheet, given plain; past `most`
+// (or refused) they count as most + 1.
+std::size_t styleSelectors(std::string_view sheet, std::size_t most, std::size_t& mediaBlocksLeft)
+{
+    const PlainSheet plain = writePlain(sheet, mediaBlocksLeft);
+    return plain.refused ? most + 1 : std::min(plain.selectors, most + 1);
 }
 
 } // namespace
@@ -589,6 +746,7 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
 {
     BlockEnds blocks;
     std::size_t elements = 0, words = 0, selectors = 0;
+    std::size_t mediaBlocksLeft = kMostMediaBlocks;
     std::size_t cut = 0;
     const auto past = [&](std::size_t bytes) {
         return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
@@ -600,10 +758,15 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
         [&](const Tag& tag) {
             if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
                 ++elements;
-            if (!tag.closing && !tag.selfClosed && tag.name == "style") {
+            if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
+                const auto end = std::min(findNoCase(html, "</" + std::string(tag.name), tag.end), html.size());
+                const std::string_view raw = html.substr(tag.end, end - tag.end);
+                // The engine makes elements of the words of raw text, a script's aside.
+                if (tag.name != "script")
+                    words += textPieces(raw);
                 // Each selector is tried on every element and may hold on to those it matches.
-                const auto end = std::min(findNoCase(html, "</style", tag.end), html.size());
-                selectors += styleSelectors(html.substr(tag.end, end - tag.end), bounds.styleMatches);
+                if (tag.name == "style")
+                    selectors += styleSelectors(raw, bounds.styleMatches, mediaBlocksLeft);
             }
             if (past(tag.end)) {
                 cutShort = true;
@@ -616,6 +779,149 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
         [&](std::string_view text) { words += textPieces(text); });
     return cutShort || past(html.size()) ? cut : std::string_view::npos;
 }
+
+// An element the engine matches selectors against, in document order: where
+// its parent and previous sibling element are, and its place among its
+// parent's children (elements, words and spaces), which the engine passes
+// over to reach it from a sibling.
+struct MatchedElement {
+    litehtml::element* element = nullptr;
+    std::ptrdiff_t parent = -1;
+    std::ptrdiff_t previous = -1;
+    double place = 0;
+};
+
+namespace {
+
+// What applying a page's style sheets may cost the engine, in units of about
+// one call of its matching (some 25 ns): a quarter of a second or so.
+constexpr double kStyleWork = 1e7;
+// What reading a selector of n parts costs the engine, in those units:
+// kSelectorReading + n * n * kSelectorPartReading.
+constexpr double kSelectorReading = 150;
+constexpr double kSelectorPartReading = 8;
+
+// What trying a compound on an element costs the engine, in those units: a
+// pseudo-class's argument is read again at every try, what lies within
+// brackets in it again for each level.
+double compoundWeight(const litehtml::css_element_selector& compound)
+{
+    double bytes = static_cast<double>(compound.m_tag.size()), reading = 0;
+    for (const auto& attribute : compound.m_attrs) {
+        bytes += static_cast<double>(attribute.attribute.size() + attribute.val.size());
+        for (const auto& name : attribute.class_val)
+            bytes += static_cast<double>(name.size());
+        if (attribute.condition != litehtml::select_pseudo_class)
+            continue;
+        double depth = 1;
+        for (char c : attribute.val) {
+            depth += c == '(' ? 1 : c == ')' && depth > 1 ? -1 : 0;
+            reading += 2 * depth;
+        }
+    }
+    return 1 + bytes / 32 + reading;
+}
+
+std::vector<MatchedElement> matchedElements(const litehtml::element::ptr& root)
+{
+    std::vector<MatchedElement> elements;
+    std::vector<std::ptrdiff_t> lastChild;
+    // Depth first without recursion, children in order.
+    std::vector<std::tuple<litehtml::element::ptr, std::ptrdiff_t, int>> pending;
+    if (root)
+        pending.emplace_back(root, -1, 0);
+    while (!pending.empty()) {
+        auto [element, parent, place] = std::move(pending.back());
+        pending.pop_back();
+        if (!dynamic_cast<const litehtml::html_tag*>(element.get()))
+            continue;
+        const auto index = static_cast<std::ptrdiff_t>(elements.size());
+        elements.push_back({element.get(), parent, parent < 0 ? -1 : lastChild[parent], double(place)});
+        lastChild.push_back(-1);
+        if (parent >= 0)
+            lastChild[parent] = index;
+        for (int i = static_cast<int>(element->get_children_count()); i-- > 0;)
+            pending.emplace_back(element->get_child(i), index, i);
+    }
+    return elements;
+}
+
+// The calls of the engine's matching that applying `selector` to `elements`
+// takes at most. It tries the selector's last compound on every element and,
+// where that matches, the compounds before it on each ancestor (or previous
+// sibling) in turn, from each of those again, without remembering: the calls
+// multiply with every combinator on a deep page. `exact`: the compounds
+// matched as the engine matches them; else as though each matched.
+double matchingWork(const std::vector<MatchedElement>& elements, const litehtml::css_selector& selector, bool exact)
+{
+    std::vector<const litehtml::css_selector*> chain; // its last compound first
+    for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get())
+        chain.push_back(part);
+    bool pseudo = false;
+    for (const litehtml::css_selector* part : chain)
+        for (const auto& attribute : part->m_right.m_attrs)
+            pseudo = pseudo || attribute.condition == litehtml::select_pseudo_class;
+    const std::size_t count = elements.size();
+    std::vector<double> work(count, compoundWeight(chain.back()->m_right)), next(count), reach(count);
+    for (std::size_t level = chain.size() - 1; level-- > 0;) {
+        const litehtml::css_selector& part = *chain[level];
+        const double own = compoundWeight(part.m_right);
+        for (std::size_t i = 0; i < count; ++i) {
+            const MatchedElement& e = elements[i];
+            double tries = 0;
+            if (e.parent >= 0) {
+                const auto parent = static_cast<std::size_t>(e.parent);
+                const double before = e.previous < 0 ? 0 : work[static_cast<std::size_t>(e.previous)];
+                switch (part.m_combinator) {
+                case litehtml::combinator_descendant:
+                    tries = reach[i] = work[parent] + reach[parent];
+                    break;
+                case litehtml::combinator_child:
+                    tries = work[parent];
+                    break;
+                case litehtml::combinator_adjacent_sibling:
+                    tries = e.place + 1 + before;
+                    break;
+                case litehtml::combinator_general_sibling:
+                    reach[i] = e.previous < 0 ? 0 : before + reach[static_cast<std::size_t>(e.previous)];
+                    tries = e.place + 1 + reach[i];
+                    break;
+                }
+            }
+            const bool matches =
+                tries > 0 && (!exact || e.element->select(part.m_right, false) != litehtml::select_no_match);
+            next[i] = own + (matches ? tries : 0);
+        }
+        std::swap(work, next);
+    }
+    double total = 0;
+    for (double w : work)
+        total += w;
+    // Where a pseudo-class matched, the engine matches the selector again with it.
+    return pseudo ? 2 * total : total;
+}
+
+} // namespace
+
+namespace {
+
+// A <style> as the engine makes one, but whose sheet the engine's reader is
+// given as the page writes it back (HtmlPage::Impl::sheetForEngine).
+class PageStyle final : public litehtml::el_style {
+public:
+    using litehtml::el_style::el_style;
+    bool appendChild(const litehtml::element::ptr& child) override
+    {
+        text_.push_back(child);
+        return true;
+    }
+    void parse_attributes() override;
+
+private:
+    litehtml::elements_vector text_;
+};
+
+} // namespace
 
 struct HtmlPage::Impl final : litehtml::document_container {
     // A text fragment in one font: measured once, shaped once it shows. A
@@ -663,6 +969,10 @@ struct HtmlPage::Impl final : litehtml::document_container {
     // The boxes of the pictures at the layout's width, made when first asked.
     std::optional<std::map<std::string, ui::Size>> pictureBoxes;
     litehtml::document::ptr document;
+    // What the page's style sheets may still cost the engine (sheetForEngine).
+    std::optional<std::vector<MatchedElement>> matched;
+    double styleWorkLeft = kStyleWork;
+    std::size_t mediaBlocksLeft = kMostMediaBlocks;
     double width = 0;
     double viewportHeight = 0;
 
@@ -693,6 +1003,57 @@ struct HtmlPage::Impl final : litehtml::document_container {
     {
         tiles.clear();
         framesSinceChange = 0;
+    }
+
+    // A style sheet of the page as the engine is given it: written back
+    // plain, less the rules past what the page's sheets may cost the engine
+    // to read and apply (made once its elements are all there).
+    std::string sheetForEngine(std::string_view sheet, const litehtml::element::ptr& root)
+    {
+        if (!matched)
+            matched = matchedElements(root);
+        // Working a rule's cost out is work too (`ours`), spent whether the
+        // rule is kept or not: its selectors read, the bound that takes every
+        // compound as matching and, only where that is too high, the
+        // compounds matched.
+        const SheetWriter::Keep keep = [this](std::string_view list) {
+            double ours = 0, engines = 0;
+            bool affordable = true;
+            const double elements = static_cast<double>(matched->size());
+            litehtml::string_vector selectors;
+            litehtml::split_string(std::string(list), selectors, ",");
+            for (const std::string& text : selectors) {
+                if (ours + engines > styleWorkLeft)
+                    break;
+                litehtml::css_selector selector(nullptr, "");
+                const bool read = selector.parse(text);
+                double parts = 0, tries = 0;
+                for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get()) {
+                    ++parts;
+                    tries += compoundWeight(part->m_right);
+                }
+                const double reading = kSelectorReading + parts * parts * kSelectorPartReading;
+                ours += reading + elements * parts / 8;
+                engines += reading;
+                if (!read)
+                    continue;
+                const double most = matchingWork(*matched, selector, false);
+                if (ours + engines + most <= styleWorkLeft) {
+                    engines += most;
+                    continue;
+                }
+                const double checks = elements * tries;
+                affordable = ours + engines + checks <= styleWorkLeft;
+                if (!affordable)
+                    break;
+                ours += checks;
+                engines += matchingWork(*matched, selector, true);
+            }
+            const bool kept = affordable && ours + engines <= styleWorkLeft;
+            styleWorkLeft -= kept ? ours + engines : ours;
+            return kept;
+        };
+        return writePlain(sheet, mediaBlocksLeft, keep).text;
     }
 
     ui::GraphicsContext& context(litehtml::uint_ptr hdc) { return *reinterpret_cast<ui::GraphicsContext*>(hdc); }
@@ -1091,7 +1452,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
         text = s.toStdString();
     }
 
-    // Style sheets of other addresses are not fetched: the page's own styles apply.
+    // Style sheets of other addresses are not fetched: the page's own styles
+    // apply. (One fetched would go to the engine through sheetForEngine.)
     void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
 
     // Overflow clipping is left out: the engine gives no drawing context here.
@@ -1105,9 +1467,13 @@ struct HtmlPage::Impl final : litehtml::document_container {
         client.height = static_cast<int>(viewportHeight);
     }
 
-    std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
-                                                      const std::shared_ptr<litehtml::document>&) override
+    // Every style sheet of the page reaches the engine's reader through a
+    // PageStyle: the engine makes "style" elements by this name alone.
+    std::shared_ptr<litehtml::element> create_element(const char* tag, const litehtml::string_map&,
+                                                      const std::shared_ptr<litehtml::document>& document) override
     {
+        if (tag && std::strcmp(tag, "style") == 0)
+            return std::make_shared<PageStyle>(document);
         return nullptr;
     }
 
@@ -1131,6 +1497,18 @@ struct HtmlPage::Impl final : litehtml::document_container {
         culture = "CN";
     }
 };
+
+void PageStyle::parse_attributes()
+{
+    std::string sheet;
+    for (const auto& child : text_)
+        child->get_text(sheet);
+    const auto document = get_document();
+    auto& page = static_cast<HtmlPage::Impl&>(*document->container());
+    const std::string plain = page.sheetForEngine(sheet, document->root());
+    if (!plain.empty())
+        document->add_stylesheet(plain.c_str(), nullptr, get_attr("media"));
+}
 
 std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine)
 {
