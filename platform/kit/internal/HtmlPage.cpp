@@ -589,11 +589,11 @@ struct PlainSheet {
 // an at-rule other than "@media" is dropped, with its block; a '}' that
 // closes nothing is dropped with the rule it falls in; a block inside a
 // rule's declarations is dropped with the declaration it starts; a block
-// left open ends with the sheet. `keep` is asked of each rule's selector
-// list, and a rule it refuses is left out.
+// left open ends with the sheet. `keep` is asked of each rule (its selector
+// list and declarations), and a rule it refuses is left out.
 class SheetWriter {
 public:
-    using Keep = std::function<bool(std::string_view selectors)>;
+    using Keep = std::function<bool(std::string_view selectors, std::string_view declarations)>;
 
     SheetWriter(std::string_view text, std::size_t& mediaBlocksLeft, const Keep& keep)
         : text_(text), mediaBlocksLeft_(mediaBlocksLeft), keep_(keep)
@@ -635,7 +635,7 @@ private:
             const std::string declarations = block();
             std::size_t count = 0;
             const std::string selectors = plainSelectors(list, count);
-            if (count == 0 || (keep_ && !keep_(selectors)))
+            if (count == 0 || (keep_ && !keep_(selectors, declarations)))
                 continue;
             sheet_.selectors += count;
             sheet_.text += selectors + '{' + declarations + "}\n";
@@ -800,6 +800,10 @@ constexpr double kStyleWork = 1e7;
 // kSelectorReading + n * n * kSelectorPartReading.
 constexpr double kSelectorReading = 150;
 constexpr double kSelectorPartReading = 8;
+// What applying a rule to an element it matches costs the engine, in those
+// units: it reads the rule's declarations again for each.
+constexpr double kApplying = 64;
+constexpr double kApplyingPerByte = 8;
 
 // What trying a compound on an element costs the engine, in those units: a
 // pseudo-class's argument is read again at every try, what lies within
@@ -846,67 +850,182 @@ std::vector<MatchedElement> matchedElements(const litehtml::element::ptr& root)
     return elements;
 }
 
-// The calls of the engine's matching that applying `selector` to `elements`
-// takes at most. It tries the selector's last compound on every element and,
-// where that matches, the compounds before it on each ancestor (or previous
-// sibling) in turn, from each of those again, without remembering: the calls
-// multiply with every combinator on a deep page. `exact`: the compounds
-// matched as the engine matches them; else as though each matched.
-double matchingWork(const std::vector<MatchedElement>& elements, const litehtml::css_selector& selector, bool exact)
+// What applying `selector` to `elements` costs the engine at most, in those
+// units: the calls of its matching, and `applying` for each element it
+// matches. The engine tries the selector's last compound on every element
+// and, where that matches, the compounds before it on each ancestor (or
+// previous sibling) in turn, from each of those again, without remembering:
+// the calls multiply with every combinator on a deep page. `matches`: where
+// each compound matches, its last first, as the engine matches them; none:
+// as though each matched everywhere.
+double styleWork(const std::vector<MatchedElement>& elements, const litehtml::css_selector& selector, double applying,
+                 const std::vector<const std::vector<char>*>* matches)
 {
     std::vector<const litehtml::css_selector*> chain; // its last compound first
-    for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get())
-        chain.push_back(part);
     bool pseudo = false;
-    for (const litehtml::css_selector* part : chain)
+    for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get()) {
+        chain.push_back(part);
         for (const auto& attribute : part->m_right.m_attrs)
             pseudo = pseudo || attribute.condition == litehtml::select_pseudo_class;
+    }
+    const auto tried = [matches](std::size_t i, std::size_t level) { return !matches || (*(*matches)[level])[i]; };
+    // For each element, the compounds so far: the calls trying them there
+    // takes and whether they match there; and the sums of both over its
+    // ancestors and over its previous siblings.
     const std::size_t count = elements.size();
-    std::vector<double> work(count, compoundWeight(chain.back()->m_right)), next(count), reach(count);
+    std::vector<double> calls(count, compoundWeight(chain.back()->m_right)), nextCalls(count);
+    std::vector<double> aboveCalls(count), beforeCalls(count);
+    std::vector<char> match(count), nextMatch(count), aboveMatch(count), beforeMatch(count);
+    for (std::size_t i = 0; i < count; ++i)
+        match[i] = tried(i, chain.size() - 1);
     for (std::size_t level = chain.size() - 1; level-- > 0;) {
         const litehtml::css_selector& part = *chain[level];
         const double own = compoundWeight(part.m_right);
         for (std::size_t i = 0; i < count; ++i) {
             const MatchedElement& e = elements[i];
             double tries = 0;
+            bool reached = false;
             if (e.parent >= 0) {
                 const auto parent = static_cast<std::size_t>(e.parent);
-                const double before = e.previous < 0 ? 0 : work[static_cast<std::size_t>(e.previous)];
+                aboveCalls[i] = calls[parent] + aboveCalls[parent];
+                aboveMatch[i] = match[parent] || aboveMatch[parent];
+                if (e.previous >= 0) {
+                    const auto previous = static_cast<std::size_t>(e.previous);
+                    beforeCalls[i] = calls[previous] + beforeCalls[previous];
+                    beforeMatch[i] = match[previous] || beforeMatch[previous];
+                }
                 switch (part.m_combinator) {
                 case litehtml::combinator_descendant:
-                    tries = reach[i] = work[parent] + reach[parent];
+                    tries = aboveCalls[i], reached = aboveMatch[i];
                     break;
                 case litehtml::combinator_child:
-                    tries = work[parent];
+                    tries = calls[parent], reached = match[parent];
                     break;
                 case litehtml::combinator_adjacent_sibling:
-                    tries = e.place + 1 + before;
+                    tries = e.place + 1 + (e.previous < 0 ? 0 : calls[static_cast<std::size_t>(e.previous)]);
+                    reached = e.previous >= 0 && match[static_cast<std::size_t>(e.previous)];
                     break;
                 case litehtml::combinator_general_sibling:
-                    reach[i] = e.previous < 0 ? 0 : before + reach[static_cast<std::size_t>(e.previous)];
-                    tries = e.place + 1 + reach[i];
+                    tries = e.place + 1 + beforeCalls[i], reached = beforeMatch[i];
                     break;
                 }
             }
-            const bool matches =
-                tries > 0 && (!exact || e.element->select(part.m_right, false) != litehtml::select_no_match);
-            next[i] = own + (matches ? tries : 0);
+            const bool matched = tries > 0 && tried(i, level);
+            nextCalls[i] = own + (matched ? tries : 0);
+            nextMatch[i] = matched && reached;
         }
-        std::swap(work, next);
+        std::swap(calls, nextCalls);
+        std::swap(match, nextMatch);
     }
     double total = 0;
-    for (double w : work)
-        total += w;
+    for (std::size_t i = 0; i < count; ++i)
+        total += calls[i] + (match[i] ? applying : 0);
     // Where a pseudo-class matched, the engine matches the selector again with it.
     return pseudo ? 2 * total : total;
 }
 
 } // namespace
 
+// What a page's style sheets may still cost the engine to read and apply,
+// spent rule by rule as they are written back for it.
+class StyleAllowance {
+public:
+    // Made once the page's elements are all there.
+    explicit StyleAllowance(const litehtml::element::ptr& root) : elements_(matchedElements(root)) {}
+
+    // A sheet as the engine is given it: plain, less the rules it cannot afford.
+    std::string plainSheet(std::string_view sheet)
+    {
+        const SheetWriter::Keep keep = [this](std::string_view selectors, std::string_view declarations) {
+            return afford(selectors, declarations);
+        };
+        return writePlain(sheet, mediaBlocksLeft_, keep).text;
+    }
+
+private:
+    // Working a rule's cost out is work too (`ours`), spent whether the rule
+    // is kept or not: its selectors read, the bound that takes every
+    // compound as matching and, where that is well above what matching them
+    // costs, the compounds matched (each once for the page).
+    bool afford(std::string_view list, std::string_view declarations)
+    {
+        double ours = 0, engines = 0;
+        const double elements = static_cast<double>(elements_.size());
+        const double applying = kApplying + kApplyingPerByte * static_cast<double>(declarations.size());
+        litehtml::string_vector selectors;
+        litehtml::split_string(std::string(list), selectors, ",");
+        for (const std::string& text : selectors) {
+            if (ours + engines > left_)
+                break;
+            litehtml::css_selector selector(nullptr, "");
+            const bool read = selector.parse(text);
+            std::vector<const litehtml::css_element_selector*> compounds; // the last first
+            double checks = 0;
+            for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get()) {
+                compounds.push_back(&part->m_right);
+                checks += matches_.count(keyOf(part->m_right)) ? 0 : elements * compoundWeight(part->m_right);
+            }
+            const double parts = static_cast<double>(compounds.size());
+            const double reading = kSelectorReading + parts * parts * kSelectorPartReading;
+            ours += reading + elements * parts / 4;
+            engines += reading;
+            if (!read)
+                continue;
+            const double most = styleWork(elements_, selector, applying, nullptr);
+            if (most <= 4 * checks) {
+                engines += most;
+                continue;
+            }
+            if (ours + engines + checks > left_)
+                return refuse(ours);
+            ours += checks;
+            std::vector<const std::vector<char>*> matches;
+            for (const auto* compound : compounds)
+                matches.push_back(&matchesOf(*compound));
+            engines += styleWork(elements_, selector, applying, &matches);
+        }
+        if (ours + engines > left_)
+            return refuse(ours);
+        left_ -= ours + engines;
+        return true;
+    }
+
+    bool refuse(double ours)
+    {
+        left_ -= ours;
+        return false;
+    }
+
+    static std::string keyOf(const litehtml::css_element_selector& compound)
+    {
+        std::string key = compound.m_tag;
+        for (const auto& attribute : compound.m_attrs)
+            key += '\x1f' + std::to_string(attribute.condition) + attribute.attribute + '\x1e' + attribute.val;
+        return key;
+    }
+
+    // Where a compound matches, as the engine tries it first (pseudo-classes aside).
+    const std::vector<char>& matchesOf(const litehtml::css_element_selector& compound)
+    {
+        auto [kept, fresh] = matches_.try_emplace(keyOf(compound));
+        if (fresh) {
+            kept->second.reserve(elements_.size());
+            for (const MatchedElement& e : elements_)
+                kept->second.push_back(e.element->select(compound, false) != litehtml::select_no_match);
+        }
+        return kept->second;
+    }
+
+    std::vector<MatchedElement> elements_;
+    std::unordered_map<std::string, std::vector<char>> matches_; // by compound
+    double left_ = kStyleWork;
+    std::size_t mediaBlocksLeft_ = kMostMediaBlocks;
+};
+
 namespace {
 
 // A <style> as the engine makes one, but whose sheet the engine's reader is
-// given as the page writes it back (HtmlPage::Impl::sheetForEngine).
+// given as the page writes it back (StyleAllowance::plainSheet).
 class PageStyle final : public litehtml::el_style {
 public:
     using litehtml::el_style::el_style;
@@ -969,10 +1088,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
     // The boxes of the pictures at the layout's width, made when first asked.
     std::optional<std::map<std::string, ui::Size>> pictureBoxes;
     litehtml::document::ptr document;
-    // What the page's style sheets may still cost the engine (sheetForEngine).
-    std::optional<std::vector<MatchedElement>> matched;
-    double styleWorkLeft = kStyleWork;
-    std::size_t mediaBlocksLeft = kMostMediaBlocks;
+    // What its style sheets may still cost the engine, made with the first.
+    std::optional<StyleAllowance> styles;
     double width = 0;
     double viewportHeight = 0;
 
@@ -1003,57 +1120,6 @@ struct HtmlPage::Impl final : litehtml::document_container {
     {
         tiles.clear();
         framesSinceChange = 0;
-    }
-
-    // A style sheet of the page as the engine is given it: written back
-    // plain, less the rules past what the page's sheets may cost the engine
-    // to read and apply (made once its elements are all there).
-    std::string sheetForEngine(std::string_view sheet, const litehtml::element::ptr& root)
-    {
-        if (!matched)
-            matched = matchedElements(root);
-        // Working a rule's cost out is work too (`ours`), spent whether the
-        // rule is kept or not: its selectors read, the bound that takes every
-        // compound as matching and, only where that is too high, the
-        // compounds matched.
-        const SheetWriter::Keep keep = [this](std::string_view list) {
-            double ours = 0, engines = 0;
-            bool affordable = true;
-            const double elements = static_cast<double>(matched->size());
-            litehtml::string_vector selectors;
-            litehtml::split_string(std::string(list), selectors, ",");
-            for (const std::string& text : selectors) {
-                if (ours + engines > styleWorkLeft)
-                    break;
-                litehtml::css_selector selector(nullptr, "");
-                const bool read = selector.parse(text);
-                double parts = 0, tries = 0;
-                for (const litehtml::css_selector* part = &selector; part; part = part->m_left.get()) {
-                    ++parts;
-                    tries += compoundWeight(part->m_right);
-                }
-                const double reading = kSelectorReading + parts * parts * kSelectorPartReading;
-                ours += reading + elements * parts / 8;
-                engines += reading;
-                if (!read)
-                    continue;
-                const double most = matchingWork(*matched, selector, false);
-                if (ours + engines + most <= styleWorkLeft) {
-                    engines += most;
-                    continue;
-                }
-                const double checks = elements * tries;
-                affordable = ours + engines + checks <= styleWorkLeft;
-                if (!affordable)
-                    break;
-                ours += checks;
-                engines += matchingWork(*matched, selector, true);
-            }
-            const bool kept = affordable && ours + engines <= styleWorkLeft;
-            styleWorkLeft -= kept ? ours + engines : ours;
-            return kept;
-        };
-        return writePlain(sheet, mediaBlocksLeft, keep).text;
     }
 
     ui::GraphicsContext& context(litehtml::uint_ptr hdc) { return *reinterpret_cast<ui::GraphicsContext*>(hdc); }
@@ -1453,7 +1519,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
     }
 
     // Style sheets of other addresses are not fetched: the page's own styles
-    // apply. (One fetched would go to the engine through sheetForEngine.)
+    // apply. (One fetched would go to the engine as StyleAllowance writes it.)
     void import_css(litehtml::tstring&, const litehtml::tstring&, litehtml::tstring&) override {}
 
     // Overflow clipping is left out: the engine gives no drawing context here.
@@ -1505,7 +1571,9 @@ void PageStyle::parse_attributes()
         child->get_text(sheet);
     const auto document = get_document();
     auto& page = static_cast<HtmlPage::Impl&>(*document->container());
-    const std::string plain = page.sheetForEngine(sheet, document->root());
+    if (!page.styles)
+        page.styles.emplace(document->root());
+    const std::string plain = page.styles->plainSheet(sheet);
     if (!plain.empty())
         document->add_stylesheet(plain.c_str(), nullptr, get_attr("media"));
 }
