@@ -794,8 +794,8 @@ struct MatchedElement {
 namespace {
 
 // What applying a page's style sheets may cost the engine, in units of about
-// one call of its matching (some 25 ns): a quarter of a second or so.
-constexpr double kStyleWork = 1e7;
+// one call of its matching (some 25 ns): a tenth of a second or so.
+constexpr double kStyleWork = 4e6;
 // What reading a selector of n parts costs the engine, in those units:
 // kSelectorReading + n * n * kSelectorPartReading.
 constexpr double kSelectorReading = 150;
