@@ -996,11 +996,17 @@ private:
         return false;
     }
 
+    // A compound as the text of its parts, each after its length.
     static std::string keyOf(const litehtml::css_element_selector& compound)
     {
-        std::string key = compound.m_tag;
-        for (const auto& attribute : compound.m_attrs)
-            key += '\x1f' + std::to_string(attribute.condition) + attribute.attribute + '\x1e' + attribute.val;
+        std::string key;
+        const auto part = [&key](const std::string& text) { key += std::to_string(text.size()) + ':' + text; };
+        part(compound.m_tag);
+        for (const auto& attribute : compound.m_attrs) {
+            key += std::to_string(attribute.condition);
+            part(attribute.attribute);
+            part(attribute.val);
+        }
         return key;
     }
 
