@@ -804,6 +804,9 @@ constexpr double kSelectorPartReading = 8;
 // units: it reads the rule's declarations again for each.
 constexpr double kApplying = 64;
 constexpr double kApplyingPerByte = 8;
+// A tap matches again, at each element, every rule applied to it: once for
+// each of the four events it makes (over, down, up, leave).
+constexpr double kMatchesPerTap = 4;
 
 // What trying a compound on an element costs the engine, in those units: a
 // pseudo-class's argument is read again at every try, what lies within
@@ -851,8 +854,8 @@ std::vector<MatchedElement> matchedElements(const litehtml::element::ptr& root)
 }
 
 // What applying `selector` to `elements` costs the engine at most, in those
-// units: the calls of its matching, and `applying` for each element it
-// matches. The engine tries the selector's last compound on every element
+// units: the calls of its matching, and for each element it matches,
+// `applying` and its matching there again at a tap. The engine tries the selector's last compound on every element
 // and, where that matches, the compounds before it on each ancestor (or
 // previous sibling) in turn, from each of those again, without remembering:
 // the calls multiply with every combinator on a deep page. `matches`: where
@@ -919,7 +922,7 @@ double styleWork(const std::vector<MatchedElement>& elements, const litehtml::cs
     }
     double total = 0;
     for (std::size_t i = 0; i < count; ++i)
-        total += calls[i] + (match[i] ? applying : 0);
+        total += calls[i] + (match[i] ? applying + kMatchesPerTap * calls[i] : 0);
     // Where a pseudo-class matched, the engine matches the selector again with it.
     return pseudo ? 2 * total : total;
 }
