@@ -235,9 +235,11 @@ TEST_F(WebViewTest, FinishWaitsForPicturesUntilTheyArriveOrTheirTimeRunsOut)
         EXPECT_EQ(recorder->finishes, 0);
         if (c.arrives) {
             web.deliverPicture("http://pics/a.png", {200, 150});
+            pump(); // decoded on a decode thread
             EXPECT_EQ(recorder->finishes, 0);
             EXPECT_GE(height(), before + 150);
             web.deliverPicture("http://pics/b.png", {100, 300});
+            pump();
             EXPECT_EQ(recorder->finishes, 1);
             EXPECT_GE(height(), before + 300);
             advance(1);
@@ -267,6 +269,7 @@ TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLoo
     const auto wholeShot = render::renderScreen(1).pngData();
     web.deliverPicture("http://pics/top.png", {120, 90});
     web.deliverPicture("http://pics/end.png", {100, 100});
+    pump();
     ASSERT_EQ(recorder->finishes, 1);
     kit::resetWebImageForTesting();
     web.install();
@@ -295,6 +298,7 @@ TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLoo
     EXPECT_TRUE(render::renderScreen(1).pngData() == wholeShot);
     web.deliverPicture("http://pics/top.png", {120, 90});
     web.deliverPicture("http://pics/end.png", {100, 100});
+    pump();
     EXPECT_EQ(recorder->finishes, 2);
     EXPECT_FALSE(view->isLoading());
 
@@ -593,6 +597,7 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
 
     // Asked before that pass, the page answers with the pictures in.
     web.deliverPicture("http://pics/c.png", {100, 100});
+    pump();
     EXPECT_EQ(recorder->finishes, 1);
     EXPECT_GE(height(), before + 550);
 
