@@ -93,9 +93,9 @@ std::size_t decodedBytes(const ui::Image& image)
 
 void endPictureWork();
 
-// Qt ends its network thread and the application's own threads only when
-// told; the application object's end (inside main) is the last moment they
-// may end, before the libraries' globals go.
+// The network manager's thread and the decode threads end when the Qt
+// application object goes, inside main(): left running past it, a thread
+// meets the libraries' globals as the process exits.
 void endWithTheApplication()
 {
     static bool registered = false;

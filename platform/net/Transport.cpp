@@ -449,8 +449,8 @@ TransferId startTransfer(const Request& request, ExchangeDone done)
     static TransferId nextId = 1;
     if (!curlLibrary())
         return failWithoutLibrary(nextId++, std::move(done));
-    // Qt ends nothing it does not own; the application object's end (inside
-    // main) is the last moment the exchanges may end, before the libraries' globals go.
+    // Ended when the Qt application object goes, inside main(): a lookup's
+    // thread left running meets the libraries' globals as the process exits.
     static bool registered = false;
     if (!std::exchange(registered, true))
         qAddPostRoutine([] {
