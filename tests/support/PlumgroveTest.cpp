@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <spawn.h>
@@ -144,6 +145,10 @@ std::optional<int> runAsChild(int argc, char** argv)
     if (found == children().end())
         return 2;
     const std::vector<std::string> args(argv + 3, argv + argc);
+    // A thread sanitizer starts one of its own with the first thread made:
+    // made and ended here, theirs is counted before.
+    std::thread([] {}).join();
+    const std::size_t threadsBefore = threadCount();
     int code = 0;
     {
         QGuiApplication app(argc, argv);
@@ -151,7 +156,7 @@ std::optional<int> runAsChild(int argc, char** argv)
     }
     // Left running, a thread meets the libraries' globals as they go.
     constexpr int kThreadsLeft = 3;
-    return code == 0 && threadCount() != 1 ? kThreadsLeft : code;
+    return code == 0 && threadCount() != threadsBefore ? kThreadsLeft : code;
 }
 
 } // namespace pgtest

@@ -53,7 +53,7 @@ inline bool registerResetHooks(std::initializer_list<ResetHook> hooks)
 // A test may run its own program again as a child that does one thing
 // inside a Qt application and returns from main(): how such a program ends
 // is the test's to check. A child ends with 0 only when it returned 0 and,
-// once its application object has gone, no thread but its main one is left.
+// once its application object has gone, no thread it started is left.
 using ChildMain = int (*)(const std::vector<std::string>& args);
 // Registers a child by name (at static initialisation, as hooks are).
 bool registerChild(const char* name, ChildMain child);
