@@ -2,12 +2,27 @@
 // picture the album picker hands over and to the album grid's tile, each
 // against QImageReader decoding the same file at the same size
 // (setScaledSize) in the same run.
+//
+// And a list of camera photos scrolled as the window scrolls it (moved and
+// painted every 60th of a second on the system clock) while ten of them
+// arrive from the network: its worst frame, the main thread's work from one
+// frame's end to the next's (the photos' arrival with it), against a 60 Hz
+// frame and against the same scroll once they are in memory.
+#include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/WebImage.h"
 #include "platform/render/Program.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/PhotoGridView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
 
 #include <QtCore/QDir>
 #include <QtGui/QGuiApplication>
@@ -19,8 +34,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <unistd.h>
 
@@ -137,6 +157,168 @@ void BM_GridTile_plumgrove(benchmark::State& state)
 }
 BENCHMARK(BM_GridTile_plumgrove)->Unit(benchmark::kMillisecond);
 
+// ---- a list scrolling as camera photos arrive
+
+constexpr int kListPhotos = 10;
+constexpr int kListRows = 30;           // rows past the tenth show the first ten's photos again
+constexpr double kRowHeight = 120;      // a photo across the screen
+constexpr int kScrollFrames = 100;      // 1.7 s
+constexpr double kScrollStep = 8;       // points a frame: a slow fling
+constexpr int kFramesBetweenPhotos = 4; // as on a quick link
+
+// The floor list's photos, each drawn across the screen.
+class PhotoRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    int numberOfRows(ui::TableView&, int) override { return kListRows; }
+    double heightForRow(ui::TableView&, const ui::IndexPath&) override { return kRowHeight; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView& table, const ui::IndexPath& index) override
+    {
+        constexpr int kPhotoTag = 1;
+        auto cell = table.dequeueReusableCell("photo");
+        if (!cell) {
+            cell = std::make_shared<ui::TableViewCell>(ui::TableViewCellStyle::Default, "photo");
+            auto photo = ui::ImageView::make({10, 5, ui::Screen::main().bounds().width() - 20, kRowHeight - 10});
+            photo->setContentMode(ui::ContentMode::ScaleAspectFill);
+            photo->setClipsToBounds(true);
+            photo->setTag(kPhotoTag);
+            cell->contentView()->addSubview(photo);
+        }
+        auto photo = cell->contentView()->viewWithTagAs<ui::ImageView>(kPhotoTag);
+        kit::setImageWithURL(*photo, "http://photos.bench/IMG_" + std::to_string(index.row % kListPhotos) + ".jpg");
+        return cell;
+    }
+};
+
+// Downloads held until the scroll hands each its photo, in the order asked.
+class HeldPhotos {
+public:
+    struct Token : kit::ImageFetchToken {
+        void cancel() override {}
+    };
+    HeldPhotos()
+    {
+        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
+            pending_.emplace_back(url, std::move(done));
+            return std::make_shared<Token>();
+        });
+    }
+    ~HeldPhotos() { kit::setImageFetcher({}); }
+    HeldPhotos(const HeldPhotos&) = delete;
+    HeldPhotos& operator=(const HeldPhotos&) = delete;
+
+    void handOne()
+    {
+        if (pending_.empty())
+            return;
+        auto done = std::move(pending_.front().second);
+        pending_.pop_front();
+        ++handed_;
+        done(photo(), std::nullopt);
+    }
+    int handed() const { return handed_; }
+
+private:
+    static const std::string& photo()
+    {
+        static const std::string bytes = bench::cameraPhoto();
+        return bytes;
+    }
+    std::deque<std::pair<std::string, kit::ImageFetchDone>> pending_;
+    int handed_ = 0;
+};
+
+// The main thread's time: what frames wait for. The decode threads run beside it.
+double mainThreadSeconds()
+{
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Scrolls the list from the top as the window does, the run loop's own
+// event loop running what comes back between frames; the worst frame.
+// With `photos`, a held download gets its photo every few frames.
+double worstScrollFrame(ui::TableView& table, HeldPhotos* photos)
+{
+    auto& loop = fnd::RunLoop::main();
+    table.setContentOffset({0, 0});
+    table.layoutIfNeeded();
+    double worst = 0, last = mainThreadSeconds();
+    int frame = 0;
+    auto timer = fnd::Timer::scheduled(bench::kFrame60Hz, true, [&](fnd::Timer& self) {
+        if (photos && frame % kFramesBetweenPhotos == 0)
+            photos->handOne();
+        table.setContentOffset({0, kScrollStep * (frame + 1)});
+        {
+            ui::Image shown = render::renderScreen(2);
+            benchmark::DoNotOptimize(shown);
+        }
+        const double now = mainThreadSeconds();
+        worst = std::max(worst, now - std::exchange(last, now));
+        if (++frame == kScrollFrames) {
+            self.invalidate();
+            loop.quit();
+        }
+    });
+    loop.exec();
+    loop.runUntilIdle();
+    return worst;
+}
+
+// The list in a window of its own, from empty caches, scrolled once as
+// the photos arrive.
+class PhotoList {
+public:
+    PhotoList() : rows_(std::make_shared<PhotoRows>()), table_(ui::TableView::make(ui::Screen::main().bounds()))
+    {
+        kit::ImageManager::shared().reset();
+        kit::ImageCache::shared().clearDisk();
+        window_ = ui::Window::make();
+        window_->makeKeyAndVisible();
+        table_->setDataSource(rows_);
+        table_->setDelegate(rows_);
+        window_->addSubview(table_);
+        HeldPhotos photos;
+        worstAsPhotosArrive_ = worstScrollFrame(*table_, &photos);
+        arrived_ = photos.handed() >= kListPhotos;
+    }
+    ~PhotoList() { ui::Application::shared().reset(); }
+    PhotoList(const PhotoList&) = delete;
+    PhotoList& operator=(const PhotoList&) = delete;
+
+    bool arrived() const { return arrived_; }
+    double worstAsPhotosArrive() const { return worstAsPhotosArrive_; }
+    double worstFromMemory() { return worstScrollFrame(*table_, nullptr); }
+
+private:
+    std::shared_ptr<PhotoRows> rows_;
+    std::shared_ptr<ui::TableView> table_;
+    std::shared_ptr<ui::Window> window_;
+    double worstAsPhotosArrive_ = 0;
+    bool arrived_ = false;
+};
+
+void BM_ListWhilePhotosArrive(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PhotoList list;
+        if (!list.arrived())
+            state.SkipWithError("fewer photos arrived than the list shows");
+        state.SetIterationTime(list.worstAsPhotosArrive());
+    }
+}
+BENCHMARK(BM_ListWhilePhotosArrive)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The reference: the same scroll once the photos are in memory.
+void BM_ListPhotosInMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        PhotoList list;
+        state.SetIterationTime(list.worstFromMemory());
+    }
+}
+BENCHMARK(BM_ListPhotosInMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -159,7 +341,11 @@ int main(int argc, char** argv)
         {{"12-megapixel album photo to the screen's size", "BM_AlbumPhoto_plumgrove",
           bench::benchmarkNamed("BM_AlbumPhoto_QImageReader", "QImageReader at that size"), 1.5},
          {"12-megapixel album photo to its grid tile", "BM_GridTile_plumgrove",
-          bench::benchmarkNamed("BM_GridTile_QImageReader", "QImageReader at the tile's size"), 1.5}});
+          bench::benchmarkNamed("BM_GridTile_QImageReader", "QImageReader at the tile's size"), 1.5},
+         {"list's worst frame as ten camera photos arrive", "BM_ListWhilePhotosArrive",
+          bench::budget(bench::kFrame60Hz, "a 60 Hz frame"), 1.0, true},
+         {"list's worst frame as ten camera photos arrive", "BM_ListWhilePhotosArrive",
+          bench::benchmarkNamed("BM_ListPhotosInMemory", "the same scroll, the photos in memory"), 1.5, true}});
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return code;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <chrono>
+#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <utility>
@@ -92,6 +93,8 @@ struct RunLoop::Impl {
 
     std::mutex postedMutex;
     std::vector<Task> posted;
+    std::condition_variable postedOrEnded; // with postedMutex
+    int outsideWork = 0;                   // with postedMutex
 
     std::function<void()> frameRequester;
     std::vector<Task> afterFrame; // waiting for the next frame shown
@@ -108,7 +111,7 @@ struct RunLoop::Impl {
     std::size_t stored = 0; // entries waiting, stale ones included
     std::uint64_t nextSeq = 1;
 
-    bool execMode = false;
+    std::atomic<bool> execMode{false}; // read by posts from other threads
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
     std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
@@ -302,6 +305,7 @@ void RunLoop::post(Task task)
         std::lock_guard lock(impl_->postedMutex);
         impl_->posted.push_back(std::move(task));
     }
+    impl_->postedOrEnded.notify_all();
     if (impl_->execMode) {
         // One pass of the event loop runs every post made before it.
         if (!impl_->wakePosted.exchange(true))
@@ -312,6 +316,21 @@ void RunLoop::post(Task task)
         if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
             dispatcher->wakeUp();
     }
+}
+
+void RunLoop::beginOutsideWork()
+{
+    std::lock_guard lock(impl_->postedMutex);
+    ++impl_->outsideWork;
+}
+
+void RunLoop::endOutsideWork()
+{
+    {
+        std::lock_guard lock(impl_->postedMutex);
+        --impl_->outsideWork;
+    }
+    impl_->postedOrEnded.notify_all();
 }
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
@@ -403,6 +422,17 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
     return ran;
 }
 
+// With nothing ready: waits while outside work runs until it posts or
+// ends; false when none runs.
+bool awaitOutsideWork(RunLoop::Impl& impl)
+{
+    std::unique_lock lock(impl.postedMutex);
+    if (impl.outsideWork == 0)
+        return false;
+    impl.postedOrEnded.wait(lock, [&] { return !impl.posted.empty() || impl.outsideWork == 0; });
+    return true;
+}
+
 bool processQtEvents()
 {
     if (!QCoreApplication::instance())
@@ -418,7 +448,7 @@ void RunLoop::runUntilIdle()
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
         bool ran = runReady(*impl_, now());
-        if (!qt && !ran)
+        if (!qt && !ran && !awaitOutsideWork(*impl_))
             break;
     }
     armWakeTimer();

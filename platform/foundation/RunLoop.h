@@ -29,6 +29,11 @@ public:
 
     // Main-queue hand-off; safe to call from any thread.
     void post(Task task);
+    // Work on another thread that posts its result here (a picture being
+    // decoded): runUntilIdle() waits for it to end, so what it brings is
+    // there when a pump returns. Any thread; the end comes after its post.
+    void beginOutsideWork();
+    void endOutsideWork();
     // Runs `task` once, `delay` seconds from now. Returns an id for cancel().
     TaskId after(TimeInterval delay, Task task);
     // Delayed call that does nothing once `receiver` is gone.
@@ -53,7 +58,8 @@ public:
     void frameShown();
 
     // Pumping. runUntilIdle() runs everything ready now (posted tasks, due
-    // timers, pending I/O events) until nothing is left ready.
+    // timers, pending I/O events, outside work as it ends) until nothing is
+    // left ready and no outside work runs.
     void runUntilIdle();
     // Manual clock: moves time forward in steps, firing each timer at its due
     // time, in order. System clock: waits in real time while pumping.

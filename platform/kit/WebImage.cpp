@@ -9,6 +9,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QPointer>
 #include <QtCore/QUrl>
 #include <QtNetwork/QNetworkAccessManager>
@@ -16,11 +17,16 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <system_error>
+#include <thread>
+#include <utility>
 
 namespace kit {
 
@@ -85,9 +91,34 @@ std::size_t decodedBytes(const ui::Image& image)
 
 // ---- the default fetcher over HTTP(S) ---------------------------------------------
 
+void endPictureWork();
+
+// The network manager's thread and the decode threads end when the Qt
+// application object goes, inside main(): left running past it, a thread
+// meets the libraries' globals as the process exits.
+void endWithTheApplication()
+{
+    static bool registered = false;
+    if (!std::exchange(registered, true))
+        qAddPostRoutine([] {
+            registered = false;
+            endPictureWork();
+        });
+}
+
+QNetworkAccessManager*& managerSlot()
+{
+    static QNetworkAccessManager* manager = nullptr;
+    return manager;
+}
+
 QNetworkAccessManager& network()
 {
-    static auto* manager = new QNetworkAccessManager(); // lives for the process
+    auto*& manager = managerSlot();
+    if (!manager) {
+        manager = new QNetworkAccessManager();
+        endWithTheApplication();
+    }
     return *manager;
 }
 
@@ -163,23 +194,170 @@ ImageFetcher& fetcherSlot()
     return fetcher;
 }
 
-// ---- downloads -------------------------------------------------------------------
+// ---- the threads pictures are read and decoded on ---------------------------------
+
+// A camera photo takes tens of milliseconds to read and decode: two threads
+// do it, so frames go on meanwhile. A job posts its result to the main run
+// loop, whose idle wait covers it while it runs.
+class DecodeThreads {
+public:
+    using Job = std::function<void()>;
+
+    void submit(Job job)
+    {
+        std::lock_guard lock(mutex_);
+        if (threads_.empty())
+            for (int i = 0; i < kThreads; ++i)
+                threads_.emplace_back([this] { work(); });
+        fnd::RunLoop::main().beginOutsideWork();
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+
+    // Drops the jobs not started and waits for the running ones.
+    void settle()
+    {
+        std::unique_lock lock(mutex_);
+        dropQueued();
+        idle_.wait(lock, [this] { return running_ == 0; });
+    }
+
+    // Ends the threads (joined); the next job starts them again.
+    void stop()
+    {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            dropQueued();
+            stopping_ = true;
+            threads.swap(threads_);
+        }
+        wake_.notify_all();
+        for (auto& thread : threads)
+            thread.join();
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+
+private:
+    static constexpr int kThreads = 2;
+
+    void dropQueued()
+    {
+        for (std::size_t i = jobs_.size(); i > 0; --i)
+            fnd::RunLoop::main().endOutsideWork();
+        jobs_.clear();
+    }
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            if (stopping_)
+                return;
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            ++running_;
+            lock.unlock();
+            job();
+            job = nullptr; // what it holds goes before its end is told
+            lock.lock();
+            --running_;
+            fnd::RunLoop::main().endOutsideWork();
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    std::vector<std::thread> threads_;
+    int running_ = 0;
+    bool stopping_ = false;
+};
+
+DecodeThreads& decodeThreads()
+{
+    static auto* threads = new DecodeThreads(); // ended with the application, never torn down mid-exit
+    return *threads;
+}
+
+// A picture's bytes from the disk or a download, with the size its header
+// tells, read on a decode thread.
+struct Arrived {
+    std::optional<std::string> bytes;
+    ui::Size source;
+    std::string problem; // why a cached file was removed, if it was
+};
+
+Arrived measured(std::string bytes)
+{
+    Arrived arrived;
+    arrived.source = pixelSizeOf(bytes);
+    arrived.bytes = std::move(bytes);
+    return arrived;
+}
+
+// A file that cannot serve is removed: the picture is fetched again.
+Arrived readCachedFile(const std::filesystem::path& path)
+{
+    // No download past the reply limit is kept: a larger file is none of ours.
+    std::string problem;
+    auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
+    if (bytes)
+        return measured(std::move(*bytes));
+    if (!problem.empty()) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+    return {std::nullopt, {}, problem};
+}
+
+// ---- loads ---------------------------------------------------------------------
+
+// A request's sizing, asked once for a source size: the memory, the disk
+// and a download each ask it, and a page charges its picture budget per answer.
+ImageSizing askedOnce(ImageSizing sizing)
+{
+    struct Answer {
+        std::optional<ui::Size> source;
+        std::optional<ui::Size> drawn;
+    };
+    auto answer = std::make_shared<Answer>();
+    return [sizing = std::move(sizing), answer](ui::Size source) {
+        if (answer->source != source) {
+            answer->drawn = sizing(source);
+            answer->source = source;
+        }
+        return answer->drawn;
+    };
+}
 
 struct Waiter {
     std::shared_ptr<ImageOperation> operation;
     ImageCompletion completion;
     ImageSizing sizing;
+    unsigned options = 0;
 };
 
-struct Download {
-    std::shared_ptr<ImageFetchToken> token;
+// One address's picture on its way: read from the disk, else downloaded,
+// then decoded once for every request waiting for it.
+struct Load {
+    enum class Stage { Disk, Download, Decode };
+    std::uint64_t id = 0; // a result for an older load of the address is dropped
+    Stage stage = Stage::Disk;
     std::vector<Waiter> waiters;
-    bool toDisk = true;
+    // Requests that came while it decodes, which may draw it larger: asked
+    // again once it is kept.
+    std::vector<Waiter> late;
+    std::shared_ptr<ImageFetchToken> token;
+    bool toDisk = false;
 };
 
-std::map<std::string, Download>& downloads()
+std::map<std::string, Load>& loads()
 {
-    static std::map<std::string, Download> map;
+    static std::map<std::string, Load> map;
     return map;
 }
 
@@ -187,6 +365,242 @@ std::set<std::string>& failedURLs()
 {
     static std::set<std::string> set;
     return set;
+}
+
+Load* currentLoad(const std::string& url, std::uint64_t id)
+{
+    auto it = loads().find(url);
+    return it != loads().end() && it->second.id == id ? &it->second : nullptr;
+}
+
+void complete(const std::vector<Waiter>& waiters, const ui::Image& image, const std::optional<fnd::Error>& error,
+              ImageCacheType type, const std::string& url)
+{
+    for (const Waiter& w : waiters)
+        if (!w.operation->isCancelled() && w.completion)
+            w.completion(image, error, type, url);
+}
+
+// Each waiting request tells how it draws the picture: those that refuse it
+// are taken out (and returned); the others decode it once, as large as the
+// largest of them draws it (the share of its sides in `factor`).
+std::vector<Waiter> takeRefused(Load& load, ui::Size source, double& factor)
+{
+    std::vector<Waiter> refused, wanted;
+    factor = 0;
+    for (Waiter& w : load.waiters) {
+        if (w.operation->isCancelled())
+            continue;
+        if (const auto drawn = w.sizing(source)) {
+            factor = std::max(factor, decodeFactor(source, *drawn));
+            wanted.push_back(std::move(w));
+        } else {
+            refused.push_back(std::move(w));
+        }
+    }
+    load.waiters = std::move(wanted);
+    return refused;
+}
+
+void serve(const std::string& url, Waiter waiter);
+void download(const std::string& url, Load& load);
+
+// The picture decoded for the load's requests, then kept.
+void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
+                  bool kept)
+{
+    auto& all = loads();
+    auto it = all.find(url);
+    if (it == all.end() || it->second.id != id)
+        return; // reset meanwhile
+    if (!image && from == ImageCacheType::Disk) {
+        // Set aside for good (the decode thread removed it): the picture is fetched again.
+        fnd::logWarning("a cached image was undecodable: removed");
+        Load& load = it->second;
+        for (Waiter& w : load.late)
+            load.waiters.push_back(std::move(w));
+        load.late.clear();
+        download(url, load);
+        return;
+    }
+    Load done = std::move(it->second);
+    all.erase(it);
+    if (!image) {
+        failedURLs().insert(url);
+        const auto error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
+        complete(done.waiters, {}, error, from, url);
+        complete(done.late, {}, error, from, url);
+        return;
+    }
+    if (!kept)
+        fnd::logWarning("could not keep a downloaded image on disk");
+    failedURLs().erase(url);
+    ImageCache::shared().store(image, {}, url, false, source);
+    complete(done.waiters, image, std::nullopt, from, url);
+    for (Waiter& w : done.late)
+        if (!w.operation->isCancelled())
+            serve(url, std::move(w));
+}
+
+// Decoded on a decode thread, where downloaded bytes are kept on disk once
+// they decode, and a cached file that does not is removed.
+void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size source, double factor,
+               ImageCacheType from)
+{
+    load.stage = Load::Stage::Decode;
+    const std::filesystem::path path = ImageCache::shared().diskPath(url);
+    const bool keep = from == ImageCacheType::None && load.toDisk;
+    decodeThreads().submit([url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
+        ui::Image image = decode(bytes, url, factor > 0 ? factor : 1);
+        bool kept = true;
+        if (!image && from == ImageCacheType::Disk) {
+            std::error_code ec;
+            std::filesystem::remove(path, ec);
+        } else if (image && keep) {
+            // Whole but not synced: a picture lost to a power cut is fetched again.
+            kept = fnd::writeFileAtomically(path, bytes, 0644, fnd::WriteDurability::Whole);
+        }
+        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept]() mutable {
+            finishDecode(url, id, std::move(image), source, from, kept);
+        });
+    });
+}
+
+// The picture's size is known: each waiting request is asked how it draws it.
+void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from, Arrived arrived)
+{
+    Load* load = currentLoad(url, id);
+    if (!load)
+        return; // reset meanwhile
+    if (!arrived.problem.empty())
+        fnd::logWarning("a cached image was " + arrived.problem + ": removed");
+    if (!arrived.bytes) {
+        download(url, *load);
+        return;
+    }
+    double factor = 0;
+    const auto refused = takeRefused(*load, arrived.source, factor);
+    if (!load->waiters.empty()) {
+        decodeFor(url, *load, std::move(*arrived.bytes), arrived.source, factor, from);
+    } else {
+        // Every request left meanwhile: a download is kept on disk only, for
+        // the next one. Refused by those still there, the address is fine
+        // and a cached file stays: a later request may take it.
+        if (from == ImageCacheType::None && refused.empty()) {
+            failedURLs().erase(url);
+            ImageCache::shared().store({}, *arrived.bytes, url, load->toDisk);
+        }
+        loads().erase(url);
+    }
+    complete(refused, {}, refusedError(), from, url);
+}
+
+// Bytes from the disk or a download are measured on a decode thread.
+void measure(const std::string& url, std::uint64_t id, ImageCacheType from, std::function<Arrived()> read)
+{
+    decodeThreads().submit([url, id, from, read = std::move(read)] {
+        fnd::RunLoop::main().post([url, id, from, arrived = read()]() mutable {
+            finishArrival(url, id, from, std::move(arrived));
+        });
+    });
+}
+
+void finishDownload(const std::string& url, std::uint64_t id, std::optional<std::string> bytes,
+                    std::optional<fnd::Error> error)
+{
+    auto& all = loads();
+    auto it = all.find(url);
+    if (it == all.end() || it->second.id != id)
+        return; // reset meanwhile
+    it->second.token.reset();
+    if (bytes) {
+        measure(url, id, ImageCacheType::None,
+                [bytes = std::make_shared<std::string>(std::move(*bytes))] { return measured(std::move(*bytes)); });
+        return;
+    }
+    Load done = std::move(it->second);
+    all.erase(it);
+    if (!error)
+        error = imageError(kWebImageErrorUndecodable, "no data");
+    if (error->code != -999)
+        failedURLs().insert(url);
+    complete(done.waiters, {}, error, ImageCacheType::None, url);
+}
+
+void download(const std::string& url, Load& load)
+{
+    load.stage = Load::Stage::Download;
+    auto fetch = fetcherSlot() ? fetcherSlot() : defaultImageFetcher();
+    const std::uint64_t id = load.id;
+    auto token = fetch(url, [url, id](std::optional<std::string> bytes, std::optional<fnd::Error> error) {
+        finishDownload(url, id, std::move(bytes), std::move(error));
+    });
+    // The fetch may have ended at once.
+    if (Load* still = currentLoad(url, id))
+        still->token = std::move(token);
+}
+
+// The request waits for the address's load, the one running or a new one:
+// from the disk when the cache has a file for it (looked up here: a name
+// costs nothing beside reading a file), else downloaded at once.
+void enqueue(const std::string& url, Waiter waiter)
+{
+    static std::uint64_t lastId = 0;
+    auto& all = loads();
+    const bool toDisk = !(waiter.options & ImageOptions::CacheMemoryOnly);
+    if (auto it = all.find(url); it != all.end()) {
+        Load& load = it->second;
+        load.toDisk = load.toDisk || toDisk;
+        (load.stage == Load::Stage::Decode ? load.late : load.waiters).push_back(std::move(waiter));
+        return;
+    }
+    endWithTheApplication();
+    Load& load = all[url];
+    load.id = ++lastId;
+    load.toDisk = toDisk;
+    load.waiters.push_back(std::move(waiter));
+    std::filesystem::path path = ImageCache::shared().diskPath(url);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        download(url, load);
+        return;
+    }
+    measure(url, load.id, ImageCacheType::Disk, [path = std::move(path)] { return readCachedFile(path); });
+}
+
+// From the memory at once when it holds the picture as large as the request
+// draws it; otherwise later.
+void serve(const std::string& url, Waiter waiter)
+{
+    bool refused = false;
+    if (auto image = ImageCache::shared().memoryImage(url, waiter.sizing, &refused)) {
+        if (waiter.completion)
+            waiter.completion(*image, std::nullopt, ImageCacheType::Memory, url);
+    } else if (refused) {
+        if (waiter.completion)
+            waiter.completion({}, refusedError(), ImageCacheType::Memory, url);
+    } else {
+        enqueue(url, std::move(waiter));
+    }
+}
+
+// Every load stopped: downloads cancelled, results on their way dropped.
+void cancelLoads()
+{
+    auto all = std::move(loads());
+    loads().clear();
+    for (auto& [url, load] : all)
+        if (load.token)
+            load.token->cancel();
+    decodeThreads().settle();
+}
+
+void endPictureWork()
+{
+    cancelLoads();
+    decodeThreads().stop();
+    // Its thread is joined as it goes, on this thread that made it.
+    delete std::exchange(managerSlot(), nullptr);
 }
 
 // ---- per-view requests -----------------------------------------------------------
@@ -339,38 +753,6 @@ std::string ImageCache::diskPath(const std::string& key) const
     return (fnd::Paths::caches() / "WebImageCache" / hashKey(key)).string();
 }
 
-std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const ImageSizing& sizing, bool* refused)
-{
-    // No download past the reply limit is kept: a larger file is none of ours.
-    const std::string path = diskPath(key);
-    std::string problem;
-    auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
-    const ui::Size source = bytes ? pixelSizeOf(*bytes) : ui::Size{};
-    double factor = 1;
-    if (bytes && sizing) {
-        const auto drawn = sizing(source);
-        if (!drawn) {
-            if (refused)
-                *refused = true;
-            return std::nullopt;
-        }
-        factor = decodeFactor(source, *drawn);
-    }
-    auto image = bytes ? decode(*bytes, key, factor) : ui::Image();
-    if (!image) {
-        // Set aside for good: the picture is fetched again.
-        if (bytes || !problem.empty()) {
-            fnd::logWarning("a cached image was " + (problem.empty() ? std::string("undecodable") : problem) +
-                            ": removed");
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-        }
-        return std::nullopt;
-    }
-    store(image, {}, key, false, source);
-    return image;
-}
-
 void ImageCache::forget(std::list<Entry>::iterator entry)
 {
     bytes_ -= entry->bytes;
@@ -468,109 +850,15 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
     }
     if (!sizing)
         sizing = [](ui::Size) { return std::optional<ui::Size>(ui::Size{}); }; // whole
-    auto& cache = ImageCache::shared();
-    bool refused = false;
-    if (auto image = cache.memoryImage(url, sizing, &refused)) {
-        finish(*image, std::nullopt, ImageCacheType::Memory);
-        return operation;
-    }
-    if (refused) {
-        finish({}, refusedError(), ImageCacheType::Memory);
-        return operation;
-    }
-    if (auto image = cache.diskImage(url, sizing, &refused)) {
-        finish(*image, std::nullopt, ImageCacheType::Disk);
-        return operation;
-    }
-    if (refused) {
-        finish({}, refusedError(), ImageCacheType::Disk);
-        return operation;
-    }
-    auto& all = downloads();
-    bool running = all.count(url) > 0;
-    auto& download = all[url];
-    download.waiters.push_back({operation, std::move(completion), std::move(sizing)});
-    if (!(options & ImageOptions::CacheMemoryOnly))
-        download.toDisk = true;
-    else if (!running)
-        download.toDisk = false;
-    if (running)
-        return operation;
-    auto fetch = fetcherSlot() ? fetcherSlot() : defaultImageFetcher();
-    auto token = fetch(url, [url](std::optional<std::string> bytes, std::optional<fnd::Error> error) {
-        auto& all = downloads();
-        auto it = all.find(url);
-        if (it == all.end())
-            return; // reset meanwhile
-        Download done = std::move(it->second);
-        all.erase(it);
-        // Each waiting request tells how it draws the picture: refused by all
-        // of them, and wanted by no one else, it is never decoded; otherwise
-        // it is decoded once, as large as the largest of them draws it.
-        std::vector<bool> refused(done.waiters.size(), false);
-        bool wanted = false, anyRefused = false;
-        double factor = 0;
-        const ui::Size source = bytes ? pixelSizeOf(*bytes) : ui::Size{};
-        if (bytes) {
-            for (std::size_t i = 0; i < done.waiters.size(); ++i) {
-                const Waiter& w = done.waiters[i];
-                if (w.operation->isCancelled())
-                    continue;
-                const auto drawn = w.sizing(source);
-                refused[i] = !drawn;
-                anyRefused = anyRefused || refused[i];
-                wanted = wanted || drawn;
-                if (drawn)
-                    factor = std::max(factor, decodeFactor(source, *drawn));
-            }
-        }
-        ui::Image image;
-        if (bytes && !wanted && !anyRefused) {
-            // Every request left meanwhile: kept on disk only, for the next one.
-            failedURLs().erase(url);
-            ImageCache::shared().store({}, *bytes, url, done.toDisk);
-            return;
-        }
-        if (bytes && wanted) {
-            image = decode(*bytes, url, factor > 0 ? factor : 1);
-            if (!image)
-                error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
-        }
-        if (image) {
-            failedURLs().erase(url);
-            ImageCache::shared().store(image, *bytes, url, done.toDisk, source);
-        } else if (bytes && !wanted && anyRefused) {
-            error = refusedError(); // the address is fine: a later request may take it
-        } else {
-            if (!error)
-                error = imageError(kWebImageErrorUndecodable, "no data");
-            if (error->code != -999)
-                failedURLs().insert(url);
-        }
-        for (std::size_t i = 0; i < done.waiters.size(); ++i) {
-            const Waiter& w = done.waiters[i];
-            if (w.operation->isCancelled() || !w.completion)
-                continue;
-            if (refused[i])
-                w.completion({}, refusedError(), ImageCacheType::None, url);
-            else
-                w.completion(image, error, ImageCacheType::None, url);
-        }
-    });
-    if (auto it = all.find(url); it != all.end())
-        it->second.token = token;
+    serve(url, {operation, std::move(completion), askedOnce(std::move(sizing)), options});
     return operation;
 }
 
-std::size_t ImageManager::runningDownloads() const { return downloads().size(); }
+std::size_t ImageManager::runningDownloads() const { return loads().size(); }
 
 void ImageManager::reset()
 {
-    auto all = std::move(downloads());
-    downloads().clear();
-    for (auto& [url, d] : all)
-        if (d.token)
-            d.token->cancel();
+    cancelLoads();
     failedURLs().clear();
     ImageCache::shared().clearMemory();
 }

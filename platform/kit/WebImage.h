@@ -23,7 +23,10 @@ namespace kit {
 // Remote images: set an image view's or a button's image from an address,
 // with a placeholder meanwhile; a memory cache and a disk cache (under the
 // app's caches folder) by address; one download per address however many
-// views wait for it.
+// views wait for it. Cached files are read and pictures decoded on threads
+// of their own, so frames go on meanwhile; the results come back on the
+// main run loop (runUntilIdle() waits for them). Downloads and those
+// threads end with the Qt application object, before main() returns.
 //
 // A view shows the result of its latest request only: a newer request for
 // the same view (a reused cell given its new row's address, or none)
@@ -93,11 +96,6 @@ public:
     // it (then `refused` is set).
     std::optional<ui::Image> memoryImage(const std::string& key, const ImageSizing& sizing = {},
                                          bool* refused = nullptr);
-    // Read from disk and decoded as `sizing` asks (and kept in memory); none
-    // when absent or undecodable, or when `sizing` refuses it (then `refused`
-    // is set and the file stays).
-    std::optional<ui::Image> diskImage(const std::string& key, const ImageSizing& sizing = {},
-                                       bool* refused = nullptr);
     // `image` decoded from a picture of `source` pixels (0 x 0: the image's
     // own), and its bytes on disk when `toDisk`.
     void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk,
@@ -157,15 +155,17 @@ private:
 class ImageManager {
 public:
     static ImageManager& shared();
-    // Memory and disk hits complete at once; downloads later on the run loop.
-    // One download serves every request for its address: it is decoded once,
-    // as large as the largest of the requests waiting for it asks, unless
-    // every one of them refuses it.
+    // Memory hits complete at once; disk hits and downloads later on the run
+    // loop. One read or download serves every request for its address: it
+    // is decoded once, as large as the largest of the requests waiting for
+    // it asks, unless every one of them refuses it. A request's sizing is
+    // asked once for a picture, however many of these it passes.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
                                               ImageSizing sizing = {});
-    // Downloads in progress (tests).
+    // Addresses whose picture is on its way: read, downloaded or decoded (tests).
     std::size_t runningDownloads() const;
-    // Forgets failed addresses, cancels downloads, empties the memory cache (tests).
+    // Forgets failed addresses, cancels downloads and decodes, empties the
+    // memory cache (tests).
     void reset();
 };
 

@@ -118,6 +118,9 @@ std::vector<CURL*>& idleHandles()
     return *handles;
 }
 
+// Set once the application object goes: no event loop runs after.
+bool endingTransfers = false;
+
 // Deleting a notifier from inside its own signal is not safe: a queued call
 // does it once the signal has returned.
 void deleteLater(QSocketNotifier* notifier)
@@ -125,7 +128,7 @@ void deleteLater(QSocketNotifier* notifier)
     notifier->disconnect();
     notifier->setEnabled(false);
     QObject* object = notifier;
-    if (auto* app = QCoreApplication::instance())
+    if (auto* app = QCoreApplication::instance(); app && !endingTransfers)
         QMetaObject::invokeMethod(app, [object] { delete object; }, Qt::QueuedConnection);
     else
         delete object;
@@ -223,12 +226,18 @@ private:
     std::unordered_map<curl_socket_t, Watch> watches_;
 };
 
-std::shared_ptr<Multi>& currentMulti()
+std::shared_ptr<Multi>& multiSlot()
 {
     static auto* multi = new std::shared_ptr<Multi>();
-    if (!*multi)
-        *multi = std::make_shared<Multi>();
     return *multi;
+}
+
+std::shared_ptr<Multi>& currentMulti()
+{
+    auto& multi = multiSlot();
+    if (!multi)
+        multi = std::make_shared<Multi>();
+    return multi;
 }
 
 // Takes the transfer out of the running set and returns its handle for reuse.
@@ -416,6 +425,23 @@ TransferId failWithoutLibrary(TransferId id, ExchangeDone done)
     return id;
 }
 
+// Every exchange ended and every connection closed while Qt is still
+// there: libcurl joins a name lookup's thread as its exchange is taken off.
+void endTransfers()
+{
+    endingTransfers = true;
+    std::vector<TransferId> running;
+    for (const auto& [id, transfer] : transfers())
+        running.push_back(id);
+    for (TransferId id : running)
+        detach(id);
+    unsentFailures().clear();
+    multiSlot().reset();
+    for (CURL* easy : std::exchange(idleHandles(), {}))
+        curlApi().easy_cleanup(easy);
+    endingTransfers = false;
+}
+
 } // namespace
 
 TransferId startTransfer(const Request& request, ExchangeDone done)
@@ -423,6 +449,14 @@ TransferId startTransfer(const Request& request, ExchangeDone done)
     static TransferId nextId = 1;
     if (!curlLibrary())
         return failWithoutLibrary(nextId++, std::move(done));
+    // Ended when the Qt application object goes, inside main(): a lookup's
+    // thread left running meets the libraries' globals as the process exits.
+    static bool registered = false;
+    if (!std::exchange(registered, true))
+        qAddPostRoutine([] {
+            registered = false;
+            endTransfers();
+        });
 
     auto transfer = std::make_unique<Transfer>();
     transfer->id = nextId++;

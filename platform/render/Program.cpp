@@ -142,6 +142,12 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
     }
     app.terminate();
     fnd::RunLoop::main().runUntilIdle();
+    // The screens go while Qt is still there, and what they run with them (a
+    // movie's media threads); the application object's end then ends the
+    // libraries' own threads and network exchanges, before this returns.
+    simulator.reset();
+    app.reset();
+    fnd::RunLoop::main().runUntilIdle();
     return code;
 }
 

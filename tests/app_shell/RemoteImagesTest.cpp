@@ -64,6 +64,7 @@ protected:
             p.done(pngBytes(solid({10, 10}, kRemote)), std::nullopt);
         else
             p.done(std::nullopt, fnd::Error{"test", 404, "not found"});
+        pump(); // decoded on a decode thread
     }
     std::vector<Pending> pending;
     std::shared_ptr<ui::ImageView> view;

@@ -288,6 +288,11 @@ TEST_F(SideMenuTest, AvatarTapIsTheFirstRow)
 
 TEST_F(SideMenuTest, LeavingTheStackReleasesTheContainerAndEndsThePoll)
 {
+    // Pictures fail at once: a settle waits for every one of them.
+    kit::setImageFetcher([](const std::string&, kit::ImageFetchDone done) {
+        done(std::nullopt, fnd::Error{"test", 404, "not found"});
+        return std::make_shared<Token>();
+    });
     std::weak_ptr<ZTSiedslipViewController> weak;
     std::weak_ptr<TabBarViewController> weakTabs;
     {

@@ -63,7 +63,11 @@ TEST_F(MoviePlayerTest, TheSampleTrailerPlaysUntilDone)
     EXPECT_EQ(player->playbackState(), kit::MoviePlaybackState::Playing);
     EXPECT_EQ(host->presentedViewController(), screen);
 
-    // Decoding runs in real time: the first frame comes within a bound.
+    // Paused from here on, the trailer cannot end by itself before "完成" is
+    // pressed, however slowly a busy machine decodes it: a paused player
+    // still shows its first frame.
+    player->pause();
+    EXPECT_EQ(player->playbackState(), kit::MoviePlaybackState::Paused);
     ASSERT_TRUE(waitFor([&] { return static_cast<bool>(player->currentFrame()) || player->hasFailed(); }, 30));
     ASSERT_FALSE(player->hasFailed());
     EXPECT_EQ(player->currentFrame().pixelSize(), (ui::Size{480, 270}));

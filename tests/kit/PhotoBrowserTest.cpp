@@ -123,6 +123,7 @@ TEST_F(PhotoBrowserTest, DraggingPagesAndArrivingPicturesShow)
     auto data = ui::Image::withColor(ui::Color::rgb(200, 40, 40), {30, 20}).pngData();
     auto done = std::move(pending.at("http://pics/0.png"));
     done(std::string(data.begin(), data.end()), std::nullopt);
+    pump(); // decoded on a decode thread
     EXPECT_TRUE(browser->photoOfPage(0)->isLoaded());
     EXPECT_TRUE(browser->photoOfPage(0)->image());
 }
@@ -144,6 +145,7 @@ TEST_F(PhotoBrowserTest, PagesDecodeAtTheirSizeAndGiveBackThePhotosTheyLeave)
     pump();
     deliver("http://pics/0.png");
     deliver("http://pics/1.png");
+    pump();
     const ui::Size page = browser->view()->bounds().size;
     const ui::Image first = browser->photoOfPage(0)->image();
     EXPECT_NEAR(first.pixelSize().width, page.width * 2, 1) << "fitted in the page at the screen's scale";
@@ -153,6 +155,7 @@ TEST_F(PhotoBrowserTest, PagesDecodeAtTheirSizeAndGiveBackThePhotosTheyLeave)
     EXPECT_FALSE(browser->photoOfPage(0)->image());
     EXPECT_FALSE(browser->photoOfPage(0)->isLoaded());
     browser->showPage(0);
+    pump();
     EXPECT_TRUE(browser->photoOfPage(0)->image());
     EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "http://pics/0.png"), 1);
 }
@@ -196,6 +199,7 @@ TEST_F(PhotoBrowserTest, SaveIsOfferedOnceThePhotoArrivedAndPutsItInTheAlbum)
     auto data = ui::Image::withColor(ui::Color::rgb(40, 160, 90), {24, 16}).pngData();
     auto done = std::move(pending.at("http://pics/3.png"));
     done(std::string(data.begin(), data.end()), std::nullopt);
+    pump();
     EXPECT_EQ(titles(), (std::vector<std::string>{"完成", "保存"}));
 
     struct Case {

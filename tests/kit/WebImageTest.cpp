@@ -2,6 +2,8 @@
 
 #include "bench/CameraJpeg.h"
 #include "platform/foundation/FileIO.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/PlumgroveTest.h"
+#include "tests/support/SandboxTest.h"
 
 #include <filesystem>
 
@@ -107,12 +110,14 @@ TEST_F(WebImageTest, LateLoadForAReusedCellIsDropped)
     table->setContentOffset({0, 44});
     ASSERT_EQ(table->cellForRow({0, 10}), cell);
     network.finish("http://img.test/0.png", pngBytes(ui::Color::red()));
+    pump();
     EXPECT_EQ(cell->imageView()->image(), placeholder) << "row 0's picture must not show in row 10";
     EXPECT_TRUE(std::find(rows->completed.begin(), rows->completed.end(), "http://img.test/0.png") ==
                 rows->completed.end());
     EXPECT_EQ(kit::imageURL(*cell->imageView()), "http://img.test/10.png");
 
     network.finish("http://img.test/10.png", pngBytes(ui::Color::blue()));
+    pump();
     EXPECT_EQ(cell->imageView()->image().pixel(0, 0), ui::Color::blue());
     EXPECT_EQ(rows->completed.back(), "http://img.test/10.png");
     // Row 0's picture was kept: back in view, it shows at once.
@@ -135,6 +140,7 @@ TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
     kit::setImageWithURL(*b, url, placeholder, kit::ImageOptions::None, record);
     EXPECT_EQ(network.fetches, 1);
     network.finish(url, pngBytes(ui::Color::green(), {4, 4}));
+    pump();
     EXPECT_EQ(a->image().pixel(0, 0), ui::Color::green());
     EXPECT_EQ(b->image().scale(), 2) << "the @2x name gives the scale";
     EXPECT_TRUE(std::filesystem::exists(kit::ImageCache::shared().diskPath(url)));
@@ -143,6 +149,7 @@ TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
     kit::setImageWithURL(*c, url, placeholder, kit::ImageOptions::None, record);
     kit::ImageCache::shared().clearMemory();
     kit::setImageWithURL(*c, url, placeholder, kit::ImageOptions::None, record);
+    pump(); // read and decoded on a decode thread
     EXPECT_EQ(types, (std::vector<kit::ImageCacheType>{kit::ImageCacheType::None, kit::ImageCacheType::None,
                                                        kit::ImageCacheType::Memory, kit::ImageCacheType::Disk}));
     EXPECT_EQ(network.fetches, 1);
@@ -175,10 +182,12 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
                              [&](const ui::Image&, const auto&, kit::ImageCacheType type, const std::string&) {
                                  types.push_back(type);
                              });
+        pump();
         EXPECT_TRUE(types.empty()) << "not taken from the disk";
         EXPECT_EQ(network.fetches, fetches + 1);
         EXPECT_FALSE(std::filesystem::exists(path));
         network.finish(url, pngBytes(ui::Color::blue()));
+        pump();
         EXPECT_EQ(view->image().pixel(0, 0), ui::Color::blue());
         EXPECT_LT(std::filesystem::file_size(path), 1024u);
     }
@@ -212,6 +221,7 @@ TEST_F(WebImageTest, ARequestsSizingIsAskedBeforeThePictureIsDecoded)
     Result refused;
     manager.loadImage(url, kit::ImageOptions::None, recordIn(refused), refuse);
     network.finish(url, bytes);
+    pump();
     EXPECT_EQ(asked, std::vector<ui::Size>{pixels});
     EXPECT_FALSE(refused.image);
     EXPECT_EQ(refused.error, kit::kWebImageErrorRefused);
@@ -224,6 +234,7 @@ TEST_F(WebImageTest, ARequestsSizingIsAskedBeforeThePictureIsDecoded)
     manager.loadImage(url, kit::ImageOptions::None, recordIn(plain));
     EXPECT_EQ(network.fetches, 2);
     network.finish(url, bytes);
+    pump();
     EXPECT_EQ(bounded.error, kit::kWebImageErrorRefused);
     EXPECT_TRUE(plain.image);
 
@@ -234,6 +245,7 @@ TEST_F(WebImageTest, ARequestsSizingIsAskedBeforeThePictureIsDecoded)
         asked.clear();
         Result cached;
         manager.loadImage(url, kit::ImageOptions::None, recordIn(cached), refuse);
+        pump();
         EXPECT_EQ(asked, std::vector<ui::Size>{pixels});
         EXPECT_EQ(cached.error, kit::kWebImageErrorRefused);
         EXPECT_EQ(cache.memoryCount(), from == kit::ImageCacheType::Memory ? 1u : 0u);
@@ -277,6 +289,7 @@ TEST_F(WebImageTest, APictureIsDecodedAtTheSizeItsViewDrawsIt)
         window->addSubview(view);
         kit::setImageWithURL(*view, url, placeholder);
         network.finish(url, bytes);
+        pump();
         const ui::Image shown = view->image();
         ASSERT_TRUE(shown);
         EXPECT_NEAR(shown.pixelSize().width, c.decoded.width, 1);
@@ -298,6 +311,7 @@ TEST_F(WebImageTest, TheMemoryCacheKeepsDecodedBytesWithinItsBound)
     for (int i = 0; i < 30; ++i) {
         manager.loadImage(address(i), kit::ImageOptions::None, {});
         network.finish(address(i), pngBytes(ui::Color::red(), {20, 20}));
+        pump();
         // The first, used again and again, stays.
         EXPECT_TRUE(cache.memoryImage(address(0)));
         EXPECT_LE(cache.memoryBytes(), 10 * each);
@@ -309,6 +323,7 @@ TEST_F(WebImageTest, TheMemoryCacheKeepsDecodedBytesWithinItsBound)
     const std::string large = "http://img.test/large.png";
     manager.loadImage(large, kit::ImageOptions::None, {});
     network.finish(large, pngBytes(ui::Color::red(), {40, 40}));
+    pump();
     EXPECT_FALSE(cache.memoryImage(large));
     EXPECT_TRUE(cache.memoryImage(address(29))) << "it pushed nothing out";
 }
@@ -330,14 +345,52 @@ TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
                       const std::string&) { from.push_back(type); };
     kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
     network.finish(url, bench::cameraJpeg(1600, 1200));
+    pump();
     EXPECT_NEAR(small->image().pixelSize().width, 100, 1);
 
     kit::setImageWithURL(*large, url, placeholder, kit::ImageOptions::None, record);
+    pump();
     EXPECT_NEAR(large->image().pixelSize().width, 600, 1);
     kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
     EXPECT_NEAR(small->image().pixelSize().width, 600, 1);
     EXPECT_EQ(network.fetches, 1);
     EXPECT_EQ(from, (std::vector{kit::ImageCacheType::None, kit::ImageCacheType::Disk, kit::ImageCacheType::Memory}));
+}
+
+// A request's sizing is asked once for a picture, however many of memory,
+// disk and download it passes: a page's picture budget is charged per answer.
+TEST_F(WebImageTest, ARequestsSizingIsAskedOncePerPicture)
+{
+    const ui::Size source{1600, 1200};
+    for (const bool onDisk : {true, false}) {
+        SCOPED_TRACE(onDisk ? "the memory holds it smaller, the disk has it" : "the memory holds it smaller, no file");
+        const std::string url = std::string("http://img.test/asked-") + (onDisk ? "disk" : "fetched") + ".jpg";
+        auto small = ui::ImageView::make({0, 0, 50, 50});
+        small->setContentMode(ui::ContentMode::ScaleAspectFit);
+        window->addSubview(small);
+        kit::setImageWithURL(*small, url, placeholder);
+        network.finish(url, bench::cameraJpeg(static_cast<int>(source.width), static_cast<int>(source.height)));
+        pump();
+        ASSERT_NEAR(small->image().pixelSize().width, 100, 1);
+        if (!onDisk)
+            std::filesystem::remove(kit::ImageCache::shared().diskPath(url));
+
+        std::vector<ui::Size> asked;
+        ui::Image shown;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) { shown = image; },
+            [&](ui::Size pixels) -> std::optional<ui::Size> {
+                asked.push_back(pixels);
+                return ui::Size{600, 450};
+            });
+        pump();
+        if (!onDisk)
+            network.finish(url, bench::cameraJpeg(static_cast<int>(source.width), static_cast<int>(source.height)));
+        pump();
+        EXPECT_EQ(asked, std::vector<ui::Size>{source});
+        EXPECT_NEAR(shown.pixelSize().width, 600, 1);
+    }
 }
 
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
@@ -352,6 +405,7 @@ TEST_F(WebImageTest, FailuresNoAddressAndRetry)
     };
     kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
     network.finish(url, std::string("not a picture"));
+    pump();
     EXPECT_EQ(view->image(), placeholder);
     kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
     EXPECT_EQ(network.fetches, 1) << "a failed address is not tried again";
@@ -369,6 +423,7 @@ TEST_F(WebImageTest, FailuresNoAddressAndRetry)
     kit::setBackgroundImageWithURL(*button, "http://img.test/bg.png", ui::ControlState::Normal, placeholder);
     network.finish("http://img.test/bg.png", pngBytes(ui::Color::red()));
     network.finish("http://img.test/n.png", pngBytes(ui::Color::blue()));
+    pump();
     EXPECT_EQ(button->image(ui::ControlState::Normal).pixel(0, 0), ui::Color::blue());
     EXPECT_EQ(button->backgroundImage(ui::ControlState::Normal).pixel(0, 0), ui::Color::red());
 }
@@ -413,6 +468,49 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
     EXPECT_EQ(tooLarge->code, -1103);
     EXPECT_EQ(view->image(), placeholder);
     server.stop();
+}
+
+// ---- quitting while pictures load
+
+// A child: views start loading pictures from `address` (a server that never
+// answers) with the app home at `home`, and it returns at once, or once the
+// downloads are on their way ("sent").
+int loadPicturesAndQuit(const std::vector<std::string>& args)
+{
+    if (args.size() != 3)
+        return 2;
+    fnd::Paths::setHome(args[0]);
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (int i = 0; i < 6; ++i) {
+        views.push_back(ui::ImageView::make({0, 0, 40, 40}));
+        kit::setImageWithURL(*views.back(), args[1] + "?n=" + std::to_string(i));
+    }
+    if (args[2] == "sent")
+        fnd::RunLoop::main().runUntilIdle();
+    return 0;
+}
+const bool childRegistered = pgtest::registerChild("load-pictures-and-quit", &loadPicturesAndQuit);
+
+class QuitWhileLoadingTest : public pgtest::SandboxTest {};
+
+// The program returns from main() while downloads and decodes run: each
+// child ends with 0, no thread of its own left behind.
+TEST_F(QuitWhileLoadingTest, AProgramQuittingWhilePicturesLoadEndsCleanly)
+{
+    server->route(sandbox::Service::Community, "GET", "never.jpg", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        auto reply = sandbox::Reply::text("", "image/jpeg");
+        reply.hold = true;
+        return reply;
+    });
+    const std::string address = server->baseURL(sandbox::Service::Community) + "never.jpg";
+    // Cached files for half the pictures, read and decoded on the decode threads.
+    for (int i = 0; i < 6; i += 2)
+        ASSERT_TRUE(fnd::writeFileAtomically(kit::ImageCache::shared().diskPath(address + "?n=" + std::to_string(i)),
+                                             bench::cameraJpeg(1600, 1200)));
+    for (int i = 0; i < 16; ++i) {
+        const std::string when = i % 2 ? "sent" : "at once";
+        EXPECT_EQ(pgtest::runChild("load-pictures-and-quit", {home().string(), address, when}), 0) << i << " " << when;
+    }
 }
 
 } // namespace

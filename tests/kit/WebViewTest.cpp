@@ -240,10 +240,12 @@ TEST_F(WebViewTest, FinishWaitsForPicturesAWhileAndLatePicturesStillShow)
         EXPECT_EQ(recorder->finishes, finished);
         EXPECT_TRUE(view->isLoading() == (finished == 0));
         web.deliverPicture("http://pics/a.png", {200, 150});
+        pump(); // decoded on a decode thread
         advance(kit::WebView::kPictureGroupWait);
         EXPECT_GE(view->scrollView()->contentSize().height, before + 150) << "laid out as it came";
         EXPECT_EQ(recorder->finishes, finished);
         web.deliverPicture("http://pics/b.png", {100, 300});
+        pump();
         EXPECT_EQ(recorder->finishes, 1);
         advance(kit::WebView::kPictureGroupWait);
         EXPECT_GE(view->scrollView()->contentSize().height, before + 450);
@@ -270,6 +272,7 @@ TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLoo
     const auto wholeShot = render::renderScreen(1).pngData();
     web.deliverPicture("http://pics/top.png", {120, 90});
     web.deliverPicture("http://pics/end.png", {100, 100});
+    pump();
     ASSERT_EQ(recorder->finishes, 1);
     kit::resetWebImageForTesting();
     web.install();
@@ -298,6 +301,7 @@ TEST_F(WebViewTest, ALongPageShowsItsFirstScreenAFrameBeforeTheWholePageWhichLoo
     EXPECT_TRUE(render::renderScreen(1).pngData() == wholeShot);
     web.deliverPicture("http://pics/top.png", {120, 90});
     web.deliverPicture("http://pics/end.png", {100, 100});
+    pump();
     EXPECT_EQ(recorder->finishes, 2);
     EXPECT_FALSE(view->isLoading());
 
@@ -653,6 +657,7 @@ TEST_F(WebViewTest, PicturesArrivingTogetherTakeOneLayoutAndOnesAfterThePageWasL
 
     // Asked before that pass, the page answers with the pictures in.
     web.deliverPicture("http://pics/c.png", {100, 100});
+    pump();
     EXPECT_EQ(recorder->finishes, 1);
     EXPECT_GE(height(), before + 550);
 

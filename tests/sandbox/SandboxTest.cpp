@@ -406,12 +406,13 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
     // A stalled answer waits like a held one; the route has acted already.
     acted = 0;
     server.injectFault(Service::Community, "POST", "post/reply", Fault::Stall, 1);
+    // Emptied first: the release waits for this request, not the ones before.
+    server.clearLog();
     std::thread release([this] {
         while (server.requestCount() == 0)
             std::this_thread::yield();
         server.releaseHeldReplies();
     });
-    server.clearLog();
     auto late = client().Post("/community/post/reply", "content=x", "application/x-www-form-urlencoded");
     release.join();
     ASSERT_TRUE(late);

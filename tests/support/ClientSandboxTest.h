@@ -5,6 +5,7 @@
 
 #include "app/service/ZTConfig.h"
 #include "platform/foundation/Settings.h"
+#include "platform/kit/WebImage.h"
 #include "platform/net/Reachability.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
@@ -27,10 +28,18 @@ protected:
         net::Reachability::setForcedStatus(net::Reachability::Status::Reachable);
     }
 
-    // Until every request so far has been answered and its callbacks have run.
+    void TearDown() override
+    {
+        // Pictures still on their way end here, not after the server or the process.
+        kit::ImageManager::shared().reset();
+        SandboxTest::TearDown();
+    }
+
+    // Until every request so far, pictures included, has been answered and
+    // its callbacks have run.
     void settle()
     {
-        waitFor([] { return net::runningTaskCount() == 0; });
+        waitFor([] { return net::runningTaskCount() == 0 && kit::ImageManager::shared().runningDownloads() == 0; });
         pump();
     }
 };

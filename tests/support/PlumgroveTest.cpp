@@ -5,10 +5,21 @@
 #include "platform/ui/MissingImages.h"
 #include "tests/support/MissingImages.h"
 
-#include <algorithm>
+#include <QtGui/QGuiApplication>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
 #include <random>
+#include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace pgtest {
 
@@ -82,6 +93,70 @@ bool Test::waitFor(const std::function<bool()>& done, double timeout)
     bool ok = loop().runUntil(done, timeout);
     EXPECT_TRUE(ok) << "condition not reached within " << timeout << " s";
     return ok;
+}
+
+namespace {
+constexpr const char* kChildFlag = "--child";
+
+std::map<std::string, ChildMain>& children()
+{
+    static std::map<std::string, ChildMain> map;
+    return map;
+}
+
+std::size_t threadCount()
+{
+    std::error_code ec;
+    std::size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
+        ++count;
+    return count;
+}
+} // namespace
+
+bool registerChild(const char* name, ChildMain child)
+{
+    children()[name] = child;
+    return true;
+}
+
+int runChild(const std::string& name, const std::vector<std::string>& args)
+{
+    std::vector<std::string> words{"/proc/self/exe", kChildFlag, name};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::optional<int> runAsChild(int argc, char** argv)
+{
+    if (argc < 3 || std::strcmp(argv[1], kChildFlag) != 0)
+        return std::nullopt;
+    auto found = children().find(argv[2]);
+    if (found == children().end())
+        return 2;
+    const std::vector<std::string> args(argv + 3, argv + argc);
+    // A thread sanitizer starts one of its own with the first thread made:
+    // made and ended here, theirs is counted before.
+    std::thread([] {}).join();
+    const std::size_t threadsBefore = threadCount();
+    int code = 0;
+    {
+        QGuiApplication app(argc, argv);
+        code = found->second(args);
+    }
+    // Left running, a thread meets the libraries' globals as they go.
+    constexpr int kThreadsLeft = 3;
+    return code == 0 && threadCount() != threadsBefore ? kThreadsLeft : code;
 }
 
 } // namespace pgtest

@@ -9,6 +9,9 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace pgtest {
 
@@ -46,5 +49,18 @@ inline bool registerResetHooks(std::initializer_list<ResetHook> hooks)
         registerResetHook(hook);
     return true;
 }
+
+// A test may run its own program again as a child that does one thing
+// inside a Qt application and returns from main(): how such a program ends
+// is the test's to check. A child ends with 0 only when it returned 0 and,
+// once its application object has gone, no thread it started is left.
+using ChildMain = int (*)(const std::vector<std::string>& args);
+// Registers a child by name (at static initialisation, as hooks are).
+bool registerChild(const char* name, ChildMain child);
+// This program run again as the child `name` with `args`: its exit code, or
+// 128 plus the signal that ended it.
+int runChild(const std::string& name, const std::vector<std::string>& args = {});
+// For main(): when this process was started as a child, its exit code.
+std::optional<int> runAsChild(int argc, char** argv);
 
 } // namespace pgtest
