@@ -1,13 +1,14 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Renderer.h"
-#include "platform/render/internal/Painter.h"
+#include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/ViewPainters.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtGui/QImage>
@@ -155,7 +156,7 @@ TEST_F(KeptPicturesTest, CopiesAreMadeBetweenFrames)
 // stays within its bound.
 TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
 {
-    using render::detail::takePixels;
+    using ui::detail::takePixels;
     QImage frame = takePixels({750, 1334}, QImage::Format_RGB32);
     const uchar* memory = frame.constBits();
     frame = QImage();
@@ -165,8 +166,8 @@ TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
     for (int i = 0; i < 30; ++i)
         many.push_back(takePixels({1242, 2208}, QImage::Format_RGB32));
     many.clear();
-    EXPECT_LE(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes);
-    EXPECT_GT(render::detail::freePixelBytes(), render::detail::kMaxFreePixelBytes / 2);
+    EXPECT_LE(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes);
+    EXPECT_GT(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes / 2);
 }
 
 // The flags the system keeps for the mapping holding `address`, as
@@ -204,7 +205,7 @@ TEST_F(KeptPicturesTest, FrameSizedBitmapsLieOnLargePages)
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
-        const QImage bitmap = render::detail::takePixels(k.pixels, QImage::Format_ARGB32_Premultiplied);
+        const QImage bitmap = ui::detail::takePixels(k.pixels, QImage::Format_ARGB32_Premultiplied);
         ASSERT_FALSE(bitmap.isNull());
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bitmap.constBits()) % (std::uintptr_t{2} << 20), 0u);
         if (systemHasThem) {

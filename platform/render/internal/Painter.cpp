@@ -1,5 +1,6 @@
 #include "platform/render/internal/Painter.h"
 
+#include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/ViewPainters.h"
 
 #include "platform/ui/Application.h"
@@ -9,7 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
-#include "platform/ui/internal/Pages.h"
+#include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtGui/QPainter>
@@ -17,14 +18,11 @@
 #include <QtGui/QPicture>
 #include <QtGui/QRegion>
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -759,7 +757,7 @@ bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
     if (pixels.isEmpty())
         return true;
     const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
-    QImage canvas = takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas = ::ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
     canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
     canvas.setDotsPerMeterY(2835);
     canvas.fill(Qt::transparent);
@@ -928,133 +926,10 @@ void paintBody(QPainter& p, View& v)
 
 } // namespace
 
-namespace {
-
-// Memory for bitmaps, kept once let go and handed out again. A bitmap made
-// here paints straight on a kept buffer and gives it back when its last
-// copy goes, on whatever thread.
-class PixelMemory {
-public:
-    static PixelMemory& shared()
-    {
-        static auto* memory = new PixelMemory(); // outlives every bitmap
-        return *memory;
-    }
-
-    QImage take(QSize pixels, QImage::Format format)
-    {
-        const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
-        const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
-        if (bytes < kSmallest) {
-            // The allocator itself serves small ones from pages it keeps.
-            return QImage(pixels, format);
-        }
-        Ticket* ticket = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            // The smallest buffer that holds it without wasting much.
-            auto best = free_.end();
-            for (auto it = free_.begin(); it != free_.end(); ++it)
-                if (it->capacity >= bytes && it->capacity <= capacityFor(bytes) + bytes / 4 + kSmallest &&
-                    (best == free_.end() || it->capacity < best->capacity))
-                    best = it;
-            if (best != free_.end()) {
-                ticket = new Ticket{best->buffer, best->capacity};
-                freeBytes_ -= best->capacity;
-                free_.erase(best);
-            }
-        }
-        if (!ticket) {
-            const std::size_t capacity = capacityFor(bytes);
-            auto* buffer = mapPages(capacity);
-            if (!buffer)
-                return {};
-            ::ui::detail::makePages(buffer, capacity); // every pixel is written
-            ticket = new Ticket{buffer, capacity};
-        }
-        return QImage(ticket->buffer, pixels.width(), pixels.height(), bytesPerLine, format, &PixelMemory::giveBack,
-                      ticket);
-    }
-
-    std::size_t freeBytes()
-    {
-        std::lock_guard lock(mutex_);
-        return freeBytes_;
-    }
-
-private:
-    static constexpr std::size_t kSmallest = std::size_t{64} << 10;
-    static constexpr std::size_t kPage = 4096;
-    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-    // Whole large pages where they waste little.
-    static std::size_t capacityFor(std::size_t bytes)
-    {
-        const std::size_t large = (bytes + kLargePage - 1) / kLargePage * kLargePage;
-        return large - bytes <= bytes / 8 ? large : (bytes + kPage - 1) / kPage * kPage;
-    }
-
-    // Memory of its own for a bitmap, on large pages where the system has
-    // them: a fresh bitmap then costs a fault per 2 MB instead of one per
-    // 4 KB, and a fault is dear where pages are mapped through a hypervisor.
-    static uchar* mapPages(std::size_t capacity)
-    {
-        const std::size_t mapped = capacity + kLargePage;
-        void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (raw == MAP_FAILED)
-            return nullptr;
-        const auto from = reinterpret_cast<std::uintptr_t>(raw);
-        const auto start = (from + kLargePage - 1) & ~(kLargePage - 1);
-        if (start > from)
-            ::munmap(raw, start - from);
-        if (const std::size_t tail = from + mapped - (start + capacity); tail > 0)
-            ::munmap(reinterpret_cast<void*>(start + capacity), tail);
-        auto* buffer = reinterpret_cast<uchar*>(start);
-        ::madvise(buffer, capacity, MADV_HUGEPAGE); // only a hint
-        return buffer;
-    }
-
-    struct Ticket {
-        uchar* buffer;
-        std::size_t capacity;
-    };
-
-    static void giveBack(void* info)
-    {
-        auto* ticket = static_cast<Ticket*>(info);
-        PixelMemory& memory = shared();
-        std::vector<Ticket> dropped;
-        {
-            std::lock_guard lock(memory.mutex_);
-            memory.free_.push_back(*ticket);
-            memory.freeBytes_ += ticket->capacity;
-            // The longest unused go first.
-            while (memory.freeBytes_ > kMaxFreePixelBytes) {
-                dropped.push_back(memory.free_.front());
-                memory.freeBytes_ -= memory.free_.front().capacity;
-                memory.free_.erase(memory.free_.begin());
-            }
-        }
-        for (const Ticket& buffer : dropped)
-            ::munmap(buffer.buffer, buffer.capacity);
-        delete ticket;
-    }
-
-    std::mutex mutex_;
-    std::vector<Ticket> free_; // least recently given back first
-    std::size_t freeBytes_ = 0;
-};
-
-} // namespace
-
-QImage takePixels(QSize pixels, QImage::Format format) { return PixelMemory::shared().take(pixels, format); }
-
-std::size_t freePixelBytes() { return PixelMemory::shared().freeBytes(); }
-
 QImage makeScreenCanvas(ui::Size size, double scale)
 {
     const QSize pixels = canvasPixels(size, scale);
-    QImage img = takePixels(pixels, QImage::Format_RGB32);
+    QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);
     if (img.isNull())
         return makeCanvas(size, scale, true);
     img.setDotsPerMeterX(2835);
@@ -1069,7 +944,7 @@ QImage makeScreenCanvas(ui::Size size, double scale)
 QImage makeCanvas(ui::Size size, double scale, bool opaque)
 {
     const QSize pixels = canvasPixels(size, scale);
-    QImage img = takePixels(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    QImage img = ::ui::detail::takePixels(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
     img.setDotsPerMeterX(2835); // 72 dpi: one font point is one unit, as measured
     img.setDotsPerMeterY(2835);
     img.fill(opaque ? Qt::black : Qt::transparent);
@@ -1216,82 +1091,6 @@ std::optional<std::uint64_t> subtreeSignature(View& v)
     return sig.value();
 }
 
-// The last picture of each fading view, with what it was painted from.
-class FadePictures {
-public:
-    struct Key {
-        std::uint64_t signature = 0;
-        QRectF extent;
-        double scale = 0;
-        int hints = 0;
-        friend bool operator==(const Key&, const Key&) = default;
-    };
-
-    static FadePictures& shared()
-    {
-        static auto* pictures = new FadePictures(); // views may go at exit
-        return *pictures;
-    }
-
-    // The picture kept for `v` and `key`, or null.
-    const QImage* find(const View& v, const Key& key)
-    {
-        for (auto& e : entries_)
-            if (e.view == &v && !e.alive.expired() && e.key == key) {
-                e.used = ++clock_;
-                return &e.picture;
-            }
-        return nullptr;
-    }
-
-    // Keeps `picture` as `v`'s, in place of what it had; older ones go
-    // past the bound.
-    void keep(const View& v, const Key& key, QImage picture)
-    {
-        forget(&v);
-        ++painted_;
-        const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
-        if (bytes > kMaxFadePictureBytes)
-            return;
-        std::erase_if(entries_, [](const Entry& e) { return e.alive.expired(); });
-        bytes_ += bytes;
-        entries_.push_back({&v, v.weak_from_this(), key, std::move(picture), ++clock_});
-        while (bytes_ > kMaxFadePictureBytes) {
-            auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                           [](const Entry& a, const Entry& b) { return a.used < b.used; });
-            bytes_ -= static_cast<std::size_t>(oldest->picture.sizeInBytes());
-            entries_.erase(oldest);
-        }
-    }
-
-    void forget(const View* v)
-    {
-        for (auto it = entries_.begin(); it != entries_.end(); ++it)
-            if (it->view == v) {
-                bytes_ -= static_cast<std::size_t>(it->picture.sizeInBytes());
-                entries_.erase(it);
-                return;
-            }
-    }
-
-    KeptFadePictures kept() const { return {entries_.size(), bytes_, painted_}; }
-
-private:
-    FadePictures() { watchViewsGoing(); }
-
-    struct Entry {
-        const View* view;
-        std::weak_ptr<const void> alive; // a later view may take the address
-        Key key;
-        QImage picture;
-        std::uint64_t used;
-    };
-    std::vector<Entry> entries_;
-    std::size_t bytes_ = 0;
-    std::size_t painted_ = 0;
-    std::uint64_t clock_ = 0;
-};
-
 // The picture of a view's subtree over `extent` at `scale`. For a fading
 // view, the one painted for an earlier frame while the subtree shows the
 // same, so that a fade blends one picture at each step of the view's alpha,
@@ -1317,10 +1116,6 @@ QImage subtreePicture(const QPainter& p, View& v, const QRectF& extent, double s
 }
 
 } // namespace
-
-KeptFadePictures keptFadePictures() { return FadePictures::shared().kept(); }
-
-void forgetFadePicture(const ui::View* view) { FadePictures::shared().forget(view); }
 
 void paintSubtree(QPainter& p, View& v)
 {

@@ -40,32 +40,10 @@ QImage makeCanvas(ui::Size size, double scale, bool opaque = false);
 
 // The bitmap a whole-screen frame is painted on: opaque RGB32, the format
 // the window and the snapshots use, on the 72-dpi device. It comes from kept
-// memory (see takePixels), so a frame neither faults in fresh pages nor
+// memory (see ui::detail::takePixels), so a frame neither faults in fresh pages nor
 // clears what paintScreen covers anyway; what it holds before paintScreen is
 // undefined.
 QImage makeScreenCanvas(ui::Size size, double scale);
-
-// A bitmap of 32 bits a pixel whose pixels are undefined, on memory that an
-// earlier bitmap let go where some fits: frames, pictures painted apart and
-// kept copies then land on pages already in place instead of faulting fresh
-// ones in, which costs more than painting them. Its memory is kept again
-// when its last copy goes (on whatever thread), up to kMaxFreePixelBytes.
-QImage takePixels(QSize pixels, QImage::Format format);
-inline constexpr std::size_t kMaxFreePixelBytes = std::size_t{48} << 20; // a dozen frames at scale 2
-// Memory kept for bitmaps and not in use now.
-std::size_t freePixelBytes();
-
-// Fading views' pictures, kept while their view lives and shows the same,
-// up to this many bytes in all (three screens at scale 3).
-inline constexpr std::size_t kMaxFadePictureBytes = std::size_t{36} << 20;
-struct KeptFadePictures {
-    std::size_t entries = 0;
-    std::size_t bytes = 0;
-    std::size_t painted = 0; // pictures painted so far
-};
-KeptFadePictures keptFadePictures();
-// Drops what is kept for a view that goes.
-void forgetFadePicture(const ui::View* view);
 
 // Draws an image into a rectangle honouring its caps (stretched or tiled).
 void drawImage(QPainter& painter, const ui::Image& image, const ui::Rect& rect);

@@ -1,5 +1,6 @@
 #include "platform/render/internal/ViewPainters.h"
 
+#include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/Painter.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/internal/Pages.h"
+#include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
 #include "platform/ui/internal/ViewLifetime.h"
 
@@ -224,7 +226,7 @@ private:
 // `part` of `picture`, on kept memory.
 QImage copyOf(const QImage& picture, const QRect& part)
 {
-    QImage out = takePixels(part.size(), picture.format());
+    QImage out = ::ui::detail::takePixels(part.size(), picture.format());
     if (out.isNull())
         return picture.copy(part);
     const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
@@ -1051,7 +1053,7 @@ constexpr std::size_t kDrawnSizesKept = 8;
 // The image drawn whole at `pixels`, on kept memory.
 QImage drawnCopy(const ui::Image& image, QSize pixels, const ui::Size& points)
 {
-    QImage picture = takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage picture = ::ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
     if (picture.isNull())
         return picture;
     picture.fill(Qt::transparent);

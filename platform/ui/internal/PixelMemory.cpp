@@ -1,0 +1,136 @@
+#include "platform/ui/internal/PixelMemory.h"
+
+#include "platform/ui/internal/Pages.h"
+
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+namespace ui::detail {
+
+namespace {
+
+// Memory for bitmaps, kept once let go and handed out again. A bitmap made
+// here paints straight on a kept buffer and gives it back when its last
+// copy goes, on whatever thread.
+class PixelMemory {
+public:
+    static PixelMemory& shared()
+    {
+        static auto* memory = new PixelMemory(); // outlives every bitmap
+        return *memory;
+    }
+
+    QImage take(QSize pixels, QImage::Format format)
+    {
+        const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
+        const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
+        if (bytes < kSmallest) {
+            // The allocator itself serves small ones from pages it keeps.
+            return QImage(pixels, format);
+        }
+        Ticket* ticket = nullptr;
+        {
+            std::lock_guard lock(mutex_);
+            // The smallest buffer that holds it without wasting much.
+            auto best = free_.end();
+            for (auto it = free_.begin(); it != free_.end(); ++it)
+                if (it->capacity >= bytes && it->capacity <= capacityFor(bytes) + bytes / 4 + kSmallest &&
+                    (best == free_.end() || it->capacity < best->capacity))
+                    best = it;
+            if (best != free_.end()) {
+                ticket = new Ticket{best->buffer, best->capacity};
+                freeBytes_ -= best->capacity;
+                free_.erase(best);
+            }
+        }
+        if (!ticket) {
+            const std::size_t capacity = capacityFor(bytes);
+            auto* buffer = mapPages(capacity);
+            if (!buffer)
+                return {};
+            makePages(buffer, capacity); // every pixel is written
+            ticket = new Ticket{buffer, capacity};
+        }
+        return QImage(ticket->buffer, pixels.width(), pixels.height(), bytesPerLine, format, &PixelMemory::giveBack,
+                      ticket);
+    }
+
+    std::size_t freeBytes()
+    {
+        std::lock_guard lock(mutex_);
+        return freeBytes_;
+    }
+
+private:
+    static constexpr std::size_t kSmallest = std::size_t{64} << 10;
+    static constexpr std::size_t kPage = 4096;
+    static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+    // Whole large pages where they waste little.
+    static std::size_t capacityFor(std::size_t bytes)
+    {
+        const std::size_t large = (bytes + kLargePage - 1) / kLargePage * kLargePage;
+        return large - bytes <= bytes / 8 ? large : (bytes + kPage - 1) / kPage * kPage;
+    }
+
+    // Memory of its own for a bitmap, on large pages where the system has
+    // them: a fresh bitmap then costs a fault per 2 MB instead of one per
+    // 4 KB, and a fault is dear where pages are mapped through a hypervisor.
+    static uchar* mapPages(std::size_t capacity)
+    {
+        const std::size_t mapped = capacity + kLargePage;
+        void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (raw == MAP_FAILED)
+            return nullptr;
+        const auto from = reinterpret_cast<std::uintptr_t>(raw);
+        const auto start = (from + kLargePage - 1) & ~(kLargePage - 1);
+        if (start > from)
+            ::munmap(raw, start - from);
+        if (const std::size_t tail = from + mapped - (start + capacity); tail > 0)
+            ::munmap(reinterpret_cast<void*>(start + capacity), tail);
+        auto* buffer = reinterpret_cast<uchar*>(start);
+        ::madvise(buffer, capacity, MADV_HUGEPAGE); // only a hint
+        return buffer;
+    }
+
+    struct Ticket {
+        uchar* buffer;
+        std::size_t capacity;
+    };
+
+    static void giveBack(void* info)
+    {
+        auto* ticket = static_cast<Ticket*>(info);
+        PixelMemory& memory = shared();
+        std::vector<Ticket> dropped;
+        {
+            std::lock_guard lock(memory.mutex_);
+            memory.free_.push_back(*ticket);
+            memory.freeBytes_ += ticket->capacity;
+            // The longest unused go first.
+            while (memory.freeBytes_ > kMaxFreePixelBytes) {
+                dropped.push_back(memory.free_.front());
+                memory.freeBytes_ -= memory.free_.front().capacity;
+                memory.free_.erase(memory.free_.begin());
+            }
+        }
+        for (const Ticket& buffer : dropped)
+            ::munmap(buffer.buffer, buffer.capacity);
+        delete ticket;
+    }
+
+    std::mutex mutex_;
+    std::vector<Ticket> free_; // least recently given back first
+    std::size_t freeBytes_ = 0;
+};
+
+} // namespace
+
+QImage takePixels(QSize pixels, QImage::Format format) { return PixelMemory::shared().take(pixels, format); }
+
+std::size_t freePixelBytes() { return PixelMemory::shared().freeBytes(); }
+
+} // namespace ui::detail
