@@ -1,5 +1,6 @@
 #include "tests/support/PlumgroveTest.h"
 
+#include "platform/kit/WebView.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/ViewPainters.h"
@@ -168,6 +169,29 @@ TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
     many.clear();
     EXPECT_LE(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes);
     EXPECT_GT(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes / 2);
+}
+
+// A page's tiles lie on the same kept memory as other bitmaps: once the
+// page goes, bitmaps of a tile's size land on what its tiles let go.
+TEST_F(KeptPicturesTest, APagesTilesShareTheBitmapMemory)
+{
+    std::string html = "<html><body style=\"margin:0\">";
+    for (int i = 0; i < 40; ++i)
+        html += "<p>第" + std::to_string(i + 1) + "段：竹溪会自营仓发货，七天无理由退换。</p>";
+    html += "</body></html>";
+    auto web = kit::WebView::make({0, 0, 375, 600});
+    web->setBackgroundColor(Color::white());
+    web->loadHTMLString(html);
+    pump();
+    for (int frame = 0; frame < 2; ++frame) // tiles are made from the second frame on
+        render::renderView(*web, 2);
+    web.reset();
+    pump();
+    const std::size_t free = ui::detail::freePixelBytes();
+    std::vector<QImage> tiles;
+    for (int i = 0; i < 4; ++i)
+        tiles.push_back(ui::detail::takePixels({750, 128}, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_LE(ui::detail::freePixelBytes() + 4 * std::size_t{750 * 4 * 128}, free);
 }
 
 // The flags the system keeps for the mapping holding `address`, as

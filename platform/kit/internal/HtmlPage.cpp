@@ -5,6 +5,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <litehtml.h>
@@ -22,13 +23,10 @@
 #include <functional>
 #include <limits>
 #include <map>
-#include <mutex>
 #include <set>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
-
-#include <sys/mman.h>
 
 namespace kit::detail {
 
@@ -133,72 +131,6 @@ void skipOutside(const litehtml::element::ptr& parent, int top, const litehtml::
         }
     }
 }
-
-// Pixels for tiles, kept for the next page once one goes: fresh memory
-// costs a page fault per 4 KB on first touch, more than painting a tile.
-// Mapped apart from the heap, where they would sit among the engine's many
-// small blocks, which it then allocates around slowly.
-class TileBuffers {
-public:
-    static constexpr std::size_t kKept = 24;
-
-    static TileBuffers& shared()
-    {
-        static auto* buffers = new TileBuffers(); // outlives every tile
-        return *buffers;
-    }
-
-    // A 32-bit image of `width` x `height` over a buffer of `width` x `rows`.
-    QImage take(int width, int height, int rows, QImage::Format format)
-    {
-        const qsizetype bytesPerLine = static_cast<qsizetype>(width) * 4;
-        const std::size_t bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(rows);
-        void* address = nullptr;
-        {
-            std::lock_guard lock(mutex_);
-            if (bytes_ != bytes) {
-                for (void* b : free_)
-                    ::munmap(b, bytes_);
-                free_.clear();
-                bytes_ = bytes;
-            }
-            if (!free_.empty()) {
-                address = free_.back();
-                free_.pop_back();
-            }
-        }
-        if (!address)
-            address = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (address == MAP_FAILED)
-            return QImage(width, height, format);
-        return QImage(static_cast<uchar*>(address), width, height, bytesPerLine, format, &TileBuffers::giveBack,
-                      new Ticket{address, bytes});
-    }
-
-private:
-    struct Ticket {
-        void* address;
-        std::size_t bytes;
-    };
-
-    static void giveBack(void* info)
-    {
-        std::unique_ptr<Ticket> ticket(static_cast<Ticket*>(info));
-        TileBuffers& buffers = shared();
-        {
-            std::lock_guard lock(buffers.mutex_);
-            if (ticket->bytes == buffers.bytes_ && buffers.free_.size() < kKept) {
-                buffers.free_.push_back(ticket->address);
-                return;
-            }
-        }
-        ::munmap(ticket->address, ticket->bytes);
-    }
-
-    std::mutex mutex_;
-    std::size_t bytes_ = 0;
-    std::vector<void*> free_;
-};
 
 } // namespace
 
@@ -1117,7 +1049,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
         friend bool operator==(const TileKey&, const TileKey&) = default;
     };
     static constexpr int kTileRows = 128;
-    static constexpr std::size_t kKeptTiles = TileBuffers::kKept; // two screens and some at scale 2
+    static constexpr std::size_t kKeptTiles = 24; // two screens and some at scale 2
     std::vector<Tile> tiles;
     TileKey tileKey;
     std::uint64_t tileClock = 0;
@@ -1251,7 +1183,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
                                       [](const Tile& a, const Tile& b) { return a.used < b.used; });
             const int top = index * kTileRows;
             it->index = index;
-            it->pixels = TileBuffers::shared().take(columns, std::min(kTileRows, rows - top), kTileRows, tileKey.format);
+            // On memory other bitmaps let go: fresh pages cost more than painting a tile.
+            it->pixels = ui::detail::takePixels({columns, std::min(kTileRows, rows - top)}, tileKey.format);
             it->pixels.setDotsPerMeterX(tileKey.dotsPerMeterX);
             it->pixels.setDotsPerMeterY(tileKey.dotsPerMeterY);
             it->pixels.fill(QColor::fromRgba(tileKey.backdrop));
