@@ -287,7 +287,10 @@ void ProgressHUD::layoutSubviews()
     const double boxHeight = contentHeight + 2 * margin_;
     const double cx = b.midX() + xOffset_;
     const double cy = b.midY() + yOffset_;
-    box_ = {cx - boxWidth / 2, cy - boxHeight / 2, boxWidth, boxHeight};
+    const ui::Rect box{cx - boxWidth / 2, cy - boxHeight / 2, boxWidth, boxHeight};
+    if (box != box_)
+        setNeedsDisplay(); // draw() paints the box
+    box_ = box;
 
     double y = box_.y() + margin_;
     if (indicator_) {

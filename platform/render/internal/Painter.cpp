@@ -15,7 +15,6 @@
 
 #include <QtGui/QPainter>
 #include <QtGui/QPainterPath>
-#include <QtGui/QPicture>
 #include <QtGui/QRegion>
 
 #include <algorithm>
@@ -1066,14 +1065,10 @@ std::optional<std::uint64_t> subtreeSignature(View& v)
             sig.add(d);
         sig.add(std::uint64_t{layer.masksToBounds});
         if (view.hasCustomDrawing()) {
-            // What the view draws, recorded rather than painted.
-            QPicture recorded;
-            {
-                QPainter rp(&recorded);
-                auto context = ::ui::detail::makeGraphicsContext(rp);
-                view.draw(*context, view.bounds());
-            }
-            sig.add(std::string_view(recorded.data(), recorded.size()));
+            // A view that draws itself says when that changes: drawing it
+            // to tell would cost a frame what painting it does, and some
+            // (a page) draw only where the painter's clip shows.
+            sig.add(std::uint64_t{view.displayGeneration()});
         } else if (!signViewContent(view, sig)) {
             return false;
         }

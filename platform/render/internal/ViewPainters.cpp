@@ -912,6 +912,41 @@ void addImage(Signature& s, const ui::Image& image) { s.add(static_cast<const vo
 
 } // namespace
 
+namespace {
+
+// The classes whose content the painter draws, most derived first. Painting
+// and signing both switch on it without a default, so a class added here
+// cannot build until the signature says how it tells that content, or
+// that it cannot (painted each frame).
+enum class Content { None, Label, Image, TextField, Button, TextView, Switch, Spinner, Progress, PageControl, SearchBar };
+
+Content contentOf(const ui::View& v)
+{
+    if (dynamic_cast<const ui::Label*>(&v))
+        return Content::Label;
+    if (dynamic_cast<const ui::ImageView*>(&v))
+        return Content::Image;
+    if (dynamic_cast<const ui::TextField*>(&v))
+        return Content::TextField;
+    if (dynamic_cast<const ui::Button*>(&v))
+        return Content::Button;
+    if (dynamic_cast<const ui::TextView*>(&v))
+        return Content::TextView;
+    if (dynamic_cast<const ui::Switch*>(&v))
+        return Content::Switch;
+    if (dynamic_cast<const ui::ActivityIndicatorView*>(&v))
+        return Content::Spinner;
+    if (dynamic_cast<const ui::ProgressView*>(&v))
+        return Content::Progress;
+    if (dynamic_cast<const ui::PageControl*>(&v))
+        return Content::PageControl;
+    if (dynamic_cast<const ui::SearchBar*>(&v))
+        return Content::SearchBar;
+    return Content::None;
+}
+
+} // namespace
+
 bool signViewContent(ui::View& v, Signature& s)
 {
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(&v)) {
@@ -925,48 +960,61 @@ bool signViewContent(ui::View& v, Signature& s)
             s.add(std::uint64_t{scroll->showsVerticalScrollIndicator()} * 2 + scroll->showsHorizontalScrollIndicator());
         }
     }
-    if (auto* label = dynamic_cast<ui::Label*>(&v)) {
-        if (label->text().empty())
+    switch (contentOf(v)) {
+    case Content::None:
+        return true;
+    case Content::Label: {
+        auto& label = static_cast<ui::Label&>(v);
+        if (label.text().empty())
             return true;
-        addText(s, label->displayedText());
-        s.add(static_cast<const void*>(&label->font().data()));
-        addColor(s, label->textColor());
-        addOptional(s, label->shadowColor(), [&](const ui::Color& c) { addColor(s, c); });
-        for (double d : {label->shadowOffset().width, label->shadowOffset().height, label->minimumScaleFactor(),
-                         label->preferredMaxLayoutWidth()})
+        addText(s, label.displayedText());
+        s.add(static_cast<const void*>(&label.font().data()));
+        addColor(s, label.textColor());
+        addOptional(s, label.shadowColor(), [&](const ui::Color& c) { addColor(s, c); });
+        for (double d : {label.shadowOffset().width, label.shadowOffset().height, label.minimumScaleFactor(),
+                         label.preferredMaxLayoutWidth()})
             s.add(d);
-        for (auto n : {label->numberOfLines(), static_cast<int>(label->lineBreakMode()),
-                       static_cast<int>(label->textAlignment()), int{label->adjustsFontSizeToFitWidth()},
-                       int{label->isEnabled()}})
+        for (auto n : {label.numberOfLines(), static_cast<int>(label.lineBreakMode()),
+                       static_cast<int>(label.textAlignment()), int{label.adjustsFontSizeToFitWidth()},
+                       int{label.isEnabled()}})
             s.add(static_cast<std::uint64_t>(n));
-        if (auto* button = owningButton(*label))
+        if (auto* button = owningButton(label))
             addLook(s, lookOf(*button));
         return true;
     }
-    if (auto* image = dynamic_cast<ui::ImageView*>(&v)) {
-        addImage(s, image->displayedImage());
-        s.add(static_cast<std::uint64_t>(image->contentMode()));
-        if (auto* button = owningButton(*image))
+    case Content::Image: {
+        auto& image = static_cast<ui::ImageView&>(v);
+        addImage(s, image.displayedImage());
+        s.add(static_cast<std::uint64_t>(image.contentMode()));
+        if (auto* button = owningButton(image))
             addLook(s, lookOf(*button));
         return true;
     }
-    if (dynamic_cast<ui::TextField*>(&v) || dynamic_cast<ui::TextView*>(&v) || dynamic_cast<ui::Switch*>(&v) ||
-        dynamic_cast<ui::ProgressView*>(&v) || dynamic_cast<ui::PageControl*>(&v) || dynamic_cast<ui::SearchBar*>(&v))
-        return false; // told apart by more than is signed here: painted each frame
-    if (auto* button = dynamic_cast<ui::Button*>(&v)) {
-        addImage(s, button->currentBackgroundImage());
-        const Rect r = button->backgroundRectForBounds(button->bounds());
+    case Content::Button: {
+        auto& button = static_cast<ui::Button&>(v);
+        addImage(s, button.currentBackgroundImage());
+        const Rect r = button.backgroundRectForBounds(button.bounds());
         for (double d : {r.x(), r.y(), r.width(), r.height()})
             s.add(d);
-        addLook(s, lookOf(*button));
-        s.add(std::uint64_t{button->showsTouchWhenHighlighted() && button->isHighlighted()});
+        addLook(s, lookOf(button));
+        s.add(std::uint64_t{button.showsTouchWhenHighlighted() && button.isHighlighted()});
         return true;
     }
-    if (auto* spinner = dynamic_cast<ui::ActivityIndicatorView*>(&v)) {
-        addColor(s, spinner->color());
-        s.add(static_cast<std::uint64_t>(litSpoke(*spinner)));
+    case Content::Spinner: {
+        auto& spinner = static_cast<ui::ActivityIndicatorView&>(v);
+        addColor(s, spinner.color());
+        s.add(static_cast<std::uint64_t>(litSpoke(spinner)));
+        return true;
     }
-    return true;
+    case Content::TextField:
+    case Content::TextView:
+    case Content::Switch:
+    case Content::Progress:
+    case Content::PageControl:
+    case Content::SearchBar:
+        return false; // told apart by more than is signed here: painted each frame
+    }
+    return false;
 }
 
 void paintViewOverlay(QPainter& p, ui::View& v)
@@ -977,27 +1025,30 @@ void paintViewOverlay(QPainter& p, ui::View& v)
 
 void paintViewContent(QPainter& p, ui::View& v)
 {
-    // Most derived classes first.
-    if (auto* label = dynamic_cast<ui::Label*>(&v))
-        return paintLabel(p, *label);
-    if (auto* image = dynamic_cast<ui::ImageView*>(&v))
-        return paintImageView(p, *image);
-    if (auto* field = dynamic_cast<ui::TextField*>(&v))
-        return paintTextField(p, *field);
-    if (auto* button = dynamic_cast<ui::Button*>(&v))
-        return paintButton(p, *button);
-    if (auto* text = dynamic_cast<ui::TextView*>(&v))
-        return paintTextView(p, *text);
-    if (auto* sw = dynamic_cast<ui::Switch*>(&v))
-        return paintSwitch(p, *sw);
-    if (auto* spinner = dynamic_cast<ui::ActivityIndicatorView*>(&v))
-        return paintActivityIndicator(p, *spinner);
-    if (auto* progress = dynamic_cast<ui::ProgressView*>(&v))
-        return paintProgressView(p, *progress);
-    if (auto* dots = dynamic_cast<ui::PageControl*>(&v))
-        return paintPageControl(p, *dots);
-    if (auto* search = dynamic_cast<ui::SearchBar*>(&v))
-        return paintSearchBar(p, *search);
+    switch (contentOf(v)) {
+    case Content::None:
+        return;
+    case Content::Label:
+        return paintLabel(p, static_cast<ui::Label&>(v));
+    case Content::Image:
+        return paintImageView(p, static_cast<ui::ImageView&>(v));
+    case Content::TextField:
+        return paintTextField(p, static_cast<ui::TextField&>(v));
+    case Content::Button:
+        return paintButton(p, static_cast<ui::Button&>(v));
+    case Content::TextView:
+        return paintTextView(p, static_cast<ui::TextView&>(v));
+    case Content::Switch:
+        return paintSwitch(p, static_cast<ui::Switch&>(v));
+    case Content::Spinner:
+        return paintActivityIndicator(p, static_cast<ui::ActivityIndicatorView&>(v));
+    case Content::Progress:
+        return paintProgressView(p, static_cast<ui::ProgressView&>(v));
+    case Content::PageControl:
+        return paintPageControl(p, static_cast<ui::PageControl&>(v));
+    case Content::SearchBar:
+        return paintSearchBar(p, static_cast<ui::SearchBar&>(v));
+    }
 }
 
 namespace {
