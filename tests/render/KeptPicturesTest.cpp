@@ -123,6 +123,91 @@ TEST_F(KeptPicturesTest, FadePicturesAreBoundedAndGoWithTheirViews)
     EXPECT_EQ(keptFadePictures().bytes, before.bytes);
 }
 
+// What is kept counts only the pictures it holds: an entry whose view is
+// already gone leaves with its bytes.
+TEST_F(KeptPicturesTest, FadePicturesCountOnlyWhatTheyHold)
+{
+    auto& pictures = render::detail::FadePictures::shared();
+    const auto before = keptFadePictures();
+    const QImage picture(200, 100, QImage::Format_ARGB32_Premultiplied);
+    auto shown = ui::View::make();
+    {
+        ui::View loose; // held by no shared pointer: gone as far as the pictures can tell
+        pictures.keep(loose, {}, picture);
+        pictures.keep(*shown, {}, picture);
+    }
+    EXPECT_EQ(keptFadePictures().entries, before.entries + 1);
+    EXPECT_EQ(keptFadePictures().bytes, before.bytes + static_cast<std::size_t>(picture.sizeInBytes()));
+}
+
+// A view that draws itself is told by what it says of its drawing: inside a
+// fading view it is drawn once while it shows the same, and drawn again
+// once it says it changed; a page draws only where it shows, and a new
+// page inside a fading view shows at the next frame.
+TEST_F(KeptPicturesTest, AFadingViewShowsWhatItsSelfDrawingViewsSayTheyDraw)
+{
+    struct Swatch : ui::View {
+        using ui::View::View;
+        bool hasCustomDrawing() const override { return true; }
+        void draw(ui::GraphicsContext& g, const ui::Rect&) override
+        {
+            ++draws;
+            g.setFillColor(color);
+            g.fillRect(bounds());
+        }
+        Color color = Color::red();
+        int draws = 0;
+    };
+    auto page = [](const char* colour) {
+        return std::string("<html><body style=\"margin:0;background:") + colour +
+               "\"><div style=\"height:300px\"></div></body></html>";
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+        std::function<void(ui::View&)> change;
+    } cases[] = {
+        {"a view that draws itself",
+         [] { return std::make_shared<Swatch>(ui::Rect{0, 0, 100, 100}); },
+         [](ui::View& v) {
+             static_cast<Swatch&>(v).color = Color::green();
+             v.setNeedsDisplay();
+         }},
+        {"a web page",
+         [&] {
+             auto web = kit::WebView::make({0, 0, 100, 100});
+             web->loadHTMLString(page("#ff0000"));
+             return web;
+         },
+         [&](ui::View& v) { static_cast<kit::WebView&>(v).loadHTMLString(page("#00ff00")); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto root = ui::View::make({0, 0, 100, 100});
+        root->setBackgroundColor(Color::white());
+        auto fading = ui::View::make({0, 0, 100, 100});
+        fading->setAlpha(0.5);
+        root->addSubview(fading);
+        auto drawn = k.make();
+        fading->addSubview(drawn);
+        pump();
+        auto centre = [&] { return render::renderView(*root, 2).pixel(100, 100); };
+        const std::size_t painted = keptFadePictures().painted;
+        for (int frame = 0; frame < 3; ++frame)
+            EXPECT_GT(centre().r, 0.7) << "frame " << frame;
+        EXPECT_EQ(keptFadePictures().painted, painted + 1);
+        if (auto* swatch = dynamic_cast<Swatch*>(drawn.get())) {
+            EXPECT_EQ(swatch->draws, 1) << "drawn only to be painted";
+        }
+        k.change(*drawn);
+        pump();
+        const Color changed = centre();
+        EXPECT_LT(changed.r, 0.7);
+        EXPECT_GT(changed.g, 0.7);
+        EXPECT_EQ(keptFadePictures().painted, painted + 2);
+    }
+}
+
 // The copy of a picture or a text drawn a second time at a size is made
 // after that frame, not in it; the frames after it show the copy, with the
 // same pixels.

@@ -33,25 +33,26 @@ void FadePictures::keep(const ui::View& v, const Key& key, QImage picture)
     const auto bytes = static_cast<std::size_t>(picture.sizeInBytes());
     if (bytes > kMaxFadePictureBytes)
         return;
-    std::erase_if(entries_, [](const Entry& e) { return e.alive.expired(); });
+    for (auto it = entries_.begin(); it != entries_.end();)
+        it = it->alive.expired() ? drop(it) : it + 1;
     bytes_ += bytes;
     entries_.push_back({&v, v.weak_from_this(), key, std::move(picture), ++clock_});
-    while (bytes_ > kMaxFadePictureBytes) {
-        auto oldest = std::min_element(entries_.begin(), entries_.end(),
-                                       [](const Entry& a, const Entry& b) { return a.used < b.used; });
-        bytes_ -= static_cast<std::size_t>(oldest->picture.sizeInBytes());
-        entries_.erase(oldest);
-    }
+    while (bytes_ > kMaxFadePictureBytes)
+        drop(std::min_element(entries_.begin(), entries_.end(),
+                              [](const Entry& a, const Entry& b) { return a.used < b.used; }));
 }
 
 void FadePictures::forget(const ui::View* v)
 {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->view == v) {
-            bytes_ -= static_cast<std::size_t>(it->picture.sizeInBytes());
-            entries_.erase(it);
-            return;
-        }
+    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.view == v; });
+    if (it != entries_.end())
+        drop(it);
+}
+
+std::vector<FadePictures::Entry>::iterator FadePictures::drop(std::vector<Entry>::iterator entry)
+{
+    bytes_ -= static_cast<std::size_t>(entry->picture.sizeInBytes());
+    return entries_.erase(entry);
 }
 
 KeptFadePictures keptFadePictures() { return FadePictures::shared().kept(); }

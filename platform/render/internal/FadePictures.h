@@ -59,6 +59,9 @@ private:
         QImage picture;
         std::uint64_t used;
     };
+    // Every entry leaves through here, so that its bytes leave the count.
+    std::vector<Entry>::iterator drop(std::vector<Entry>::iterator entry);
+
     std::vector<Entry> entries_;
     std::size_t bytes_ = 0;
     std::size_t painted_ = 0;
