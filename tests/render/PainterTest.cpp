@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "platform/ui/internal/QtBridge.h"
 
 #include <algorithm>
 #include <array>
@@ -440,8 +441,19 @@ TEST_F(PainterTest, SlicesOfACappedPictureJoinWithoutSeams)
                              std::to_string(frame.width()) + " x " + std::to_string(frame.height()));
                 view->setImage(picture.image);
                 view->setFrame(frame);
-                // Drawn as it is, then from the copy kept for a size shown again.
+                const auto& copies = ::ui::detail::imageData(picture.image)->drawn.entries;
+                // Drawn as it is, then from the copy made after the frame that
+                // shows it at that size a second time.
                 for (int pass = 0; pass < 2; ++pass) {
+                    if (pass == 1) {
+                        render::renderView(*root, scale);
+                        pump();
+                        const QSize pixels(static_cast<int>(std::lround(frame.width() * scale)),
+                                           static_cast<int>(std::lround(frame.height() * scale)));
+                        ASSERT_TRUE(std::any_of(copies.begin(), copies.end(),
+                                                [&](const auto& copy) { return copy.first == pixels; }))
+                            << "a copy kept for this size";
+                    }
                     const ui::Image image = render::renderView(*root, scale);
                     int seams = 0;
                     for (int y = static_cast<int>(std::ceil(frame.y() * scale));
