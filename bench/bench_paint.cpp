@@ -13,7 +13,11 @@
 // otherwise, and when work waiting for a frame asks for one), through the
 // transitions and the pictures' arrival. Each frame's process CPU time
 // counts for the stop being walked to: its first, its second and its worst
-// frame, each against a 60 Hz frame. The caches are as the application has
+// frame, and its worst frame with the work it lets run after it (kept
+// copies, layouts waiting for a frame), each against a 60 Hz frame: that
+// work delays the next frame as much as painting does. A stop reached with
+// fewer than two frames painted on its way is not measured and fails. The
+// caches are as the application has
 // them when it gets there, so each round is a walk of the road of its own:
 // the first in this process, the others in fresh ones (the program runs
 // itself with kWalkFlag).
@@ -48,6 +52,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -121,27 +126,60 @@ double processSeconds()
 }
 
 // Which frame of a stop's walk a figure is.
-enum class Which { First, Second, Worst };
-constexpr Which kWhich[] = {Which::First, Which::Second, Which::Worst};
-const char* whichName(Which w) { return w == Which::First ? "first" : w == Which::Second ? "second" : "worst"; }
-
-// The frames of each stop, one figure per walk of the road.
-std::map<std::string, std::vector<double>>& frameTimes(Which which)
+enum class Which { First, Second, Worst, WorstWithWork };
+constexpr Which kWhich[] = {Which::First, Which::Second, Which::Worst, Which::WorstWithWork};
+const char* whichName(Which w)
 {
-    static std::map<std::string, std::vector<double>> times[3];
-    return times[static_cast<int>(which)];
+    switch (w) {
+    case Which::First:
+        return "first";
+    case Which::Second:
+        return "second";
+    case Which::Worst:
+        return "worst";
+    case Which::WorstWithWork:
+        return "worst+work";
+    }
+    return "";
 }
 
-void recordFrames(const std::string& stop, const std::vector<double>& frames)
+// A frame: its paint, and the paint with the work it let run after it.
+struct Frame {
+    double paint = 0;
+    double withWork = 0;
+    std::uint64_t serial = 0;
+};
+
+// What one walk of the road timed on the way to a stop.
+struct StopFrames {
+    std::size_t count = 0; // frames painted
+    double figures[4] = {}; // by Which
+};
+
+constexpr std::size_t kFewestFrames = 2;
+
+// The frames of each stop, one entry per walk of the road.
+std::map<std::string, std::vector<StopFrames>>& frameTimes()
 {
-    const double first = frames.empty() ? 0 : frames[0];
-    const double second = frames.size() < 2 ? 0 : frames[1];
-    double worst = 0;
-    for (double f : frames)
-        worst = std::max(worst, f);
-    frameTimes(Which::First)[stop].push_back(first);
-    frameTimes(Which::Second)[stop].push_back(second);
-    frameTimes(Which::Worst)[stop].push_back(worst);
+    static std::map<std::string, std::vector<StopFrames>> times;
+    return times;
+}
+
+void recordFrames(const std::string& stop, const std::vector<Frame>& frames)
+{
+    StopFrames f;
+    f.count = frames.size();
+    if (!frames.empty())
+        f.figures[static_cast<int>(Which::First)] = frames[0].paint;
+    if (frames.size() > 1)
+        f.figures[static_cast<int>(Which::Second)] = frames[1].paint;
+    for (const Frame& frame : frames) {
+        double& worst = f.figures[static_cast<int>(Which::Worst)];
+        double& worstWithWork = f.figures[static_cast<int>(Which::WorstWithWork)];
+        worst = std::max(worst, frame.paint);
+        worstWithWork = std::max(worstWithWork, frame.withWork);
+    }
+    frameTimes()[stop].push_back(f);
 }
 
 // Paints frames as the window does: every 16 ms of the run loop's clock
@@ -155,7 +193,7 @@ public:
         timer_ = fnd::Timer::scheduled(0.016, true, [weak](fnd::Timer&) {
             if (auto s = weak.lock())
                 if (ui::View::runningAnimationsEnd() || ui::Application::shared().isVibrating() || ++s->idle % 3 == 0)
-                    paint(*s);
+                    paint(s);
         });
         fnd::RunLoop::main().setFrameRequester([weak] {
             auto s = weak.lock();
@@ -163,7 +201,7 @@ public:
                 return;
             fnd::RunLoop::main().post([weak] {
                 if (auto s = weak.lock(); s && s->asked)
-                    paint(*s);
+                    paint(s);
             });
         });
     }
@@ -175,25 +213,44 @@ public:
     FrameClock(const FrameClock&) = delete;
     FrameClock& operator=(const FrameClock&) = delete;
 
-    // The frames painted since the last call, in order.
-    std::vector<double> take() { return std::exchange(state_->frames, {}); }
+    // The frames painted since the last call, in order; the work after the
+    // last one may still be running.
+    std::vector<Frame> take() { return std::exchange(state_->frames, {}); }
 
 private:
     struct State {
-        std::vector<double> frames;
+        std::vector<Frame> frames;
+        std::uint64_t painted = 0;
         unsigned idle = 0;
         bool asked = false;
     };
-    static void paint(State& s)
+    static void paint(const std::shared_ptr<State>& state)
     {
+        State& s = *state;
         s.asked = false;
+        auto& loop = fnd::RunLoop::main();
         const double start = processSeconds();
         {
             ui::Image frame = render::renderScreen(2);
             benchmark::DoNotOptimize(frame);
         }
-        s.frames.push_back(processSeconds() - start);
-        fnd::RunLoop::main().frameShown();
+        const double painted = processSeconds() - start;
+        const std::uint64_t serial = ++s.painted;
+        s.frames.push_back({painted, painted, serial});
+        // The work the frame lets run goes between two marks on the main
+        // queue, which runs what is posted in order: what was posted before
+        // the frame runs before the first.
+        auto workStart = std::make_shared<double>(0);
+        loop.post([workStart] { *workStart = processSeconds(); });
+        loop.frameShown();
+        loop.post([weak = std::weak_ptr<State>(state), serial, workStart] {
+            if (auto s = weak.lock(); s && !s->frames.empty() && s->frames.back().serial >= serial)
+                for (auto it = s->frames.rbegin(); it != s->frames.rend(); ++it)
+                    if (it->serial == serial) {
+                        it->withWork += processSeconds() - *workStart;
+                        break;
+                    }
+        });
     }
 
     std::shared_ptr<State> state_;
@@ -253,6 +310,7 @@ public:
                 error_ = std::string(next.name) + ": no web view shows the page \"" + next.page + "\" loaded whole";
                 break;
             }
+            fnd::RunLoop::main().runUntilIdle(); // the work after the last frame
             recordFrames(next.name, frames_->take());
             if (reached_ < 0 && !keepSignIn())
                 break;
@@ -348,17 +406,18 @@ std::string frameName(const Stop& stop, Which which) { return std::string("BM_Fr
 constexpr const char* kWalkFlag = "--frames-walk";
 constexpr int kExtraWalks = 4; // besides this process's own walk
 
-// Walks the road once and prints each stop's frames as "name first second worst".
+// Walks the road once and prints each stop's frames as
+// "name count first second worst worst+work".
 int walkOnly(int argc, char** argv)
 {
     QGuiApplication qt(argc, argv);
     render::configureQt();
     Road theRoad;
     const bool reached = theRoad.reach(static_cast<int>(stops().size()) - 1, false);
-    for (const auto& [name, times] : frameTimes(Which::First))
-        for (std::size_t i = 0; i < times.size(); ++i)
-            std::printf("%s %.9f %.9f %.9f\n", name.c_str(), times[i], frameTimes(Which::Second)[name][i],
-                        frameTimes(Which::Worst)[name][i]);
+    for (const auto& [name, walks] : frameTimes())
+        for (const StopFrames& f : walks)
+            std::printf("%s %zu %.9f %.9f %.9f %.9f\n", name.c_str(), f.count, f.figures[0], f.figures[1], f.figures[2],
+                        f.figures[3]);
     if (!reached)
         std::fprintf(stderr, "%s\n", theRoad.error().c_str());
     return reached ? 0 : 1;
@@ -373,12 +432,10 @@ void walkElsewhere(const char* self, int walks)
         if (!out)
             return;
         char name[128];
-        double first = 0, second = 0, worst = 0;
-        while (std::fscanf(out, "%127s %lf %lf %lf", name, &first, &second, &worst) == 4) {
-            frameTimes(Which::First)[name].push_back(first);
-            frameTimes(Which::Second)[name].push_back(second);
-            frameTimes(Which::Worst)[name].push_back(worst);
-        }
+        StopFrames f;
+        while (std::fscanf(out, "%127s %zu %lf %lf %lf %lf", name, &f.count, &f.figures[0], &f.figures[1],
+                           &f.figures[2], &f.figures[3]) == 6)
+            frameTimes()[name].push_back(f);
         ::pclose(out);
     }
 }
@@ -391,16 +448,28 @@ bool reachOrSkip(benchmark::State& state, int stop)
     return false;
 }
 
-// Each round states one walk's frame of the stop, as manual time.
+// Each round states one walk's frame of the stop, as manual time; a walk
+// that painted too few frames on the way fails it.
 void frame(benchmark::State& state, int stop, Which which)
 {
     if (!reachOrSkip(state, stop))
         return;
     static std::map<std::pair<int, Which>, std::size_t> roundOf;
-    const auto& times = frameTimes(which)[stops()[static_cast<std::size_t>(stop)].name];
+    const auto& walks = frameTimes()[stops()[static_cast<std::size_t>(stop)].name];
     const std::size_t round = roundOf[{stop, which}]++;
+    if (walks.empty()) {
+        state.SkipWithError("no walk reached it");
+        return;
+    }
+    const StopFrames& walk = walks[round % walks.size()];
+    if (walk.count < kFewestFrames) {
+        const std::string why = "painted " + std::to_string(walk.count) + " frame(s) on its way, fewer than " +
+                                std::to_string(kFewestFrames);
+        state.SkipWithError(why.c_str());
+        return;
+    }
     for (auto _ : state)
-        state.SetIterationTime(times.empty() ? 0 : times[round % times.size()]);
+        state.SetIterationTime(walk.figures[static_cast<int>(which)]);
 }
 
 // The sign-in screen's paints beside each round of a stop's repaints, one
