@@ -1,6 +1,7 @@
 #include "platform/render/internal/ViewPainters.h"
 
 #include "platform/render/internal/FadePictures.h"
+#include "platform/render/internal/LaterWork.h"
 #include "platform/render/internal/Painter.h"
 
 #include "platform/foundation/RunLoop.h"
@@ -27,10 +28,8 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <cstring>
-#include <deque>
 #include <functional>
 #include <list>
 #include <memory>
@@ -176,52 +175,32 @@ QRect inkOf(const QImage& picture, const QRect& area)
 }
 
 // Kept copies (of pictures drawn at a size, of label texts) are made after
-// the frame that draws a thing a second time, between frames: that frame
-// draws it as the first one did, and no frame waits for a copy's memory to
-// be filled. Copies wait in order and are made a slice of time at a time,
-// each slice after a frame is shown.
-class LaterCopies {
-public:
-    using Key = std::pair<const void*, QSize>;
+// the frame that draws a thing a second time, between frames (see
+// LaterWork.h): that frame draws it as the first one did, and no frame waits
+// for a copy's memory to be filled. A large copy is made a band of rows a
+// step, so no slice between frames waits for a whole one either.
+// Rows of a band of a copy `width` pixels wide: about a millisecond's
+// drawing of a picture resampled or of text.
+int bandRows(int width)
+{
+    constexpr int kBandPixels = 1 << 16;
+    return std::max(16, kBandPixels / std::max(1, width));
+}
 
-    static LaterCopies& shared()
-    {
-        static auto* copies = new LaterCopies(); // what waits may outlive the loop
-        return *copies;
-    }
+void clearRows(QImage& picture, int top, int rows)
+{
+    const auto bytes = static_cast<std::size_t>(picture.width()) * sizeof(QRgb);
+    for (int y = top; y < top + rows; ++y)
+        std::memset(picture.scanLine(y), 0, bytes);
+}
 
-    // Runs `make` after the frame, once for `key` while one waits.
-    void add(Key key, std::function<void()> make)
-    {
-        if (std::any_of(waiting_.begin(), waiting_.end(), [&](const auto& w) { return w.first == key; }))
-            return;
-        waiting_.emplace_back(key, std::move(make));
-        // The task holds the token while it waits; a run loop that drops
-        // it (between tests) lets the next copy post again.
-        if (posted_.use_count() > 1)
-            return;
-        fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
-    }
-
-private:
-    static constexpr double kSliceSeconds = 0.004;
-
-    void run()
-    {
-        const auto start = std::chrono::steady_clock::now();
-        while (!waiting_.empty() &&
-               std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < kSliceSeconds) {
-            auto make = std::move(waiting_.front().second);
-            waiting_.pop_front();
-            make();
-        }
-        if (!waiting_.empty())
-            fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
-    }
-
-    std::deque<std::pair<Key, std::function<void()>>> waiting_;
-    std::shared_ptr<int> posted_ = std::make_shared<int>();
-};
+// Copies rows [top, top + rows) of `part` of `from` to the same rows of `to`.
+void copyRows(const QImage& from, const QRect& part, QImage& to, int top, int rows)
+{
+    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
+    for (int y = top; y < top + rows; ++y)
+        std::memcpy(to.scanLine(y), from.constScanLine(part.top() + y) + part.left() * sizeof(QRgb), bytes);
+}
 
 // `part` of `picture`, on kept memory.
 QImage copyOf(const QImage& picture, const QRect& part)
@@ -229,9 +208,7 @@ QImage copyOf(const QImage& picture, const QRect& part)
     QImage out = ::ui::detail::takePixels(part.size(), picture.format());
     if (out.isNull())
         return picture.copy(part);
-    const auto bytes = static_cast<std::size_t>(part.width()) * sizeof(QRgb);
-    for (int y = 0; y < part.height(); ++y)
-        std::memcpy(out.scanLine(y), picture.constScanLine(part.top() + y) + part.left() * sizeof(QRgb), bytes);
+    copyRows(picture, part, out, 0, part.height());
     return out;
 }
 
@@ -353,9 +330,11 @@ public:
                 account(e);
             }
             if (again) {
-                const Text text{{&v, shadow}, pixels, rect.size(), m.m11(), m.m22(), p.renderHints()};
-                LaterCopies::shared().add({reinterpret_cast<const char*>(&v) + shadow, pixels},
-                                          [text] { shared().keepPicture(text); });
+                auto copy = std::make_shared<TextCopy>();
+                copy->text = {{&v, shadow}, pixels, rect.size(), m.m11(), m.m22(), p.renderHints()};
+                copy->layout = e.layout;
+                doLater(reinterpret_cast<const char*>(&v) + shadow, pixels,
+                        [copy] { return shared().keepPictureStep(*copy); });
             }
             // Clear pixels leave the frame as it is: the same pixels as the
             // inked part alone.
@@ -398,6 +377,17 @@ private:
         QSizeF askedRect;
         std::size_t bytes = 0;            // what it counts against the bound
         std::list<Owner>::iterator drawn; // its place in drawnOrder_
+        std::uint64_t layout = 0;         // which layout `box` is
+    };
+    // A text's picture being made between frames.
+    struct TextCopy {
+        Text text;
+        std::uint64_t layout = 0; // of the entry it is made for
+        QImage canvas;            // a text taller than a band is drawn on one of its own
+        int row = 0;              // the rows above it are drawn
+        QRect ink;
+        QImage picture;
+        int copied = 0; // rows of the ink copied
     };
 
     Entry& entry(const ui::View& v, bool shadow, const Key& key)
@@ -414,6 +404,7 @@ private:
             o.wrap = key.wrap;
             o.maxLines = key.maxLines;
             e.box = ::ui::detail::buildTextLayout(key.text, key.font, o, key.color, key.mode, key.align);
+            e.layout = ++layouts_;
             e.key = key;
             e.picture = {};
             e.pixels = {};
@@ -471,19 +462,69 @@ private:
         return canvas;
     }
 
-    // Keeps the picture of a text still shown as it was when it was drawn a second time.
-    void keepPicture(const Text& t)
+    // A step of keeping the picture of a text still shown as it was when it
+    // was drawn a second time; true once done. Only the part with ink is
+    // kept: each frame blends it whole.
+    bool keepPictureStep(TextCopy& c)
     {
+        const Text& t = c.text;
         auto it = entries_.find(t.owner);
         if (it == entries_.end())
-            return;
+            return true;
         Entry& e = it->second;
-        if (e.askedPixels != t.pixels || e.askedRect != t.rect || (e.pixels == t.pixels && e.pictureRect == t.rect))
-            return;
-        const QImage& canvas = drawText(e, t);
-        // Only the part with ink is kept: each frame blends it whole.
-        e.ink = inkOf(canvas, QRect(QPoint(0, 0), t.pixels));
-        e.picture = e.ink.isEmpty() ? QImage() : copyOf(canvas, e.ink);
+        if (e.layout != c.layout || e.askedPixels != t.pixels || e.askedRect != t.rect ||
+            (e.pixels == t.pixels && e.pictureRect == t.rect))
+            return true;
+        const int band = bandRows(t.pixels.width());
+        if (t.pixels.height() <= band) {
+            const QImage& canvas = drawText(e, t);
+            const QRect ink = inkOf(canvas, QRect(QPoint(0, 0), t.pixels));
+            keep(e, t, ink.isEmpty() ? QImage() : copyOf(canvas, ink), ink);
+            return true;
+        }
+        if (c.row < t.pixels.height()) {
+            if (c.canvas.isNull()) {
+                c.canvas = ::ui::detail::takePixels(t.pixels, QImage::Format_ARGB32_Premultiplied);
+                if (c.canvas.isNull())
+                    return true;
+                c.canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
+                c.canvas.setDotsPerMeterY(2835);
+            }
+            const QRect rows(0, c.row, t.pixels.width(), std::min(band, t.pixels.height() - c.row));
+            clearRows(c.canvas, rows.top(), rows.height());
+            {
+                QPainter pp(&c.canvas);
+                pp.setClipRect(rows);
+                pp.setRenderHints(t.hints);
+                pp.scale(t.sx, t.sy);
+                e.box->draw(pp, QRectF(kMargin, kMargin, t.rect.width(), t.rect.height()));
+            }
+            c.ink |= inkOf(c.canvas, rows);
+            c.row += rows.height();
+            return false;
+        }
+        if (c.ink.isEmpty()) {
+            keep(e, t, QImage(), c.ink);
+            return true;
+        }
+        if (c.picture.isNull()) {
+            c.picture = ::ui::detail::takePixels(c.ink.size(), c.canvas.format());
+            if (c.picture.isNull())
+                return true;
+        }
+        const int rows = std::min(bandRows(c.ink.width()), c.ink.height() - c.copied);
+        copyRows(c.canvas, c.ink, c.picture, c.copied, rows);
+        c.copied += rows;
+        if (c.copied < c.ink.height())
+            return false;
+        keep(e, t, std::move(c.picture), c.ink);
+        return true;
+    }
+
+    void keep(Entry& e, const Text& t, QImage picture, const QRect& ink)
+    {
+        e.ink = ink;
+        e.picture = std::move(picture);
         e.pixels = t.pixels;
         e.pictureRect = t.rect;
         account(e);
@@ -493,6 +534,7 @@ private:
     Entries entries_;
     std::list<Owner> drawnOrder_; // the most recently drawn first
     std::size_t bytes_ = 0;
+    std::uint64_t layouts_ = 0;
 };
 
 LabelLayouts& labelLayouts() { return LabelLayouts::shared(); }
@@ -1017,6 +1059,11 @@ bool signViewContent(ui::View& v, Signature& s)
     return false;
 }
 
+bool paintsContent(const ui::View& v)
+{
+    return contentOf(v) != Content::None || dynamic_cast<const ui::ScrollView*>(&v);
+}
+
 void paintViewOverlay(QPainter& p, ui::View& v)
 {
     if (auto* scroll = dynamic_cast<ui::ScrollView*>(&v))
@@ -1101,24 +1148,46 @@ bool seesNothingThrough(const QImage& picture)
 constexpr int kMaxDrawnPixels = 1242 * 2208 / 2;
 constexpr std::size_t kDrawnSizesKept = 8;
 
-// The image drawn whole at `pixels`, on kept memory.
-QImage drawnCopy(const ui::Image& image, QSize pixels, const ui::Size& points)
+// The image drawn whole at `pixels`, made a band of rows a step on kept
+// memory, and kept with the image once whole.
+struct DrawnCopy {
+    ui::Image image;
+    QSize pixels;
+    ui::Size points;
+    QImage picture;
+    int row = 0; // the rows above it are drawn
+};
+
+bool drawnCopyStep(DrawnCopy& c)
 {
-    QImage picture = ::ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
-    if (picture.isNull())
-        return picture;
-    picture.fill(Qt::transparent);
-    {
-        QPainter pp(&picture);
-        pp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        pp.scale(pixels.width() / points.width, pixels.height() / points.height);
-        drawWhole(pp, image, {0, 0, points.width, points.height});
+    auto& kept = ::ui::detail::imageData(c.image)->drawn.entries;
+    if (std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.first == c.pixels; }))
+        return true;
+    if (c.picture.isNull()) {
+        c.picture = ::ui::detail::takePixels(c.pixels, QImage::Format_ARGB32_Premultiplied);
+        if (c.picture.isNull())
+            return true;
     }
+    const int rows = std::min(bandRows(c.pixels.width()), c.pixels.height() - c.row);
+    clearRows(c.picture, c.row, rows);
+    {
+        QPainter pp(&c.picture);
+        pp.setClipRect(QRect(0, c.row, c.pixels.width(), rows));
+        pp.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        pp.scale(c.pixels.width() / c.points.width, c.pixels.height() / c.points.height);
+        drawWhole(pp, c.image, {0, 0, c.points.width, c.points.height});
+    }
+    c.row += rows;
+    if (c.row < c.pixels.height())
+        return false;
     // With no see-through pixel the same bytes read as opaque: Qt then copies
     // the picture's rows onto the frame instead of blending them.
-    if (seesNothingThrough(picture))
-        picture.reinterpretAsFormat(QImage::Format_RGB32);
-    return picture;
+    if (seesNothingThrough(c.picture))
+        c.picture.reinterpretAsFormat(QImage::Format_RGB32);
+    if (kept.size() >= kDrawnSizesKept)
+        kept.erase(kept.begin());
+    kept.emplace_back(c.pixels, std::move(c.picture));
+    return true;
 }
 
 // The image drawn whole at `pixels`, made after the frame that asks for that
@@ -1140,16 +1209,8 @@ const QImage* drawnAt(const ui::Image& image, QSize pixels, const ui::Size& poin
         asked.push_back(pixels);
         return nullptr;
     }
-    LaterCopies::shared().add({data, pixels}, [image, pixels, points] {
-        auto& kept = ::ui::detail::imageData(image)->drawn.entries;
-        if (std::any_of(kept.begin(), kept.end(), [&](const auto& e) { return e.first == pixels; }))
-            return;
-        QImage picture = drawnCopy(image, pixels, points);
-        if (picture.isNull())
-            return;
-        if (kept.size() >= kDrawnSizesKept)
-            kept.erase(kept.begin());
-        kept.emplace_back(pixels, std::move(picture));
+    doLater(data, pixels, [copy = std::make_shared<DrawnCopy>(DrawnCopy{image, pixels, points})] {
+        return drawnCopyStep(*copy);
     });
     return nullptr;
 }

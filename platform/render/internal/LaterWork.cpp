@@ -1,0 +1,77 @@
+#include "platform/render/internal/LaterWork.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <memory>
+#include <utility>
+
+namespace render::detail {
+
+namespace {
+
+class LaterWork {
+public:
+    static LaterWork& shared()
+    {
+        static auto* work = new LaterWork(); // what waits may outlive the loop
+        return *work;
+    }
+
+    void add(const void* owner, QSize size, LaterStep step)
+    {
+        const Key key{owner, size};
+        if (std::any_of(waiting_.begin(), waiting_.end(), [&](const Piece& w) { return w.key == key; }))
+            return;
+        waiting_.push_back({key, std::move(step)});
+        // The task holds the token while it waits; a run loop that drops
+        // it (between tests) lets the next piece post again.
+        if (posted_.use_count() > 1)
+            return;
+        post();
+    }
+
+    double slice = kLaterSliceSeconds;
+
+private:
+    using Key = std::pair<const void*, QSize>;
+    struct Piece {
+        Key key;
+        LaterStep step;
+    };
+
+    void post()
+    {
+        fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
+    }
+
+    void run()
+    {
+        if (waiting_.empty())
+            return;
+        const auto start = std::chrono::steady_clock::now();
+        do {
+            // The piece leaves the queue while its step runs: a step may add pieces.
+            Piece piece = std::move(waiting_.front());
+            waiting_.pop_front();
+            if (!piece.step())
+                waiting_.push_front(std::move(piece));
+        } while (!waiting_.empty() &&
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < slice);
+        if (!waiting_.empty())
+            post();
+    }
+
+    std::deque<Piece> waiting_;
+    std::shared_ptr<int> posted_ = std::make_shared<int>();
+};
+
+} // namespace
+
+void doLater(const void* owner, QSize size, LaterStep step) { LaterWork::shared().add(owner, size, std::move(step)); }
+
+void setLaterSliceSeconds(double seconds) { LaterWork::shared().slice = seconds; }
+
+} // namespace render::detail

@@ -1,0 +1,27 @@
+#pragma once
+
+// Work done between frames rather than in them: kept copies, memory made
+// ready before it is needed. Pieces wait in order and run a slice of time
+// at a time, each slice after a frame is shown and ended, between steps,
+// once about kLaterSliceSeconds have passed: a piece does a step a call, so
+// that no slice runs long however large the piece.
+
+#include <QtCore/QSize>
+
+#include <functional>
+
+namespace render::detail {
+
+inline constexpr double kLaterSliceSeconds = 0.004;
+
+// One step of a piece; true once the piece is done.
+using LaterStep = std::function<bool()>;
+
+// Runs `step` after the frame until it says it is done, once for `owner`
+// and `size` while one waits.
+void doLater(const void* owner, QSize size, LaterStep step);
+
+// The slice's length; 0 runs one step a slice (tests count them).
+void setLaterSliceSeconds(double seconds);
+
+} // namespace render::detail
