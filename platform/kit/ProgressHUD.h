@@ -92,6 +92,7 @@ public:
 
     void layoutSubviews() override;
     void draw(ui::GraphicsContext& context, const ui::Rect& rect) override;
+    ui::Rect drawnRect() const override { return dimBackground_ ? bounds() : box_; }
     bool hasCustomDrawing() const override { return true; }
     std::optional<std::string> visibleText() const override;
 

@@ -198,6 +198,9 @@ public:
     // Custom drawing in bounds coordinates; the default draws nothing.
     virtual void draw(GraphicsContext& context, const Rect& rect);
     virtual bool hasCustomDrawing() const { return false; }
+    // Where draw() paints, in bounds coordinates: the bounds, unless the
+    // view knows it paints less (a fading picture of it then covers less).
+    virtual Rect drawnRect() const { return bounds(); }
 
     // ---- coordinates; a null view means the window (or the top of the tree).
     Point convertPoint(Point point, const View* to) const;

@@ -3,17 +3,20 @@
 #include "platform/kit/WebView.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/internal/FadePictures.h"
+#include "platform/render/internal/LaterWork.h"
 #include "platform/render/internal/ViewPainters.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include <QtGui/QImage>
 
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -236,6 +239,126 @@ TEST_F(KeptPicturesTest, CopiesAreMadeBetweenFrames)
     EXPECT_EQ(copies.size(), 1u);
     EXPECT_GT(render::detail::keptLabelTexts().bytes, texts);
     EXPECT_EQ(::ui::detail::qimage(render::renderView(*root, 2)), first) << "the copies show the same";
+}
+
+// A copy larger than a band of rows is made a band a step, each slice
+// between frames running one step here, and shows as the picture or text
+// drawn whole.
+TEST_F(KeptPicturesTest, ALargeCopyIsMadeABandAtATimeBetweenFrames)
+{
+    render::detail::setLaterSliceSeconds(0);
+    loop().setFrameRequester([] {});
+    ui::ImageContext drawing({50, 50}, false, 2);
+    drawing.fill({0, 0, 50, 50}, Color::blue());
+    drawing.fill({10, 10, 30, 20}, Color::yellow());
+    const ui::Image photo = drawing.image();
+    std::string words;
+    for (int i = 0; i < 60; ++i)
+        words += "竹溪会自营仓发货，七天无理由退换。";
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+        std::function<bool()> kept;
+    } cases[] = {
+        {"a picture",
+         [&] {
+             auto view = ui::ImageView::make(photo);
+             view->setFrame({0, 0, 375, 500});
+             return view;
+         },
+         [&] { return !::ui::detail::imageData(photo)->drawn.entries.empty(); }},
+        {"a text",
+         [&] {
+             auto label = ui::Label::make({0, 0, 375, 500});
+             label->setNumberOfLines(0);
+             label->setText(words);
+             return std::static_pointer_cast<ui::View>(label);
+         },
+         [] { return render::detail::keptLabelTexts().bytes > std::size_t{500'000}; }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto root = ui::View::make({0, 0, 375, 500});
+        root->setBackgroundColor(Color::white());
+        root->addSubview(k.make());
+        const QImage whole = ::ui::detail::qimage(render::renderView(*root, 2));
+        EXPECT_EQ(::ui::detail::qimage(render::renderView(*root, 2)), whole);
+        int frames = 0;
+        while (!k.kept()) {
+            ASSERT_LT(frames, 1000);
+            loop().frameShown();
+            pump();
+            ++frames;
+        }
+        EXPECT_GT(frames, 4) << "made over several frames";
+        EXPECT_EQ(::ui::detail::qimage(render::renderView(*root, 2)), whole) << "the copy shows the same";
+    }
+    render::detail::setLaterSliceSeconds(render::detail::kLaterSliceSeconds);
+}
+
+// The memory a few screens take is made ready between the first frames,
+// not in them: bitmaps of a screen's size taken then land on it.
+TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
+{
+    loop().setFrameRequester([] {});
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    const QSize pixels(static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2)));
+    const auto screenBytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+    const std::size_t before = ui::detail::freePixelBytes();
+    render::renderScreen(2);
+    EXPECT_LT(ui::detail::freePixelBytes(), before + 2 * screenBytes) << "nothing made ready inside the frame";
+    for (int frame = 0; frame < 100; ++frame) {
+        loop().frameShown();
+        pump();
+    }
+    const std::size_t ready = ui::detail::freePixelBytes();
+    std::vector<QImage> screens;
+    for (int i = 0; i < 3; ++i)
+        screens.push_back(ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied));
+    EXPECT_LE(ui::detail::freePixelBytes() + 3 * screenBytes, ready);
+}
+
+// A fading view's picture covers where its subtree paints, not the whole
+// of a clear view around it: a heads-up box over the screen costs a box.
+TEST_F(KeptPicturesTest, AFadingPictureCoversOnlyWhereItsViewsPaint)
+{
+    struct Boxed : ui::View {
+        using ui::View::View;
+        bool hasCustomDrawing() const override { return true; }
+        ui::Rect drawnRect() const override { return {100, 200, 100, 80}; }
+        void draw(ui::GraphicsContext& g, const ui::Rect&) override
+        {
+            g.setFillColor(Color::red());
+            g.fillRect(drawnRect());
+        }
+    };
+    const struct {
+        const char* name;
+        std::function<std::shared_ptr<ui::View>()> make;
+    } cases[] = {
+        {"a clear view around a box", [] { return ui::View::make({0, 0, 375, 667}); }},
+        {"a view that says where it draws", [] { return std::make_shared<Boxed>(ui::Rect{0, 0, 375, 667}); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto root = ui::View::make({0, 0, 375, 667});
+        root->setBackgroundColor(Color::white());
+        auto fading = k.make();
+        auto box = ui::View::make({110, 210, 80, 60});
+        box->setBackgroundColor(Color::red());
+        fading->addSubview(box);
+        fading->setAlpha(0.5);
+        root->addSubview(fading);
+        const auto before = keptFadePictures();
+        const ui::Image frame = render::renderView(*root, 2);
+        const bool drawsItself = fading->hasCustomDrawing();
+        const std::size_t boxPixels = drawsItself ? 200 * 160 : 160 * 120;
+        EXPECT_EQ(keptFadePictures().bytes, before.bytes + boxPixels * 4);
+        const Color inside = frame.pixel(300, 450), outside = frame.pixel(100, 100);
+        EXPECT_NEAR(inside.r, 1, 0.01);
+        EXPECT_NEAR(inside.g, 0.5, 0.01);
+        EXPECT_EQ(outside.g, 1);
+    }
 }
 
 // Bitmaps land on memory that earlier ones let go, and what is kept free

@@ -1,6 +1,7 @@
 #include "platform/render/internal/Painter.h"
 
 #include "platform/render/internal/FadePictures.h"
+#include "platform/render/internal/LaterWork.h"
 #include "platform/render/internal/ViewPainters.h"
 
 #include "platform/ui/Application.h"
@@ -84,18 +85,30 @@ QSize canvasPixels(ui::Size size, double scale)
             std::max(1, static_cast<int>(std::ceil(size.height * scale - 1e-6)))};
 }
 
+// Where the view paints its own background, content and border, in its
+// bounds coordinates; null where it paints nothing itself (a clear
+// container, such as a heads-up view over the screen around its box).
+QRectF ownExtent(const View& v)
+{
+    const ui::Layer& layer = v.layer();
+    if (!v.backgroundColor().isClear() || (layer.borderWidth > 0 && !layer.borderColor.isClear()) ||
+        paintsContent(v))
+        return ::ui::detail::qrect(v.bounds());
+    if (v.hasCustomDrawing())
+        return ::ui::detail::qrect(v.drawnRect());
+    return {};
+}
+
 // Where the subtree draws, in the view's bounds coordinates.
 QRectF subtreeExtent(const View& v)
 {
-    QRectF ext = ::ui::detail::qrect(v.bounds());
-    if (v.clipsToBounds())
-        return ext;
+    QRectF ext = ownExtent(v);
     for (const auto& sub : v.subviews()) {
         if (!isShown(*sub))
             continue;
         ext |= childTransform(*sub).mapRect(subtreeExtent(*sub));
     }
-    return ext;
+    return v.clipsToBounds() ? ext & ::ui::detail::qrect(v.bounds()) : ext;
 }
 
 // What a layer's shadow looks like at a device scale: its colour with the
@@ -925,9 +938,25 @@ void paintBody(QPainter& p, View& v)
 
 } // namespace
 
+namespace {
+// Free screens' worth kept ready: the frame's own, a fading screen's
+// picture and one more.
+constexpr std::size_t kReadyScreens = 3;
+constexpr std::size_t kReadyStep = std::size_t{1} << 20; // well under a millisecond's page making
+} // namespace
+
 QImage makeScreenCanvas(ui::Size size, double scale)
 {
     const QSize pixels = canvasPixels(size, scale);
+    // Early in a session no bitmap has let memory go yet, and a screen's
+    // first fades and pictures painted apart would fault fresh pages in
+    // inside their frames: the memory of a few screens is made ready
+    // between the first frames instead.
+    static std::vector<QSize> readied;
+    if (std::find(readied.begin(), readied.end(), pixels) == readied.end()) {
+        readied.push_back(pixels);
+        doLater(&readied, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
+    }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);
     if (img.isNull())
         return makeCanvas(size, scale, true);

@@ -16,6 +16,8 @@ class View;
 namespace render::detail {
 
 void paintViewContent(QPainter& painter, ui::View& view);
+// Whether paintViewContent or paintViewOverlay draw anything for the view's class.
+bool paintsContent(const ui::View& view);
 
 // A running hash of what views show: equal values, equal pixels.
 class Signature {

@@ -4,6 +4,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -34,11 +35,11 @@ public:
         Ticket* ticket = nullptr;
         {
             std::lock_guard lock(mutex_);
-            // The smallest buffer that holds it without wasting much.
+            // The smallest buffer that holds it without wasting much, the
+            // most recently given back of those, whose pages are warmest.
             auto best = free_.end();
             for (auto it = free_.begin(); it != free_.end(); ++it)
-                if (it->capacity >= bytes && it->capacity <= capacityFor(bytes) + bytes / 4 + kSmallest &&
-                    (best == free_.end() || it->capacity < best->capacity))
+                if (fits(it->capacity, bytes) && (best == free_.end() || it->capacity <= best->capacity))
                     best = it;
             if (best != free_.end()) {
                 ticket = new Ticket{best->buffer, best->capacity};
@@ -48,7 +49,7 @@ public:
         }
         if (!ticket) {
             const std::size_t capacity = capacityFor(bytes);
-            auto* buffer = mapPages(capacity);
+            auto* buffer = mapPages(capacity, Pages::Large);
             if (!buffer)
                 return {};
             makePages(buffer, capacity); // every pixel is written
@@ -64,10 +65,48 @@ public:
         return freeBytes_;
     }
 
+    bool ready(QSize pixels, std::size_t count, std::size_t step)
+    {
+        const std::size_t bytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+        if (bytes < kSmallest)
+            return true;
+        if (!readying_.buffer) {
+            const std::size_t capacity = capacityFor(bytes);
+            {
+                std::lock_guard lock(mutex_);
+                const auto fitting = std::count_if(free_.begin(), free_.end(),
+                                                   [&](const Ticket& t) { return fits(t.capacity, bytes); });
+                // Kept free, they make way for others let go longer ago, never for each other.
+                if (static_cast<std::size_t>(fitting) >= std::min(count, kMaxFreePixelBytes / capacity))
+                    return true;
+            }
+            readying_.buffer = mapPages(capacity, Pages::Small);
+            if (!readying_.buffer)
+                return true;
+            readying_.capacity = capacity;
+            readying_.made = 0;
+        }
+        const std::size_t made = std::min(step, readying_.capacity - readying_.made);
+        makePages(readying_.buffer + readying_.made, made);
+        readying_.made += made;
+        if (readying_.made == readying_.capacity) {
+            giveBack(new Ticket{readying_.buffer, readying_.capacity});
+            readying_ = {};
+        }
+        return false; // the next call counts again
+    }
+
 private:
     static constexpr std::size_t kSmallest = std::size_t{64} << 10;
     static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+
+    // Whether a buffer of `capacity` bytes serves a bitmap of `bytes`
+    // without wasting much.
+    static bool fits(std::size_t capacity, std::size_t bytes)
+    {
+        return capacity >= bytes && capacity <= capacityFor(bytes) + bytes / 4 + kSmallest;
+    }
 
     // Whole large pages where they waste little.
     static std::size_t capacityFor(std::size_t bytes)
@@ -76,10 +115,15 @@ private:
         return large - bytes <= bytes / 8 ? large : (bytes + kPage - 1) / kPage * kPage;
     }
 
-    // Memory of its own for a bitmap, on large pages where the system has
-    // them: a fresh bitmap then costs a fault per 2 MB instead of one per
-    // 4 KB, and a fault is dear where pages are mapped through a hypervisor.
-    static uchar* mapPages(std::size_t capacity)
+    // Memory of its own for a bitmap, for a bitmap wanted now on large
+    // pages where the system has them: a fresh bitmap then costs a fault per
+    // 2 MB instead of one per 4 KB, and a fault is dear where pages are
+    // mapped through a hypervisor. Memory made ready ahead stays on small
+    // pages: a large one may cost the system tens of milliseconds of
+    // compaction to find, more than a slice between frames may take, while
+    // small ones are made a share at a time.
+    enum class Pages { Small, Large };
+    static uchar* mapPages(std::size_t capacity, Pages pages)
     {
         const std::size_t mapped = capacity + kLargePage;
         void* raw = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -92,7 +136,7 @@ private:
         if (const std::size_t tail = from + mapped - (start + capacity); tail > 0)
             ::munmap(reinterpret_cast<void*>(start + capacity), tail);
         auto* buffer = reinterpret_cast<uchar*>(start);
-        ::madvise(buffer, capacity, MADV_HUGEPAGE); // only a hint
+        ::madvise(buffer, capacity, pages == Pages::Large ? MADV_HUGEPAGE : MADV_NOHUGEPAGE); // only a hint
         return buffer;
     }
 
@@ -125,6 +169,12 @@ private:
     std::mutex mutex_;
     std::vector<Ticket> free_; // least recently given back first
     std::size_t freeBytes_ = 0;
+    // A buffer being made ready, by the one thread that readies them.
+    struct Readying {
+        uchar* buffer = nullptr;
+        std::size_t capacity = 0;
+        std::size_t made = 0;
+    } readying_;
 };
 
 } // namespace
@@ -132,5 +182,10 @@ private:
 QImage takePixels(QSize pixels, QImage::Format format) { return PixelMemory::shared().take(pixels, format); }
 
 std::size_t freePixelBytes() { return PixelMemory::shared().freeBytes(); }
+
+bool readyPixels(QSize pixels, std::size_t count, std::size_t step)
+{
+    return PixelMemory::shared().ready(pixels, count, step);
+}
 
 } // namespace ui::detail

@@ -19,4 +19,9 @@ inline constexpr std::size_t kMaxFreePixelBytes = std::size_t{48} << 20; // a do
 // Memory kept for bitmaps and not in use now.
 std::size_t freePixelBytes();
 
+// Makes the memory of `count` bitmaps of `pixels` ready and keeps it free
+// for them, a share at a time: at most `step` bytes of it a call, from one
+// thread. True once that much is free, or there is no room to keep more.
+bool readyPixels(QSize pixels, std::size_t count, std::size_t step);
+
 } // namespace ui::detail
