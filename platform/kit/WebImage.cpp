@@ -57,10 +57,10 @@ double scaleForURL(const std::string& url)
     return 1;
 }
 
-ui::Image decode(const std::string& bytes, const std::string& url, double factor)
+ui::Image decode(const std::string& bytes, const std::string& url, double factor, ui::DecodeFailure* failure = nullptr)
 {
     std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    return ui::Image::fromData(data, scaleForURL(url), factor);
+    return ui::Image::fromData(data, scaleForURL(url), factor, failure);
 }
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
@@ -356,7 +356,14 @@ std::optional<ui::Image> ImageCache::diskImage(const std::string& key, const Ima
         }
         factor = decodeFactor(source, *drawn);
     }
-    auto image = bytes ? decode(*bytes, key, factor) : ui::Image();
+    ui::DecodeFailure failure = ui::DecodeFailure::None;
+    auto image = bytes ? decode(*bytes, key, factor, &failure) : ui::Image();
+    if (failure == ui::DecodeFailure::TooLarge) {
+        // A good picture, only not at this size: it stays.
+        if (refused)
+            *refused = true;
+        return std::nullopt;
+    }
     if (!image) {
         // Set aside for good: the picture is fetched again.
         if (bytes || !problem.empty()) {
@@ -525,6 +532,7 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
             }
         }
         ui::Image image;
+        ui::DecodeFailure failure = ui::DecodeFailure::None;
         if (bytes && !wanted && !anyRefused) {
             // Every request left meanwhile: kept on disk only, for the next one.
             failedURLs().erase(url);
@@ -532,13 +540,18 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
             return;
         }
         if (bytes && wanted) {
-            image = decode(*bytes, url, factor > 0 ? factor : 1);
+            image = decode(*bytes, url, factor > 0 ? factor : 1, &failure);
             if (!image)
                 error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
         }
         if (image) {
             failedURLs().erase(url);
             ImageCache::shared().store(image, *bytes, url, done.toDisk, source);
+        } else if (failure == ui::DecodeFailure::TooLarge) {
+            // The address is fine and its bytes are kept: a smaller request may take them.
+            failedURLs().erase(url);
+            ImageCache::shared().store({}, *bytes, url, done.toDisk);
+            error = imageError(kWebImageErrorRefused, "the image is too large to decode at the size asked");
         } else if (bytes && !wanted && anyRefused) {
             error = refusedError(); // the address is fine: a later request may take it
         } else {
@@ -578,12 +591,12 @@ void ImageManager::reset()
 // ---- views -----------------------------------------------------------------------
 
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder,
-                     unsigned options, ImageCompletion completion)
+                     unsigned options, ImageCompletion completion, ImageSizing sizing)
 {
     load(
         view, 0, url, placeholder, options, std::move(completion),
         [](ui::View& v, const ui::Image& image) { static_cast<ui::ImageView&>(v).setImage(image); },
-        drawnSizing(view));
+        sizing ? std::move(sizing) : drawnSizing(view));
 }
 
 void setImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,
