@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace kit {
 
@@ -23,6 +24,11 @@ public:
     // Writes the image as a PNG named by the time ("IMG_yyyyMMdd_HHmmss_SSS.png",
     // a number added when that name is taken), atomically.
     static void save(const ui::Image& image, Completion completion);
+    // Keeps a picture's own bytes (a photo as it was taken or downloaded),
+    // named the same way with its format's extension (".jpg", ".png", ".gif",
+    // ".bmp"); a picture of a kind the album does not list is written as the
+    // PNG of what it decodes to. An error when the bytes are no picture.
+    static void saveData(std::string_view bytes, Completion completion);
 };
 
 } // namespace kit

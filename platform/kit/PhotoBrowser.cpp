@@ -1,8 +1,11 @@
 #include "platform/kit/PhotoBrowser.h"
 
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/Log.h"
 #include "platform/kit/PhotoAlbum.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/kit/WebImage.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
@@ -380,23 +383,23 @@ bool PhotoBrowser::tapSave()
     if (!shown || !shown->isLoaded() || !shown->image())
         return false;
     std::weak_ptr<PhotoBrowser> weak = sharedAs<PhotoBrowser>();
-    auto save = [weak](const ui::Image& image) {
-        PhotoAlbum::save(image, [weak](const std::optional<std::filesystem::path>& file, const std::optional<fnd::Error>&) {
-            if (auto self = weak.lock())
-                self->showNotice(file ? kSavedText : kSaveFailedText);
-        });
+    auto saved = [weak](const std::optional<std::filesystem::path>& file, const std::optional<fnd::Error>&) {
+        if (auto self = weak.lock())
+            self->showNotice(file ? kSavedText : kSaveFailedText);
     };
     if (!shown->url()) {
-        save(shown->image());
+        PhotoAlbum::save(shown->image(), saved);
         return true;
     }
-    // The page shows it decoded at the screen's size: the album takes it whole.
-    ImageManager::shared().loadImage(*shown->url(), ImageOptions::None,
-                                     [save, shownImage = shown->image()](const ui::Image& image,
-                                                                         const std::optional<fnd::Error>&,
-                                                                         ImageCacheType, const std::string&) {
-                                         save(image ? image : shownImage);
-                                     });
+    // The page shows a copy decoded at the screen's size: the album keeps the
+    // photo as it was downloaded, never decoded again (a phone's 48-MP photo
+    // is more than a decode may hold).
+    std::string problem;
+    const auto bytes =
+        fnd::readFileWithin(ImageCache::shared().diskPath(*shown->url()), net::kMaxReplyBytes, &problem);
+    if (!bytes)
+        fnd::logWarning("the photo's downloaded bytes are not at hand" + (problem.empty() ? "" : ": " + problem));
+    PhotoAlbum::saveData(bytes.value_or(std::string()), saved);
     return true;
 }
 

@@ -63,10 +63,10 @@ double scaleForURL(const std::string& url)
     return 1;
 }
 
-ui::Image decode(const std::string& bytes, const std::string& url, double factor)
+ui::Image decode(const std::string& bytes, const std::string& url, double factor, ui::DecodeFailure* failure = nullptr)
 {
     std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    return ui::Image::fromData(data, scaleForURL(url), factor);
+    return ui::Image::fromData(data, scaleForURL(url), factor, failure);
 }
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
@@ -407,12 +407,25 @@ void download(const std::string& url, Load& load);
 
 // The picture decoded for the load's requests, then kept.
 void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
-                  bool kept)
+                  bool kept, bool tooLarge)
 {
     auto& all = loads();
     auto it = all.find(url);
     if (it == all.end() || it->second.id != id)
         return; // reset meanwhile
+    if (tooLarge) {
+        // A good picture, only not at this size: the address stays good and its
+        // bytes stay on disk for a request that draws it smaller.
+        Load done = std::move(it->second);
+        all.erase(it);
+        failedURLs().erase(url);
+        complete(done.waiters, {}, imageError(kWebImageErrorRefused, "the image is too large to decode at the size asked"),
+                 from, url);
+        for (Waiter& w : done.late)
+            if (!w.operation->isCancelled())
+                serve(url, std::move(w));
+        return;
+    }
     if (!image && from == ImageCacheType::Disk) {
         // Set aside for good (the decode thread removed it): the picture is fetched again.
         fnd::logWarning("a cached image was undecodable: removed");
@@ -451,17 +464,19 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
     const std::filesystem::path path = ImageCache::shared().diskPath(url);
     const bool keep = from == ImageCacheType::None && load.toDisk;
     decodeThreads().submit([url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
-        ui::Image image = decode(bytes, url, factor > 0 ? factor : 1);
+        ui::DecodeFailure failure = ui::DecodeFailure::None;
+        ui::Image image = decode(bytes, url, factor > 0 ? factor : 1, &failure);
+        const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
         bool kept = true;
-        if (!image && from == ImageCacheType::Disk) {
+        if (!image && !tooLarge && from == ImageCacheType::Disk) {
             std::error_code ec;
             std::filesystem::remove(path, ec);
-        } else if (image && keep) {
+        } else if ((image || tooLarge) && keep) {
             // Whole but not synced: a picture lost to a power cut is fetched again.
             kept = fnd::writeFileAtomically(path, bytes, 0644, fnd::WriteDurability::Whole);
         }
-        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept]() mutable {
-            finishDecode(url, id, std::move(image), source, from, kept);
+        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept, tooLarge]() mutable {
+            finishDecode(url, id, std::move(image), source, from, kept, tooLarge);
         });
     });
 }
@@ -866,12 +881,12 @@ void ImageManager::reset()
 // ---- views -----------------------------------------------------------------------
 
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder,
-                     unsigned options, ImageCompletion completion)
+                     unsigned options, ImageCompletion completion, ImageSizing sizing)
 {
     load(
         view, 0, url, placeholder, options, std::move(completion),
         [](ui::View& v, const ui::Image& image) { static_cast<ui::ImageView&>(v).setImage(image); },
-        drawnSizing(view));
+        sizing ? std::move(sizing) : drawnSizing(view));
 }
 
 void setImageWithURL(ui::Button& button, const std::optional<std::string>& url, ui::ControlStates state,

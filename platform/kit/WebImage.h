@@ -51,7 +51,8 @@ inline constexpr std::string_view kWebImageErrorDomain = "WebImageErrorDomain";
 inline constexpr long kWebImageErrorNoURL = -1;
 inline constexpr long kWebImageErrorUndecodable = -2;
 inline constexpr long kWebImageErrorFailedBefore = -3;
-// Refused by the request's admission before it was decoded.
+// Refused by the request's admission before it was decoded, or too large to
+// decode at the size it asks (the address stays good).
 inline constexpr long kWebImageErrorRefused = -4;
 
 // image is null on failure (error says why).
@@ -170,8 +171,10 @@ public:
 };
 
 // ---- views
+// Decoded as `sizing` asks; without one, as the view draws it (drawnSizing).
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, const ui::Image& placeholder = {},
-                     unsigned options = ImageOptions::None, ImageCompletion completion = {});
+                     unsigned options = ImageOptions::None, ImageCompletion completion = {},
+                     ImageSizing sizing = {});
 void cancelCurrentImageLoad(const ui::View& view);
 // The address of the view's latest request, if any.
 std::optional<std::string> imageURL(const ui::View& view);

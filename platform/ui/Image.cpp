@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <mutex>
 #include <set>
 #include <unordered_map>
@@ -166,11 +167,126 @@ QSize svgPixels(const QSvgRenderer& svg, double scale)
             std::max(1, static_cast<int>(std::ceil(pt.height() * scale)))};
 }
 
+// The most bytes one decode may take: Qt's own bound, which refuses a larger
+// picture (0 there: none).
+double decodeLimitBytes()
+{
+    const int megabytes = QImageReader::allocationLimit();
+    return megabytes > 0 ? megabytes * 1048576.0 : std::numeric_limits<double>::infinity();
+}
+
+// `stored` at `share` of its sides, each rounded to whole pixels (at least one).
+QSize atShare(QSize stored, double share)
+{
+    if (share >= 1)
+        return stored;
+    return {std::max(1, static_cast<int>(std::lround(stored.width() * share))),
+            std::max(1, static_cast<int>(std::lround(stored.height() * share)))};
+}
+
+// What reading `stored` at `share` takes: a JPEG is decoded at the eighth of
+// its size at or above the share before it is brought to it.
+double readBytes(QSize stored, double share)
+{
+    const QSize decoded = atShare(stored, share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8);
+    return 4.0 * decoded.width() * decoded.height();
+}
+
+// The share of `stored` the reader brings a picture wanted at `factor` to:
+// with `headroom`, twice the wanted size where memory allows, so the reader
+// drops only detail finer than the wanted pixels and the one resample to
+// them is the painter's; otherwise `factor` itself, or the largest eighth
+// within the bound not under it. 0: no share of at least `factor` fits.
+double readShare(QSize stored, double factor, bool headroom)
+{
+    const double limit = decodeLimitBytes();
+    const double twice = std::min(1.0, headroom ? 2 * factor : factor);
+    if (readBytes(stored, twice) <= limit)
+        return twice;
+    const double fits = std::floor(8 * std::sqrt(limit / readBytes(stored, 1))) / 8;
+    return fits >= factor ? std::min(fits, twice) : 0;
+}
+
+// `picture` brought to `pixels` as the painter draws it into a rect of that
+// size (the same filter, so a picture decoded at its drawn size is what the
+// painter made of the whole before).
+QImage resampled(QImage picture, QSize pixels)
+{
+    if (picture.size() == pixels)
+        return picture;
+    const bool opaque = picture.format() == QImage::Format_RGB32;
+    if (!opaque)
+        picture.convertTo(QImage::Format_ARGB32_Premultiplied);
+    QImage out(pixels, opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    if (out.isNull())
+        return out;
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.drawImage(QRectF(0, 0, pixels.width(), pixels.height()), picture, QRectF(picture.rect()));
+    return out;
+}
+
+struct RasterRead {
+    QImage pixels; // upright; null when it failed
+    QSize stored;  // as stored (before turning upright), invalid when the header tells none
+    DecodeFailure failure = DecodeFailure::None;
+};
+
+// The reader's picture upright at `factor(longer, shorter)` of its stored
+// sides (below 1 only: never enlarged), each rounded to whole pixels; with
+// `headroom`, read larger and resampled once as the painter draws (see
+// readShare), otherwise as the reader scales it. A
+// picture larger than a decode may hold is refused as too large before it
+// is read; one that fails to read when its size came near the bound is taken
+// as refused for its size too, never as damaged.
+template <class Factor>
+RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom)
+{
+    RasterRead out;
+    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
+    reader.setAutoTransform(true);
+    out.stored = reader.size();
+    const bool known = out.stored.isValid() && !out.stored.isEmpty();
+    QSize wanted;
+    double share = 1;
+    if (known) {
+        const double longer = std::max(out.stored.width(), out.stored.height());
+        const double shorter = std::min(out.stored.width(), out.stored.height());
+        const double f = factor(longer, shorter);
+        if (f > 0 && f < 1)
+            wanted = atShare(out.stored, f);
+        share = readShare(out.stored, wanted.isValid() ? f : 1, headroom);
+        if (share <= 0) {
+            out.failure = DecodeFailure::TooLarge;
+            return out;
+        }
+        if (share < 1)
+            reader.setScaledSize(atShare(out.stored, share));
+    }
+    out.pixels = reader.read();
+    if (out.pixels.isNull()) {
+        // Formats of more than four bytes a pixel reach the bound sooner.
+        const bool nearBound = known && 2 * readBytes(out.stored, share) > decodeLimitBytes();
+        out.failure = nearBound ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
+        return out;
+    }
+    if (wanted.isValid()) {
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            wanted.transpose();
+        out.pixels = resampled(std::move(out.pixels), wanted);
+    }
+    return out;
+}
+
 // `keep`: a bundle picture, whose large rasters are kept between launches.
 // `factor` below 1: a raster decoded at that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
-             double factor = 1)
+             double factor = 1, DecodeFailure* failure = nullptr)
 {
+    if (failure)
+        *failure = DecodeFailure::None;
     if (isSvg && keep) {
         double pictureScale = 1;
         if (QImage kept = detail::keptRaster(bytes, Screen::main().scale(), pictureScale); !kept.isNull())
@@ -185,9 +301,10 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         // at, and never past what a raster's decode may take.
         const QSize own = svgPixels(svg, s);
         const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
-        const double limit = QImageReader::allocationLimit() * 1024.0 * 1024.0;
-        if (limit > 0 && px.width * px.height * 4 > limit) {
+        if (px.width * px.height * 4 > decodeLimitBytes()) {
             fnd::logWarning("an SVG picture declares a size too large to draw");
+            if (failure)
+                *failure = DecodeFailure::TooLarge;
             return {};
         }
         QImage img(static_cast<int>(px.width), static_cast<int>(px.height), QImage::Format_ARGB32_Premultiplied);
@@ -204,24 +321,20 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
             detail::keepRaster(bytes, s, img, actualScale);
         return detail::imageFromQImage(std::move(img), actualScale, name);
     }
-    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
     QByteArray shared = bytes; // implicitly shared, not copied
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    const QSize stored = factor < 1 ? reader.size() : QSize();
-    if (stored.isValid() && !stored.isEmpty()) {
-        const Size scaled = Image::decodedPixelSize({double(stored.width()), double(stored.height())}, factor);
-        reader.setScaledSize(QSize(static_cast<int>(scaled.width), static_cast<int>(scaled.height)));
-    }
-    QImage img = reader.read();
-    if (img.isNull())
+    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true);
+    if (failure)
+        *failure = read.failure;
+    if (read.pixels.isNull())
         return {};
     // Turned upright or not, the longer side keeps its length in points.
-    if (stored.isValid() && !stored.isEmpty())
-        scale *= static_cast<double>(std::max(img.width(), img.height())) / std::max(stored.width(), stored.height());
-    return detail::imageFromQImage(std::move(img), scale, name);
+    if (read.stored.isValid() && !read.stored.isEmpty())
+        scale *= static_cast<double>(std::max(read.pixels.width(), read.pixels.height())) /
+                 std::max(read.stored.width(), read.stored.height());
+    return detail::imageFromQImage(std::move(read.pixels), scale, name);
 }
 
 bool readAll(const std::filesystem::path& path, QByteArray& out)
@@ -396,48 +509,30 @@ Image Image::themed(std::string_view themeFolder, std::string_view name)
     return img ? img : missing(std::string(themeFolder) + "/" + std::string(name));
 }
 
-Image Image::contentsOfFile(const std::filesystem::path& path)
-{
-    QByteArray bytes;
-    if (!readAll(path, bytes)) {
-        fnd::logWarning("image file not readable: " + path.string());
-        return {};
-    }
-    std::string stem = path.stem().string();
-    Image img = decode(bytes, scaleFromName(stem), path.filename().string(), path.extension() == ".svg");
-    if (!img)
-        fnd::logWarning("image could not be decoded: " + path.string());
-    return img;
-}
-
 namespace {
 // The file decoded upright at `factor(longer, shorter)` of its stored size
 // (below 1 only: never enlarged), each side rounded to whole pixels, so a
-// camera photo never takes its full size in memory.
+// camera photo never takes its full size in memory; at `scale`, or as large
+// in points when `keepPoints`.
 template <class Factor>
-Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor)
+Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor, bool keepPoints = false)
 {
     QImageReader reader(QString::fromStdString(path.string()));
-    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
-    reader.setAutoTransform(true);
-    // The stored size; turning it upright keeps its longer and shorter sides.
-    const QSize stored = reader.size();
-    const double longer = std::max(stored.width(), stored.height());
-    const double shorter = std::min(stored.width(), stored.height());
-    if (shorter > 0) {
-        if (const double f = factor(longer, shorter); f > 0 && f < 1)
-            reader.setScaledSize(QSize(std::max(1, static_cast<int>(std::lround(stored.width() * f))),
-                                       std::max(1, static_cast<int>(std::lround(stored.height() * f)))));
-    }
-    QImage img = reader.read();
-    if (img.isNull()) {
-        fnd::logWarning("image could not be decoded: " + path.string());
+    // Album photos go to the pickers as the reader scales them: as quick as it.
+    RasterRead read = readRaster(reader, factor, false);
+    if (read.pixels.isNull()) {
+        fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode: "
+                                                                             : "image could not be decoded: ") +
+                        path.string());
         return {};
     }
-    return detail::imageFromQImage(std::move(img), scale, path.filename().string());
+    if (keepPoints && read.stored.isValid() && !read.stored.isEmpty())
+        scale *= static_cast<double>(std::max(read.pixels.width(), read.pixels.height())) /
+                 std::max(read.stored.width(), read.stored.height());
+    return detail::imageFromQImage(std::move(read.pixels), scale, path.filename().string());
 }
 
-// The same for an SVG file, from its own size at the screen's scale.
+// An SVG file at `factor(longer, shorter)` of its own size at the screen's scale.
 template <class Factor>
 Image svgFileSmaller(const std::filesystem::path& path, Factor factor)
 {
@@ -457,6 +552,20 @@ Image svgFileSmaller(const std::filesystem::path& path, Factor factor)
 }
 } // namespace
 
+Image Image::contentsOfFile(const std::filesystem::path& path)
+{
+    if (path.extension() != ".svg") {
+        // Whole, unless that is more than a decode may hold: the largest eighth that is not.
+        return decodedSmaller(
+            path, scaleFromName(path.stem().string()),
+            [](double longer, double shorter) {
+                return std::floor(8 * std::sqrt(decodeLimitBytes() / (4 * longer * shorter))) / 8;
+            },
+            true);
+    }
+    return svgFileSmaller(path, [](double, double) { return 1.0; });
+}
+
 Image Image::contentsOfFile(const std::filesystem::path& path, double longestPixels, double scale)
 {
     const auto factor = [&](double longer, double) { return longestPixels / longer; };
@@ -473,10 +582,13 @@ Image Image::contentsOfFileCovering(const std::filesystem::path& path, double sh
     return decodedSmaller(path, scale, factor);
 }
 
-Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor)
+Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor, DecodeFailure* failure)
 {
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    return decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1);
+    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure);
+    if (!image && failure && *failure == DecodeFailure::None)
+        *failure = DecodeFailure::NotAPicture;
+    return image;
 }
 
 Size Image::decodedPixelSize(Size source, double factor)

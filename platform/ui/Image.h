@@ -19,6 +19,9 @@ struct ImageData;
 enum class ImageResizingMode { Tile, Stretch };
 // Left: turned 90 degrees counter-clockwise; Right: clockwise.
 enum class ImageOrientation { Up, Down, Left, Right };
+// Why a decode gave no image: the bytes are no picture (or a damaged one), or
+// the picture is larger than a decode may hold at the share asked.
+enum class DecodeFailure { None, NotAPicture, TooLarge };
 
 // An immutable bitmap with a scale (pixels per point). Copies share the
 // pixels. A default-constructed Image is "no image".
@@ -34,7 +37,9 @@ public:
     static Image named(std::string_view name);
     // The same lookup inside a theme folder ("V2Day", "V2Night"), not cached.
     static Image themed(std::string_view themeFolder, std::string_view name);
-    // Any file; null (and a warning) when it cannot be read.
+    // Any file; null (and a warning) when it cannot be read. A raster larger
+    // than a decode may hold comes at the largest share of its pixels that
+    // fits, as large in points.
     static Image contentsOfFile(const std::filesystem::path& path);
     // The same picture with its longer side at most `longestPixels` pixels
     // (never enlarged), each side rounded to whole pixels, at `scale`:
@@ -45,13 +50,16 @@ public:
     // enlarged), for a square cut from its middle.
     static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
     // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when
-    // undecodable. A raster with `factor` below 1 is decoded at that share of
-    // its pixels, each side rounded to whole pixels, so a picture drawn small
-    // never takes its full size in memory; its size in points stays the same
-    // (its scale takes the factor). An SVG is rasterised at that share of its
-    // own size at the screen's scale, the same in points; one whose raster
-    // would pass Qt's allocation limit for a raster's decode is null.
-    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1);
+    // undecodable (`failure` tells why). A raster with `factor` below 1 is
+    // decoded at that share of its pixels, each side rounded to whole pixels,
+    // so a picture drawn small never takes its full size in memory; its size
+    // in points stays the same (its scale takes the factor), and it comes as
+    // the painter draws the whole picture at that size. An SVG is rasterised
+    // at that share of its own size at the screen's scale, the same in
+    // points; one whose raster would pass Qt's allocation limit for a
+    // raster's decode is null, too large.
+    static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1,
+                          DecodeFailure* failure = nullptr);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their

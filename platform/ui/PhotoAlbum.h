@@ -28,7 +28,8 @@ public:
     static std::vector<std::filesystem::path> photos();
     // Still pictures of any folder (PNG, JPEG, GIF, BMP), in file-name order.
     static std::vector<std::filesystem::path> picturesIn(const std::filesystem::path& folder);
-    // The picture at full size, upright; null when it cannot be read.
+    // The picture at full size (one larger than a decode may hold at the
+    // largest share that fits), upright; null when it cannot be read.
     static Image loadPicture(const std::filesystem::path& path);
     // Longer side scaled to the screen's longer side in pixels, never
     // enlarged; at the screen's scale.

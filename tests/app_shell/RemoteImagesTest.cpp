@@ -120,6 +120,32 @@ TEST_F(RemoteImagesTest, ScaledLoadShowsTheRedrawnImageOrNothing)
     EXPECT_FALSE(other->image());
 }
 
+// A floor's avatar is redrawn at 50 x 50 points in a smaller view: it is
+// decoded at that size, so the redrawing moves no pixel and the view's
+// drawing is its one resample (a decode at the view's size enlarged again
+// would blur it).
+TEST_F(RemoteImagesTest, AScaledLoadIsDecodedAtTheSizeItIsRedrawnAt)
+{
+    // 100 x 100 pixels of one-pixel squares: any resample shows.
+    ui::ImageContext context({100, 100}, false, 1);
+    for (int y = 0; y < 100; ++y)
+        for (int x = y % 2; x < 100; x += 2)
+            context.fill({double(x), double(y), 1, 1}, kRemote);
+    const auto png = context.image().pngData();
+    const ui::Image whole = ui::Image::fromData(png);
+
+    auto avatar = ui::ImageView::make({0, 0, 28, 28});
+    UIImageViewQen::roundImageViewWithURL(*avatar, "http://img.example/face.jpg", "avatar_default", 0, {50, 50});
+    pending.at(0).done(std::string(png.begin(), png.end()), std::nullopt);
+    const ui::Image shown = avatar->image();
+    ASSERT_EQ(shown.pixelSize(), ui::Size(100, 100));
+    int moved = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 100; ++x)
+            moved += shown.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(moved, 0);
+}
+
 TEST_F(RemoteImagesTest, RoundAvatarUsesTheShorterSideOfTheFrameAtTheCall)
 {
     UIImageViewQen::roundImageViewWithURL(*view, "http://img.example/face.png", "avatar_default");

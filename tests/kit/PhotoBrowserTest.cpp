@@ -63,6 +63,15 @@ protected:
         pump();
         return browser;
     }
+    // The one photo the album has beyond `before`; none unless there is exactly one.
+    static std::filesystem::path onePhotoAddedTo(const std::vector<std::filesystem::path>& before)
+    {
+        std::vector<std::filesystem::path> added;
+        for (const auto& p : ui::PhotoAlbum::photos())
+            if (std::find(before.begin(), before.end(), p) == before.end())
+                added.push_back(p);
+        return added.size() == 1 ? added.front() : std::filesystem::path();
+    }
     std::vector<std::string> fetchedIndexes() const
     {
         std::vector<std::string> out;
@@ -220,12 +229,8 @@ TEST_F(PhotoBrowserTest, SaveIsOfferedOnceThePhotoArrivedAndPutsItInTheAlbum)
     }
 
     // One new picture, a PNG that decodes, and no temporary file left.
-    const auto after = ui::PhotoAlbum::photos();
-    ASSERT_EQ(after.size(), before.size() + 1);
-    std::filesystem::path saved;
-    for (const auto& p : after)
-        if (std::find(before.begin(), before.end(), p) == before.end())
-            saved = p;
+    const std::filesystem::path saved = onePhotoAddedTo(before);
+    ASSERT_FALSE(saved.empty());
     EXPECT_EQ(saved.extension(), ".png");
     EXPECT_TRUE(ui::PhotoAlbum::loadPicture(saved));
     for (const auto& entry : std::filesystem::directory_iterator(ui::PhotoAlbum::directory()))
@@ -238,6 +243,40 @@ TEST_F(PhotoBrowserTest, SaveIsOfferedOnceThePhotoArrivedAndPutsItInTheAlbum)
     picker->view();
     const auto& listed = picker->photos();
     EXPECT_NE(std::find(listed.begin(), listed.end(), saved), listed.end());
+}
+
+// "保存" keeps the photo as it was downloaded, never a decoded copy: a
+// phone's 48-MP JPEG, more than a decode may hold whole, is saved byte for
+// byte, the album's picker lists and reads it, and its page still shows it
+// when the member comes back to it.
+TEST_F(PhotoBrowserTest, SaveKeepsTheDownloadedPhotoThoughItIsTooLargeToDecodeWhole)
+{
+    ASSERT_TRUE(ui::PhotoAlbum::prepare());
+    const auto before = ui::PhotoAlbum::photos();
+    const std::string camera = bench::cameraJpeg(8000, 6000);
+    auto browser = present(0);
+    auto done = std::move(pending.at("http://pics/0.png"));
+    done(camera, std::nullopt);
+    ASSERT_TRUE(browser->tapSave());
+    pump();
+    auto hud = kit::ProgressHUD::HUDForView(browser->view());
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->visibleText(), "保存成功");
+
+    const std::filesystem::path saved = onePhotoAddedTo(before);
+    ASSERT_FALSE(saved.empty());
+    EXPECT_EQ(saved.extension(), ".jpg");
+    EXPECT_TRUE(fnd::readFile(saved) == camera) << "the downloaded bytes, as they were";
+    auto picker = kit::AlbumPicker::make(1);
+    picker->view();
+    const auto& listed = picker->photos();
+    EXPECT_NE(std::find(listed.begin(), listed.end(), saved), listed.end());
+    EXPECT_TRUE(ui::PhotoAlbum::loadScreenSized(saved));
+
+    browser->showPage(5);
+    browser->showPage(0);
+    EXPECT_TRUE(browser->photoOfPage(0)->image());
+    EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "http://pics/0.png"), 1);
 }
 
 TEST_F(PhotoBrowserTest, EverySystemSoundIsRecordedAndTheVibrationShakesBriefly)

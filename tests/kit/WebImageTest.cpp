@@ -393,6 +393,42 @@ TEST_F(WebImageTest, ARequestsSizingIsAskedOncePerPicture)
     }
 }
 
+// A phone's 48-MP photo is more than a decode may hold whole: a request for
+// it whole is refused, but the photo is good: its bytes stay on disk, its
+// address is not failed, and a request that draws it smaller gets it without
+// another download, from the download and from the disk alike.
+TEST_F(WebImageTest, APhotoTooLargeToDecodeWholeIsKeptAndServedSmaller)
+{
+    const std::string url = "http://img.test/48mp.jpg";
+    auto& manager = kit::ImageManager::shared();
+    auto& cache = kit::ImageCache::shared();
+    std::vector<long> errors;
+    auto whole = [&](const ui::Image& image, const std::optional<fnd::Error>& error, kit::ImageCacheType,
+                     const std::string&) {
+        EXPECT_FALSE(image);
+        errors.push_back(error ? error->code : 0);
+    };
+    auto view = ui::ImageView::make({0, 0, 100, 75});
+    window->addSubview(view);
+    for (bool fromDisk : {false, true}) {
+        SCOPED_TRACE(fromDisk ? "from the disk" : "from the download");
+        cache.clearMemory();
+        view->setImage({});
+        manager.loadImage(url, kit::ImageOptions::None, whole);
+        pump();
+        if (!fromDisk)
+            network.finish(url, bench::cameraJpeg(8000, 6000));
+        pump();
+        EXPECT_EQ(errors.back(), kit::kWebImageErrorRefused);
+        EXPECT_TRUE(std::filesystem::exists(cache.diskPath(url)));
+
+        kit::setImageWithURL(*view, url, placeholder);
+        pump();
+        EXPECT_EQ(view->image().pixelSize(), ui::Size(200, 150));
+        EXPECT_EQ(network.fetches, 1);
+    }
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

@@ -411,6 +411,35 @@ TEST_F(PainterTest, KeptPicturesAndLabelsFollowTheirSizesTextsAndColours)
     }
 }
 
+// A picture of as many pixels as its view covers whole device pixels (one
+// decoded at its drawn size) is copied as it is from the first frame on,
+// however the view's frame falls between device pixels: moved by a fraction
+// of a pixel it would only blur.
+TEST_F(PainterTest, APictureAtItsViewsRoundedPixelSizeIsCopiedAsItIs)
+{
+    ui::ImageContext drawing({81, 81}, true, 1);
+    drawing.fill({0, 0, 81, 81}, Color::white());
+    for (int y = 0; y < 81; ++y)
+        for (int x = y % 2; x < 81; x += 2)
+            drawing.fill({double(x), double(y), 1, 1}, Color::black());
+    const ui::Image picture = drawing.image();
+    auto root = ui::View::make({0, 0, 100, 100});
+    root->setBackgroundColor(Color::white());
+    auto avatar = ui::ImageView::make(picture);
+    avatar->setFrame({12.13, 12.13, 40.4375, 40.4375}); // 24.26 to 105.135 device pixels
+    root->addSubview(avatar);
+    for (int frame = 0; frame < 3; ++frame) {
+        SCOPED_TRACE(frame);
+        const ui::Image image = render::renderView(*root);
+        pump();
+        int moved = 0;
+        for (int y = 0; y < 81; ++y)
+            for (int x = 0; x < 81; ++x)
+                moved += image.pixel(24 + x, 24 + y) != picture.pixel(x, y);
+        EXPECT_EQ(moved, 0);
+    }
+}
+
 // A capped picture of one colour, stretched or tiled to any size at any
 // scale, shows that colour at every device pixel it covers whole: its slices
 // meet on whole device pixels, with no partly covered pixels between them.

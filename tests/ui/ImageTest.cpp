@@ -1,3 +1,4 @@
+#include "bench/CameraJpeg.h"
 #include "tests/support/MissingImages.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -7,9 +8,11 @@
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/internal/QtBridge.h"
 
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Paths.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
 
@@ -197,6 +200,120 @@ TEST_F(Images, CameraPicturesAreDecodedUpright)
     };
     EXPECT_TRUE(near(upright.pixel(10, 5), Color::red())) << "the left half comes on top";
     EXPECT_TRUE(near(upright.pixel(10, 35), Color::blue()));
+}
+
+// A photo-like picture: a gradient, rings and strokes of a few pixels.
+std::vector<std::uint8_t> photoBytes(const char* format)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 400, 300);
+    sky.setColorAt(0, QColor(70, 130, 200));
+    sky.setColorAt(1, QColor(240, 200, 120));
+    painter.fillRect(picture.rect(), sky);
+    for (int i = 0; i < 12; ++i) {
+        painter.setPen(QPen(QColor::fromHsv(i * 30, 200, 120 + i * 10), 2 + i % 4));
+        painter.setBrush(i % 3 ? Qt::NoBrush : QBrush(QColor::fromHsv(i * 30, 90, 250)));
+        painter.drawEllipse(QPointF(30 + i * 31, 60 + (i * 53) % 190), 12 + i * 2, 9 + i * 3);
+        painter.drawLine(QPointF(i * 33, 300), QPointF(400 - i * 20, i * 7));
+    }
+    painter.end();
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format, 90);
+    return {out.begin(), out.end()};
+}
+
+// Mean gradient magnitude of the picture's luma: how sharp it looks.
+double edgeEnergy(const Image& image)
+{
+    const QImage& px = detail::qimage(image);
+    auto luma = [&](int x, int y) {
+        const QRgb p = px.pixel(x, y);
+        return 0.299 * qRed(p) + 0.587 * qGreen(p) + 0.114 * qBlue(p);
+    };
+    double sum = 0;
+    for (int y = 0; y + 1 < px.height(); ++y)
+        for (int x = 0; x + 1 < px.width(); ++x)
+            sum += std::hypot(luma(x + 1, y) - luma(x, y), luma(x, y + 1) - luma(x, y));
+    return sum / ((px.width() - 1) * (px.height() - 1));
+}
+
+// Mean difference of the colour channels, 0 to 255.
+double meanDifference(const Image& a, const Image& b)
+{
+    const QImage& pa = detail::qimage(a);
+    const QImage& pb = detail::qimage(b);
+    double sum = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * pa.width() * pa.height());
+}
+
+// A picture decoded at the size it is drawn at is the whole picture scaled
+// once to that size: down to half its size, exactly as the painter draws the
+// whole (the reader never resamples it first); smaller, as sharp as the
+// whole averaged down, where the painter's filter would alias.
+TEST_F(Images, APictureDecodedAtItsDrawnSizeIsTheWholeScaledOnce)
+{
+    enum class Once { Drawn, Averaged };
+    struct Case {
+        const char* format;
+        double factor;
+        Once reference;
+        double closeTo; // mean channel difference, 0 to 255
+        double sharpTo; // least share of the reference's edge energy
+    };
+    const Case cases[] = {
+        {"JPG", 0.75, Once::Drawn, 0.25, 0.98}, {"JPG", 0.56, Once::Drawn, 0.25, 0.98},
+        {"PNG", 0.56, Once::Drawn, 0.25, 0.98}, {"JPG", 0.3, Once::Averaged, 2.5, 0.85},
+        {"JPG", 0.12, Once::Averaged, 2.5, 0.85}, {"PNG", 0.2, Once::Averaged, 2.5, 0.85},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " at " + std::to_string(c.factor));
+        const auto bytes = photoBytes(c.format);
+        const Image decoded = Image::fromData(bytes, 1, c.factor);
+        ASSERT_TRUE(decoded);
+        const Size pixels = Image::decodedPixelSize({400, 300}, c.factor);
+        ASSERT_EQ(decoded.pixelSize(), pixels);
+        const Image whole = Image::fromData(bytes);
+        const Image once = c.reference == Once::Drawn
+                               ? whole.scaledTo(pixels, 1)
+                               : detail::imageFromQImage(detail::qimage(whole).scaled(
+                                                             int(pixels.width), int(pixels.height),
+                                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                                         1);
+        EXPECT_LT(meanDifference(decoded, once), c.closeTo);
+        EXPECT_GT(edgeEnergy(decoded) / edgeEnergy(once), c.sharpTo);
+    }
+}
+
+// A picture more than a decode may hold is refused for its size, never taken
+// for bytes that are no picture; at a share it decodes.
+TEST_F(Images, APictureTooLargeToDecodeIsToldFromOneThatIsNoPicture)
+{
+    const std::string camera = bench::cameraJpeg(8000, 6000);
+    const std::vector<std::uint8_t> bytes(camera.begin(), camera.end());
+    DecodeFailure failure = DecodeFailure::None;
+    EXPECT_FALSE(Image::fromData(bytes, 1, 1, &failure));
+    EXPECT_EQ(failure, DecodeFailure::TooLarge);
+    EXPECT_FALSE(Image::fromData({'n', 'o', 't'}, 1, 1, &failure));
+    EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+    const Image shown = Image::fromData(bytes, 1, 0.1, &failure);
+    EXPECT_EQ(failure, DecodeFailure::None);
+    EXPECT_EQ(shown.pixelSize(), Size(800, 600));
+
+    // A file at the largest eighth that a decode holds, as large in points.
+    const auto path = home() / "camera.jpg";
+    ASSERT_TRUE(fnd::writeFileAtomically(path, camera));
+    const Image file = Image::contentsOfFile(path);
+    EXPECT_EQ(file.pixelSize(), Size(6000, 4500));
+    EXPECT_EQ(file.size(), Size(8000, 6000));
 }
 
 TEST_F(Images, StretchableCapsKeepTheCornersWhenDrawnLarger)

@@ -11,7 +11,11 @@ namespace UIImageQen {
 ui::Image scaledToSize(const ui::Image& image, ui::Size size)
 {
     const double scale = ui::Screen::main().scale();
-    return image.scaledTo({size.width * scale, size.height * scale}, 1);
+    const ui::Size pixels{size.width * scale, size.height * scale};
+    // Already that many pixels: the same pixels, one a point, not resampled.
+    if (image.pixelSize() == pixels)
+        return image.cropped({0, 0, pixels.width, pixels.height}, 1);
+    return image.scaledTo(pixels, 1);
 }
 
 ui::Image resizeImaged(std::string_view name)

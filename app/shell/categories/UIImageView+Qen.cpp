@@ -3,6 +3,7 @@
 #include "app/shell/categories/UIImage+Qen.h"
 
 #include "platform/kit/WebImage.h"
+#include "platform/ui/Screen.h"
 
 #include <algorithm>
 
@@ -48,14 +49,19 @@ void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url,
         return;
     }
     std::weak_ptr<ui::ImageView> weak = view.sharedAs<ui::ImageView>();
-    kit::setImageWithURL(view, url, placeholderNamed(placeholderName), kOptions,
-                         [weak, scaledToSize](const ui::Image& image, const std::optional<fnd::Error>&,
-                                              kit::ImageCacheType, const std::string&) {
-                             auto view = weak.lock();
-                             if (!view)
-                                 return;
-                             view->setImage(image ? UIImageQen::scaledToSize(image, scaledToSize) : ui::Image());
-                         });
+    // Decoded at the size it is redrawn at, so that redrawing it moves no pixel.
+    const double scale = ui::Screen::main().scale();
+    const ui::Size pixels{scaledToSize.width * scale, scaledToSize.height * scale};
+    kit::setImageWithURL(
+        view, url, placeholderNamed(placeholderName), kOptions,
+        [weak, scaledToSize](const ui::Image& image, const std::optional<fnd::Error>&, kit::ImageCacheType,
+                             const std::string&) {
+            auto view = weak.lock();
+            if (!view)
+                return;
+            view->setImage(image ? UIImageQen::scaledToSize(image, scaledToSize) : ui::Image());
+        },
+        [pixels](ui::Size) { return std::optional<ui::Size>(pixels); });
 }
 
 void roundImageViewWithURL(ui::ImageView& view, const std::optional<std::string>& url,

@@ -21,7 +21,8 @@ std::shared_ptr<ui::ImageView> imageView();
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, std::string_view placeholderName);
 
 // The same; the loaded image shows redrawn at `size` (UIImageQen::scaledToSize),
-// and a failed load leaves the view without an image.
+// decoded at that size so the redrawing moves no pixel, and a failed load
+// leaves the view without an image.
 void setImageWithURL(ui::ImageView& view, const std::optional<std::string>& url, std::string_view placeholderName,
                      ui::Size scaledToSize);
 

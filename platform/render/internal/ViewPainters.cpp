@@ -1233,6 +1233,13 @@ void drawImage(QPainter& p, const ui::Image& image, const ui::Rect& rect)
     if (m.type() <= QTransform::TxScale && m.m11() > 0 && m.m22() > 0) {
         const QRectF device = m.mapRect(::ui::detail::qrect(r));
         const QSize pixels(static_cast<int>(std::lround(device.width())), static_cast<int>(std::lround(device.height())));
+        // So is one of as many pixels as the rect has whole device pixels (a
+        // picture decoded at its drawn size): resampling it by a fraction of a
+        // pixel would only blur it.
+        if (plain && pixels == d->pixels.size()) {
+            drawOnDevicePixels(p, d->pixels, device.topLeft());
+            return;
+        }
         if (!pixels.isEmpty() && pixels.width() * pixels.height() <= kMaxDrawnPixels)
             if (const QImage* drawn = drawnAt(image, pixels, r.size)) {
                 drawOnDevicePixels(p, *drawn, device.topLeft());
