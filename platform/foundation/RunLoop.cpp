@@ -97,8 +97,11 @@ struct RunLoop::Impl {
     int outsideWork = 0;                   // with postedMutex
 
     std::function<void()> frameRequester;
+    std::function<void()> changeObserver;
     std::vector<Task> afterFrame; // waiting for the next frame shown
     TaskId frameWait = 0;         // runs them if no frame comes
+    TaskId frameAt = 0;           // a frame asked for at a time
+    TimeInterval frameAtTime = 0;
 
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
@@ -370,8 +373,25 @@ void RunLoop::postAfterFrame(Task task)
 void RunLoop::setFrameRequester(std::function<void()> request)
 {
     impl_->frameRequester = std::move(request);
-    if (!impl_->frameRequester)
+    if (!impl_->frameRequester) {
         frameShown(); // nothing waits for frames that will not come
+        if (impl_->frameAt)
+            cancel(std::exchange(impl_->frameAt, 0));
+    }
+}
+
+void RunLoop::requestFrameAt(TimeInterval when)
+{
+    if (!impl_->frameRequester || (impl_->frameAt && impl_->frameAtTime <= when))
+        return;
+    if (impl_->frameAt)
+        cancel(impl_->frameAt);
+    impl_->frameAtTime = when;
+    impl_->frameAt = scheduleAt(when, [this] {
+        impl_->frameAt = 0;
+        if (impl_->frameRequester)
+            impl_->frameRequester();
+    });
 }
 
 void RunLoop::frameShown()
@@ -389,6 +409,8 @@ void RunLoop::reset()
     impl_->clear();
     impl_->afterFrame.clear();
     impl_->frameWait = 0;
+    impl_->frameAt = 0;
+    impl_->changeObserver = nullptr;
     impl_->frameRequester = nullptr;
     std::lock_guard lock(impl_->postedMutex);
     impl_->posted.clear();
@@ -444,15 +466,26 @@ bool processQtEvents()
 
 void RunLoop::runUntilIdle()
 {
+    // Whoever settles has usually changed something first (a script's tap).
+    pumpReady(true);
+}
+
+void RunLoop::pumpReady(bool changed)
+{
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
         bool ran = runReady(*impl_, now());
         if (!qt && !ran && !awaitOutsideWork(*impl_))
             break;
+        changed = changed || ran; // Qt's own events are the window's to judge
     }
     armWakeTimer();
+    if (changed && impl_->changeObserver)
+        impl_->changeObserver();
 }
+
+void RunLoop::setChangeObserver(std::function<void()> observer) { impl_->changeObserver = std::move(observer); }
 
 void RunLoop::runPending()
 {
@@ -460,8 +493,10 @@ void RunLoop::runPending()
     // passes: one round of what is ready, with no nested event pass.
     impl_->wakePosted = false;
     impl_->armedFor.reset();
-    runReady(*impl_, now());
+    const bool ran = runReady(*impl_, now());
     armWakeTimer();
+    if (ran && impl_->changeObserver)
+        impl_->changeObserver();
 }
 
 void RunLoop::armWakeTimer()
@@ -481,33 +516,46 @@ void RunLoop::armWakeTimer()
 void RunLoop::advance(TimeInterval seconds)
 {
     if (!clock_->isManual()) {
-        auto deadline = now() + seconds;
-        runUntil([&] { return now() >= deadline; }, seconds + 1.0);
+        // Sleeps between the calls that fall due, and whatever arrives.
+        const auto deadline = now() + seconds;
+        while (now() < deadline)
+            waitUntil([&] { return now() >= deadline; }, deadline - now());
+        pumpReady(false);
         return;
     }
     auto& manual = static_cast<ManualClock&>(*clock_);
     const TimeInterval target = manual.now() + seconds;
-    runUntilIdle();
+    pumpReady(false);
     for (auto next = impl_->earliest(); next && *next <= target; next = impl_->earliest()) {
         manual.set(std::max(manual.now(), *next));
-        runUntilIdle();
+        pumpReady(false);
     }
     manual.set(target);
-    runUntilIdle();
+    pumpReady(false);
 }
 
 bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
 {
-    using steady = std::chrono::steady_clock;
-    const auto deadline = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(realTimeout));
     // `done` may turn true on another thread without an event reaching this
     // one: it is looked at again at least this often.
-    constexpr auto kRecheck = std::chrono::milliseconds(2);
+    return pumpUntil(done, realTimeout, 0.002);
+}
+
+bool RunLoop::waitUntil(const std::function<bool()>& done, double realTimeout)
+{
+    return pumpUntil(done, realTimeout, 0);
+}
+
+bool RunLoop::pumpUntil(const std::function<bool()>& done, double realTimeout, double recheck)
+{
+    using steady = std::chrono::steady_clock;
+    const auto deadline = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(realTimeout));
     QTimer wake;
+    wake.setObjectName(QString::fromLatin1(kWakeTimerName));
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
     for (;;) {
-        runUntilIdle();
+        pumpReady(false);
         if (done())
             return true;
         const auto start = steady::now();
@@ -516,9 +564,13 @@ bool RunLoop::runUntil(const std::function<bool()>& done, double realTimeout)
         auto* dispatcher = QCoreApplication::instance() ? QAbstractEventDispatcher::instance() : nullptr;
         if (!dispatcher)
             continue;
-        // Sleeps until a socket, timer or posted event arrives, the next
-        // delayed call is due, or the recheck comes.
-        auto wait = std::min<steady::duration>(deadline - start, kRecheck);
+        // Sleeps until a socket, timer or posted event arrives (a post from
+        // any thread wakes the dispatcher), the next delayed call is due, or
+        // the recheck comes.
+        steady::duration wait = deadline - start;
+        if (recheck > 0)
+            wait = std::min<steady::duration>(
+                wait, std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(recheck)));
         if (!clock_->isManual())
             if (const auto next = impl_->earliest())
                 wait = std::min<steady::duration>(
@@ -535,6 +587,7 @@ int RunLoop::exec()
         return -1;
     impl_->execMode = true;
     QTimer timer;
+    timer.setObjectName(QString::fromLatin1(kWakeTimerName));
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });

@@ -56,6 +56,18 @@ public:
     void postAfterFrame(Task task);
     void setFrameRequester(std::function<void()> request);
     void frameShown();
+    // What the window shows changes by itself at `when` (a spinner's next
+    // spoke, the clock's next minute): a frame is asked for then. The
+    // earliest of several asks holds; nothing happens without a window.
+    void requestFrameAt(TimeInterval when);
+
+    // Told on this thread after anything that may change what the screen
+    // shows: work this loop ran, and each runUntilIdle() call (which follows
+    // a change made directly, a script's tap). A window repaints on it.
+    void setChangeObserver(std::function<void()> observer);
+    // The name of the Qt timers that wake the loop: their events are no work
+    // of their own (what they lead to is told above).
+    static constexpr const char* kWakeTimerName = "fnd::RunLoop wake";
 
     // Pumping. runUntilIdle() runs everything ready now (posted tasks, due
     // timers, pending I/O events, outside work as it ends) until nothing is
@@ -66,8 +78,15 @@ public:
     void advance(TimeInterval seconds);
     void runFor(TimeInterval seconds) { advance(seconds); }
     // Pumps (including network I/O) until `done` is true or `realTimeout`
-    // wall-clock seconds pass. Does not move a manual clock.
+    // wall-clock seconds pass. Does not move a manual clock. `done` may turn
+    // true on another thread with no event reaching this one (a test server
+    // logging a request): it is looked at again every few milliseconds.
     bool runUntil(const std::function<bool()>& done, double realTimeout = 10.0);
+    // The same for a `done` that only this thread's work changes (what the
+    // screen shows, replies handled): between looks it sleeps, polling
+    // nothing, until an event, a post from any thread, the next delayed call
+    // on the system clock, or the timeout.
+    bool waitUntil(const std::function<bool()>& done, double realTimeout);
 
     // Application mode: hands control to the event loop until quit().
     int exec();
@@ -94,6 +113,10 @@ private:
     // wake-up timer set for the next delayed call.
     void runPending();
     void armWakeTimer();
+    // runUntilIdle(), telling the change observer when anything ran or `changed`.
+    void pumpReady(bool changed);
+    // `recheck`: at most this many seconds between looks at `done` (0: none).
+    bool pumpUntil(const std::function<bool()>& done, double realTimeout, double recheck);
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Clock> clock_;
 };

@@ -540,21 +540,28 @@ void RefreshAutoFooter::scrollViewDidChangeContentOffset(ui::ScrollView& sv)
     double offsetY = sv.contentOffset().y;
     bool movingDown = offsetY > lastOffsetY_;
     lastOffsetY_ = offsetY;
-    if (state() != RefreshState::Idle || !automaticallyRefresh_ || isHidden() || frame().y() == 0 || !movingDown)
+    if (state() != RefreshState::Idle || !automaticallyRefresh_ || isHidden() || frame().y() == 0)
         return;
     ui::EdgeInsets inset = sv.contentInset();
     double content = sv.contentSize().height;
     double height = sv.bounds().height();
     if (inset.top + content <= height)
         return; // a short list loads more only when dragged
-    // Loads once the footer is fully in view.
-    if (offsetY >= content - height + kHeight * triggerPercent_ + inset.bottom - kHeight)
-        beginRefreshing();
+    // Loads once the footer is fully in view; once it is out of view again
+    // (rows arrived, or the list went back up) the next arrival is a new pull.
+    if (offsetY < content - height + kHeight * triggerPercent_ + inset.bottom - kHeight)
+        pullSpent_ = false;
+    else if (movingDown)
+        beginPull();
 }
 
 void RefreshAutoFooter::scrollViewDidChangeDragging(ui::ScrollView& sv)
 {
-    if (sv.isDragging() || state() != RefreshState::Idle || isHidden())
+    if (sv.isDragging()) {
+        pullSpent_ = false; // a new drag is a new pull
+        return;
+    }
+    if (state() != RefreshState::Idle || isHidden())
         return;
     ui::EdgeInsets inset = sv.contentInset();
     double content = sv.contentSize().height;
@@ -562,10 +569,20 @@ void RefreshAutoFooter::scrollViewDidChangeDragging(ui::ScrollView& sv)
     double offsetY = sv.contentOffset().y;
     if (inset.top + content <= height) {
         if (offsetY > -inset.top) // dragged up
-            beginRefreshing();
+            beginPull();
     } else if (offsetY >= content + inset.bottom - height) {
-        beginRefreshing();
+        beginPull();
     }
+}
+
+// One load for each pull past the end: an empty answer while the same drag
+// (or its fling) holds the footer in view asks nothing more.
+void RefreshAutoFooter::beginPull()
+{
+    if (pullSpent_)
+        return;
+    pullSpent_ = true;
+    beginRefreshing();
 }
 
 void RefreshAutoFooter::touchesEnded(const ui::TouchSet&, const ui::Event&)

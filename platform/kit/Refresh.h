@@ -170,7 +170,8 @@ private:
 
 // The footer resting right after the content (the scroll view's bottom inset
 // grows by its height); it loads more when scrolled fully into view, when
-// dragged past the end, or when tapped.
+// dragged past the end, or when tapped: once a pull (a drag, or its fling,
+// reaching the end), however long it holds the footer in view.
 class RefreshAutoFooter : public RefreshFooter {
 public:
     RefreshAutoFooter();
@@ -197,7 +198,9 @@ protected:
 
 private:
     void addInset(bool add);
+    void beginPull();
     bool automaticallyRefresh_ = true;
+    bool pullSpent_ = false; // this pull has loaded once
     double triggerPercent_ = 1.0;
     bool insetAdded_ = false;
     double lastOffsetY_ = 0;

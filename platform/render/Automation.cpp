@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -223,7 +224,7 @@ bool waitUntil(const std::function<bool()>& done, double seconds)
     if (done())
         return true;
     if (!loop.isManual())
-        return loop.runUntil(done, seconds);
+        return loop.waitUntil(done, seconds); // what shows changes only by this thread's work
     const double step = 0.05;
     const double end = loop.now() + seconds;
     while (loop.now() < end) {
@@ -243,7 +244,7 @@ void pauseForPeople(double seconds)
     auto& loop = fnd::RunLoop::main();
     if (loop.isManual())
         return;
-    loop.runUntil([] { return false; }, seconds);
+    loop.waitUntil([] { return false; }, seconds);
 }
 
 // Lets running animations and screen transitions end, so that every step
@@ -257,7 +258,13 @@ void letAnimationsEnd()
     if (!running())
         return;
     if (!loop.isManual()) {
-        loop.runUntil([&] { return !running(); }, kLimit);
+        // Movements end by the clock, not by an event: wake when the last is due to end.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(static_cast<int>(kLimit));
+        while (running() && std::chrono::steady_clock::now() < limit) {
+            const auto end = ui::View::runningAnimationsEnd();
+            const double left = std::chrono::duration<double>(limit - std::chrono::steady_clock::now()).count();
+            loop.waitUntil([&] { return !running(); }, end ? std::min(std::max(*end - loop.now(), 1e-3), left) : left);
+        }
         return;
     }
     const double limit = loop.now() + kLimit;

@@ -3,7 +3,9 @@
 #include "platform/render/internal/Painter.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/testing/EventDriver.h"
 
@@ -81,42 +83,81 @@ void pressKeyboardKey(ui::Point screenPoint)
     }
 }
 
-// The wheel's fingers: one that drags, or two that pinch about a centre.
-struct WheelFingers {
+// The wheel: a scroll view it drags directly (no finger goes down, so
+// nothing under the pointer is touched), or two fingers that pinch.
+struct WheelState {
+    std::weak_ptr<ui::ScrollView> scroll;
+    ui::Point moved; // in the scroll view's points since the turn began
     int touch = 0;
-    ui::Point at;
     int pinchTouch = 0;
     ui::Point centre;
     double spread = 0;
     fnd::RunLoop::TaskId lift = 0;
 };
 
-WheelFingers& wheelFingers()
+WheelState& wheelState()
 {
-    static WheelFingers w;
+    static WheelState w;
     return w;
 }
 
-bool inGesture(int touchId)
+// The wheel ends once it has rested.
+void endWheelLater()
 {
-    auto it = routes().find(touchId);
-    if (it == routes().end() || it->second.keyboard)
-        return false;
-    auto window = it->second.window.lock();
-    return window && window->touchIsInGesture(touchId);
-}
-
-// The fingers lift once the wheel has rested.
-void liftWheelLater()
-{
-    auto& w = wheelFingers();
+    auto& w = wheelState();
     auto& loop = fnd::RunLoop::main();
     if (w.lift)
         loop.cancel(w.lift);
     w.lift = loop.after(Input::kWheelRest, [] {
-        wheelFingers().lift = 0;
+        wheelState().lift = 0;
         Input::endWheel();
     });
+}
+
+// A screen-point movement in the view's own scale.
+ui::Point deltaIn(const ui::View& view, ui::Point delta)
+{
+    const ui::Point a = view.convertPointFrom({0, 0}, nullptr);
+    const ui::Point b = view.convertPointFrom(delta, nullptr);
+    return {b.x - a.x, b.y - a.y};
+}
+
+// The view a touch at the point would reach; none on the keyboard, outside
+// every window, or on a view that ignores touches while it moves.
+std::shared_ptr<ui::View> touchableViewAt(ui::Point screenPoint)
+{
+    if (Input::landsOnKeyboard(screenPoint))
+        return nullptr;
+    auto hit = Input::viewAt(screenPoint);
+    return hit && !hit->ignoresTouchesWhileAnimating() ? hit : nullptr;
+}
+
+// The innermost scroll view holding the point that can move along the turn
+// (a vertical turn over a horizontal strip scrolls the list around it).
+std::shared_ptr<ui::ScrollView> scrollViewFor(ui::Point screenPoint, ui::Point delta)
+{
+    auto hit = touchableViewAt(screenPoint);
+    const bool across = std::fabs(delta.x) > std::fabs(delta.y);
+    for (ui::View* v = hit.get(); v; v = v->superviewPointer()) {
+        auto* sv = dynamic_cast<ui::ScrollView*>(v);
+        if (sv && sv->panGestureRecognizer()->isEnabled() &&
+            (across ? sv->canScrollHorizontally() : sv->canScrollVertically()))
+            return sv->sharedAs<ui::ScrollView>();
+    }
+    return nullptr;
+}
+
+// Whether two fingers at these points reach the view under `centre` and
+// nothing that acts on a touch (a control, a list) holds it.
+bool pinchesFreely(ui::Point centre, ui::Point a, ui::Point b)
+{
+    auto hit = touchableViewAt(centre);
+    if (!hit || touchableViewAt(a) != hit || touchableViewAt(b) != hit)
+        return false;
+    for (ui::View* v = hit.get(); v; v = v->superviewPointer())
+        if (dynamic_cast<ui::Control*>(v) || dynamic_cast<ui::ScrollView*>(v))
+            return false;
+    return true;
 }
 
 void pass(double seconds)
@@ -215,53 +256,63 @@ void Input::drag(ui::Point from, ui::Point to, double seconds, int steps)
 
 void Input::wheel(ui::Point screenPoint, ui::Point delta)
 {
-    auto& w = wheelFingers();
-    if (w.pinchTouch)
-        endWheel(); // a drag and a pinch do not mix
-    if (!w.touch) {
-        w.touch = newTouchId();
-        w.at = screenPoint;
-        touch(w.touch, ui::TouchPhase::Began, w.at);
+    auto& w = wheelState();
+    if (w.touch)
+        endWheel(); // a scroll and a pinch do not mix
+    auto scroll = w.scroll.lock();
+    if (scroll && !scroll->isDragging())
+        scroll.reset(); // its drag was ended elsewhere: the turn starts afresh
+    if (!scroll) {
+        scroll = scrollViewFor(screenPoint, delta);
+        if (!scroll)
+            return;
+        w.scroll = scroll;
+        w.moved = {};
+        scroll->beginDragging();
     }
-    w.at = {w.at.x + delta.x, w.at.y + delta.y};
-    touch(w.touch, ui::TouchPhase::Moved, w.at);
-    liftWheelLater();
+    const ui::Point d = deltaIn(*scroll, delta);
+    w.moved = {w.moved.x + d.x, w.moved.y + d.y};
+    scroll->dragTo(w.moved);
+    endWheelLater();
     fnd::RunLoop::main().runUntilIdle();
 }
 
 void Input::wheelPinch(ui::Point screenPoint, double notches)
 {
-    auto& w = wheelFingers();
-    if (w.touch && !w.pinchTouch)
-        endWheel(); // nor a pinch and a drag
+    auto& w = wheelState();
+    if (!w.scroll.expired())
+        endWheel(); // nor a pinch and a scroll
     if (!w.touch) {
+        constexpr double kSpread = 40;
+        const ui::Point a{screenPoint.x - kSpread, screenPoint.y}, b{screenPoint.x + kSpread, screenPoint.y};
+        if (!pinchesFreely(screenPoint, a, b))
+            return;
         w.centre = screenPoint;
-        w.spread = 40;
+        w.spread = kSpread;
         w.touch = newTouchId();
         w.pinchTouch = newTouchId();
-        touch(w.touch, ui::TouchPhase::Began, {w.centre.x - w.spread, w.centre.y});
-        touch(w.pinchTouch, ui::TouchPhase::Began, {w.centre.x + w.spread, w.centre.y});
+        touch(w.touch, ui::TouchPhase::Began, a);
+        touch(w.pinchTouch, ui::TouchPhase::Began, b);
     }
     w.spread = std::clamp(w.spread * std::pow(1.1, notches), 5.0, 400.0);
-    w.at = {w.centre.x - w.spread, w.centre.y};
-    touch(w.touch, ui::TouchPhase::Moved, w.at);
+    touch(w.touch, ui::TouchPhase::Moved, {w.centre.x - w.spread, w.centre.y});
     touch(w.pinchTouch, ui::TouchPhase::Moved, {w.centre.x + w.spread, w.centre.y});
-    liftWheelLater();
+    endWheelLater();
     fnd::RunLoop::main().runUntilIdle();
 }
 
 void Input::endWheel()
 {
-    auto w = std::exchange(wheelFingers(), {});
+    auto w = std::exchange(wheelState(), {});
     if (w.lift)
         fnd::RunLoop::main().cancel(w.lift);
-    if (!w.touch)
-        return;
-    // A turn is a scroll, never a tap: a finger no gesture took (over a
-    // button, a row, a key) is cancelled rather than lifted.
-    touch(w.touch, w.pinchTouch || inGesture(w.touch) ? ui::TouchPhase::Ended : ui::TouchPhase::Cancelled, w.at);
-    if (w.pinchTouch)
+    // A turn leaves no speed behind: the content rests where the notches put it.
+    if (auto scroll = w.scroll.lock())
+        scroll->endDragging({});
+    if (w.touch) {
+        touch(w.touch, ui::TouchPhase::Ended, {w.centre.x - w.spread, w.centre.y});
         touch(w.pinchTouch, ui::TouchPhase::Ended, {w.centre.x + w.spread, w.centre.y});
+    }
     fnd::RunLoop::main().runUntilIdle();
 }
 
@@ -272,7 +323,7 @@ bool Input::pressReturn() { return ui::testing::EventDriver::pressReturn(); }
 void Input::reset()
 {
     routes().clear();
-    if (auto lift = std::exchange(wheelFingers(), {}).lift)
+    if (auto lift = std::exchange(wheelState(), {}).lift)
         fnd::RunLoop::main().cancel(lift);
     detail::keyboardMode() = {};
 }

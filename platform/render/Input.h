@@ -28,12 +28,14 @@ public:
     // A moving touch in `steps` moves over `seconds`.
     static void drag(ui::Point from, ui::Point to, double seconds, int steps = 10);
 
-    // The mouse wheel as a finger on the content under the pointer: each turn
-    // moves the finger by `delta` points (a notch is kWheelNotch), and the
-    // finger lifts once the wheel has rested kWheelRest seconds. Turns with
-    // Ctrl pinch instead: two fingers about the pointer spread by a tenth a
-    // notch (negative notches close them). endWheel() lifts them at once (a
-    // press of the mouse does).
+    // The mouse wheel scrolls, and touches nothing: each turn drags the
+    // scroll view under the pointer (or the nearest one around it that moves
+    // that way) by `delta` points (a notch is kWheelNotch), as a finger
+    // would, and lets it go without speed once the wheel has rested
+    // kWheelRest seconds. Turns with Ctrl pinch instead: two fingers about
+    // the pointer spread by a tenth a notch (negative notches close them),
+    // put down only where they reach one view that no control or list
+    // holds. endWheel() ends either at once (a press of the mouse does).
     static constexpr double kWheelNotch = 40;
     static constexpr double kWheelRest = 0.15;
     static void wheel(ui::Point screenPoint, ui::Point delta);

@@ -13,6 +13,7 @@
 #include "platform/ui/View.h"
 #include "platform/ui/testing/EventDriver.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
 #include <QtGui/QClipboard>
 #include <QtGui/QGuiApplication>
@@ -48,18 +49,34 @@ public:
         resize(size);
         setMinimumSize(size);
         setMaximumSize(size);
-        // Every frame while something moves, a few times a second otherwise.
+        // Every frame while something moves; none while nothing changes.
         frameTimer_.setInterval(16);
-        QObject::connect(&frameTimer_, &QTimer::timeout, [this] {
-            if (ui::View::runningAnimationsEnd() || ui::Application::shared().isVibrating() || ++idleFrames_ % 3 == 0)
-                update();
-        });
-        frameTimer_.start();
-        // Work waiting for a frame (the rest of a long page) asks for one now.
-        fnd::RunLoop::main().setFrameRequester([this] { update(); });
+        QObject::connect(&frameTimer_, &QTimer::timeout, [this] { tick(); });
+        // Work waiting for a frame (the rest of a long page), or a picture
+        // that changes by the clock (a spinner), asks for one.
+        fnd::RunLoop::main().setFrameRequester([this] { askForFrame(); });
+        // What changes the screen runs on this thread: the run loop's work
+        // (it says so), or a Qt event: a timer, a queued call (a reply from
+        // another thread) or a socket.
+        fnd::RunLoop::main().setChangeObserver([this] { workArrived(); });
+        QCoreApplication::instance()->installEventFilter(this);
+        workArrived();
     }
 
-    ~SimulatorWindow() override { fnd::RunLoop::main().setFrameRequester(nullptr); }
+    ~SimulatorWindow() override
+    {
+        QCoreApplication::instance()->removeEventFilter(this);
+        fnd::RunLoop::main().setChangeObserver(nullptr);
+        fnd::RunLoop::main().setFrameRequester(nullptr);
+    }
+
+    int framesPainted() const { return framesPainted_; }
+    bool wantsFrame() const { return framePending_ || frameTimer_.isActive(); }
+    void askForFrame()
+    {
+        framePending_ = true;
+        update();
+    }
 
     std::function<void()> onClose;
 
@@ -68,6 +85,28 @@ public:
     QObject* focusObject() const override { return const_cast<SimulatorWindow*>(this); }
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (watched != this && watched != &frameTimer_) {
+            switch (e->type()) {
+            case QEvent::Timer:
+                if (watched->objectName() != QLatin1String(fnd::RunLoop::kWakeTimerName))
+                    workArrived();
+                break;
+            case QEvent::MetaCall:
+            case QEvent::SockAct:
+            case QEvent::SockClose:
+                workArrived();
+                break;
+            default:
+                if (e->type() >= QEvent::User)
+                    workArrived();
+                break;
+            }
+        }
+        return false;
+    }
+
     bool event(QEvent* e) override
     {
         if (e->type() == QEvent::InputMethodQuery) {
@@ -111,6 +150,9 @@ protected:
         if (shift != 0)
             p.fillRect(QRectF(0, 0, width(), height()), Qt::black);
         p.drawImage(QRectF(shift, 0, width(), height()), frame);
+        ++framesPainted_;
+        framePending_ = false;
+        changedSinceFrame_ = false; // this frame shows it
         fnd::RunLoop::main().frameShown();
     }
 
@@ -148,12 +190,12 @@ protected:
         changed();
     }
 
-    // The wheel drags the content under the pointer, as two fingers would.
+    // The wheel scrolls what is under the pointer (with Ctrl it pinches).
     void wheelEvent(QWheelEvent* e) override
     {
         if (screens_.isShown()) {
             screens_.scroll(e->angleDelta().y() > 0 ? -3 : 3);
-            update();
+            askForFrame();
             return;
         }
         if (mouseTouch_)
@@ -219,10 +261,31 @@ protected:
 private:
     ui::Point toScreen(QPointF p) const { return {p.x() / zoom_, p.y() / zoom_}; }
 
+    // The next frame shows what the work changed.
+    void workArrived()
+    {
+        changedSinceFrame_ = true;
+        if (!frameTimer_.isActive())
+            frameTimer_.start();
+    }
+
+    void tick()
+    {
+        const auto& app = ui::Application::shared();
+        const bool moving = ui::View::runningAnimationsEnd() || app.isVibrating() || app.openedBanner();
+        // The frame after a movement ends shows where it ended.
+        if (moving || movedLastFrame_ || changedSinceFrame_)
+            askForFrame();
+        changedSinceFrame_ = false;
+        movedLastFrame_ = moving;
+        if (!moving)
+            frameTimer_.stop();
+    }
+
     void changed()
     {
         fnd::RunLoop::main().runUntilIdle();
-        update();
+        askForFrame();
     }
 
     void snapshot()
@@ -240,7 +303,10 @@ private:
     std::filesystem::path snapshots_;
     double zoom_ = 1;
     QTimer frameTimer_;
-    unsigned idleFrames_ = 0;
+    bool changedSinceFrame_ = false;
+    int framesPainted_ = 0;
+    bool framePending_ = false;
+    bool movedLastFrame_ = false;
     int mouseTouch_ = 0;
     detail::ScreenList screens_;
 };
@@ -268,6 +334,10 @@ void Simulator::show() { impl_->window->show(); }
 
 void Simulator::setOnClose(std::function<void()> onClose) { impl_->window->onClose = std::move(onClose); }
 
-void Simulator::refresh() { impl_->window->update(); }
+void Simulator::refresh() { impl_->window->askForFrame(); }
+
+int Simulator::framesPainted() const { return impl_->window->framesPainted(); }
+
+bool Simulator::isAtRest() const { return !impl_->window->wantsFrame(); }
 
 } // namespace render

@@ -26,8 +26,13 @@ public:
     void show();
     // Called once when the person closes the window.
     void setOnClose(std::function<void()> onClose);
-    // Paints the current state now (also done about 25 times a second).
+    // Paints the current state now (also done after every change, and every
+    // frame while something moves).
     void refresh();
+    // Frames painted so far, and whether the window is at rest: nothing
+    // changed or moving since its last frame, so it asks for none.
+    int framesPainted() const;
+    bool isAtRest() const;
 
 private:
     struct Impl;

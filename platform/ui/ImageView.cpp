@@ -52,12 +52,22 @@ Image frameAt(const std::vector<Image>& frames, double duration, double elapsed,
 
 Image ImageView::displayedImage() const
 {
-    double elapsed = fnd::RunLoop::main().now() - animationStart_;
+    auto& loop = fnd::RunLoop::main();
+    const double elapsed = loop.now() - animationStart_;
+    // Frames that keep changing: the window shows the next one when it is due.
+    auto playing = [&](const std::vector<Image>& frames, double duration, int repeatCount) {
+        const auto count = static_cast<double>(frames.size());
+        if (duration <= 0)
+            duration = count / 30.0;
+        if (count > 0 && (repeatCount <= 0 || elapsed < duration * repeatCount))
+            loop.requestFrameAt(loop.now() + duration / count);
+        return frameAt(frames, duration, elapsed, repeatCount);
+    };
     if (animating_ && !animationImages_.empty())
-        return frameAt(animationImages_, animationDuration_, elapsed, repeatCount_);
+        return playing(animationImages_, animationDuration_, repeatCount_);
     const Image& img = (highlighted_ && highlightedImage_) ? highlightedImage_ : image_;
     if (img.isAnimated())
-        return frameAt(img.frames(), img.duration(), elapsed, 0);
+        return playing(img.frames(), img.duration(), 0);
     return img;
 }
 

@@ -129,11 +129,14 @@ public:
     // it may run together with `other`. Subclasses override; the default says no.
     virtual bool panShouldRecognizeSimultaneously(GestureRecognizer& /*other*/) { return false; }
 
+    // Whether a drag can move the content that way (scrolling on, and the
+    // content larger than the view or bouncing always).
+    bool canScrollHorizontally() const;
+    bool canScrollVertically() const;
+
 protected:
     // Right after the offset changed (before the delegate hears of it).
     virtual void contentOffsetDidChange() {}
-    bool canScrollHorizontally() const;
-    bool canScrollVertically() const;
 
 private:
     void handlePan(GestureRecognizer& recognizer);

@@ -112,15 +112,6 @@ void Window::handleTouch(int touchId, TouchPhase phase, Point location)
     }
 }
 
-bool Window::touchIsInGesture(int touchId) const
-{
-    auto it = touches_.find(touchId);
-    if (it == touches_.end())
-        return false;
-    return std::any_of(it->second->recognizers_.begin(), it->second->recognizers_.end(),
-                       [](const auto& r) { return r->isActive(); });
-}
-
 void Window::deliver(const std::shared_ptr<Touch>& touch, TouchPhase phase)
 {
     Event event;

@@ -46,8 +46,6 @@ public:
     void handleTouch(int touchId, TouchPhase phase, Point locationInWindow);
     void cancelAllTouches();
     bool hasActiveTouches() const { return !touches_.empty(); }
-    // Whether a continuous gesture (a pan, a pinch) has taken the touch.
-    bool touchIsInGesture(int touchId) const;
 
 private:
     friend class GestureRecognizer;

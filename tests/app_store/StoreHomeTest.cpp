@@ -253,6 +253,27 @@ TEST_F(StoreHomeTest, ScrollingToTheEndLoadsGuessYouLikeByItself)
     EXPECT_FALSE(kit::refreshFooter(table)->isRefreshing());
 }
 
+TEST_F(StoreHomeTest, AFingerHeldPastTheEndAsksForGuessYouLikeOnce)
+{
+    // Past the last page: every answer is empty.
+    answer("GET", "mall/guess_like_goods",
+           sandbox::Reply::json(sandbox::communityEnvelope(0, "", 0, fnd::Json{{"goods", fnd::Json::array()}})));
+    auto& table = *home->tableView();
+    window->layoutIfNeeded();
+    const double start = table.contentOffset().y;
+    const double end = table.maximumContentOffset().y;
+    table.beginDragging();
+    for (int i = 0; i < 30; ++i) {
+        // Up and down past the end, each move answered before the next.
+        table.dragTo({0, start - (end + 60 + (i % 2 ? 8 : 0) + i)});
+        settle();
+    }
+    table.endDragging({});
+    settle();
+    EXPECT_EQ(likeRequests().size(), 1u);
+    EXPECT_FALSE(kit::refreshFooter(table)->isRefreshing());
+}
+
 TEST_F(StoreHomeTest, FooterHeightHoldsRowsOfTwoCardsUnderTheHeading)
 {
     const double W = homeAppWidth(), H = ui::Screen::main().applicationFrame().height();

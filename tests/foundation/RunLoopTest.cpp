@@ -3,9 +3,11 @@
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -237,6 +239,50 @@ TEST_F(RunLoopTest, WorkAfterAFrameWaitsForTheWindowsNextFrameOrRunsWithoutOne)
     pump();
     EXPECT_EQ(log.back(), "window gone");
     EXPECT_EQ(requests, 3);
+}
+
+TEST_F(RunLoopTest, AFrameAskedForAtATimeComesThenAndTheEarliestAskHolds)
+{
+    // No window: nothing is scheduled.
+    loop().requestFrameAt(clock().now() + 1);
+    EXPECT_EQ(loop().pendingCount(), 0u);
+
+    const double start = clock().now();
+    std::vector<double> frames;
+    loop().setFrameRequester([&] { frames.push_back(clock().now() - start); });
+    loop().requestFrameAt(start + 0.5);
+    loop().requestFrameAt(start + 0.2);
+    loop().requestFrameAt(start + 0.4); // later than one asked for: that frame shows it
+    advance(1);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_NEAR(frames[0], 0.2, 1e-6);
+
+    // A window that goes takes its asks with it.
+    loop().requestFrameAt(clock().now() + 1);
+    loop().setFrameRequester(nullptr);
+    EXPECT_EQ(loop().pendingCount(), 0u);
+}
+
+TEST_F(RunLoopTest, AWaitWakesForWorkPostedFromAnotherThread)
+{
+    // The thread posts once the wait has looked and found nothing, so the
+    // post usually lands while it sleeps; a wait that slept on would fail
+    // by its timeout.
+    std::atomic<bool> looked{false};
+    bool ran = false;
+    std::thread worker([&] {
+        while (!looked.load())
+            std::this_thread::yield();
+        fnd::RunLoop::main().post([&ran] { ran = true; });
+    });
+    const bool woke = loop().waitUntil(
+        [&] {
+            looked = true;
+            return ran;
+        },
+        60);
+    worker.join();
+    EXPECT_TRUE(woke);
 }
 
 } // namespace

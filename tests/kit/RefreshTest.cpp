@@ -10,6 +10,8 @@
 #include "platform/ui/testing/ScrollDriver.h"
 #include "tests/support/PlumgroveTest.h"
 
+#include <functional>
+
 using kit::RefreshState;
 using ui::testing::ScrollDriver;
 
@@ -150,6 +152,103 @@ TEST_F(RefreshTest, AutoFooterLoadsWhenScrolledIntoViewOrTapped)
     footer->endRefreshing();
     footer->setHidden(true);
     EXPECT_DOUBLE_EQ(scroll->contentInset().bottom, 0);
+}
+
+// A finger on a list, placing the content by the offset it asks for.
+struct Finger {
+    ui::ScrollView& list;
+    double start = 0;
+    void down()
+    {
+        start = list.contentOffset().y;
+        list.beginDragging();
+    }
+    void to(double offset) { list.dragTo({0, start - offset}); }
+    // Held past the end, going on moving up and down there.
+    void holdPastTheEnd()
+    {
+        for (int i = 1; i <= 40; ++i) {
+            to(list.maximumContentOffset().y + 100 + (i % 2 ? 10 : 0) + i);
+            fnd::RunLoop::main().advance(0.05);
+        }
+    }
+    void up()
+    {
+        list.endDragging({});
+        ScrollDriver::rest(list);
+    }
+};
+
+TEST_F(RefreshTest, APullPastTheEndLoadsOnceHoweverLongItHolds)
+{
+    // Each load is answered at once with nothing new: the footer stays in view.
+    struct Case {
+        const char* name;
+        bool back; // the footer revealed past the end, else the one resting after the content
+        std::function<void(Finger&)> gesture;
+        int loads;
+    };
+    auto heldDrag = [](Finger& f) {
+        f.down();
+        f.holdPastTheEnd();
+        f.up();
+    };
+    const Case cases[] = {
+        {"a drag held past the end", false, heldDrag, 1},
+        {"the same on the footer revealed past the end", true, heldDrag, 1},
+        {"a fling that reaches the end", false, [](Finger& f) { ScrollDriver::fling(f.list, {0, 600}, {0, 3000}); }, 1},
+        {"two drags", false, [&](Finger& f) { heldDrag(f); heldDrag(f); }, 2},
+        {"two on the footer revealed past the end", true, [&](Finger& f) { heldDrag(f); heldDrag(f); }, 2},
+        {"one drag that goes back up and past the end again", false,
+         [](Finger& f) {
+             f.down();
+             f.holdPastTheEnd();
+             f.to(0);
+             f.holdPastTheEnd();
+             f.up();
+         },
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto list = ui::ScrollView::make({0, 0, 320, 480});
+        list->setContentSize({320, 2000});
+        window->addSubview(list);
+        int asked = 0;
+        std::shared_ptr<kit::RefreshFooter> footer;
+        auto answerNothing = [&] {
+            ++asked;
+            loop().post([&footer] { footer->endRefreshing(); });
+        };
+        if (c.back)
+            footer = kit::RefreshBackFooter::make(answerNothing);
+        else
+            footer = kit::RefreshAutoFooter::make(answerNothing);
+        kit::setRefreshFooter(*list, footer);
+        Finger finger{*list};
+        c.gesture(finger);
+        advance(1);
+        EXPECT_EQ(asked, c.loads);
+        list->removeFromSuperview();
+    }
+}
+
+TEST_F(RefreshTest, RowsArrivingDuringADragLetTheNextEndLoad)
+{
+    auto footer = kit::RefreshAutoFooter::make([&] { ++loads; });
+    kit::setRefreshFooter(*scroll, footer);
+    scroll->beginDragging();
+    scroll->dragTo({0, -(2000 + 44 - 480)});
+    EXPECT_EQ(footer->state(), RefreshState::Refreshing);
+    pump();
+    scroll->setContentSize({320, 3000});
+    footer->endRefreshing();
+    scroll->dragTo({0, -(2000 + 44 - 480 + 100)});
+    EXPECT_EQ(loads, 1) << "the new end is not in view yet";
+    scroll->dragTo({0, -(3000 + 44 - 480)});
+    pump();
+    EXPECT_EQ(loads, 2);
+    scroll->endDragging({});
 }
 
 // The same controls on a collection view.

@@ -1,4 +1,4 @@
-// The window's mouse wheel: a finger on the content under the pointer.
+// The window's mouse wheel: it scrolls what is under the pointer and touches nothing.
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Input.h"
@@ -72,29 +72,80 @@ TEST_F(WheelTest, NotchesMoveTheListByWhatTheyTurnAndItComesToRest)
     }
 }
 
-TEST_F(WheelTest, ATurnIsAScrollNeverATap)
+TEST_F(WheelTest, ATurnIsAScrollNeverATouch)
 {
-    // Over a button that no scroll view holds: neither a notch nor a
-    // touchpad's nudge presses it.
-    auto button = ui::Button::make({100, 620, 175, 44});
-    int pressed = 0;
-    button->addAction([&pressed](ui::Control&) { ++pressed; }, ui::ControlEvent::TouchUpInside);
-    window->addSubview(button);
-    for (double step : {Input::kWheelNotch, 3.0}) {
-        SCOPED_TRACE(step);
-        Input::wheel({187, 642}, {0, -step});
+    // Buttons that act on touch-down (a like button): one in a bar that no
+    // scroll view holds, one on a row of the list.
+    struct Presses {
+        int down = 0, up = 0;
+    };
+    std::map<std::string, Presses> presses;
+    auto makeButton = [&](const std::string& name, ui::Rect frame) {
+        auto button = ui::Button::make(frame);
+        button->addAction([&presses, name](ui::Control&) { ++presses[name].down; }, ui::ControlEvent::TouchDown);
+        button->addAction([&presses, name](ui::Control&) { ++presses[name].up; }, ui::ControlEvent::TouchUpInside);
+        return button;
+    };
+    auto bar = makeButton("bar", {100, 620, 175, 44});
+    window->addSubview(bar);
+    auto row = makeButton("row", {100, 5300, 175, 44});
+    list->addSubview(row);
+
+    struct Case {
+        const char* name;
+        ui::Point at;
+        bool ctrl;
+        double step;     // points, or notches with Ctrl
+        double scrolled; // how far the list moves
+    };
+    const ui::Point overBar{187, 642}, overRow{187, 64 + 300 + 22};
+    const Case cases[] = {
+        {"a notch over the bar's button", overBar, false, Input::kWheelNotch, 0},
+        {"a touchpad's nudge over it", overBar, false, 3, 0},
+        {"Ctrl and a notch over it", overBar, true, 1, 0},
+        {"a notch over the row's button scrolls the list", overRow, false, Input::kWheelNotch, Input::kWheelNotch},
+        {"a touchpad's nudge over it", overRow, false, 3, 3},
+        {"Ctrl and a notch over it", overRow, true, 1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list->setContentOffset({0, 5000});
+        if (c.ctrl)
+            Input::wheelPinch(c.at, c.step);
+        else
+            Input::wheel(c.at, {0, -c.step});
+        EXPECT_FALSE(bar->isHighlighted());
+        EXPECT_FALSE(row->isHighlighted());
         advance(Input::kWheelRest);
-        EXPECT_EQ(pressed, 0);
-        EXPECT_FALSE(button->isHighlighted());
+        EXPECT_FALSE(list->isDragging());
+        EXPECT_NEAR(list->contentOffset().y, 5000 + c.scrolled, 1e-9);
+        EXPECT_EQ(presses["bar"].down + presses["row"].down, 0);
+        EXPECT_EQ(presses["bar"].up + presses["row"].up, 0);
     }
-    // The list under it still scrolls and settles as a lifted finger's.
+    // A finger still presses them.
+    Input::tap(overBar);
+    EXPECT_EQ(presses["bar"].down, 1);
+    EXPECT_EQ(presses["bar"].up, 1);
+}
+
+TEST_F(WheelTest, ATurnScrollsTheNearestScrollViewThatMovesItsWay)
+{
+    // A strip that scrolls sideways on the list.
+    auto strip = ui::ScrollView::make({0, 5100, 375, 120});
+    strip->setContentSize({2000, 120});
+    list->addSubview(strip);
     list->setContentOffset({0, 5000});
-    Input::wheel({187, 300}, {0, -Input::kWheelNotch});
+    const ui::Point overStrip{187, 64 + 100 + 60};
+
+    Input::wheel(overStrip, {0, -Input::kWheelNotch});
     advance(Input::kWheelRest);
-    EXPECT_FALSE(list->isDragging());
     EXPECT_NEAR(list->contentOffset().y, 5000 + Input::kWheelNotch, 1e-9);
-    Input::tap({187, 642});
-    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(strip->contentOffset().x, 0);
+
+    Input::wheel(overStrip, {-Input::kWheelNotch, 0});
+    advance(Input::kWheelRest);
+    EXPECT_NEAR(strip->contentOffset().x, Input::kWheelNotch, 1e-9);
+    EXPECT_NEAR(list->contentOffset().y, 5000 + Input::kWheelNotch, 1e-9);
 }
 
 // Where each finger is, by touch.
@@ -148,9 +199,9 @@ TEST_F(WheelTest, CtrlNotchesPinchAboutThePointer)
     EXPECT_NEAR(surface->spread(), 2 * 40 / 1.1, 1e-9);
     EXPECT_NEAR((surface->down.begin()->second.x + surface->down.rbegin()->second.x) / 2, 187, 1e-9);
 
-    // Turning without Ctrl lifts both fingers and puts one down.
+    // Turning without Ctrl lifts both fingers and puts none down.
     Input::wheel({187, 300}, {0, -Input::kWheelNotch});
-    EXPECT_EQ(surface->log, (std::vector<std::string>{"began", "began", "ended", "ended", "began"}));
+    EXPECT_EQ(surface->log, (std::vector<std::string>{"began", "began", "ended", "ended"}));
     advance(Input::kWheelRest);
     EXPECT_TRUE(surface->down.empty());
 }

@@ -62,9 +62,11 @@ void paintStatusBar(QPainter& p, const Rect& screen)
             p.drawLine(c + QPointF(std::cos(a) * 2.5, std::sin(a) * 2.5), c + QPointF(std::cos(a) * 5.5, std::sin(a) * 5.5));
         }
     }
-    // The time, on the run loop's clock in the configured zone.
+    // The time, on the run loop's clock in the configured zone; shown again at the next minute.
     fnd::DateFormatter clock("HH:mm");
-    drawTextAt(p, QString::fromStdString(clock.string(fnd::RunLoop::main().now())), ui::Font::boldSystemFont(12), fg,
+    const double now = fnd::RunLoop::main().now();
+    fnd::RunLoop::main().requestFrameAt((std::floor(now / 60) + 1) * 60);
+    drawTextAt(p, QString::fromStdString(clock.string(now)), ui::Font::boldSystemFont(12), fg,
                QRectF(screen.x(), 0, screen.width(), h), Qt::AlignHCenter);
     // Battery: full.
     double bx = screen.maxX() - 6 - 25;

@@ -780,7 +780,12 @@ constexpr int kSpokes = 12;
 // The lit spoke goes round once a second, on the run loop's clock.
 int litSpoke(const ui::ActivityIndicatorView& a)
 {
-    return a.isAnimating() ? static_cast<int>(std::fmod(fnd::RunLoop::main().now(), 1.0) * kSpokes) % kSpokes : 0;
+    if (!a.isAnimating())
+        return 0;
+    auto& loop = fnd::RunLoop::main();
+    const double step = std::floor(loop.now() * kSpokes);
+    loop.requestFrameAt((step + 1) / kSpokes);
+    return static_cast<int>(std::fmod(step, kSpokes));
 }
 
 void paintActivityIndicator(QPainter& p, ui::ActivityIndicatorView& a)
