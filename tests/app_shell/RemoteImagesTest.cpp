@@ -137,6 +137,7 @@ TEST_F(RemoteImagesTest, AScaledLoadIsDecodedAtTheSizeItIsRedrawnAt)
     auto avatar = ui::ImageView::make({0, 0, 28, 28});
     UIImageViewQen::roundImageViewWithURL(*avatar, "http://img.example/face.jpg", "avatar_default", 0, {50, 50});
     pending.at(0).done(std::string(png.begin(), png.end()), std::nullopt);
+    pump(); // decoded on a decode thread
     const ui::Image shown = avatar->image();
     ASSERT_EQ(shown.pixelSize(), ui::Size(100, 100));
     int moved = 0;

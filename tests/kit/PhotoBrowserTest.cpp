@@ -257,6 +257,7 @@ TEST_F(PhotoBrowserTest, SaveKeepsTheDownloadedPhotoThoughItIsTooLargeToDecodeWh
     auto browser = present(0);
     auto done = std::move(pending.at("http://pics/0.png"));
     done(camera, std::nullopt);
+    pump(); // decoded on a decode thread
     ASSERT_TRUE(browser->tapSave());
     pump();
     auto hud = kit::ProgressHUD::HUDForView(browser->view());
@@ -275,6 +276,7 @@ TEST_F(PhotoBrowserTest, SaveKeepsTheDownloadedPhotoThoughItIsTooLargeToDecodeWh
 
     browser->showPage(5);
     browser->showPage(0);
+    pump();
     EXPECT_TRUE(browser->photoOfPage(0)->image());
     EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "http://pics/0.png"), 1);
 }
