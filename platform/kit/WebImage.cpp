@@ -340,6 +340,7 @@ struct Waiter {
     ImageCompletion completion;
     ImageSizing sizing;
     unsigned options = 0;
+    std::optional<ui::Size> decoded; // the size its own decode has, once its sizing was asked
 };
 
 // One address's picture on its way: read from the disk, else downloaded,
@@ -394,6 +395,9 @@ std::vector<Waiter> takeRefused(Load& load, ui::Size source, double& factor)
             continue;
         if (const auto drawn = w.sizing(source)) {
             factor = std::max(factor, decodeFactor(source, *drawn));
+            w.decoded = ui::Image::decodedPixelSize(source, decodeFactor(source, *drawn));
+            // Asked once: a second decode for it asks no more.
+            w.sizing = [drawn](ui::Size) { return drawn; };
             wanted.push_back(std::move(w));
         } else {
             refused.push_back(std::move(w));
@@ -450,7 +454,20 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         fnd::logWarning("could not keep a downloaded image on disk");
     failedURLs().erase(url);
     ImageCache::shared().store(image, {}, url, false, source);
-    complete(done.waiters, image, std::nullopt, from, url);
+    // A request that draws it smaller than this share is decoded again at its
+    // own from the disk, so the painter resamples the source once.
+    std::vector<Waiter> smaller;
+    std::error_code ec;
+    const bool onDisk = image.pixelSize() != source && std::filesystem::exists(ImageCache::shared().diskPath(url), ec);
+    for (Waiter& w : done.waiters) {
+        if (onDisk && w.decoded && *w.decoded != image.pixelSize())
+            smaller.push_back(std::move(w));
+        else if (!w.operation->isCancelled() && w.completion)
+            w.completion(image, std::nullopt, from, url);
+    }
+    for (Waiter& w : smaller)
+        if (!w.operation->isCancelled())
+            serve(url, std::move(w));
     for (Waiter& w : done.late)
         if (!w.operation->isCancelled())
             serve(url, std::move(w));

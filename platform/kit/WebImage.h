@@ -164,9 +164,10 @@ public:
     static ImageManager& shared();
     // Memory hits complete at once; disk hits and downloads later on the run
     // loop. One read or download serves every request for its address: it
-    // is decoded once, as large as the largest of the requests waiting for
-    // it asks, unless every one of them refuses it. A request's sizing is
-    // asked once for a picture, however many of these it passes.
+    // is decoded as large as the largest of the requests waiting for it
+    // asks, unless every one of them refuses it, and again from the disk for
+    // each that draws it smaller. A request's sizing is asked once for a
+    // picture, however many of these it passes.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
                                               ImageSizing sizing = {});
     // Addresses whose picture is on its way: read, downloaded or decoded (tests).

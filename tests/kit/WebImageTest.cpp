@@ -366,6 +366,26 @@ TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
                                  kit::ImageCacheType::Disk, kit::ImageCacheType::Memory}));
 }
 
+// Views of different sizes waiting for one download each get the picture
+// at their own size: the larger decode is not handed to the smaller view,
+// whose painter would resample it again; it is decoded again from the disk.
+TEST_F(WebImageTest, ViewsWaitingForOneDownloadEachGetTheirOwnSize)
+{
+    const std::string url = "http://img.test/shared.jpg";
+    auto small = ui::ImageView::make({0, 0, 50, 50});
+    auto large = ui::ImageView::make({0, 0, 300, 300});
+    for (auto& view : {small, large}) {
+        view->setContentMode(ui::ContentMode::ScaleAspectFit);
+        window->addSubview(view);
+        kit::setImageWithURL(*view, url, placeholder);
+    }
+    network.finish(url, bench::cameraJpeg(1600, 1200));
+    pump();
+    EXPECT_EQ(small->image().pixelSize(), ui::Size(100, 75));
+    EXPECT_EQ(large->image().pixelSize(), ui::Size(600, 450));
+    EXPECT_EQ(network.fetches, 1);
+}
+
 // A request's sizing is asked once for a picture, however many of memory,
 // disk and download it passes: a page's picture budget is charged per answer.
 TEST_F(WebImageTest, ARequestsSizingIsAskedOncePerPicture)
