@@ -27,6 +27,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace kit {
 
@@ -339,6 +340,7 @@ struct Waiter {
     ImageCompletion completion;
     ImageSizing sizing;
     unsigned options = 0;
+    std::optional<ui::Size> decoded; // the size its own decode has, once its sizing was asked
 };
 
 // One address's picture on its way: read from the disk, else downloaded,
@@ -393,6 +395,9 @@ std::vector<Waiter> takeRefused(Load& load, ui::Size source, double& factor)
             continue;
         if (const auto drawn = w.sizing(source)) {
             factor = std::max(factor, decodeFactor(source, *drawn));
+            w.decoded = ui::Image::decodedPixelSize(source, decodeFactor(source, *drawn));
+            // Asked once: a second decode for it asks no more.
+            w.sizing = [drawn](ui::Size) { return drawn; };
             wanted.push_back(std::move(w));
         } else {
             refused.push_back(std::move(w));
@@ -449,7 +454,20 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         fnd::logWarning("could not keep a downloaded image on disk");
     failedURLs().erase(url);
     ImageCache::shared().store(image, {}, url, false, source);
-    complete(done.waiters, image, std::nullopt, from, url);
+    // A request that draws it smaller than this share is decoded again at its
+    // own from the disk, so the painter resamples the source once.
+    std::vector<Waiter> smaller;
+    std::error_code ec;
+    const bool onDisk = image.pixelSize() != source && std::filesystem::exists(ImageCache::shared().diskPath(url), ec);
+    for (Waiter& w : done.waiters) {
+        if (onDisk && w.decoded && *w.decoded != image.pixelSize())
+            smaller.push_back(std::move(w));
+        else if (!w.operation->isCancelled() && w.completion)
+            w.completion(image, std::nullopt, from, url);
+    }
+    for (Waiter& w : smaller)
+        if (!w.operation->isCancelled())
+            serve(url, std::move(w));
     for (Waiter& w : done.late)
         if (!w.operation->isCancelled())
             serve(url, std::move(w));
@@ -742,25 +760,36 @@ ImageCache& ImageCache::shared()
 
 std::optional<ui::Image> ImageCache::memoryImage(const std::string& key, const ImageSizing& sizing, bool* refused)
 {
-    auto found = byKey_.find(key);
-    if (found == byKey_.end())
+    const auto [first, last] = byKey_.equal_range(key);
+    if (first == last)
         return std::nullopt;
-    auto it = found->second;
-    if (sizing) {
-        const ui::Size source = it->source;
+    auto area = [](const Entry& e) { return e.image.pixelSize().width * e.image.pixelSize().height; };
+    std::optional<std::list<Entry>::iterator> chosen;
+    if (!sizing) {
+        for (auto i = first; i != last; ++i)
+            if (!chosen || area(*i->second) > area(**chosen))
+                chosen = i->second;
+    } else {
+        const ui::Size source = first->second->source;
         const auto drawn = sizing(source);
         if (!drawn) {
             if (refused)
                 *refused = true;
             return std::nullopt;
         }
-        // Decoded smaller than this request draws it (beyond rounding): decoded again from the disk.
-        const ui::Size kept = it->image.pixelSize();
-        if (kept.width + kept.height + 1 < decodeFactor(source, *drawn) * (source.width + source.height))
-            return std::nullopt;
+        // Decoded at another share, the painter would resample it a second
+        // time: decoded again from the disk at this one.
+        const ui::Size wanted = ui::Image::decodedPixelSize(source, decodeFactor(source, *drawn));
+        for (auto i = first; i != last && !(chosen && (*chosen)->image.pixelSize() == wanted); ++i) {
+            const ui::Size kept = i->second->image.pixelSize();
+            if (kept == wanted || kept == source)
+                chosen = i->second;
+        }
     }
-    memory_.splice(memory_.end(), memory_, it);
-    return it->image;
+    if (!chosen)
+        return std::nullopt;
+    memory_.splice(memory_.end(), memory_, *chosen);
+    return (*chosen)->image;
 }
 
 std::string ImageCache::diskPath(const std::string& key) const
@@ -771,23 +800,49 @@ std::string ImageCache::diskPath(const std::string& key) const
 void ImageCache::forget(std::list<Entry>::iterator entry)
 {
     bytes_ -= entry->bytes;
-    byKey_.erase(entry->key);
+    const auto [first, last] = byKey_.equal_range(entry->key);
+    for (auto i = first; i != last; ++i)
+        if (i->second == entry) {
+            byKey_.erase(i);
+            break;
+        }
     memory_.erase(entry);
+}
+
+void ImageCache::forgetAll(const std::string& key)
+{
+    while (true) {
+        auto it = byKey_.find(key);
+        if (it == byKey_.end())
+            return;
+        forget(it->second);
+    }
 }
 
 void ImageCache::store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk,
                        ui::Size source)
 {
-    if (auto it = byKey_.find(key); image && it != byKey_.end())
-        forget(it->second);
+    if (image && !(source.width > 0 && source.height > 0))
+        source = image.pixelSize();
+    // The same size again, or another picture at the address, replaces what is kept.
+    if (image) {
+        const auto [first, last] = byKey_.equal_range(key);
+        std::vector<std::list<Entry>::iterator> stale;
+        for (auto i = first; i != last; ++i)
+            if (i->second->source != source || i->second->image.pixelSize() == image.pixelSize())
+                stale.push_back(i->second);
+        for (auto entry : stale)
+            forget(entry);
+    }
     // One picture past a third of the bound would push out many others; a
     // photo covering the whole screen still fits.
     const std::size_t cost = image ? decodedBytes(image) : 0;
     if (image && cost <= limit_ / 3) {
-        if (!(source.width > 0 && source.height > 0))
-            source = image.pixelSize();
         memory_.push_back({key, image, source, cost});
-        byKey_[key] = std::prev(memory_.end());
+        byKey_.emplace(key, std::prev(memory_.end()));
+        // A view passing through sizes leaves only its latest few.
+        for (auto entry = memory_.begin(); byKey_.count(key) > kSizesKept;)
+            entry = entry->key == key ? (forget(entry), memory_.begin()) : std::next(entry);
         bytes_ += cost;
         while (bytes_ > limit_)
             forget(memory_.begin());
@@ -803,8 +858,7 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
 
 void ImageCache::removeImage(const std::string& key)
 {
-    if (auto it = byKey_.find(key); it != byKey_.end())
-        forget(it->second);
+    forgetAll(key);
     std::error_code ec;
     std::filesystem::remove(diskPath(key), ec);
 }

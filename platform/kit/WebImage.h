@@ -80,8 +80,10 @@ ImageSizing drawnSizing(const ui::ImageView& view);
 
 // The memory and disk caches, keyed by address. The memory keeps decoded
 // pictures within a bound of their bytes, the least recently used going
-// first, each with the size of its source, so a request that draws a
-// picture larger than it was decoded gets it decoded again from the disk.
+// first, each with the size of its source. An address may keep a few
+// decodes of different sizes: a request gets the one decoded at its own
+// size or the whole picture, so the painter resamples the source once; any
+// other size is decoded again from the disk.
 class ImageCache {
 public:
     // Six phone screens of pixels (750 x 1334 at 4 bytes is 4 MB): going
@@ -90,15 +92,18 @@ public:
     // full after a few screens of pictures, so memory stops growing early.
     // A picture that went is decoded again from the disk at its drawn size.
     static constexpr std::size_t kDefaultMemoryLimit = std::size_t{24} << 20;
+    // Decodes of different sizes kept for one address.
+    static constexpr std::size_t kSizesKept = 3;
 
     static ImageCache& shared();
-    // The kept picture when it is decoded at least as large as `sizing`
-    // asks (any size without one); none otherwise, or when `sizing` refuses
-    // it (then `refused` is set).
+    // The kept picture decoded at the size `sizing` asks, or whole (the
+    // largest kept without one); none otherwise, or when `sizing` refuses it
+    // (then `refused` is set).
     std::optional<ui::Image> memoryImage(const std::string& key, const ImageSizing& sizing = {},
                                          bool* refused = nullptr);
     // `image` decoded from a picture of `source` pixels (0 x 0: the image's
-    // own), and its bytes on disk when `toDisk`.
+    // own), beside the address's decodes of other sizes, and its bytes on
+    // disk when `toDisk`.
     void store(const ui::Image& image, const std::string& bytes, const std::string& key, bool toDisk,
                ui::Size source = {});
     void removeImage(const std::string& key);
@@ -121,8 +126,9 @@ private:
         std::size_t bytes = 0;
     };
     void forget(std::list<Entry>::iterator entry);
+    void forgetAll(const std::string& key);
     std::list<Entry> memory_; // most recent last
-    std::unordered_map<std::string, std::list<Entry>::iterator> byKey_;
+    std::unordered_multimap<std::string, std::list<Entry>::iterator> byKey_;
     std::size_t bytes_ = 0;
     std::size_t limit_ = kDefaultMemoryLimit;
 };
@@ -158,9 +164,10 @@ public:
     static ImageManager& shared();
     // Memory hits complete at once; disk hits and downloads later on the run
     // loop. One read or download serves every request for its address: it
-    // is decoded once, as large as the largest of the requests waiting for
-    // it asks, unless every one of them refuses it. A request's sizing is
-    // asked once for a picture, however many of these it passes.
+    // is decoded as large as the largest of the requests waiting for it
+    // asks, unless every one of them refuses it, and again from the disk for
+    // each that draws it smaller. A request's sizing is asked once for a
+    // picture, however many of these it passes.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
                                               ImageSizing sizing = {});
     // Addresses whose picture is on its way: read, downloaded or decoded (tests).

@@ -329,14 +329,17 @@ TEST_F(WebImageTest, TheMemoryCacheKeepsDecodedBytesWithinItsBound)
 }
 
 // A picture drawn larger than the memory holds it is decoded again at that
-// size from the disk's bytes, not fetched again; a smaller view takes the
-// larger decode from memory.
+// size from the disk's bytes, not fetched again. Each size stays: a view
+// takes its own decode from memory, never another share of the picture,
+// which the painter would resample a second time; another size is decoded
+// again from the disk.
 TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
 {
     const std::string url = "http://img.test/camera.jpg";
     auto small = ui::ImageView::make({0, 0, 50, 50});
     auto large = ui::ImageView::make({0, 0, 300, 300});
-    for (auto& view : {small, large}) {
+    auto middle = ui::ImageView::make({0, 0, 150, 150});
+    for (auto& view : {small, large, middle}) {
         view->setContentMode(ui::ContentMode::ScaleAspectFit);
         window->addSubview(view);
     }
@@ -352,9 +355,35 @@ TEST_F(WebImageTest, APictureDrawnLargerIsDecodedAgainFromTheDisk)
     pump();
     EXPECT_NEAR(large->image().pixelSize().width, 600, 1);
     kit::setImageWithURL(*small, url, placeholder, kit::ImageOptions::None, record);
-    EXPECT_NEAR(small->image().pixelSize().width, 600, 1);
+    EXPECT_EQ(small->image().pixelSize().width, 100);
+    kit::setImageWithURL(*middle, url, placeholder, kit::ImageOptions::None, record);
+    pump();
+    EXPECT_EQ(middle->image().pixelSize().width, 300);
+    kit::setImageWithURL(*large, url, placeholder, kit::ImageOptions::None, record);
+    EXPECT_EQ(large->image().pixelSize().width, 600);
     EXPECT_EQ(network.fetches, 1);
-    EXPECT_EQ(from, (std::vector{kit::ImageCacheType::None, kit::ImageCacheType::Disk, kit::ImageCacheType::Memory}));
+    EXPECT_EQ(from, (std::vector{kit::ImageCacheType::None, kit::ImageCacheType::Disk, kit::ImageCacheType::Memory,
+                                 kit::ImageCacheType::Disk, kit::ImageCacheType::Memory}));
+}
+
+// Views of different sizes waiting for one download each get the picture
+// at their own size: the larger decode is not handed to the smaller view,
+// whose painter would resample it again; it is decoded again from the disk.
+TEST_F(WebImageTest, ViewsWaitingForOneDownloadEachGetTheirOwnSize)
+{
+    const std::string url = "http://img.test/shared.jpg";
+    auto small = ui::ImageView::make({0, 0, 50, 50});
+    auto large = ui::ImageView::make({0, 0, 300, 300});
+    for (auto& view : {small, large}) {
+        view->setContentMode(ui::ContentMode::ScaleAspectFit);
+        window->addSubview(view);
+        kit::setImageWithURL(*view, url, placeholder);
+    }
+    network.finish(url, bench::cameraJpeg(1600, 1200));
+    pump();
+    EXPECT_EQ(small->image().pixelSize(), ui::Size(100, 75));
+    EXPECT_EQ(large->image().pixelSize(), ui::Size(600, 450));
+    EXPECT_EQ(network.fetches, 1);
 }
 
 // A request's sizing is asked once for a picture, however many of memory,
