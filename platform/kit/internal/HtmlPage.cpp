@@ -322,22 +322,43 @@ void forEachTag(std::string_view html, Visit&& visit, Text&& text = [](std::stri
     }
 }
 
+// How deep the engine's elements nest at each tag of a page, as start tags
+// less end tags, counting neither empty elements nor those whose end is
+// often implied. A table counts four levels (itself, a body, a row and a
+// cell, whose tags are passed over) and a list two (itself and an item):
+// inside one, everything lies that deep.
+class Nesting {
+public:
+    // The depth after `tag`; text that follows lies that deep.
+    int step(const Tag& tag)
+    {
+        static const std::set<std::string, std::less<>> flat = {
+            "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
+            "wbr", "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype", "tbody", "thead", "tfoot"};
+        static const std::set<std::string, std::less<>> lists = {"ul", "ol", "dl", "menu", "dir"};
+        if (tag.name.empty() || flat.count(tag.name))
+            return depth_;
+        const int levels = tag.name == "table" ? 4 : lists.count(tag.name) ? 2 : 1;
+        if (tag.closing)
+            depth_ = std::max(0, depth_ - levels);
+        else if (!tag.selfClosed && !holdsRawText(tag.name)) // raw text ends with its own end tag, passed over
+            depth_ += levels;
+        return depth_;
+    }
+    int depth() const { return depth_; }
+
+private:
+    int depth_ = 0;
+};
+
 } // namespace
 
 bool nestsDeeperThan(std::string_view html, int limit)
 {
-    static const std::set<std::string, std::less<>> flat = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
-        "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype"};
-    int depth = 0;
+    Nesting nesting;
     bool deeper = false;
     forEachTag(html, [&](const Tag& tag) {
-        if (tag.name.empty() || flat.count(tag.name))
-            return true;
-        if (tag.closing)
-            depth = std::max(0, depth - 1);
-        else if (!tag.selfClosed && !holdsRawText(tag.name)) // raw text ends with its own end tag, passed over
-            deeper = ++depth > limit;
+        deeper = nesting.step(tag) > limit;
         return !deeper;
     });
     return deeper;
@@ -674,28 +695,47 @@ std::size_t styleSelectors(std::string_view sheet, std::size_t most, std::size_t
 
 } // namespace
 
+namespace {
+
+// The engine looks a style up through the elements above an element, and
+// through those above a piece of text, about an eighth as often.
+constexpr std::size_t kWordLookups = 8;
+
+} // namespace
+
 std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
 {
     BlockEnds blocks;
+    Nesting nesting;
     std::size_t elements = 0, words = 0, selectors = 0;
+    // The elements above each element, and above each piece of text.
+    std::size_t elementsAbove = 0, elementsAboveWords = 0;
     std::size_t mediaBlocksLeft = kMostMediaBlocks;
     std::size_t cut = 0;
     const auto past = [&](std::size_t bytes) {
         return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
-               elements * selectors > bounds.styleMatches;
+               elements * selectors > bounds.styleMatches ||
+               elementsAbove + elementsAboveWords / kWordLookups > bounds.ancestors;
+    };
+    const auto addWords = [&](std::size_t pieces, int depth) {
+        words += pieces;
+        elementsAboveWords += pieces * static_cast<std::size_t>(depth);
     };
     bool cutShort = false;
     forEachTag(
         html,
         [&](const Tag& tag) {
-            if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
+            const int depth = nesting.step(tag);
+            if (!tag.closing && !tag.name.empty() && tag.name != "!doctype") {
                 ++elements;
+                elementsAbove += static_cast<std::size_t>(depth);
+            }
             if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
                 const auto end = std::min(findNoCase(html, "</" + std::string(tag.name), tag.end), html.size());
                 const std::string_view raw = html.substr(tag.end, end - tag.end);
                 // The engine makes elements of the words of raw text, a script's aside.
                 if (tag.name != "script")
-                    words += textPieces(raw);
+                    addWords(textPieces(raw), depth + 1);
                 // Each selector is tried on every element and may hold on to those it matches.
                 if (tag.name == "style")
                     selectors += styleSelectors(raw, bounds.styleMatches, mediaBlocksLeft);
@@ -708,7 +748,7 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
                 cut = tag.end;
             return true;
         },
-        [&](std::string_view text) { words += textPieces(text); });
+        [&](std::string_view text) { addWords(textPieces(text), nesting.depth()); });
     return cutShort || past(html.size()) ? cut : std::string_view::npos;
 }
 
