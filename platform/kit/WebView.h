@@ -91,9 +91,9 @@ public:
     // What one page may cost: past kMaxPageBytes bytes (as UTF-8),
     // kMaxPageElements elements, kMaxPageWords pieces of text (each word,
     // blank and Chinese character), kMaxStyleMatches elements times the
-    // selectors of its style sheets or kMaxPageAncestors elements above its
-    // elements and pieces of text (detail::PageBounds), only its first part
-    // shows, cut at a block's end; a page with no such place fails
+    // selectors of its style sheets or kMaxPageAncestors levels its
+    // elements and pieces of text lie at (detail::PageBounds), only its
+    // first part shows, cut at a block's end; a page with no such place fails
     // (kWebViewErrorNoPage).
     static constexpr std::size_t kMaxPageBytes = std::size_t{4} << 20;
     static constexpr std::size_t kMaxPageElements = 30'000;

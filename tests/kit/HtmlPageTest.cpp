@@ -169,7 +169,8 @@ TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsid
 // bytes of one word (none of "|" and "#": the page lies within the bounds whole).
 TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
 {
-    const kit::detail::PageBounds bounds{.bytes = 200, .elements = 8, .words = 12, .styleMatches = 20, .ancestors = 1000};
+    const kit::detail::PageBounds bounds{
+        .bytes = 200, .elements = 8, .words = 12, .styleMatches = 20, .ancestors = 1000};
     const std::string filler(60, 'x');
     const std::vector<std::string> cases = {
         "<p>a b</p><p>@</p>",
@@ -209,7 +210,8 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
 // against its bound: cases are written as above, without filler.
 TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBound)
 {
-    const kit::detail::PageBounds bounds{.bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20, .ancestors = 1000};
+    const kit::detail::PageBounds bounds{
+        .bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20, .ancestors = 1000};
     const std::vector<std::string> cases = {
         // declarations, comments and double-quoted strings hold no selectors
         "<style>p { font-family: \"PingFang SC\", Arial, sans-serif; color: rgba(0, 0, 0, 0.8) } /* a, b, c */ "

@@ -697,8 +697,8 @@ std::size_t styleSelectors(std::string_view sheet, std::size_t most, std::size_t
 
 namespace {
 
-// The engine looks a style up through the elements above an element, and
-// through those above a piece of text, about an eighth as often.
+// The engine looks a style up through the levels above an element, and
+// through those above a piece of text about an eighth as often.
 constexpr std::size_t kWordLookups = 8;
 
 } // namespace
@@ -708,18 +708,18 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
     BlockEnds blocks;
     Nesting nesting;
     std::size_t elements = 0, words = 0, selectors = 0;
-    // The elements above each element, and above each piece of text.
-    std::size_t elementsAbove = 0, elementsAboveWords = 0;
+    // How deep each element lies, and each piece of text, summed.
+    std::size_t elementLevels = 0, wordLevels = 0;
     std::size_t mediaBlocksLeft = kMostMediaBlocks;
     std::size_t cut = 0;
     const auto past = [&](std::size_t bytes) {
         return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
                elements * selectors > bounds.styleMatches ||
-               elementsAbove + elementsAboveWords / kWordLookups > bounds.ancestors;
+               elementLevels + wordLevels / kWordLookups > bounds.ancestors;
     };
     const auto addWords = [&](std::size_t pieces, int depth) {
         words += pieces;
-        elementsAboveWords += pieces * static_cast<std::size_t>(depth);
+        wordLevels += pieces * static_cast<std::size_t>(depth);
     };
     bool cutShort = false;
     forEachTag(
@@ -728,7 +728,7 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
             const int depth = nesting.step(tag);
             if (!tag.closing && !tag.name.empty() && tag.name != "!doctype") {
                 ++elements;
-                elementsAbove += static_cast<std::size_t>(depth);
+                elementLevels += static_cast<std::size_t>(depth);
             }
             if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
                 const auto end = std::min(findNoCase(html, "</" + std::string(tag.name), tag.end), html.size());

@@ -26,8 +26,9 @@ std::string resolveWebAddress(const std::string& base, const std::string& addres
 
 // Whether elements of the page nest deeper than `limit` (start tags less end
 // tags, counting neither empty elements nor those whose end is often
-// implied, a table four levels). The layout engine recurses per level and
-// looks styles up through them: a page past the limit is refused.
+// implied, a table four levels and a list two). The layout engine recurses
+// per level and looks styles up through them: a page past the limit is
+// refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
 // Where a long page may be cut for its first screen to be laid out alone:
@@ -38,9 +39,9 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
 
 // What one page may cost the engine: its bytes (as UTF-8), its elements
 // (start tags), the pieces of its text (see below), its elements times the
-// selectors of its style sheets, and the elements that lie above each of
-// its elements, and above each piece of text (counting an eighth), as
-// nestsDeeperThan counts them: the engine looks styles up through them.
+// selectors of its style sheets, and how deep each of its elements lies,
+// and each piece of text (counting an eighth), as nestsDeeperThan counts
+// levels, summed: the engine looks styles up through the levels above.
 struct PageBounds {
     std::size_t bytes = 0;
     std::size_t elements = 0;
