@@ -321,6 +321,10 @@ TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
         {"@mediax a { p {} }", ""},
         {"@media a;{p{}} i{}", "i{}\n"},
         {"p{} @media (min-width:1px)", "p{}\n"},
+        // a media query the engine's reader would throw at (a '(' left open) goes with its block
+        {"@media screen and ( { p {x} } i {}", "i{}\n"},
+        {"@media a, ( , b { p {} } @media (min-width: 1px) and (color), print { q {} }",
+         "@media (min-width: 1px) and (color), print {q{}\n}\n"},
         {repeated("@media a{p{}}", 600), repeated("@media a {p{}\n}\n", 512)},
         // a block left open ends with the sheet; one inside declarations goes with the declaration it starts
         {"@media a { p { x", "@media a {p{ x}\n}\n"},

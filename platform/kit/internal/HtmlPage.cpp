@@ -476,6 +476,41 @@ std::string sheetText(std::string_view sheet)
     return kept;
 }
 
+// Whether a list of media queries is one the engine reads safely: queries
+// between commas, each words and groups in parentheses (without commas or
+// other parentheses) apart by blanks. Its reader throws at a query ending
+// in a '(' left open; a list that is not of this form is dropped, with what
+// it holds, as a browser takes one it cannot read to match nothing.
+bool plainMediaQueries(std::string_view list)
+{
+    if (list.find_first_not_of(kSheetBlanks) == std::string_view::npos)
+        return true;
+    std::size_t items = 0;
+    for (std::size_t i = 0; i <= list.size();) {
+        if (i == list.size() || list[i] == ',') {
+            if (items == 0)
+                return false; // an empty query
+            items = 0;
+            ++i;
+        } else if (kSheetBlanks.find(list[i]) != std::string_view::npos) {
+            ++i;
+        } else if (list[i] == '(') {
+            const std::size_t close = list.find_first_of("(),", i + 1);
+            if (close == std::string_view::npos || list[close] != ')')
+                return false;
+            i = close + 1;
+            ++items;
+        } else {
+            const std::size_t end = std::min(list.find_first_of(" \n\r\t\f(),", i), list.size());
+            if (end < list.size() && list[end] == ')')
+                return false;
+            i = end;
+            ++items;
+        }
+    }
+    return true;
+}
+
 // Calls `piece` with each selector of a list as the engine splits one: at
 // every ',' outside double quotes (parentheses and single quotes keep none).
 template <typename Piece>
@@ -607,7 +642,9 @@ private:
         };
         const bool media = prelude.size() >= 6 && fnd::asciiLowercase(std::string(prelude.substr(1, 5))) == "media" &&
                            (prelude.size() == 6 || !nameChar(prelude[6]));
-        if (!media || mediaBlocksLeft_ == 0) {
+        // The engine takes the condition from the seventh character on.
+        const std::string_view condition = media ? trimmedSheetText(prelude.substr(6)) : std::string_view();
+        if (!media || mediaBlocksLeft_ == 0 || !plainMediaQueries(condition)) {
             skipBlock();
             return;
         }
@@ -617,8 +654,7 @@ private:
         }
         --mediaBlocksLeft_;
         ++at_;
-        // The engine takes the condition from the seventh character on.
-        sheet_.text += "@media " + std::string(trimmedSheetText(prelude.substr(6))) + " {";
+        sheet_.text += "@media " + std::string(condition) + " {";
         rules(depth + 1);
         sheet_.text += "}\n";
     }
@@ -1556,8 +1592,9 @@ void PageStyle::parse_attributes()
     if (!page.styles)
         page.styles.emplace(document->root());
     const std::string plain = page.styles->plainSheet(sheet);
-    if (!plain.empty())
-        document->add_stylesheet(plain.c_str(), nullptr, get_attr("media"));
+    const char* media = get_attr("media");
+    if (!plain.empty() && (!media || plainMediaQueries(media)))
+        document->add_stylesheet(plain.c_str(), nullptr, media);
 }
 
 std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine)
