@@ -427,7 +427,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
     std::string html = toUTF8(std::move(bytes), charset);
     // The engine's memory grows with the page: past the bounds only its start shows.
     const std::size_t bounded =
-        detail::boundedCut(html, {kMaxPageBytes, kMaxPageElements, kMaxPageWords, kMaxStyleMatches});
+        detail::boundedCut(html, {kMaxPageBytes, kMaxPageElements, kMaxPageWords, kMaxStyleMatches, kMaxPageAncestors});
     if (bounded == 0) {
         failed(generation, webError(kWebViewErrorNoPage, "the page is too large to show"));
         return;

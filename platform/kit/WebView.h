@@ -82,19 +82,24 @@ public:
     // kPictureGroupWait of each other together, at most once a frame.
     static constexpr double kPictureWait = 10;
     static constexpr double kPictureGroupWait = 0.1;
-    static constexpr int kMaxNesting = 1000;
+    // Elements nested deeper (as detail::nestsDeeperThan counts them): far
+    // past any article, and the engine's work grows with the depth.
+    static constexpr int kMaxNesting = 512;
     // Tables and cells inside each other (HtmlPage::tableNesting).
     static constexpr int kMaxTableNesting = 16;
     static constexpr int kMaxRedirects = 20;
     // What one page may cost: past kMaxPageBytes bytes (as UTF-8),
     // kMaxPageElements elements, kMaxPageWords pieces of text (each word,
-    // blank and Chinese character) or kMaxStyleMatches elements times the
-    // selectors of its style sheets, only its first part shows, cut at a
-    // block's end; a page with no such place fails (kWebViewErrorNoPage).
+    // blank and Chinese character), kMaxStyleMatches elements times the
+    // selectors of its style sheets or kMaxPageAncestors levels its
+    // elements and pieces of text lie at (detail::PageBounds), only its
+    // first part shows, cut at a block's end; a page with no such place fails
+    // (kWebViewErrorNoPage).
     static constexpr std::size_t kMaxPageBytes = std::size_t{4} << 20;
     static constexpr std::size_t kMaxPageElements = 30'000;
     static constexpr std::size_t kMaxPageWords = 200'000;
     static constexpr std::size_t kMaxStyleMatches = 1'000'000;
+    static constexpr std::size_t kMaxPageAncestors = 500'000;
     // A page's first kMaxPictures pictures are fetched at once, the others
     // as the member scrolls within a screen of them; at most
     // kMaxPictureFetches at a time.

@@ -169,7 +169,8 @@ TEST(HtmlPageText, ALongPageIsCutForItsFirstScreenOnlyAfterABlockOfTheBodyOutsid
 // bytes of one word (none of "|" and "#": the page lies within the bounds whole).
 TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
 {
-    const kit::detail::PageBounds bounds{.bytes = 200, .elements = 8, .words = 12, .styleMatches = 20};
+    const kit::detail::PageBounds bounds{
+        .bytes = 200, .elements = 8, .words = 12, .styleMatches = 20, .ancestors = 1000};
     const std::string filler(60, 'x');
     const std::vector<std::string> cases = {
         "<p>a b</p><p>@</p>",
@@ -209,7 +210,8 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
 // against its bound: cases are written as above, without filler.
 TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBound)
 {
-    const kit::detail::PageBounds bounds{.bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20};
+    const kit::detail::PageBounds bounds{
+        .bytes = 1000, .elements = 8, .words = 100, .styleMatches = 20, .ancestors = 1000};
     const std::vector<std::string> cases = {
         // declarations, comments and double-quoted strings hold no selectors
         "<style>p { font-family: \"PingFang SC\", Arial, sans-serif; color: rgba(0, 0, 0, 0.8) } /* a, b, c */ "
@@ -227,6 +229,50 @@ TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBou
         "<p>a</p>|<style>@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{"
         "@media a{@media a{@media a{@media a{@media a{@media a{@media a{@media a{p{}</style>",
         "<style>@media a{@media b{p{}}}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
+    };
+    for (const std::string& written : cases) {
+        const auto [html, expected] = page(written, "");
+        EXPECT_EQ(kit::detail::boundedCut(html, bounds), expected) << written;
+    }
+}
+
+// The engine's work per element grows with the elements above it: tables
+// and lists hold levels whose tags are often left out, so each counts them.
+TEST(HtmlPageText, NestingCountsATableFourLevelsAListTwoAndNoElementWhoseEndIsOftenImplied)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"<div><div></div><div><span>x</span></div></div>", 3},
+        {"<p><p><li><li><td><tr><br><img src=a.png><!-- <div><div> --><hr></p>", 0},
+        {"<script><div><div></script><style><div></style><i></i>", 1},
+        {"<table><tr><td>x</td></tr></table>", 4},
+        {"<table><tbody><tr><td><table><tr><td>x</table><div></div>", 8},
+        {"<ul><li><ol><li>x</li></ol></li></ul>", 4},
+        {"<dl><dt>a<dd><div>b</div></dl>", 3},
+    };
+    for (const auto& [html, depth] : cases) {
+        EXPECT_TRUE(kit::detail::nestsDeeperThan(html, depth - 1)) << html;
+        EXPECT_FALSE(kit::detail::nestsDeeperThan(html, depth)) << html;
+    }
+}
+
+// The elements above each element, and an eighth of those above each piece
+// of text, count against the bound; cases are written as above, without filler.
+TEST(HtmlPageText, ElementsAboveEachElementAndWordCountAgainstTheBound)
+{
+    const kit::detail::PageBounds bounds{
+        .bytes = 1000, .elements = 100, .words = 100, .styleMatches = 1000, .ancestors = 20};
+    const std::vector<std::string> cases = {
+        // the same elements at the top level: nothing above them
+        "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p><p>i</p>",
+        // 1 + 2 + 3 above the divs, 3 above each paragraph
+        "<div><div><div><p>a</p><p>b</p><p>c</p><p>d</p>|<p>e</p></div></div></div>",
+        // 2 + 2 + 4 + 4 above the lists and items, 4 above each paragraph
+        "<ol><li><ul><li><p>a</p>|<p>b</p><p>c</p></ul></ol>",
+        // 40 pieces of text 4 deep
+        "<div><div><div><div><p>a</p>|<p>b c d e f g h i j k l m n o p q r s t</p>",
+        // no block ends before the bound
+        "<div><div><div><div><div>a b c d e f g h i j k l m n o p q r s t u v w x y z</div>#",
+        "<table><tr><td><div><p>a</p><p>b</p><p>c</p><p>d</p></div></table>#",
     };
     for (const std::string& written : cases) {
         const auto [html, expected] = page(written, "");
@@ -275,6 +321,10 @@ TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
         {"@mediax a { p {} }", ""},
         {"@media a;{p{}} i{}", "i{}\n"},
         {"p{} @media (min-width:1px)", "p{}\n"},
+        // a media query the engine's reader would throw at (a '(' left open) goes with its block
+        {"@media screen and ( { p {x} } i {}", "i{}\n"},
+        {"@media a, ( , b { p {} } @media (min-width: 1px) and (color), print { q {} }",
+         "@media (min-width: 1px) and (color), print {q{}\n}\n"},
         {repeated("@media a{p{}}", 600), repeated("@media a {p{}\n}\n", 512)},
         // a block left open ends with the sheet; one inside declarations goes with the declaration it starts
         {"@media a { p { x", "@media a {p{ x}\n}\n"},

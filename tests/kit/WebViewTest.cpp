@@ -367,6 +367,49 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
     }
 }
 
+// The engine's work for each element grows with the elements above it: a
+// page nested to the limit shows, one level deeper fails, and a page of many
+// elements deep down shows its start.
+TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElementsDeepShowTheirStart)
+{
+    const auto nested = [](std::string_view open, int levels, const std::string& inside) {
+        return "<html><head><title>层</title></head><body>" + times(open, static_cast<std::size_t>(levels)) + inside;
+    };
+    const int levels = kit::WebView::kMaxNesting - 2; // below the page and its body
+    const std::string tall = "<div style=\"height:9000000px\"></div>";
+    struct Case {
+        const char* name;
+        std::string page;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"blocks", nested("<div>", levels, "字"), true},
+        {"blocks, one deeper", nested("<div>", levels + 1, "字"), false},
+        {"inline", nested("<b>", levels, "字"), true},
+        {"inline, one deeper", nested("<b>", levels + 1, "字"), false},
+        {"lists", nested("<ul><li>", levels / 2, "字"), true},
+        {"lists, one deeper", nested("<ul><li>", levels / 2 + 1, "字"), false},
+        {"paragraphs deep down", nested("<div>", levels - 10, times("<p>字</p>", 2000) + tall), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        *recorder = {};
+        view->loadHTMLString(c.page);
+        pump();
+        if (!c.shows) {
+            ASSERT_EQ(recorder->failures.size(), 1u);
+            EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorNoPage);
+            EXPECT_EQ(recorder->finishes, 0);
+            continue;
+        }
+        EXPECT_TRUE(recorder->failures.empty());
+        EXPECT_EQ(recorder->finishes, 1);
+        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "层");
+        EXPECT_GT(view->documentHeight(), 10);
+        EXPECT_LT(view->documentHeight(), 9000000);
+    }
+}
+
 // An article of 600 paragraphs whose 300 rules name font lists and
 // translucent colours; `commas`: as sites write them, else plainly. Either
 // lays out the same: every family falls back to the system font.

@@ -322,22 +322,43 @@ void forEachTag(std::string_view html, Visit&& visit, Text&& text = [](std::stri
     }
 }
 
+// How deep the engine's elements nest at each tag of a page, as start tags
+// less end tags, counting neither empty elements nor those whose end is
+// often implied. A table counts four levels (itself, a body, a row and a
+// cell, whose tags are passed over) and a list two (itself and an item):
+// inside one, everything lies that deep.
+class Nesting {
+public:
+    // The depth after `tag`; text that follows lies that deep.
+    int step(const Tag& tag)
+    {
+        static const std::set<std::string, std::less<>> flat = {
+            "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
+            "wbr", "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype", "tbody", "thead", "tfoot"};
+        static const std::set<std::string, std::less<>> lists = {"ul", "ol", "dl", "menu", "dir"};
+        if (tag.name.empty() || flat.count(tag.name))
+            return depth_;
+        const int levels = tag.name == "table" ? 4 : lists.count(tag.name) ? 2 : 1;
+        if (tag.closing)
+            depth_ = std::max(0, depth_ - levels);
+        else if (!tag.selfClosed && !holdsRawText(tag.name)) // raw text ends with its own end tag, passed over
+            depth_ += levels;
+        return depth_;
+    }
+    int depth() const { return depth_; }
+
+private:
+    int depth_ = 0;
+};
+
 } // namespace
 
 bool nestsDeeperThan(std::string_view html, int limit)
 {
-    static const std::set<std::string, std::less<>> flat = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track", "wbr",
-        "p", "li", "td", "th", "tr", "option", "dt", "dd", "!doctype"};
-    int depth = 0;
+    Nesting nesting;
     bool deeper = false;
     forEachTag(html, [&](const Tag& tag) {
-        if (tag.name.empty() || flat.count(tag.name))
-            return true;
-        if (tag.closing)
-            depth = std::max(0, depth - 1);
-        else if (!tag.selfClosed && !holdsRawText(tag.name)) // raw text ends with its own end tag, passed over
-            deeper = ++depth > limit;
+        deeper = nesting.step(tag) > limit;
         return !deeper;
     });
     return deeper;
@@ -453,6 +474,41 @@ std::string sheetText(std::string_view sheet)
         i += std::max<std::size_t>(length, 1);
     }
     return kept;
+}
+
+// Whether a list of media queries is one the engine reads safely: queries
+// between commas, each words and groups in parentheses (without commas or
+// other parentheses) apart by blanks. Its reader throws at a query ending
+// in a '(' left open; a list that is not of this form is dropped, with what
+// it holds, as a browser takes one it cannot read to match nothing.
+bool plainMediaQueries(std::string_view list)
+{
+    if (list.find_first_not_of(kSheetBlanks) == std::string_view::npos)
+        return true;
+    std::size_t items = 0;
+    for (std::size_t i = 0; i <= list.size();) {
+        if (i == list.size() || list[i] == ',') {
+            if (items == 0)
+                return false; // an empty query
+            items = 0;
+            ++i;
+        } else if (kSheetBlanks.find(list[i]) != std::string_view::npos) {
+            ++i;
+        } else if (list[i] == '(') {
+            const std::size_t close = list.find_first_of("(),", i + 1);
+            if (close == std::string_view::npos || list[close] != ')')
+                return false;
+            i = close + 1;
+            ++items;
+        } else {
+            const std::size_t end = std::min(list.find_first_of(" \n\r\t\f(),", i), list.size());
+            if (end < list.size() && list[end] == ')')
+                return false;
+            i = end;
+            ++items;
+        }
+    }
+    return true;
 }
 
 // Calls `piece` with each selector of a list as the engine splits one: at
@@ -586,7 +642,9 @@ private:
         };
         const bool media = prelude.size() >= 6 && fnd::asciiLowercase(std::string(prelude.substr(1, 5))) == "media" &&
                            (prelude.size() == 6 || !nameChar(prelude[6]));
-        if (!media || mediaBlocksLeft_ == 0) {
+        // The engine takes the condition from the seventh character on.
+        const std::string_view condition = media ? trimmedSheetText(prelude.substr(6)) : std::string_view();
+        if (!media || mediaBlocksLeft_ == 0 || !plainMediaQueries(condition)) {
             skipBlock();
             return;
         }
@@ -596,8 +654,7 @@ private:
         }
         --mediaBlocksLeft_;
         ++at_;
-        // The engine takes the condition from the seventh character on.
-        sheet_.text += "@media " + std::string(trimmedSheetText(prelude.substr(6))) + " {";
+        sheet_.text += "@media " + std::string(condition) + " {";
         rules(depth + 1);
         sheet_.text += "}\n";
     }
@@ -674,28 +731,47 @@ std::size_t styleSelectors(std::string_view sheet, std::size_t most, std::size_t
 
 } // namespace
 
+namespace {
+
+// The engine looks a style up through the levels above an element, and
+// through those above a piece of text about an eighth as often.
+constexpr std::size_t kWordLookups = 8;
+
+} // namespace
+
 std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
 {
     BlockEnds blocks;
+    Nesting nesting;
     std::size_t elements = 0, words = 0, selectors = 0;
+    // How deep each element lies, and each piece of text, summed.
+    std::size_t elementLevels = 0, wordLevels = 0;
     std::size_t mediaBlocksLeft = kMostMediaBlocks;
     std::size_t cut = 0;
     const auto past = [&](std::size_t bytes) {
         return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
-               elements * selectors > bounds.styleMatches;
+               elements * selectors > bounds.styleMatches ||
+               elementLevels + wordLevels / kWordLookups > bounds.ancestors;
+    };
+    const auto addWords = [&](std::size_t pieces, int depth) {
+        words += pieces;
+        wordLevels += pieces * static_cast<std::size_t>(depth);
     };
     bool cutShort = false;
     forEachTag(
         html,
         [&](const Tag& tag) {
-            if (!tag.closing && !tag.name.empty() && tag.name != "!doctype")
+            const int depth = nesting.step(tag);
+            if (!tag.closing && !tag.name.empty() && tag.name != "!doctype") {
                 ++elements;
+                elementLevels += static_cast<std::size_t>(depth);
+            }
             if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
                 const auto end = std::min(findNoCase(html, "</" + std::string(tag.name), tag.end), html.size());
                 const std::string_view raw = html.substr(tag.end, end - tag.end);
                 // The engine makes elements of the words of raw text, a script's aside.
                 if (tag.name != "script")
-                    words += textPieces(raw);
+                    addWords(textPieces(raw), depth + 1);
                 // Each selector is tried on every element and may hold on to those it matches.
                 if (tag.name == "style")
                     selectors += styleSelectors(raw, bounds.styleMatches, mediaBlocksLeft);
@@ -708,7 +784,7 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
                 cut = tag.end;
             return true;
         },
-        [&](std::string_view text) { words += textPieces(text); });
+        [&](std::string_view text) { addWords(textPieces(text), nesting.depth()); });
     return cutShort || past(html.size()) ? cut : std::string_view::npos;
 }
 
@@ -1516,8 +1592,9 @@ void PageStyle::parse_attributes()
     if (!page.styles)
         page.styles.emplace(document->root());
     const std::string plain = page.styles->plainSheet(sheet);
-    if (!plain.empty())
-        document->add_stylesheet(plain.c_str(), nullptr, get_attr("media"));
+    const char* media = get_attr("media");
+    if (!plain.empty() && (!media || plainMediaQueries(media)))
+        document->add_stylesheet(plain.c_str(), nullptr, media);
 }
 
 std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine)

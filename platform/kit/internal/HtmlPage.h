@@ -25,8 +25,10 @@ namespace kit::detail {
 std::string resolveWebAddress(const std::string& base, const std::string& address);
 
 // Whether elements of the page nest deeper than `limit` (start tags less end
-// tags, counting neither empty elements nor those whose end is implied). The
-// layout engine recurses per level: a page past the limit is refused.
+// tags, counting neither empty elements nor those whose end is often
+// implied, a table four levels and a list two). The layout engine recurses
+// per level and looks styles up through them: a page past the limit is
+// refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
 // Where a long page may be cut for its first screen to be laid out alone:
@@ -36,13 +38,16 @@ bool nestsDeeperThan(std::string_view html, int limit);
 std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
 
 // What one page may cost the engine: its bytes (as UTF-8), its elements
-// (start tags), the pieces of its text (see below), and its elements times
-// the selectors of its style sheets.
+// (start tags), the pieces of its text (see below), its elements times the
+// selectors of its style sheets, and how deep each of its elements lies,
+// and each piece of text (counting an eighth), as nestsDeeperThan counts
+// levels, summed: the engine looks styles up through the levels above.
 struct PageBounds {
     std::size_t bytes = 0;
     std::size_t elements = 0;
     std::size_t words = 0;
     std::size_t styleMatches = 0;
+    std::size_t ancestors = 0;
 };
 
 // Where a page past `bounds` is cut for its first part to show alone: just
