@@ -19,6 +19,7 @@
 #include <QtGui/QRegion>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -1247,6 +1248,11 @@ std::vector<std::shared_ptr<ui::Window>> shownWindows()
 
 void paintScreen(QPainter& p)
 {
+    const auto start = std::chrono::steady_clock::now();
+    struct Took {
+        std::chrono::steady_clock::time_point start;
+        ~Took() { frameTook(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()); }
+    } took{start};
     auto& app = ui::Application::shared();
     app.layoutWindows();
     const Rect screen = ui::Screen::main().bounds();
