@@ -3,6 +3,7 @@
 #include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/LaterWork.h"
 #include "platform/render/internal/ViewPainters.h"
+#include "platform/render/internal/WarmGlyphs.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GraphicsContext.h"
@@ -970,6 +971,7 @@ QImage makeScreenCanvas(ui::Size size, double scale)
     if (std::find(readied.begin(), readied.end(), pixels) == readied.end()) {
         readied.push_back(pixels);
         doLater(&readied, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
+        warmGlyphsLater(scale);
     }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);
     if (img.isNull())
