@@ -1181,14 +1181,14 @@ void paintInPlace(QPainter& p, View& v)
     const double alpha = std::min(1.0, v.presentationAlpha());
     // A translucent view with subviews fades as one picture, as on the phone;
     // so does a shadow that takes its shape from what the subtree paints.
-    // A view that scales or turns its subviews shows them as one picture of
-    // them at their own size, as a phone moves a layer's kept pixels: a
-    // screen shrinking under a sliding menu would otherwise draw its text
-    // and pictures afresh at each step's new size.
+    // A view whose scale animates shows its subviews as one picture of them
+    // at their own size, as a phone moves a layer's kept pixels: a screen
+    // shrinking under a sliding menu would otherwise draw its text and
+    // pictures afresh at each step's new size. At rest it paints as it is.
     const double own = ownScale(v);
     const bool subviews = hasShownSubviews(v);
     const bool fades = alpha < 1 && subviews;
-    const bool asPicture = fades || (own != 1 && subviews);
+    const bool asPicture = fades || (own != 1 && subviews && v.presentationTransform() != v.transform());
     const bool boxShadow = shadow && !fades && shadowFollowsBounds(v);
     // At the device's scale, where its parts are copied as they are.
     const auto drawBoxShadow = [&] {
