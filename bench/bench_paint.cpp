@@ -11,8 +11,9 @@
 // Frames: while the road is walked, frames are painted as the window paints
 // them (every 16 ms of the clock while something moves, every third tick
 // otherwise, and when work waiting for a frame asks for one), through the
-// transitions and the pictures' arrival. Each frame's process CPU time
-// counts for the stop being walked to: its first, its second and its worst
+// transitions and the pictures' arrival. Each frame's CPU time on the
+// threads it waits for (the main thread and Qt's pool; decoding and the
+// network run beside it) counts for the stop being walked to: its first, its second and its worst
 // frame, and its worst frame with the work it lets run after it (kept
 // copies, layouts waiting for a frame), each against a 60 Hz frame: that
 // work delays the next frame as much as painting does. A stop reached with
@@ -60,6 +61,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -117,13 +119,67 @@ const std::vector<Stop>& stops()
 
 std::filesystem::path snapshotFolder() { return std::filesystem::current_path() / "out" / "bench"; }
 
-// The process's CPU time in seconds: the painter's helper threads count too.
+// The process's CPU time in seconds.
 double processSeconds()
 {
     timespec t{};
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+
+// A thread's CPU time in seconds (Linux names a thread's clock by its id).
+double threadSeconds(pid_t thread)
+{
+    const auto clock = static_cast<clockid_t>((~static_cast<clockid_t>(thread) << 3) | 6); // per thread, scheduler time
+    timespec t{};
+    if (::clock_gettime(clock, &t) != 0)
+        return 0;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The CPU time of the threads a frame waits for: the main thread and Qt's
+// pool, to which the painter hands large fills and scalings. Pictures decode
+// and replies arrive on threads of their own that run beside the frames, as
+// on the phone; they are not the frame's.
+class FrameThreads {
+public:
+    FrameThreads() : main_(threadSeconds(::getpid()))
+    {
+        for (pid_t pool : poolThreads())
+            pool_.emplace_back(pool, threadSeconds(pool));
+    }
+    // Their time since this was made; a pool thread started since counts whole.
+    double elapsed() const
+    {
+        double seconds = threadSeconds(::getpid()) - main_;
+        for (pid_t pool : poolThreads()) {
+            const auto it = std::find_if(pool_.begin(), pool_.end(), [&](const auto& p) { return p.first == pool; });
+            seconds += threadSeconds(pool) - (it == pool_.end() ? 0 : it->second);
+        }
+        return seconds;
+    }
+
+private:
+    static std::vector<pid_t> poolThreads()
+    {
+        std::vector<pid_t> out;
+        std::error_code ec;
+        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+            std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
+            if (!comm)
+                continue;
+            char name[32] = {};
+            const bool pool = std::fgets(name, sizeof name, comm) && std::strncmp(name, "Thread (pooled)", 15) == 0;
+            std::fclose(comm);
+            if (pool)
+                out.push_back(static_cast<pid_t>(std::atoi(task.path().filename().c_str())));
+        }
+        return out;
+    }
+
+    double main_;
+    std::vector<std::pair<pid_t, double>> pool_;
+};
 
 // Which frame of a stop's walk a figure is.
 enum class Which { First, Second, Worst, WorstWithWork };
@@ -229,25 +285,25 @@ private:
         State& s = *state;
         s.asked = false;
         auto& loop = fnd::RunLoop::main();
-        const double start = processSeconds();
+        const FrameThreads start;
         {
             ui::Image frame = render::renderScreen(2);
             benchmark::DoNotOptimize(frame);
         }
-        const double painted = processSeconds() - start;
+        const double painted = start.elapsed();
         const std::uint64_t serial = ++s.painted;
         s.frames.push_back({painted, painted, serial});
         // The work the frame lets run goes between two marks on the main
         // queue, which runs what is posted in order: what was posted before
         // the frame runs before the first.
-        auto workStart = std::make_shared<double>(0);
-        loop.post([workStart] { *workStart = processSeconds(); });
+        auto workStart = std::make_shared<std::optional<FrameThreads>>();
+        loop.post([workStart] { workStart->emplace(); });
         loop.frameShown();
         loop.post([weak = std::weak_ptr<State>(state), serial, workStart] {
             if (auto s = weak.lock(); s && !s->frames.empty() && s->frames.back().serial >= serial)
                 for (auto it = s->frames.rbegin(); it != s->frames.rend(); ++it)
                     if (it->serial == serial) {
-                        it->withWork += processSeconds() - *workStart;
+                        it->withWork += (*workStart)->elapsed();
                         break;
                     }
         });

@@ -107,6 +107,28 @@ TEST_F(KeptPicturesTest, AFadingViewIsPaintedOnceWhileItShowsTheSame)
     }
 }
 
+// A view that scales its subviews (a screen shrinking under a sliding menu)
+// shows one picture of them painted at their own size, scaled at each step:
+// painted once while it shows the same, and again once anything in it changes.
+TEST_F(KeptPicturesTest, AScalingViewIsPaintedOnceWhileItShowsTheSame)
+{
+    for (const bool change : {false, true}) {
+        SCOPED_TRACE(change ? "its text changes" : "nothing changes");
+        Card card = makeCard();
+        ui::View::animate(0.3, [&] { card.box->setTransform(ui::Transform::scale(0.8, 0.8)); });
+        const std::size_t before = keptFadePictures().painted;
+        std::vector<QImage> frames;
+        for (int step = 1; step < 6; ++step) {
+            advance(0.048);
+            if (step == 3 && change)
+                card.label->setText("加载完成");
+            frames.push_back(::ui::detail::qimage(render::renderView(*card.root, 2)));
+        }
+        EXPECT_EQ(keptFadePictures().painted - before, change ? 2u : 1u);
+        EXPECT_NE(frames.front(), frames[1]) << "the box shrinks from frame to frame";
+    }
+}
+
 // What is kept of fading views stays within its bound, and goes with them.
 TEST_F(KeptPicturesTest, FadePicturesAreBoundedAndGoWithTheirViews)
 {
@@ -377,6 +399,41 @@ TEST_F(KeptPicturesTest, BitmapsReuseTheMemoryOthersLetGo)
     many.clear();
     EXPECT_LE(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes);
     EXPECT_GT(ui::detail::freePixelBytes(), ui::detail::kMaxFreePixelBytes / 2);
+}
+
+// A bitmap gone within its frame may lie on a larger free buffer rather than
+// on fresh memory; a kept one only on a buffer near its size.
+TEST_F(KeptPicturesTest, ABriefBitmapTakesALargerFreeBuffer)
+{
+    using ui::detail::PixelUse;
+    using ui::detail::takePixels;
+    QImage frame = takePixels({750, 1334}, QImage::Format_RGB32);
+    const uchar* memory = frame.constBits();
+    frame = QImage();
+    const QImage kept = takePixels({700, 300}, QImage::Format_ARGB32_Premultiplied);
+    EXPECT_NE(kept.constBits(), memory);
+    EXPECT_EQ(takePixels({700, 300}, QImage::Format_ARGB32_Premultiplied, PixelUse::Brief).constBits(), memory);
+}
+
+// After a frame that took its share of the time, the work after it runs one
+// step a slice, so that the next frame is not late.
+TEST_F(KeptPicturesTest, AfterADearFrameASliceRunsOneStep)
+{
+    loop().setFrameRequester([] {});
+    int steps = 0;
+    const int owners[4] = {};
+    for (const int& owner : owners)
+        render::detail::doLater(&owner, {}, [&steps] {
+            ++steps;
+            return true;
+        });
+    for (int frame = 1; frame <= 4; ++frame) {
+        render::detail::frameTook(render::detail::kLaterFrameShare);
+        loop().frameShown();
+        pump();
+        EXPECT_EQ(steps, frame);
+    }
+    render::detail::frameTook(0);
 }
 
 // A page's tiles lie on the same kept memory as other bitmaps: once the

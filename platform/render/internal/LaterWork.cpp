@@ -34,6 +34,7 @@ public:
     }
 
     double slice = kLaterSliceSeconds;
+    double lastFrame = 0;
 
 private:
     using Key = std::pair<const void*, QSize>;
@@ -52,6 +53,7 @@ private:
         if (waiting_.empty())
             return;
         const auto start = std::chrono::steady_clock::now();
+        const double length = std::min(slice, kLaterFrameShare - lastFrame);
         do {
             // The piece leaves the queue while its step runs: a step may add pieces.
             Piece piece = std::move(waiting_.front());
@@ -59,7 +61,7 @@ private:
             if (!piece.step())
                 waiting_.push_front(std::move(piece));
         } while (!waiting_.empty() &&
-                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < slice);
+                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < length);
         if (!waiting_.empty())
             post();
     }
@@ -71,6 +73,8 @@ private:
 } // namespace
 
 void doLater(const void* owner, QSize size, LaterStep step) { LaterWork::shared().add(owner, size, std::move(step)); }
+
+void frameTook(double seconds) { LaterWork::shared().lastFrame = seconds; }
 
 void setLaterSliceSeconds(double seconds) { LaterWork::shared().slice = seconds; }
 

@@ -3,8 +3,9 @@
 // Work done between frames rather than in them: kept copies, memory made
 // ready before it is needed. Pieces wait in order and run a slice of time
 // at a time, each slice after a frame is shown and ended, between steps,
-// once about kLaterSliceSeconds have passed: a piece does a step a call, so
-// that no slice runs long however large the piece.
+// once about kLaterSliceSeconds have passed (less after a dear frame): a
+// piece does a step a call, so that no slice runs long however large the
+// piece.
 
 #include <QtCore/QSize>
 
@@ -13,6 +14,9 @@
 namespace render::detail {
 
 inline constexpr double kLaterSliceSeconds = 0.004;
+// A frame and the slice after it share this much: after a dear frame the
+// slice is shorter (one step at least), so the next frame is not late.
+inline constexpr double kLaterFrameShare = 0.012;
 
 // One step of a piece; true once the piece is done.
 using LaterStep = std::function<bool()>;
@@ -20,6 +24,9 @@ using LaterStep = std::function<bool()>;
 // Runs `step` after the frame until it says it is done, once for `owner`
 // and `size` while one waits.
 void doLater(const void* owner, QSize size, LaterStep step);
+
+// How long the last frame took to paint, which shortens the slice after it.
+void frameTook(double seconds);
 
 // The slice's length; 0 runs one step a slice (tests count them).
 void setLaterSliceSeconds(double seconds);

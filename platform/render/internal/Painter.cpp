@@ -3,6 +3,7 @@
 #include "platform/render/internal/FadePictures.h"
 #include "platform/render/internal/LaterWork.h"
 #include "platform/render/internal/ViewPainters.h"
+#include "platform/render/internal/WarmGlyphs.h"
 
 #include "platform/ui/Application.h"
 #include "platform/ui/GraphicsContext.h"
@@ -19,6 +20,7 @@
 #include <QtGui/QRegion>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -52,6 +54,17 @@ QTransform childTransform(const View& v)
 }
 
 bool isShown(const View& v) { return !v.isHidden() && v.presentationAlpha() > 0; }
+
+// How much a view's own transform enlarges what it draws; 1 when it only
+// moves it.
+double ownScale(const View& v)
+{
+    const ui::Transform t = v.presentationTransform();
+    if (t.a == 1 && t.b == 0 && t.c == 0 && t.d == 1)
+        return 1;
+    const double scale = std::max(std::hypot(t.a, t.b), std::hypot(t.c, t.d));
+    return scale > 1e-6 ? scale : 1;
+}
 
 bool hasShownSubviews(const View& v)
 {
@@ -769,7 +782,7 @@ bool paintRoundedInLayer(QPainter& p, View& v, const QRectF& qb, double radius)
     if (pixels.isEmpty())
         return true;
     const double r = std::min(radius, std::min(qb.width(), qb.height()) / 2);
-    QImage canvas = ::ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied);
+    QImage canvas = ::ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied, ::ui::detail::PixelUse::Brief);
     canvas.setDotsPerMeterX(2835); // 72 dpi, as text is measured
     canvas.setDotsPerMeterY(2835);
     canvas.fill(Qt::transparent);
@@ -939,10 +952,12 @@ void paintBody(QPainter& p, View& v)
 } // namespace
 
 namespace {
-// Free screens' worth kept ready: the frame's own, a fading screen's
-// picture and one more.
-constexpr std::size_t kReadyScreens = 3;
-constexpr std::size_t kReadyStep = std::size_t{1} << 20; // well under a millisecond's page making
+// Free screens' worth kept ready: the frame's own and the pictures of a
+// first transition, where the screen that goes and the one that comes each
+// fade as a picture and the next screen's is painted once more when its
+// replies arrive while it still fades.
+constexpr std::size_t kReadyScreens = 5;
+constexpr std::size_t kReadyStep = std::size_t{256} << 10; // about a millisecond where pages are dear
 } // namespace
 
 QImage makeScreenCanvas(ui::Size size, double scale)
@@ -956,6 +971,7 @@ QImage makeScreenCanvas(ui::Size size, double scale)
     if (std::find(readied.begin(), readied.end(), pixels) == readied.end()) {
         readied.push_back(pixels);
         doLater(&readied, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
+        warmGlyphsLater(scale);
     }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);
     if (img.isNull())
@@ -1116,7 +1132,7 @@ std::optional<std::uint64_t> subtreeSignature(View& v)
 }
 
 // The picture of a view's subtree over `extent` at `scale`. For a fading
-// view, the one painted for an earlier frame while the subtree shows the
+// or scaling view, the one painted for an earlier frame while the subtree shows the
 // same, so that a fade blends one picture at each step of the view's alpha,
 // as a layer's opacity animates.
 QImage subtreePicture(const QPainter& p, View& v, const QRectF& extent, double scale, bool fades)
@@ -1165,20 +1181,30 @@ void paintInPlace(QPainter& p, View& v)
     const double alpha = std::min(1.0, v.presentationAlpha());
     // A translucent view with subviews fades as one picture, as on the phone;
     // so does a shadow that takes its shape from what the subtree paints.
-    const bool fades = alpha < 1 && hasShownSubviews(v);
+    // A view whose scale animates shows its subviews as one picture of them
+    // at their own size, as a phone moves a layer's kept pixels: a screen
+    // shrinking under a sliding menu would otherwise draw its text and
+    // pictures afresh at each step's new size. At rest it paints as it is.
+    const double own = ownScale(v);
+    const bool subviews = hasShownSubviews(v);
+    const bool fades = alpha < 1 && subviews;
+    const bool asPicture = fades || (own != 1 && subviews && v.presentationTransform() != v.transform());
     const bool boxShadow = shadow && !fades && shadowFollowsBounds(v);
-    if (!fades && (!shadow || boxShadow)) {
+    // At the device's scale, where its parts are copied as they are.
+    const auto drawBoxShadow = [&] {
+        const double s = deviceScale(p);
+        const ShadowLook look = shadowLook(layer, s);
+        const ui::Rect b = v.bounds();
+        const ShadowPicture& sh =
+            shadowCache().get(v, {look, s, b.size}, nullptr, [&] { return shadowOfBox(b.size, s, look); });
+        const QRectF box = ::ui::detail::qrect(b);
+        drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin, alpha >= 1 ? &box : nullptr);
+    };
+    if (!asPicture && (!shadow || boxShadow)) {
         p.save();
         p.setOpacity(p.opacity() * alpha);
-        if (boxShadow) {
-            const double s = deviceScale(p);
-            const ShadowLook look = shadowLook(layer, s);
-            const ui::Rect b = v.bounds();
-            const ShadowPicture& sh =
-                shadowCache().get(v, {look, s, b.size}, nullptr, [&] { return shadowOfBox(b.size, s, look); });
-            const QRectF box = ::ui::detail::qrect(b);
-            drawShadow(p, sh, layer, {b.x(), b.y()}, s, look.margin, alpha >= 1 ? &box : nullptr);
-        }
+        if (boxShadow)
+            drawBoxShadow();
         paintBody(p, v);
         p.restore();
         return;
@@ -1186,12 +1212,14 @@ void paintInPlace(QPainter& p, View& v)
     QRectF extent = subtreeExtent(v);
     if (extent.isEmpty())
         return;
-    const double s = deviceScale(p);
-    const QImage picture = subtreePicture(p, v, extent, s, fades);
+    const double s = std::clamp(deviceScale(p) / own, 0.05, 8.0);
+    const QImage picture = subtreePicture(p, v, extent, s, asPicture);
     QRectF target(extent.x(), extent.y(), picture.width() / s, picture.height() / s);
     p.save();
     p.setOpacity(p.opacity() * alpha);
-    if (shadow) {
+    if (boxShadow) {
+        drawBoxShadow();
+    } else if (shadow) {
         const ShadowLook look = shadowLook(layer, s);
         const ShadowPicture& sh = shadowCache().get(v, {look, s, {extent.width(), extent.height()}}, &picture,
                                                     [&] { return ShadowPicture(shadowOfPicture(picture, look)); });
@@ -1222,6 +1250,11 @@ std::vector<std::shared_ptr<ui::Window>> shownWindows()
 
 void paintScreen(QPainter& p)
 {
+    const auto start = std::chrono::steady_clock::now();
+    struct Took {
+        std::chrono::steady_clock::time_point start;
+        ~Took() { frameTook(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()); }
+    } took{start};
     auto& app = ui::Application::shared();
     app.layoutWindows();
     const Rect screen = ui::Screen::main().bounds();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <vector>
 
@@ -24,7 +25,7 @@ public:
         return *memory;
     }
 
-    QImage take(QSize pixels, QImage::Format format)
+    QImage take(QSize pixels, QImage::Format format, PixelUse use)
     {
         const auto bytesPerLine = static_cast<qsizetype>(pixels.width()) * 4;
         const auto bytes = static_cast<std::size_t>(bytesPerLine) * static_cast<std::size_t>(pixels.height());
@@ -41,6 +42,12 @@ public:
             for (auto it = free_.begin(); it != free_.end(); ++it)
                 if (fits(it->capacity, bytes) && (best == free_.end() || it->capacity <= best->capacity))
                     best = it;
+            // A brief one takes the smallest that holds it: fresh memory
+            // costs more than a frame, and the buffer is back within it.
+            if (best == free_.end() && use == PixelUse::Brief)
+                for (auto it = free_.begin(); it != free_.end(); ++it)
+                    if (it->capacity >= bytes && (best == free_.end() || it->capacity <= best->capacity))
+                        best = it;
             if (best != free_.end()) {
                 ticket = new Ticket{best->buffer, best->capacity};
                 freeBytes_ -= best->capacity;
@@ -87,7 +94,7 @@ public:
             readying_.made = 0;
         }
         const std::size_t made = std::min(step, readying_.capacity - readying_.made);
-        makePages(readying_.buffer + readying_.made, made);
+        std::memset(readying_.buffer + readying_.made, 0, made);
         readying_.made += made;
         if (readying_.made == readying_.capacity) {
             giveBack(new Ticket{readying_.buffer, readying_.capacity});
@@ -179,7 +186,10 @@ private:
 
 } // namespace
 
-QImage takePixels(QSize pixels, QImage::Format format) { return PixelMemory::shared().take(pixels, format); }
+QImage takePixels(QSize pixels, QImage::Format format, PixelUse use)
+{
+    return PixelMemory::shared().take(pixels, format, use);
+}
 
 std::size_t freePixelBytes() { return PixelMemory::shared().freeBytes(); }
 

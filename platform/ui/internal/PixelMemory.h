@@ -11,10 +11,14 @@
 
 namespace ui::detail {
 
+// How long a bitmap is held: a brief one (gone within the frame that made
+// it) may lie on a larger buffer than it needs rather than on fresh memory.
+enum class PixelUse { Kept, Brief };
+
 // A bitmap of 32 bits a pixel whose pixels are undefined, on memory that an
 // earlier bitmap let go where some fits. Its memory is kept again when its
 // last copy goes (on whatever thread), up to kMaxFreePixelBytes.
-QImage takePixels(QSize pixels, QImage::Format format);
+QImage takePixels(QSize pixels, QImage::Format format, PixelUse use = PixelUse::Kept);
 inline constexpr std::size_t kMaxFreePixelBytes = std::size_t{48} << 20; // a dozen frames at scale 2
 // Memory kept for bitmaps and not in use now.
 std::size_t freePixelBytes();
@@ -22,6 +26,9 @@ std::size_t freePixelBytes();
 // Makes the memory of `count` bitmaps of `pixels` ready and keeps it free
 // for them, a share at a time: at most `step` bytes of it a call, from one
 // thread. True once that much is free, or there is no room to keep more.
+// Ready memory has been written: where pages are mapped through a
+// hypervisor, a page the kernel has made still costs dearly at its first
+// write.
 bool readyPixels(QSize pixels, std::size_t count, std::size_t step);
 
 } // namespace ui::detail
