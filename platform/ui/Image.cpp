@@ -262,6 +262,13 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom)
             out.failure = DecodeFailure::TooLarge;
             return out;
         }
+        // Only a JPEG is read smaller; any other reader (PNG) reads whole and
+        // resamples what it read itself. Drawn at a quarter or more of its
+        // size, it is read whole where that fits and resampled once, as the
+        // painter draws it; far smaller, the reader's averaging goes first.
+        if (share >= 0.5 && share < 1 && wanted.isValid() && reader.format() != "jpeg" &&
+            readBytes(out.stored, 1) <= decodeLimitBytes())
+            share = 1;
         if (share < 1)
             reader.setScaledSize(atShare(out.stored, share));
     }

@@ -271,7 +271,8 @@ TEST_F(Images, APictureDecodedAtItsDrawnSizeIsTheWholeScaledOnce)
     };
     const Case cases[] = {
         {"JPG", 0.75, Once::Drawn, 0.25, 0.98}, {"JPG", 0.56, Once::Drawn, 0.25, 0.98},
-        {"PNG", 0.56, Once::Drawn, 0.25, 0.98}, {"JPG", 0.3, Once::Averaged, 2.5, 0.85},
+        {"PNG", 0.56, Once::Drawn, 0.25, 0.98}, {"PNG", 0.3, Once::Drawn, 0.25, 0.98},
+        {"JPG", 0.3, Once::Averaged, 2.5, 0.85},
         {"JPG", 0.12, Once::Averaged, 2.5, 0.85}, {"PNG", 0.2, Once::Averaged, 2.5, 0.85},
     };
     for (const Case& c : cases) {
