@@ -115,6 +115,7 @@ struct WebView::Page {
     fnd::RunLoop::TaskId pictureTimeout = 0;
     // Where the later pictures lie at the last layout, made when the member scrolls.
     std::optional<std::map<std::string, Place>> places;
+    bool scrolled = false; // since its pictures were asked
     // Pictures arrived since the last layout. Those arriving within
     // kPictureGroupWait of the first take one layout, after the next frame,
     // or earlier when the page is asked about: a page whose pictures stream
@@ -178,7 +179,7 @@ struct WebView::Page {
 class WebView::ScrollWatch : public ui::ScrollViewObserver {
 public:
     explicit ScrollWatch(WebView& view) : view_(view) {}
-    void scrollViewDidChangeContentOffset(ui::ScrollView&) override { view_.fetchNearPictures(); }
+    void scrollViewDidChangeContentOffset(ui::ScrollView&) override { view_.fetchNearPictures(false); }
 
 private:
     WebView& view_;
@@ -573,11 +574,13 @@ bool WebView::fetchPictures()
     return page.answeredAtOnce;
 }
 
-void WebView::fetchNearPictures()
+void WebView::fetchNearPictures(bool afterLayout)
 {
-    if (!page_ || !page_->document || page_->wanted.size() <= kMaxPictures)
+    // Nothing before the page's pictures are asked, nor before the member scrolls it.
+    if (!page_ || !page_->document || page_->steps.size() <= kMaxPictures || (afterLayout && !page_->scrolled))
         return;
     Page& page = *page_;
+    page.scrolled = true;
     if (!page.places) {
         page.places.emplace();
         for (const auto& [url, top, bottom] : page.document->picturePlaces()) {
@@ -698,6 +701,10 @@ void WebView::relayout()
     canvas_->setFrame({0, 0, width, height});
     canvas_->setNeedsDisplay();
     scrollView_->setContentSize({width, height});
+    // The later pictures moved with the layout: once the member has scrolled,
+    // those it brought near come now, and those queued where the member no
+    // longer is wait again.
+    fetchNearPictures(true);
 }
 
 void WebView::layoutSubviews()

@@ -192,8 +192,9 @@ private:
     // Starts the page's queued pictures while fewer than kMaxPictureFetches
     // are on their way; true when any answered at once (from a cache).
     bool fetchPictures();
-    // Queues the later pictures within a screen of what shows.
-    void fetchNearPictures();
+    // Queues the later pictures within a screen of what shows: on a scroll,
+    // and after each layout (which moves them) once the member has scrolled.
+    void fetchNearPictures(bool afterLayout);
     void pictureArrived();
     void layOutAfterFrame();
     // Lays the page out again when pictures arrived since it last was.

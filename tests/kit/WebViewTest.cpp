@@ -1180,4 +1180,63 @@ TEST_F(WebViewSandboxTest, RedirectsKeepHeaderFieldsOnTheirOriginAndErrorPagesSh
     EXPECT_EQ(recorder->failures[0].code, -1016); // JSON is no page
 }
 
+// A photo article longer than its first pictures on a slow link: its later
+// pictures take no room before they come, so they lie where the first ones
+// end. Where they lie is read again after each layout: those queued when the
+// member scrolled there early wait while the first ones push them away, and
+// the member reading down to them gets every one, laid out as it comes, after
+// the load has finished.
+TEST_F(WebViewTest, ALongPhotoArticleFetchesItsLaterPicturesWhereTheyLieAfterEachLayoutAndShowsThemAll)
+{
+    constexpr std::size_t kPhotos = 60;
+    constexpr double kPhotoHeight = 343 * 0.75;
+    std::string page = "<html><head><style>body{margin:0 16px;font-size:0;line-height:0}img{width:100%}</style>"
+                       "</head><body>";
+    for (std::size_t i = 0; i < kPhotos; ++i)
+        page += "<div><img src=\"http://pics/" + std::to_string(i) + ".jpg\"></div>";
+    view->loadHTMLString(page + "</body></html>");
+    pump();
+    advance(kit::WebView::kPictureWait + 1);
+    ASSERT_EQ(recorder->finishes, 1) << "the load ended before any picture came";
+    // Each photo that came adds its height to what the page had without any.
+    const double empty = view->documentHeight();
+    auto shown = [&] { return std::lround((view->documentHeight() - empty) / kPhotoHeight); };
+    auto scroll = view->scrollView();
+    auto scrollBy = [&](double screens) {
+        const double bottom = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
+        scroll->setContentOffset({0, std::clamp(scroll->contentOffset().y + screens * scroll->bounds().height(), 0.0, bottom)});
+        pump();
+    };
+    // Those on their way arrive together, as a slow link's six do.
+    auto arrive = [&] {
+        std::vector<std::string> arriving;
+        for (const auto& [url, done] : web.pictures)
+            arriving.push_back(url);
+        for (const std::string& url : arriving)
+            web.deliverPicture(url, {400, 300});
+        pump();
+        advance(kit::WebView::kPictureGroupWait);
+    };
+
+    // At the end while the first ones come: the later ones lie in view.
+    arrive();
+    scrollBy(100);
+    while (!web.pictures.empty())
+        arrive();
+    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures) << "none fetched where the member is not";
+    EXPECT_EQ(shown(), long{kit::WebView::kMaxPictures});
+
+    // Read down a screen at a time.
+    for (int screens = 0; screens < 100 && scroll->contentOffset().y + scroll->bounds().height() < scroll->contentSize().height;
+         ++screens) {
+        scrollBy(1);
+        arrive();
+    }
+    while (!web.pictures.empty())
+        arrive();
+    EXPECT_EQ(web.pictureRequests.size(), kPhotos);
+    EXPECT_EQ(shown(), long{kPhotos}) << "every picture takes its room";
+    EXPECT_EQ(recorder->finishes, 1);
+}
+
 } // namespace
