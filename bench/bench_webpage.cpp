@@ -13,7 +13,7 @@
 // sandbox serving in another: articles of camera photos (4000 x 3000 JPEGs
 // of about 2 MB, laid out at the page's width) over a slow link, 500 kB/s
 // per connection as a phone's: one of 40 photos left alone and one of 60
-// read down a screen at a time, each with the photos it shows (against
+// read down a screen for each photo that comes, each with the photos it shows (against
 // all), those it fetched (against those shown) and its peak memory
 // (against 250 MB); and the news article loaded cold over HTTP five times,
 // with its layouts and painted frames per load against their budgets (the
@@ -426,11 +426,12 @@ struct Server {
     }
 };
 
-// How many photos the page shows: those that came take their room.
-int photosShown(kit::WebView& view)
+// How many photos the page shows: each that came adds its height to what
+// the page had without any (`empty`: a photo's line keeps a few points).
+int photosShown(kit::WebView& view, double empty)
 {
     const double width = view.bounds().width() - 32;
-    return static_cast<int>(std::floor(view.documentHeight() / (width * 0.75) + 0.01));
+    return static_cast<int>(std::lround((view.documentHeight() - empty) / (width * 0.75)));
 }
 
 // A photo article over the slow link: left alone until every photo shows,
@@ -454,20 +455,23 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
     RealFrames frames(view);
     const auto start = std::chrono::steady_clock::now();
     view.loadRequest(server.base + "pages/photos" + std::to_string(photos) + ".html");
-    // Left alone, or read down: a screen further each time a photo comes.
+    // The page without its photos, before the first comes.
     constexpr double kPatience = 120; // seconds without a photo arriving
+    bool stalled = !frames.runUntil([&] { return view.documentHeight() > 0; }, kPatience);
+    const double empty = view.documentHeight();
+    // Left alone, or read down: a screen further for each photo that comes
+    // (several come in one layout).
     int shown = 0;
-    bool stalled = false;
     while (shown < photos && !stalled) {
-        const int before = photosShown(view);
-        stalled = !frames.runUntil([&] { return photosShown(view) > before || (before > 0 && photosShown(view) == photos); },
-                                   kPatience);
-        shown = photosShown(view);
+        const int before = photosShown(view, empty);
+        stalled = !frames.runUntil([&] { return photosShown(view, empty) > before; }, kPatience);
+        shown = photosShown(view, empty);
         if (photos <= int(kit::WebView::kMaxPictures))
             continue;
         auto scroll = view.scrollView();
         const double bottom = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
-        scroll->setContentOffset({0, std::min(bottom, scroll->contentOffset().y + scroll->bounds().height())});
+        const double screens = std::max(1, shown - before);
+        scroll->setContentOffset({0, std::min(bottom, scroll->contentOffset().y + screens * scroll->bounds().height())});
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     frames.runUntil([] { return false; }, 0.2);
