@@ -119,6 +119,25 @@ protected:
         window->addSubview(view);
     }
     double height() { return std::stod(view->stringByEvaluatingJavaScript("document.body.offsetHeight")); }
+    // Loads `page` and checks it either shows (titled `title`, taller than
+    // `least`, cut short of its tall end) or fails as no page at all.
+    void expectShownOrRefused(const std::string& page, bool shows, const std::string& title, double least)
+    {
+        *recorder = {};
+        view->loadHTMLString(page);
+        pump();
+        if (!shows) {
+            ASSERT_EQ(recorder->failures.size(), 1u);
+            EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorNoPage);
+            EXPECT_EQ(recorder->finishes, 0);
+            return;
+        }
+        EXPECT_TRUE(recorder->failures.empty());
+        EXPECT_EQ(recorder->finishes, 1);
+        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), title);
+        EXPECT_GT(view->documentHeight(), least);
+        EXPECT_LT(view->documentHeight(), 9000000);
+    }
 
     FakeWeb web;
     std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
@@ -350,20 +369,7 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        *recorder = {};
-        view->loadHTMLString(c.page);
-        pump();
-        if (!c.shows) {
-            ASSERT_EQ(recorder->failures.size(), 1u);
-            EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorNoPage);
-            EXPECT_EQ(recorder->finishes, 0);
-            continue;
-        }
-        EXPECT_TRUE(recorder->failures.empty());
-        EXPECT_EQ(recorder->finishes, 1);
-        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "段落");
-        EXPECT_GT(view->documentHeight(), 20);
-        EXPECT_LT(view->documentHeight(), 9000000);
+        expectShownOrRefused(c.page, c.shows, "段落", 20);
     }
 }
 
@@ -393,20 +399,7 @@ TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElements
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        *recorder = {};
-        view->loadHTMLString(c.page);
-        pump();
-        if (!c.shows) {
-            ASSERT_EQ(recorder->failures.size(), 1u);
-            EXPECT_EQ(recorder->failures[0].code, kit::kWebViewErrorNoPage);
-            EXPECT_EQ(recorder->finishes, 0);
-            continue;
-        }
-        EXPECT_TRUE(recorder->failures.empty());
-        EXPECT_EQ(recorder->finishes, 1);
-        EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), "层");
-        EXPECT_GT(view->documentHeight(), 10);
-        EXPECT_LT(view->documentHeight(), 9000000);
+        expectShownOrRefused(c.page, c.shows, "层", 10);
     }
 }
 
