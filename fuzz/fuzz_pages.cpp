@@ -10,6 +10,7 @@
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
 #include "platform/kit/internal/HtmlPage.h"
+#include "platform/kit/internal/StyleSheets.h"
 #include "platform/render/Renderer.h"
 
 #include <string>

@@ -2,6 +2,7 @@
 // spaces, where a long page is cut for its first screen, and where one past
 // what a page may cost is cut.
 #include "platform/kit/internal/HtmlPage.h"
+#include "platform/kit/internal/StyleSheets.h"
 
 #include "platform/foundation/Strings.h"
 

@@ -56,12 +56,6 @@ struct PageBounds {
 // within them whole.
 std::size_t boundedCut(std::string_view html, const PageBounds& bounds);
 
-// A style sheet as the engine's reader is given it: read as rules and written
-// back plain, without comments, in valid UTF-8, each rule a selector list and
-// a block of declarations, "@media" blocks the only at-rules; "" when it
-// nests them too deep.
-std::string plainStyleSheet(std::string_view sheet);
-
 // A text's pieces as the page's elements take them, in order, each a space
 // or a word; `asTheEngine`: split by the engine's own code (tests).
 struct TextPiece {
