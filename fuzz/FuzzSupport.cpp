@@ -5,7 +5,11 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QPainter>
 
 #include <cstdlib>
 #include <fstream>
@@ -17,9 +21,12 @@
 
 namespace fuzz {
 
-const std::filesystem::path& prepare(Clock clock)
+namespace {
+
+// The headless application, made once.
+void application()
 {
-    static const std::filesystem::path home = [clock] {
+    static const bool made = [] {
         ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
         ::setenv("TZ", "UTC", 0);
         static int argc = 1;
@@ -28,6 +35,38 @@ const std::filesystem::path& prepare(Clock clock)
         // Never destroyed: at exit Qt's own globals (the font cache's among
         // them) go before a static application would, leaving what they hold.
         new QGuiApplication(argc, argv);
+        return true;
+    }();
+    (void)made;
+}
+
+// Reads the font database and opens the system font's faces, measuring and
+// drawing a little of their Latin and Chinese: done before the first input,
+// none of it runs under the fuzzer's timeout alarm, whose handler hangs when
+// it fires inside the allocator.
+void loadFonts()
+{
+    const QString sample = QString::fromUtf8("Aa1 \xe4\xb8\xad\xe6\x96\x87\xe3\x80\x82");
+    QImage canvas(64, 32, QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::white);
+    QPainter painter(&canvas);
+    for (const bool bold : {false, true}) {
+        QFont font(QString::fromUtf8("Noto Sans CJK SC"));
+        font.setPointSizeF(17);
+        font.setWeight(bold ? QFont::Bold : QFont::Normal);
+        font.setHintingPreference(QFont::PreferNoHinting);
+        (void)QFontMetricsF(font).horizontalAdvance(sample);
+        painter.setFont(font);
+        painter.drawText(QPointF(0, 24), sample);
+    }
+}
+
+} // namespace
+
+const std::filesystem::path& prepare(Clock clock)
+{
+    static const std::filesystem::path home = [clock] {
+        application();
         // Expected failures would flood the fuzzer's output.
         fnd::setLogThreshold(fnd::LogLevel::Error);
         std::random_device rd;
@@ -67,3 +106,10 @@ void removeSetAside(const std::filesystem::path& file)
 }
 
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::application();
+    fuzz::loadFonts();
+    return 0;
+}

@@ -1,8 +1,9 @@
 #pragma once
 
 // What every fuzz target needs before its first input: a headless Qt
-// application (fonts, images and sockets need one), a fresh app home of its
-// own and, where asked, a manual clock so that waiting costs nothing.
+// application (fonts, images and sockets need one) with its fonts loaded
+// (LLVMFuzzerInitialize, before the fuzzer's timeout alarm runs), a fresh app
+// home of its own and, where asked, a manual clock so that waiting costs nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,4 +31,5 @@ void removeSetAside(const std::filesystem::path& file);
 
 } // namespace fuzz
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);

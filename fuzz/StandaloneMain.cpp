@@ -43,6 +43,8 @@ int runFile(const std::filesystem::path& file)
 
 int main(int argc, char** argv)
 {
+    // As libFuzzer does before its first input.
+    LLVMFuzzerInitialize(&argc, &argv);
     int failures = 0;
     std::size_t runs = 0;
     for (int i = 1; i < argc; ++i) {
