@@ -5,6 +5,7 @@
 #include "platform/kit/internal/StyleSheets.h"
 
 #include "platform/foundation/Strings.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -217,13 +218,14 @@ TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBou
         // declarations, comments and double-quoted strings hold no selectors
         "<style>p { font-family: \"PingFang SC\", Arial, sans-serif; color: rgba(0, 0, 0, 0.8) } /* a, b, c */ "
         "b[title=\"a, b, c\"] {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p>",
-        // a "/*" that dropping a comment joins starts another, as in the engine
-        "<style>x//**/*{*/ a,a,a,a,a,a,a,a {}</style><p>a</p>|<p>b</p>",
+        // a brace or "/*" in a string is the string's: the rules after it count
+        "<style>b[title=\"{\"] {} a,a,a,a,a,a,a,a {}</style><p>a</p>|<p>b</p>",
+        "<style>b[title='/*'] {} a,a,a,a,a,a,a,a {}</style><p>a</p>|<p>b</p>",
         // nor do at-rules but "@media", whose rules count
         "<style>@font-face { font-family: a, b, c, d } @import url(a,b,c,d); @media screen { p, b, u {} i {} }</style>"
         "<p>a</p><p>b</p><p>c</p><p>d</p>|<p>e</p>",
-        // as the engine reads a list: parentheses and single quotes keep no comma, a '}' in a value ends its rule
-        "<style>p:not(.a, .b, .c) {} b[title='x, y'] {} i { content: \"} u, s {\" }</style><p>a</p>|<p>b</p>",
+        // as the engine reads a list: parentheses and single quotes keep no comma
+        "<style>p:not(.a, .b, .c) {} b[title='x, y'] {} u, s {}</style><p>a</p>|<p>b</p>",
         // a '}' that closes nothing drops the rule it falls in: no list is read twice
         "<style>a,a}a,a}a,a}a,a}a,a}a,a}{} p {}</style><p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p>",
         // "@media" nested deep: the sheet is refused
@@ -301,11 +303,12 @@ TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"p { color: red }", "p{ color: red }\n"},
-        // comments go, as the engine drops them, however they end
+        // comments go, however they end, but none starts in a string; what a drop joins starts none
         {"/* a */ p /* b */ { x: 1 /* c */ }", "p{ x: 1  }\n"},
         {"\n/* a, b { c }", ""},
         {"/**/a/*", ""},
-        {"x//**/*{*/ a {}", "x a{}\n"},
+        {"a { content: \"/*\" } /* x */ b {}", "a{ content: \"/\\2a \" }\nb{}\n"},
+        {"x//**/*{*/ a {}", "x/ *{}\n"},
         // the text is valid UTF-8
         {"p\xff { content: 'a\xfe' }", "p\uFFFD{ content: 'a\uFFFD' }\n"},
         {std::string("p { a: \0 }", 10), "p{ a: \uFFFD }\n"},
@@ -323,15 +326,27 @@ TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
         {"@media a;{p{}} i{}", "i{}\n"},
         {"p{} @media (min-width:1px)", "p{}\n"},
         // a media query the engine's reader would throw at (a '(' left open) goes with its block
-        {"@media screen and ( { p {x} } i {}", "i{}\n"},
-        {"@media a, ( , b { p {} } @media (min-width: 1px) and (color), print { q {} }",
+        {"@media screen and (a)) { p {x} } i {}", "i{}\n"},
+        {"@media a, ( , b) { p {} } @media (min-width: 1px) and (color), print { q {} }",
          "@media (min-width: 1px) and (color), print {q{}\n}\n"},
         {repeated("@media a{p{}}", 600), repeated("@media a {p{}\n}\n", 512)},
         // a block left open ends with the sheet; one inside declarations goes with the declaration it starts
         {"@media a { p { x", "@media a {p{ x}\n}\n"},
         {"a { color: red; b { c: d } e: f }", "a{ color: red; e: f }\n"},
-        // a brace in a string is one, as the engine reads it
-        {"i { content: \"} u, s {\" }", "i{ content: \"}\nu,s{\" }\n"},
+        // a brace or ';' in a string, an unquoted url, an escape or brackets is no rule's: it is written
+        // as an escape, which the engine reads past
+        {"i { content: \"} u, s {\" }", "i{ content: \"\\7d  u, s \\7b \" }\n"},
+        {"a[title=\"{\"] {x} p {y}", "a[title=\"\\7b \"]{x}\np{y}\n"},
+        {"i { content: '\\\'{;' } p {y}", "i{ content: '\\\'\\7b \\3b ' }\np{y}\n"},
+        {".a\\{b {x} .c\\7d  {y} p {z}", ".a\\00007bb{x}\n.c\\7d{y}\np{z}\n"},
+        {"i { background: url( a{b};.png ) } p {y}", "i{ background: url( a\\7b b\\7d \\3b .png ) }\np{y}\n"},
+        {"a:not([title={]) {x} p {y}", "a:not([title=\\00007b]){x}\np{y}\n"},
+        {"@import \"a;b\"; p {y}", "p{y}\n"},
+        // a line break ends a string; the sheet's end closes a string, url or bracket, which hold the rest
+        {"i { content: \"{\n} p {y}", "i{ content: \"\\7b \"\n}\np{y}\n"},
+        {"i { content: \"{ } p {y}", "i{ content: \"\\7b  \\7d  p \\7b y\\7d \"}\n"},
+        {"a { x: ( } p {y}", "a{ x: ( \\00007d p \\00007by\\00007d)}\n"},
+        {"a { x: url(b } p {y}", "a{ x: url(b \\7d  p \\7b y\\7d )}\n"},
     };
     for (const auto& [sheet, plain] : cases)
         EXPECT_EQ(plainStyleSheet(sheet), plain) << sheet;
@@ -362,6 +377,30 @@ TEST(HtmlPageStyles, APlainStyleSheetReadsBackAsItself)
             ASSERT_EQ(depth, 0) << sheet;
             ASSERT_EQ(plainStyleSheet(plain), plain) << sheet;
         }
+    }
+}
+
+// A rule with a brace, ';' or "/*" in a string, an attribute selector, an
+// escaped name or a url hides none of the rules after it: each sheet sets its
+// paragraph 45 px high first and 123 px last.
+TEST(HtmlPageStyles, ARuleWithABraceInAStringOrEscapeKeepsTheRulesAfterIt)
+{
+    const std::vector<std::pair<const char*, std::string>> sheets = {
+        {"a '{' in a string", "i::before { content: \"{\" }"},
+        {"a '}' in a string", "i::after { content: '}' }"},
+        {"an attribute selector", "a[title=\"{\"] { color: red }"},
+        {"an escaped class", ".a\\{b { color: red }"},
+        {"a comment's start in a string", "a[href$=\"/*\"] { color: red }"},
+        {"an escaped quote before a brace", "i::before { content: \"\\\"{\" }"},
+        {"a string a line break ends", "i::before { content: \"{\n}"},
+        {"a url", "i { background: url(a{b}.png) }"},
+        {"a ';' in an at-rule's string", "@import \"a;b\";"},
+    };
+    for (const auto& [shape, rule] : sheets) {
+        const std::string html = "<style>p{height:45px;margin:0}" + rule + " p{height:123px}</style><p>x</p>";
+        kit::detail::HtmlPage page(html, "http://pages.invalid/", {});
+        page.layout(320, 480);
+        EXPECT_EQ(page.bodyOffsetHeight(), 123) << shape;
     }
 }
 
@@ -400,6 +439,31 @@ TEST(HtmlPageStyles, PagesWhoseSheetsStalledTheEngineShow)
         page.layout(320, 480);
         EXPECT_EQ(page.bodyOffsetHeight(), height) << shape;
     }
+}
+
+// A sheet the style budget cuts short says so once in the log: which sheet
+// of which page, and how many of its rules it leaves out; one it leaves
+// whole says nothing.
+TEST(HtmlPageStyles, ASheetPastTheStyleBudgetSaysWhatItLeavesOut)
+{
+    const pgtest::LogCapture log;
+    const std::string html = "<style>p{height:45px;margin:0}</style><style>" + repeated("a}b{c}", 100'000) +
+                             "p{height:123px}</style><p>x</p>";
+    kit::detail::HtmlPage page(html, "http://pages.invalid/a?token=secret", {});
+    page.layout(320, 480);
+    ASSERT_EQ(page.bodyOffsetHeight(), 45);
+    std::vector<std::string> lines;
+    for (const std::string& line : log.lines())
+        if (line.find("style sheet") != std::string::npos)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string& line = lines.front();
+    EXPECT_NE(line.find("http://pages.invalid/a?token=***: style sheet 2 leaves out "), std::string::npos) << line;
+    const std::size_t from = line.find("leaves out ") + 11;
+    const std::size_t left = std::stoul(line.substr(from));
+    EXPECT_GT(left, 0u) << line;
+    EXPECT_LT(left, 100'001u) << line;
+    EXPECT_NE(line.find(" of its 100001 rules"), std::string::npos) << line;
 }
 
 } // namespace html_page_styles

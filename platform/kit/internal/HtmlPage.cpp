@@ -1034,7 +1034,7 @@ void PageStyle::parse_attributes()
     auto& page = static_cast<HtmlPage::Impl&>(*document->container());
     if (!page.styles)
         page.styles.emplace(document->root());
-    const std::string plain = page.styles->plainSheet(sheet);
+    const std::string plain = page.styles->plainSheet(sheet, page.base);
     const char* media = get_attr("media");
     if (!plain.empty() && (!media || plainMediaQueries(media)))
         document->add_stylesheet(plain.c_str(), nullptr, media);

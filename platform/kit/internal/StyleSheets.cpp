@@ -1,5 +1,6 @@
 #include "platform/kit/internal/StyleSheets.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Strings.h"
 
 #include <litehtml.h>
@@ -37,32 +38,198 @@ constexpr int kDeepestMedia = 16;
 // time and memory that grow with the cube of its parts.
 constexpr std::size_t kMostSelectorParts = 16;
 
-// A sheet's text as valid UTF-8 (a broken byte or NUL reads as U+FFFD)
-// without its comments, dropped as the engine drops them: wherever "/*"
-// starts, strings notwithstanding, through the next "*/" (or the end), a
-// "/*" that the drop itself joins starting another. No "/*" is left.
+// Reads a sheet as the CSS syntax tokenizes one and writes it so that only
+// the braces that open and close blocks, and the ';' that end declarations
+// and at-rules, are left as such: the engine's reader and SheetWriter take
+// every brace and ';' for one. Comments are dropped. In a string, an unquoted
+// url(), an escape or within brackets ('(' and '[', nesting), a brace or
+// ';' is written as an escape of itself, which both pass over as any other
+// text. A string a line break ends, and a string, url or bracket the sheet
+// leaves open, is closed; a '\' at the sheet's end is dropped; a '*' the drop
+// of a comment leaves after a '/' is kept apart from it. No "/*" is left.
+class SheetSyntax {
+public:
+    explicit SheetSyntax(std::string_view text) : text_(text) { kept_.reserve(text.size()); }
+
+    std::string written() &&
+    {
+        while (at_ < text_.size()) {
+            const char c = text_[at_];
+            if (c == '/' && ahead(1) == '*') {
+                const std::size_t end = text_.find("*/", at_ + 2);
+                at_ = end == std::string_view::npos ? text_.size() : end + 2;
+            } else if (c == '"' || c == '\'') {
+                string(c);
+            } else if (c == '\\') {
+                escape();
+            } else if (c == '(' && urlFollows()) {
+                url();
+            } else if (c == '(' || c == '[') {
+                brackets_ += c;
+                kept_ += c;
+                ++at_;
+            } else if ((c == ')' || c == ']') && !brackets_.empty() && brackets_.back() == (c == ')' ? '(' : '[')) {
+                brackets_.pop_back();
+                kept_ += c;
+                ++at_;
+            } else if (!brackets_.empty() && hidden(c)) {
+                kept_ += longEscape(c);
+                ++at_;
+            } else {
+                put(c);
+                ++at_;
+            }
+        }
+        for (auto open = brackets_.rbegin(); open != brackets_.rend(); ++open)
+            kept_ += *open == '(' ? ')' : ']';
+        return std::move(kept_);
+    }
+
+private:
+    static bool hidden(char c) { return c == '{' || c == '}' || c == ';'; }
+    static bool lineBreak(char c) { return c == '\n' || c == '\r' || c == '\f'; }
+    static bool hexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+    // Outside strings and escapes a brace or ';' is written in six digits,
+    // which no blank has to end: SheetWriter runs blanks together.
+    static std::string_view longEscape(char c)
+    {
+        return c == '{' ? "\\00007b" : c == '}' ? "\\00007d" : "\\00003b";
+    }
+
+    char ahead(std::size_t n) const { return at_ + n < text_.size() ? text_[at_ + n] : '\0'; }
+
+    void put(char c)
+    {
+        if (c == '*' && !kept_.empty() && kept_.back() == '/')
+            kept_ += ' ';
+        kept_ += c;
+    }
+
+    // Within a string or url: a brace, ';' or a '*' after a '/' as an escape.
+    void putQuoted(char c)
+    {
+        if (hidden(c) || (c == '*' && !kept_.empty() && kept_.back() == '/'))
+            kept_ += c == '{' ? "\\7b " : c == '}' ? "\\7d " : c == ';' ? "\\3b " : "\\2a ";
+        else
+            kept_ += c;
+    }
+
+    // An escape's '\' and what it escapes, at at_ (on the '\'); a hex escape
+    // with its digits and the one blank that may end them.
+    void escapeBody(bool quoted)
+    {
+        ++at_;
+        if (hexDigit(text_[at_])) {
+            kept_ += '\\';
+            for (int n = 0; n < 6 && at_ < text_.size() && hexDigit(text_[at_]); ++n)
+                kept_ += text_[at_++];
+            if (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t' || lineBreak(text_[at_]))) {
+                const bool crlf = text_[at_] == '\r' && ahead(1) == '\n';
+                kept_ += text_.substr(at_, crlf ? 2 : 1);
+                at_ += crlf ? 2 : 1;
+            }
+        } else if (quoted && (hidden(text_[at_]) || text_[at_] == '*')) {
+            putQuoted(text_[at_++]);
+        } else if (hidden(text_[at_])) {
+            kept_ += longEscape(text_[at_++]);
+        } else {
+            kept_ += '\\';
+            kept_ += text_[at_++];
+        }
+    }
+
+    void escape()
+    {
+        if (at_ + 1 == text_.size()) {
+            ++at_;
+        } else if (lineBreak(ahead(1))) {
+            kept_ += '\\'; // no escape: a '\' alone, then the line break
+            ++at_;
+        } else {
+            escapeBody(false);
+        }
+    }
+
+    // A string through its closing quote, or up to a line break or the end.
+    void string(char quote)
+    {
+        kept_ += quote;
+        for (++at_; at_ < text_.size() && text_[at_] != quote && !lineBreak(text_[at_]);) {
+            if (text_[at_] != '\\') {
+                putQuoted(text_[at_++]);
+            } else if (at_ + 1 == text_.size()) {
+                ++at_;
+            } else if (lineBreak(ahead(1))) {
+                // A line break escaped goes on with the string.
+                const bool crlf = ahead(1) == '\r' && ahead(2) == '\n';
+                kept_ += text_.substr(at_, crlf ? 3 : 2);
+                at_ += crlf ? 3 : 2;
+            } else {
+                escapeBody(true);
+            }
+        }
+        kept_ += quote;
+        at_ += at_ < text_.size() && text_[at_] == quote ? 1 : 0;
+    }
+
+    // Whether the '(' at at_ starts an unquoted url: after the name "url".
+    bool urlFollows() const
+    {
+        const std::size_t n = kept_.size();
+        if (n < 3 || fnd::asciiLowercase(kept_.substr(n - 3)) != "url")
+            return false;
+        if (n > 3) {
+            const char before = kept_[n - 4];
+            if (std::isalnum(static_cast<unsigned char>(before)) || before == '-' || before == '_' || before == '\\' ||
+                (before & 0x80))
+                return false;
+        }
+        std::size_t i = at_ + 1;
+        while (i < text_.size() && kSheetBlanks.find(text_[i]) != std::string_view::npos)
+            ++i;
+        return i == text_.size() || (text_[i] != '"' && text_[i] != '\'');
+    }
+
+    // An unquoted url through its ')' (or the end); a quote or blank in it
+    // makes it one the syntax reads as bad, through its ')' all the same.
+    void url()
+    {
+        kept_ += '(';
+        for (++at_; at_ < text_.size() && text_[at_] != ')';) {
+            if (text_[at_] != '\\')
+                putQuoted(text_[at_++]);
+            else if (at_ + 1 == text_.size())
+                ++at_;
+            else
+                escapeBody(true);
+        }
+        kept_ += ')';
+        at_ += at_ < text_.size() ? 1 : 0;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::string kept_;
+    std::string brackets_; // those open, the innermost last
+};
+
+// A sheet's text as valid UTF-8 (a broken byte or NUL reads as U+FFFD), read
+// and written as SheetSyntax does.
 std::string sheetText(std::string_view sheet)
 {
-    std::string kept;
-    kept.reserve(sheet.size());
+    std::string valid;
+    valid.reserve(sheet.size());
     char32_t cp = 0;
     for (std::size_t i = 0; i < sheet.size();) {
-        if (sheet[i] == '*' && !kept.empty() && kept.back() == '/') {
-            kept.pop_back();
-            const std::size_t end = sheet.find("*/", i + 1);
-            if (end == std::string_view::npos)
-                break;
-            i = end + 2;
-            continue;
-        }
         const std::size_t length = fnd::utf8SequenceAt(sheet, i, cp);
         if (length == 0 || cp == 0)
-            kept += "\xEF\xBF\xBD";
+            valid += "\xEF\xBF\xBD";
         else
-            kept.append(sheet, i, length);
+            valid.append(sheet, i, length);
         i += std::max<std::size_t>(length, 1);
     }
-    return kept;
+    return SheetSyntax(valid).written();
 }
 
 // Calls `piece` with each selector of a list as the engine splits one: at
@@ -126,8 +293,8 @@ struct PlainSheet {
     bool refused = false; // nested too deep: nothing of it is given
 };
 
-// Reads a sheet (sheetText) as rules, braces alone marking them as in the
-// engine's reader (strings and brackets hide none), and writes it back plain:
+// Reads a sheet (sheetText, whose every brace marks a block as the engine's
+// reader takes it) as rules, and writes it back plain:
 // an at-rule other than "@media" is dropped, with its block; a '}' that
 // closes nothing is dropped with the rule it falls in; a block inside a
 // rule's declarations is dropped with the declaration it starts; a block
@@ -461,12 +628,22 @@ double styleWork(const std::vector<MatchedElement>& elements, const litehtml::cs
 struct StyleAllowance::Impl {
     explicit Impl(const litehtml::element::ptr& root) : elements_(matchedElements(root)) {}
 
-    std::string plainSheet(std::string_view sheet)
+    std::string plainSheet(std::string_view sheet, std::string_view page)
     {
-        const SheetWriter::Keep keep = [this](std::string_view selectors, std::string_view declarations) {
-            return afford(selectors, declarations);
+        std::size_t rules = 0, dropped = 0;
+        const SheetWriter::Keep keep = [&](std::string_view selectors, std::string_view declarations) {
+            ++rules;
+            const bool kept = afford(selectors, declarations);
+            dropped += kept ? 0 : 1;
+            return kept;
         };
-        return writePlain(sheet, mediaBlocksLeft_, keep).text;
+        std::string plain = writePlain(sheet, mediaBlocksLeft_, keep).text;
+        ++sheets_;
+        if (dropped > 0)
+            fnd::logInfo("web page " + (page.empty() ? std::string("without an address") : fnd::redactURL(page)) +
+                         ": style sheet " + std::to_string(sheets_) + " leaves out " + std::to_string(dropped) +
+                         " of its " + std::to_string(rules) + " rules, past what applying the page's styles may cost");
+        return plain;
     }
 
     // Working a rule's cost out is work too (`ours`), spent whether the rule
@@ -552,12 +729,16 @@ struct StyleAllowance::Impl {
     std::unordered_map<std::string, std::vector<char>> matches_; // by compound
     double left_ = kStyleWork;
     std::size_t mediaBlocksLeft_ = kMostMediaBlocks;
+    std::size_t sheets_ = 0; // read so far
 };
 
 StyleAllowance::StyleAllowance(const std::shared_ptr<litehtml::element>& root) : impl_(std::make_unique<Impl>(root)) {}
 
 StyleAllowance::~StyleAllowance() = default;
 
-std::string StyleAllowance::plainSheet(std::string_view sheet) { return impl_->plainSheet(sheet); }
+std::string StyleAllowance::plainSheet(std::string_view sheet, std::string_view page)
+{
+    return impl_->plainSheet(sheet, page);
+}
 
 } // namespace kit::detail

@@ -46,8 +46,10 @@ public:
     StyleAllowance(const StyleAllowance&) = delete;
     StyleAllowance& operator=(const StyleAllowance&) = delete;
 
-    // A sheet as the engine is given it: plain, less the rules it cannot afford.
-    std::string plainSheet(std::string_view sheet);
+    // A sheet as the engine is given it: plain, less the rules it cannot
+    // afford; a sheet that leaves rules out says how many in the log, with
+    // the address of the `page` it is on.
+    std::string plainSheet(std::string_view sheet, std::string_view page);
 
 private:
     struct Impl;
