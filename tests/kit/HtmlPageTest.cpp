@@ -239,6 +239,15 @@ TEST(HtmlPageText, OnlyTheSelectorsTheEngineMakesOfAStyleSheetCountAgainstItsBou
     }
 }
 
+// Each page nests exactly as deep as said.
+void expectNesting(const std::vector<std::pair<std::string, int>>& cases)
+{
+    for (const auto& [html, depth] : cases) {
+        EXPECT_TRUE(kit::detail::nestsDeeperThan(html, depth - 1)) << html;
+        EXPECT_FALSE(kit::detail::nestsDeeperThan(html, depth)) << html;
+    }
+}
+
 // The engine's work per element grows with the elements above it: tables
 // and lists hold levels whose tags are often left out, so each counts them.
 TEST(HtmlPageText, NestingCountsATableFourLevelsAListTwoAndNoElementWhoseEndIsOftenImplied)
@@ -252,10 +261,36 @@ TEST(HtmlPageText, NestingCountsATableFourLevelsAListTwoAndNoElementWhoseEndIsOf
         {"<ul><li><ol><li>x</li></ol></li></ul>", 4},
         {"<dl><dt>a<dd><div>b</div></dl>", 3},
     };
-    for (const auto& [html, depth] : cases) {
-        EXPECT_TRUE(kit::detail::nestsDeeperThan(html, depth - 1)) << html;
-        EXPECT_FALSE(kit::detail::nestsDeeperThan(html, depth)) << html;
-    }
+    expectNesting(cases);
+}
+
+// Elements nest as the parser builds them: an element left open ends with
+// the paragraph, item, cell or block around it, but formatting elements left
+// open are opened again by the parser, each alike only thrice (<font> again
+// and again), each with its own attributes every time (the page really nests).
+TEST(HtmlPageText, NestingFollowsTheTreeTheParserBuilds)
+{
+    const std::vector<std::pair<std::string, int>> cases = {
+        {"<p><span>a<p><span>b<p><span>c<p><span>d", 1},
+        {"<div><span>a</div><div><span>b</div><div><span>c</div>", 2},
+        {"<ul><li><span>a<li><span>b<li><span>c</ul><span>d", 3},
+        {"<table><tr><td><span>a<td><span>b<td><span>c</table><i>d", 5},
+        {"<p>a<div>b</p><span>c", 2},
+        {"<span>a</div></span><span>b", 1},
+        {"<h1><span>a<h2>b", 3},
+        {"<div/><div/>x", 2},
+        {"<svg><path/><path/><g><path/></g></svg><svg/>", 2},
+        {"<form><div></form><span>x", 3},
+        // formatting elements
+        {"<p><font>a<p><font>b<p><font>c<p><font>d<p><font>e<p><font>f", 4},
+        {"<p><font color=1>a<p><font color=2>b<p><font color=3>c<p><font color=4>d<p><font color=5>e", 5},
+        {"<p><b>a</p>\n<p><b>b</p>\n<p><b>c</p>\n<p>d", 3},
+        {"<p><b>a</p><p><b>b</p><p><b>c</p><p>d", 3},
+        {"<b><div></b><div></b><div></b>x", 3},
+        {"<table><tr><td><b>a</td><td>b</table>", 5},
+        {"<a>x<a>y<a>z", 1},
+    };
+    expectNesting(cases);
 }
 
 // The elements above each element, and an eighth of those above each piece

@@ -375,7 +375,8 @@ TEST_F(WebViewTest, APagePastWhatItMayCostShowsItsStartOrFailsWithAnError)
 
 // The engine's work for each element grows with the elements above it: a
 // page nested to the limit shows, one level deeper fails, and a page of many
-// elements deep down shows its start.
+// elements deep down shows its start; nesting counts as the parser builds the
+// page, not as its tags are left open.
 TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElementsDeepShowTheirStart)
 {
     const auto nested = [](std::string_view open, int levels, const std::string& inside) {
@@ -383,6 +384,9 @@ TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElements
     };
     const int levels = kit::WebView::kMaxNesting - 2; // below the page and its body
     const std::string tall = "<div style=\"height:9000000px\"></div>";
+    std::string fonts;
+    for (int i = 0; i < 600; ++i)
+        fonts += "<p><font size=\"" + std::to_string(i) + "\">字";
     struct Case {
         const char* name;
         std::string page;
@@ -396,6 +400,13 @@ TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElements
         {"lists", nested("<ul><li>", levels / 2, "字"), true},
         {"lists, one deeper", nested("<ul><li>", levels / 2 + 1, "字"), false},
         {"paragraphs deep down", nested("<div>", levels - 10, times("<p>字</p>", 2000) + tall), true},
+        // elements left open end with the paragraph or block around them
+        {"paragraphs of spans left open", nested("", 0, times("<p><span>字", 600)), true},
+        {"blocks of spans left open", nested("", 0, times("<div><span>字</div>", 600)), true},
+        // formatting elements left open are opened again: alike, only thrice
+        {"paragraphs of fonts left open", nested("", 0, times("<p><font>字", 600)), true},
+        {"paragraphs of fonts left open, each its own", nested("", 0, fonts), false},
+        {"paragraphs of bold closed across, apart by lines", nested("", 0, times("<p><b>字</p>\n", 600)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,11 +24,13 @@ namespace kit::detail {
 // when there is one), or "" when that gives anything else.
 std::string resolveWebAddress(const std::string& base, const std::string& address);
 
-// Whether elements of the page nest deeper than `limit` (start tags less end
-// tags, counting neither empty elements nor those whose end is often
-// implied, a table four levels and a list two). The layout engine recurses
-// per level and looks styles up through them: a page past the limit is
-// refused.
+// Whether elements of the page nest deeper than `limit`, as the HTML parser
+// builds its tree: an element left open ends with the paragraph, item, cell
+// or block that holds it, formatting elements left open are opened again
+// where the parser opens them again; counted are neither empty elements nor
+// paragraphs, list items and options, a table four levels and a list two.
+// The layout engine recurses per level and looks styles up through them: a
+// page past the limit is refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
 // Where a long page may be cut for its first screen to be laid out alone:
