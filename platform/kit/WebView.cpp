@@ -116,6 +116,7 @@ struct WebView::Page {
     std::map<std::string, ui::Size> refused;     // sizes of pictures refused for good, in pixels
     std::set<std::string> overBudget;            // refused while the budget was spent: asked again later
     bool budgetSpent = false;        // a picture did not fit: none is fetched until a decode goes
+    bool toldSpent = false;          // the log says so
     bool starting = false;           // inside fetchPictures
     bool answeredAtOnce = false;     // a picture answered inside it (from a cache)
     bool movedAtOnce = false;        // and it changed the layout
@@ -170,7 +171,7 @@ struct WebView::Page {
         if (const auto it = charged.find(url); it != charged.end()) {
             pictureBytes -= it->second;
             charged.erase(it);
-            budgetSpent = false;
+            budgetSpent = toldSpent = false;
         }
     }
 
@@ -574,7 +575,7 @@ bool WebView::fetchPictures()
     for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches && !offWindow_; ++i) {
         if (page.budgetSpent) {
             // Those not fetched yet would not be shown now: they wait until a decode goes.
-            if (!page.waiting.empty())
+            if (!std::exchange(page.toldSpent, true))
                 fnd::logInfo("web view fetches no more pictures of a page while its picture budget is spent");
             for (std::size_t j = 0; j < page.steps.size(); ++j)
                 if (page.steps[j] == Page::Step::Queued || page.steps[j] == Page::Step::Later)
@@ -664,7 +665,6 @@ void WebView::fetchNearPictures(bool afterLayout)
                 page.document->releasePicture(page.wanted[i]);
                 page.giveBack(page.wanted[i]);
                 page.steps[i] = Page::Step::Released;
-                canvas_->setNeedsDisplay();
             }
             break;
         case Page::Step::Asked:

@@ -1717,10 +1717,8 @@ bool HtmlPage::setPicture(const std::string& url, const ui::Image& image, ui::Si
 void HtmlPage::releasePicture(const std::string& url)
 {
     const auto picture = impl_->pictures.find(url);
-    if (picture == impl_->pictures.end() || !picture->second.image)
-        return;
-    picture->second.image = {};
-    impl_->dropTiles();
+    if (picture != impl_->pictures.end())
+        picture->second.image = {};
 }
 
 ui::Size HtmlPage::pictureBox(const std::string& url) const

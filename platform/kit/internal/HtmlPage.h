@@ -104,8 +104,8 @@ public:
     // `size` points (0 x 0: it takes no room). True when its box changed:
     // lay out again after.
     bool setPicture(const std::string& url, const ui::Image& image, ui::Size size = {});
-    // Lets a picture's decode go: its box stays, nothing is drawn in it
-    // until it is set again.
+    // Lets a picture's decode go: its box stays, empty once the page is
+    // painted afresh there, until the picture is set again.
     void releasePicture(const std::string& url);
     // The largest box, in points, the layout at its width gives the
     // picture's elements: the sides their styles set; 0 x 0 where it is
