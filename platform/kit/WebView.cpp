@@ -188,6 +188,20 @@ struct WebView::Page {
         return dropped;
     }
 
+    // Where the pictures lie at the last layout.
+    const std::map<std::string, Place>& placesNow()
+    {
+        if (!places) {
+            places.emplace();
+            for (const auto& [url, top, bottom] : document->picturePlaces()) {
+                auto [place, fresh] = places->try_emplace(url, Place{top, bottom});
+                if (!fresh)
+                    place->second = {std::min(place->second.top, top), std::max(place->second.bottom, bottom)};
+            }
+        }
+        return *places;
+    }
+
     // Stops picture `i` on its way (its download too, when nothing else
     // waits for it): it goes back to `step`.
     void stopFetching(std::size_t i, Step step)
@@ -639,14 +653,7 @@ void WebView::fetchNearPictures(bool afterLayout)
     Page& page = *page_;
     if (!afterLayout)
         page.scrolled = true;
-    if (!page.places) {
-        page.places.emplace();
-        for (const auto& [url, top, bottom] : page.document->picturePlaces()) {
-            auto [place, fresh] = page.places->try_emplace(url, Page::Place{top, bottom});
-            if (!fresh)
-                place->second = {std::min(place->second.top, top), std::max(place->second.bottom, bottom)};
-        }
-    }
+    page.placesNow();
     // Near: a screen above and below what shows. Far: past kReleaseScreens of it.
     const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
     const double shownTop = scrollView_->contentOffset().y;
@@ -833,14 +840,19 @@ void WebView::didMoveToWindow()
     fetchNearPictures(true);
 }
 
-std::vector<std::string> WebView::decodedPictures() const
+std::vector<WebView::PictureState> WebView::pictureStates() const
 {
-    std::vector<std::string> held;
-    if (page_)
-        for (std::size_t i = 0; i < page_->steps.size(); ++i)
-            if (page_->steps[i] == Page::Step::Shown)
-                held.push_back(page_->wanted[i]);
-    return held;
+    std::vector<PictureState> states;
+    if (!page_ || !page_->document)
+        return states;
+    const auto& places = page_->placesNow();
+    for (std::size_t i = 0; i < page_->steps.size(); ++i) {
+        const auto place = places.find(page_->wanted[i]);
+        if (place != places.end())
+            states.push_back({page_->wanted[i], place->second.top, place->second.bottom,
+                              page_->steps[i] == Page::Step::Shown});
+    }
+    return states;
 }
 
 std::size_t WebView::decodedPictureBytes() const { return page_ ? page_->pictureBytes : 0; }

@@ -164,10 +164,15 @@ public:
     void layoutSubviews() override;
     void didMoveToWindow() override;
 
-    // The addresses of the pictures whose decodes the page holds now, and
-    // the bytes those and the ones on their way are charged (tests and
-    // benchmarks).
-    std::vector<std::string> decodedPictures() const;
+    // Where each picture element of the page lies at its last layout, in
+    // points, and whether the page holds its decode now; the bytes those
+    // held and those on their way are charged (tests and benchmarks).
+    struct PictureState {
+        std::string url;
+        double top = 0, bottom = 0;
+        bool decoded = false;
+    };
+    std::vector<PictureState> pictureStates() const;
     std::size_t decodedPictureBytes() const;
 
     // Tests: answers top-level requests instead of the network, at once or

@@ -1072,11 +1072,13 @@ std::string photoArticle(std::size_t photos, const std::string& folder = "http:/
     return page + "</body></html>";
 }
 
-std::vector<int> photoNumbers(const std::vector<std::string>& urls)
+// The numbers of the photos whose decodes the page holds.
+std::vector<int> decodedPhotos(const kit::WebView& view)
 {
     std::vector<int> numbers;
-    for (const auto& url : urls)
-        numbers.push_back(std::stoi(url.substr(url.rfind('/') + 1)));
+    for (const auto& picture : view.pictureStates())
+        if (picture.decoded)
+            numbers.push_back(std::stoi(picture.url.substr(picture.url.rfind('/') + 1)));
     std::sort(numbers.begin(), numbers.end());
     return numbers;
 }
@@ -1128,7 +1130,7 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
                 near.push_back(i);
         return near;
     };
-    const auto held = photoNumbers(view->decodedPictures());
+    const auto held = decodedPhotos(*view);
     EXPECT_EQ(held, within(0, kit::WebView::kReleaseScreens));
     EXPECT_EQ(view->decodedPictureBytes(), held.size() * photoBytes);
 
@@ -1140,7 +1142,7 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         scrollTo(step.offset);
-        const auto now = photoNumbers(view->decodedPictures());
+        const auto now = decodedPhotos(*view);
         // Those within a screen are decoded again; those past three screens went.
         for (int i : within(step.offset, 1))
             EXPECT_TRUE(std::binary_search(now.begin(), now.end(), i)) << i;
@@ -1176,7 +1178,7 @@ TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
     web.pictures.at("http://pics/1.jpg")(photo, std::nullopt);
     pump();
     EXPECT_EQ(recorder->finishes, 1);
-    EXPECT_EQ(view->decodedPictures(), std::vector<std::string>{"http://pics/1.jpg"});
+    EXPECT_EQ(decodedPhotos(*view), std::vector<int>{1});
     EXPECT_FALSE(kit::ImageCache::shared().memoryImage("http://pics/0.jpg"));
     EXPECT_NEAR(view->documentHeight() - empty, 2 * 343 * 0.75, 4) << "both boxes";
 }
@@ -1382,7 +1384,7 @@ TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay
         << "the downloads were stopped";
     EXPECT_EQ(fetched, kit::WebView::kMaxPictureFetches);
     EXPECT_EQ(pictureRequests(), kit::WebView::kMaxPictureFetches);
-    EXPECT_TRUE(view->decodedPictures().empty());
+    EXPECT_EQ(view->decodedPictureBytes(), 0u);
 
     // Back in the window, the page asks for them again.
     window->addSubview(view);
