@@ -19,8 +19,8 @@
 // showed (against all), its peak memory (against 250 MB) and the photos
 // fetched after the member went back (against none). Then the news article
 // loaded cold over HTTP five times, with its layouts and painted frames per
-// load against their budgets (the first screen, then the whole page with
-// its pictures).
+// load against their budgets (three layouts: the first screen, the whole
+// page, its pictures arrived together; four frames).
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 #include "bench/Report.h"
@@ -141,7 +141,8 @@ struct HeldPictures {
             return std::shared_ptr<kit::ImageFetchToken>();
         });
     }
-    // Each answer lets the page ask for its next picture: all of them come.
+    // Each picture decoded lets the page ask for its next one: all of them
+    // come, the page's next ones asked once the loop has taken the decodes.
     void deliverAll()
     {
         for (int n = 0; !waiting.empty();) {
@@ -149,6 +150,7 @@ struct HeldPictures {
             waiting.clear();
             for (auto& [url, done] : all)
                 done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
+            fnd::RunLoop::main().runUntilIdle();
         }
     }
     // The page asks for a few of its pictures at once.
@@ -588,7 +590,7 @@ bool measureColdArticle(const std::filesystem::path& home)
     std::printf("%s: %.1f layouts and %.1f painted frames per load\n", label.c_str(), double(layouts) / kLoads,
                 double(painted) / kLoads);
     bool holds = bench::report(label + ", layouts per load", {"", double(layouts) / kLoads, ""},
-                               {"first screen, page, pictures, last", 4, ""}, 1.0);
+                               {"first screen, whole page, its pictures", 3, ""}, 1.0);
     return bench::report(label + ", painted frames per load", {"", double(painted) / kLoads, ""},
                          {"budget", 4, ""}, 1.0) &&
            holds;
