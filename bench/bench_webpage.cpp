@@ -478,6 +478,12 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
         bench::reportMissing(label, "the application shows no screen stack", 0.0);
         return false;
     }
+    // The application at rest before the article, for the peak beside it.
+    {
+        RealFrames settle(*kit::WebView::make());
+        settle.runUntil([] { return false; }, 2);
+    }
+    const double before = bench::peakResidentMB();
     auto screen = std::make_shared<ZTWebViewVC>();
     screen->setShowTitle("图集");
     screen->setShowURL(server.base + "pages/photos" + std::to_string(photos) + ".html");
@@ -546,9 +552,9 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
     const int fetchedAfter = fetched - fetchedReading;
 
     std::printf("%s: %zu of %d shown in %.0f s%s%s, %d fetched, at most %.1f MB decoded for the page at once, "
-                "%d fetched after the member left, peak %.0f MB\n",
+                "%d fetched after the member left, peak %.0f MB (%.0f MB before the article)\n",
                 label.c_str(), seen.size(), photos, seconds, read ? "" : ", stalled at ", stalled, fetchedReading,
-                double(mostBytes) / (1 << 20), fetchedAfter, peak);
+                double(mostBytes) / (1 << 20), fetchedAfter, peak, before);
     bool holds = bench::report(label + ", photos not shown", {"", double(photos) - double(seen.size()), ""},
                                {"one photo", 1, ""}, 0.0);
     holds = bench::report(label + ", photos fetched after the member left", {"", double(fetchedAfter), ""},
