@@ -108,7 +108,6 @@ struct WebView::Page {
     std::vector<std::string> wanted; // asked for while the engine worked, in the page's order
     std::vector<Step> steps;         // of each wanted picture
     std::vector<std::shared_ptr<ImageOperation>> operations; // of each wanted picture on its way
-    std::map<std::string, std::size_t> indexOf;              // of each wanted address
     std::set<std::string> waiting;   // of the first ones, not in yet: the load waits for them
     std::size_t fetching = 0;        // asked of the loader, not yet answered
     std::size_t pictureBytes = 0;    // decoded for the page's pictures it holds or has on their way
@@ -551,8 +550,6 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
     Page& shown = *page_;
     shown.steps.assign(shown.wanted.size(), Page::Step::Later);
     shown.operations.resize(shown.wanted.size());
-    for (std::size_t i = 0; i < shown.wanted.size(); ++i)
-        shown.indexOf.emplace(shown.wanted[i], i);
     for (std::size_t i = 0; i < shown.wanted.size() && i < kMaxPictures; ++i) {
         shown.steps[i] = Page::Step::Queued;
         shown.waiting.insert(shown.wanted[i]);
@@ -617,10 +614,10 @@ bool WebView::fetchPictures()
                 if (image) {
                     page.steps[i] = Page::Step::Shown;
                     moved = page.document->setPicture(address, image);
-                } else if (page.overBudget.erase(address)) {
+                } else if (page.giveBack(address); page.overBudget.erase(address)) {
                     page.steps[i] = Page::Step::Later; // asked again once a decode goes
                 } else {
-                    // Refused for good, its box stays as its header gives it.
+                    // Failed, or refused for good: its box stays as its header gave it.
                     page.steps[i] = Page::Step::Dropped;
                     const auto refused = page.refused.find(address);
                     moved = page.document->setPicture(
