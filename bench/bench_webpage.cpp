@@ -480,7 +480,8 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
     }
     // The application at rest before the article, for the peak beside it.
     {
-        RealFrames settle(*kit::WebView::make());
+        const auto none = kit::WebView::make(); // no page: the frames are the application's
+        RealFrames settle(*none);
         settle.runUntil([] { return false; }, 2);
     }
     const double before = bench::peakResidentMB();
