@@ -528,28 +528,21 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
         const double bottom = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
         scroll->setContentOffset({0, std::clamp(y, 0.0, bottom)});
     };
-    bool read = frames.runUntil([&] { return view.documentHeight() > 0; }, 60) && showsAll();
-    const char* stalled = read ? "" : "the first screen";
-    if (read) {
-        scrollTo(1e9);
-        read = showsAll();
-        stalled = read ? "" : "the end";
-    }
-    if (read) {
-        scrollTo(0);
-        read = showsAll();
-        stalled = read ? "" : "the top, back from the end";
-    }
-    while (read && scroll->contentOffset().y + scroll->bounds().height() < scroll->contentSize().height - 1) {
-        scrollTo(scroll->contentOffset().y + scroll->bounds().height());
-        read = showsAll();
-        stalled = read ? "" : "a screen reading down";
-    }
-    if (read) {
-        scrollTo(0);
-        read = showsAll();
-        stalled = read ? "" : "the top, back from reading";
-    }
+    // Scrolls to `y` and waits there; false, with where it stalled, when a photo did not come.
+    const char* stalled = "";
+    auto readAt = [&](double y, const char* place) {
+        scrollTo(y);
+        if (!showsAll())
+            stalled = place;
+        return !*stalled;
+    };
+    bool read = frames.runUntil([&] { return view.documentHeight() > 0; }, 60) && readAt(0, "the first screen") &&
+                readAt(1e9, "the end") && readAt(0, "the top, back from the end");
+    while (read && scroll->contentOffset().y + scroll->bounds().height() < scroll->contentSize().height - 1)
+        read = readAt(scroll->contentOffset().y + scroll->bounds().height(), "a screen reading down");
+    read = read && readAt(0, "the top, back from reading");
+    if (!read && !*stalled)
+        stalled = "the page's load";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double peak = bench::peakResidentMB();
     const int fetchedReading = fetched;
