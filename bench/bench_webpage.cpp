@@ -501,7 +501,7 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
     std::size_t mostBytes = 0;  // decoded for the page at once
     // The most resident memory seen at a frame, and the pictures then on their way.
     double mostResident = 0;
-    std::size_t loadsThen = 0;
+    std::size_t loadsThen = 0, cachedThen = 0;
     // Until every photo lying in view shows; false when none came for a long while.
     auto showsAll = [&] {
         constexpr double kPatience = 120; // seconds
@@ -511,6 +511,7 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
                 if (const double resident = bench::residentMB(); resident > mostResident) {
                     mostResident = resident;
                     loadsThen = kit::ImageManager::shared().runningDownloads();
+                    cachedThen = kit::ImageCache::shared().memoryBytes();
                 }
                 const auto shown = inView(view);
                 const bool all = !shown.empty() && std::all_of(shown.begin(), shown.end(), [](const auto& p) {
@@ -554,9 +555,10 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
 
     std::printf("%s: %zu of %d shown in %.0f s%s%s, %d fetched, at most %.1f MB decoded for the page at once, "
                 "%d fetched after the member left, peak %.0f MB (%.0f MB before the article; at most %.0f MB at a frame, "
-                "with %zu pictures on their way)\n",
+                "with %zu pictures on their way and %.0f MB in the memory cache)\n",
                 label.c_str(), seen.size(), photos, seconds, read ? "" : ", stalled at ", stalled, fetchedReading,
-                double(mostBytes) / (1 << 20), fetchedAfter, peak, before, mostResident, loadsThen);
+                double(mostBytes) / (1 << 20), fetchedAfter, peak, before, mostResident, loadsThen,
+                double(cachedThen) / (1 << 20));
     bool holds = bench::report(label + ", photos not shown", {"", double(photos) - double(seen.size()), ""},
                                {"one photo", 1, ""}, 0.0);
     holds = bench::report(label + ", photos fetched after the member left", {"", double(fetchedAfter), ""},
