@@ -48,16 +48,18 @@ inline std::string cameraPhoto()
     return jpegBytes(picture);
 }
 
-// The peak resident memory of this process in MB.
-inline double peakResidentMB()
+// The peak resident memory of this process in MB, or (`now`) its resident memory.
+inline double peakResidentMB(bool now = false)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const char* field = now ? "VmRSS:" : "VmHWM:";
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
+        if (line.rfind(field, 0) == 0)
             return std::stod(line.substr(6)) / 1024.0;
     return 0;
 }
+inline double residentMB() { return peakResidentMB(true); }
 
 // This program again with `flag` alone, in a process of its own whose peak
 // is its own, under this one's name (its figures are this program's); its

@@ -10,19 +10,25 @@
 // the whole page's and both are saved under out/bench/.
 //
 // First of all, each in a process of its own on the real clock, with the
-// sandbox serving in another: articles of camera photos (4000 x 3000 JPEGs
-// of about 2 MB, laid out at the page's width) over a slow link, 500 kB/s
-// per connection as a phone's: one of 40 photos left alone and one of 60
-// read down a screen for each photo that comes, each with the photos it shows (against
-// all), those it fetched (against those shown) and its peak memory
-// (against 250 MB); and the news article loaded cold over HTTP five times,
-// with its layouts and painted frames per load against their budgets (the
-// first screen, the whole page, one for the pictures and the last one's).
+// sandbox serving in another: articles of 40, 60, 100 and 200 camera photos
+// (4000 x 3000 JPEGs of 4 to 5 MB, laid out at the page's width) over a
+// slow link, 500 kB/s per connection as a phone's, each opened in the whole
+// application and read as a member does: its first screen, a jump to the
+// end and back, then down a screen at a time and back to the top, each place
+// waited on until every photo lying there shows. Each with the photos it
+// showed (against all), its peak memory (against 250 MB) and the photos
+// fetched after the member went back (against none). Then the news article
+// loaded cold over HTTP five times, with its layouts and painted frames per
+// load against their budgets (three layouts: the first screen, the whole
+// page, its pictures arrived together; four frames).
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 #include "bench/Report.h"
 #include "bench/SampleTexts.h"
 #include "bench/SandboxProcess.h"
+#include "bench/Walk.h"
+
+#include "app/partner/ZTWebViewVC.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileIO.h"
@@ -32,6 +38,9 @@
 #include "platform/kit/WebView.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/FrontScreen.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
@@ -41,6 +50,7 @@
 #include <QtGui/QPainter>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -50,6 +60,7 @@
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -130,7 +141,8 @@ struct HeldPictures {
             return std::shared_ptr<kit::ImageFetchToken>();
         });
     }
-    // Each answer lets the page ask for its next picture: all of them come.
+    // Each picture decoded lets the page ask for its next one: all of them
+    // come, the page's next ones asked once the loop has taken the decodes.
     void deliverAll()
     {
         for (int n = 0; !waiting.empty();) {
@@ -138,6 +150,7 @@ struct HeldPictures {
             waiting.clear();
             for (auto& [url, done] : all)
                 done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
+            fnd::RunLoop::main().runUntilIdle();
         }
     }
     // The page asks for a few of its pictures at once.
@@ -277,6 +290,8 @@ std::string checkFirstScreen()
 
 constexpr const char* kDataEnv = "PLUMGROVE_BENCH_WEBPAGE_DATA";
 constexpr int kDistinctPhotos = 4;
+// The photo articles, each read in a process of its own.
+constexpr std::array<int, 4> kArticlePhotos{40, 60, 100, 200};
 constexpr double kSlowLinkRate = 500; // kB/s per connection
 constexpr double kPeakBudgetMB = 250;
 
@@ -301,7 +316,7 @@ std::string grainyPhoto(int n)
             seed ^= seed << 13;
             seed ^= seed >> 17;
             seed ^= seed << 5;
-            const int grain = static_cast<int>(seed % 25) - 12;
+            const int grain = static_cast<int>(seed % 73) - 36;
             const QRgb c = line[x];
             auto channel = [grain](int v) { return std::clamp(v + grain, 0, 255); };
             line[x] = qRgb(channel(qRed(c)), channel(qGreen(c)), channel(qBlue(c)));
@@ -336,9 +351,9 @@ bool makeData(const std::filesystem::path& data)
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return static_cast<bool>(out);
     };
-    bool made = write(data / "pages" / "photos40.html", photoPage(40)) &&
-                write(data / "pages" / "photos60.html", photoPage(60)) &&
-                write(data / "pages" / "article.html", articleText());
+    bool made = write(data / "pages" / "article.html", articleText());
+    for (int photos : kArticlePhotos)
+        made = made && write(data / "pages" / ("photos" + std::to_string(photos) + ".html"), photoPage(photos));
     for (int i = 0; i < kPictures && made; ++i)
         made = write(data / "pages" / "pics" / (std::to_string(i) + ".jpg"), stage->pictures.bytes[std::size_t(i)]);
     std::size_t weight = 0;
@@ -347,7 +362,7 @@ bool makeData(const std::filesystem::path& data)
         const std::string bytes = grainyPhoto(n);
         weight += bytes.size();
         made = write(first, bytes);
-        for (int i = n + kDistinctPhotos; i < 60 && made; i += kDistinctPhotos) {
+        for (int i = n + kDistinctPhotos; i < kArticlePhotos.back() && made; i += kDistinctPhotos) {
             fs::create_hard_link(first, data / "images" / "photos" / (std::to_string(i) + ".jpg"), ec);
             made = !ec;
         }
@@ -426,60 +441,129 @@ struct Server {
     }
 };
 
-// How many photos the page shows: each that came adds its height to what
-// the page had without any (`empty`: a photo's line keeps a few points).
-int photosShown(kit::WebView& view, double empty)
+// The pictures lying in the page's view: each arrived one has its box, each
+// other its line's few points.
+std::vector<kit::WebView::PictureState> inView(const kit::WebView& view)
 {
-    const double width = view.bounds().width() - 32;
-    return static_cast<int>(std::lround((view.documentHeight() - empty) / (width * 0.75)));
+    const double top = view.scrollView()->contentOffset().y, bottom = top + view.bounds().height();
+    std::vector<kit::WebView::PictureState> shown;
+    for (auto& picture : view.pictureStates())
+        if (picture.bottom >= top && picture.top <= bottom)
+            shown.push_back(std::move(picture));
+    return shown;
 }
 
-// A photo article over the slow link: left alone until every photo shows,
-// or read down a screen at a time; false when a figure misses its target.
+// A photo article over the slow link in the whole application, as a member
+// reads it: its first screen, a jump to the end and back, then down a
+// screen at a time to the end and back to the top, each place waited on
+// until every photo lying there shows; then the member goes back. False
+// when a figure misses its target.
 bool measureSlowArticle(const std::filesystem::path& home, int photos)
 {
-    const std::string label = std::to_string(photos) + " camera photos over a slow link" +
-                              (photos > int(kit::WebView::kMaxPictures) ? ", read down" : "");
+    const std::string label = std::to_string(photos) + " camera photos over a slow link, read down and back";
     Server server(home);
-    if (server.base.empty()) {
+    if (server.base.empty() || !bench::applySandboxSettings(server.settings)) {
         bench::reportMissing(label, "the sandbox did not start", 0.0);
         return false;
     }
+    bench::launchApp();
     int fetched = 0;
-    kit::resetWebImageForTesting();
     kit::setImageFetcher([&fetched](const std::string& url, kit::ImageFetchDone done) {
-        ++fetched;
+        fetched += url.find("/photos/") != std::string::npos;
         return kit::defaultImageFetcher()(url, std::move(done));
     });
-    kit::WebView& view = *stage->view;
+    auto front = ui::frontViewController();
+    auto navigation = front ? front->navigationController() : nullptr;
+    if (!navigation) {
+        bench::reportMissing(label, "the application shows no screen stack", 0.0);
+        return false;
+    }
+    // The application at rest before the article, for the peak beside it.
+    {
+        const auto none = kit::WebView::make(); // no page: the frames are the application's
+        RealFrames settle(*none);
+        settle.runUntil([] { return false; }, 2);
+    }
+    const double before = bench::peakResidentMB();
+    auto screen = std::make_shared<ZTWebViewVC>();
+    screen->setShowTitle("图集");
+    screen->setShowURL(server.base + "pages/photos" + std::to_string(photos) + ".html");
+    navigation->pushViewController(screen, false);
+    fnd::RunLoop::main().runUntilIdle();
+    if (!screen->webView()) {
+        bench::reportMissing(label, "the article did not open", 0.0);
+        return false;
+    }
+    kit::WebView& view = *screen->webView();
     RealFrames frames(view);
     const auto start = std::chrono::steady_clock::now();
-    view.loadRequest(server.base + "pages/photos" + std::to_string(photos) + ".html");
-    // The page without its photos, before the first comes.
-    constexpr double kPatience = 120; // seconds without a photo arriving
-    bool stalled = !frames.runUntil([&] { return view.documentHeight() > 0; }, kPatience);
-    const double empty = view.documentHeight();
-    // Left alone, or read down: a screen further for each photo that comes
-    // (several come in one layout).
-    int shown = 0;
-    while (shown < photos && !stalled) {
-        const int before = photosShown(view, empty);
-        stalled = !frames.runUntil([&] { return photosShown(view, empty) > before; }, kPatience);
-        shown = photosShown(view, empty);
-        if (photos <= int(kit::WebView::kMaxPictures))
-            continue;
-        auto scroll = view.scrollView();
+    std::set<std::string> seen; // photos shown while they lay in view
+    std::size_t mostBytes = 0;  // decoded for the page at once
+    // The most resident memory seen at a frame, and the pictures then on their way.
+    double mostResident = 0;
+    std::size_t loadsThen = 0, cachedThen = 0;
+    // Until every photo lying in view shows; false when none came for a long while.
+    auto showsAll = [&] {
+        constexpr double kPatience = 120; // seconds
+        return frames.runUntil(
+            [&] {
+                mostBytes = std::max(mostBytes, view.decodedPictureBytes());
+                if (const double resident = bench::residentMB(); resident > mostResident) {
+                    mostResident = resident;
+                    loadsThen = kit::ImageManager::shared().runningDownloads();
+                    cachedThen = kit::ImageCache::shared().memoryBytes();
+                }
+                const auto shown = inView(view);
+                const bool all = !shown.empty() && std::all_of(shown.begin(), shown.end(), [](const auto& p) {
+                    return p.decoded;
+                });
+                if (all)
+                    for (const auto& p : shown)
+                        seen.insert(p.url);
+                return all;
+            },
+            kPatience);
+    };
+    auto scroll = view.scrollView();
+    auto scrollTo = [&](double y) {
         const double bottom = std::max(0.0, scroll->contentSize().height - scroll->bounds().height());
-        const double screens = std::max(1, shown - before);
-        scroll->setContentOffset({0, std::min(bottom, scroll->contentOffset().y + screens * scroll->bounds().height())});
-    }
+        scroll->setContentOffset({0, std::clamp(y, 0.0, bottom)});
+    };
+    // Scrolls to `y` and waits there; false, with where it stalled, when a photo did not come.
+    const char* stalled = "";
+    auto readAt = [&](double y, const char* place) {
+        scrollTo(y);
+        if (!showsAll())
+            stalled = place;
+        return !*stalled;
+    };
+    bool read = frames.runUntil([&] { return view.documentHeight() > 0; }, 60) && readAt(0, "the first screen") &&
+                readAt(1e9, "the end") && readAt(0, "the top, back from the end");
+    while (read && scroll->contentOffset().y + scroll->bounds().height() < scroll->contentSize().height - 1)
+        read = readAt(scroll->contentOffset().y + scroll->bounds().height(), "a screen reading down");
+    read = read && readAt(0, "the top, back from reading");
+    if (!read && !*stalled)
+        stalled = "the page's load";
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    frames.runUntil([] { return false; }, 0.2);
     const double peak = bench::peakResidentMB();
-    std::printf("%s: %d of %d shown after %.1f s, %d fetched, peak %.0f MB\n", label.c_str(), shown, photos, seconds,
-                fetched, peak);
-    bool holds = bench::report(label + ", photos not shown", {"", double(photos - shown), ""}, {"one photo", 1, ""}, 0.0);
-    holds = bench::report(label + ", fetched", {"", double(fetched), ""}, {"shown", double(shown), ""}, 1.0) && holds;
+    const int fetchedReading = fetched;
+
+    // The member goes back: nothing more of the article is fetched.
+    navigation->popViewController(false);
+    frames.runUntil([] { return false; }, 3);
+    const int fetchedAfter = fetched - fetchedReading;
+
+    std::printf("%s: %zu of %d shown in %.0f s%s%s, %d fetched, at most %.1f MB decoded for the page at once, "
+                "%d fetched after the member left, peak %.0f MB (%.0f MB before the article; at most %.0f MB at a frame, "
+                "with %zu pictures on their way and %.0f MB in the memory cache)\n",
+                label.c_str(), seen.size(), photos, seconds, read ? "" : ", stalled at ", stalled, fetchedReading,
+                double(mostBytes) / (1 << 20), fetchedAfter, peak, before, mostResident, loadsThen,
+                double(cachedThen) / (1 << 20));
+    bool holds = bench::report(label + ", photos not shown", {"", double(photos) - double(seen.size()), ""},
+                               {"one photo", 1, ""}, 0.0);
+    holds = bench::report(label + ", photos fetched after the member left", {"", double(fetchedAfter), ""},
+                          {"one photo", 1, ""}, 0.0) &&
+            holds;
     return bench::report(label + ", peak memory", {"", peak, "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) && holds;
 }
 
@@ -516,7 +600,7 @@ bool measureColdArticle(const std::filesystem::path& home)
     std::printf("%s: %.1f layouts and %.1f painted frames per load\n", label.c_str(), double(layouts) / kLoads,
                 double(painted) / kLoads);
     bool holds = bench::report(label + ", layouts per load", {"", double(layouts) / kLoads, ""},
-                               {"first screen, page, pictures, last", 4, ""}, 1.0);
+                               {"first screen, whole page, its pictures", 3, ""}, 1.0);
     return bench::report(label + ", painted frames per load", {"", double(painted) / kLoads, ""},
                          {"budget", 4, ""}, 1.0) &&
            holds;
@@ -545,6 +629,8 @@ int runBenchmarks(int argc, char** argv)
 const std::pair<const char*, const char*> kOwnProcesses[] = {
     {"--slow-article=40", "BM_Article_SlowLinkPhotos"},
     {"--slow-article=60", "BM_Article_SlowLinkPhotos"},
+    {"--slow-article=100", "BM_Article_SlowLinkPhotos"},
+    {"--slow-article=200", "BM_Article_SlowLinkPhotos"},
     {"--cold-article", "BM_Article_ColdOverHTTP"},
 };
 
@@ -602,24 +688,31 @@ int main(int argc, char** argv)
     int code = 0;
     {
         ShownFrames frames;
-        Stage theStage;
-        stage = &theStage;
-        if (apart) {
-            const int photos = mode.rfind("--slow-article=", 0) == 0 ? std::atoi(mode.c_str() + 15) : 0;
-            code = (photos > 0 ? measureSlowArticle(home, photos) : measureColdArticle(home)) ? 0 : 1;
+        const int photos = mode.rfind("--slow-article=", 0) == 0 ? std::atoi(mode.c_str() + 15) : 0;
+        if (photos > 0) {
+            // The whole application, its window the key window.
+            code = measureSlowArticle(home, photos) ? 0 : 1;
+            ui::Application::shared().terminate();
+            fnd::RunLoop::main().runUntilIdle();
         } else {
-            if (!measureApart(argc, argv, home))
-                code = 1;
-            std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
-            if (std::string error = checkFirstScreen(); !error.empty()) {
-                std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
-                code = 1;
-            } else if (const int benchmarks = runBenchmarks(argc, argv); benchmarks != 0) {
-                code = benchmarks;
+            Stage theStage;
+            stage = &theStage;
+            if (apart) {
+                code = measureColdArticle(home) ? 0 : 1;
+            } else {
+                if (!measureApart(argc, argv, home))
+                    code = 1;
+                std::printf("article: %zu bytes, %d pictures\n", articleText().size(), kPictures);
+                if (std::string error = checkFirstScreen(); !error.empty()) {
+                    std::fprintf(stderr, "bench_webpage: %s\n", error.c_str());
+                    code = 1;
+                } else if (const int benchmarks = runBenchmarks(argc, argv); benchmarks != 0) {
+                    code = benchmarks;
+                }
             }
+            stage = nullptr;
         }
         kit::resetWebImageForTesting();
-        stage = nullptr;
     }
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

@@ -34,6 +34,9 @@ namespace kit {
 namespace {
 
 constexpr int kTimeoutMilliseconds = 15000;
+// How far into a download its header is looked for: a camera's JPEG gives
+// its size after its thumbnail, within 64 KB.
+constexpr qint64 kHeaderBytes = 128 * 1024;
 
 fnd::Error imageError(long code, std::string message)
 {
@@ -94,6 +97,9 @@ std::size_t decodedBytes(const ui::Image& image)
 
 void endPictureWork();
 
+enum class Header { Unknown, Wanted, Refused };
+Header headerArrived(const std::string& url, std::string_view bytesSoFar);
+
 // The network manager's thread and the decode threads end when the Qt
 // application object goes, inside main(): left running past it, a thread
 // meets the libraries' globals as the process exits.
@@ -127,6 +133,7 @@ class QtFetchToken : public ImageFetchToken {
 public:
     QPointer<QNetworkReply> reply;
     bool tooLarge = false;
+    bool sized = false; // its header was read, or as much as is looked at
     void cancel() override
     {
         if (reply)
@@ -159,6 +166,18 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
         if (auto token = weakToken.lock())
             token->tooLarge = true;
         reply->abort();
+    });
+    // Its header is read as it comes: a picture no request draws is not downloaded whole.
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, weakToken, url] {
+        auto token = weakToken.lock();
+        if (!token || token->sized)
+            return;
+        const QByteArray start = reply->peek(kHeaderBytes);
+        const Header header =
+            headerArrived(url, std::string_view(start.constData(), static_cast<std::size_t>(start.size())));
+        token->sized = header != Header::Unknown || start.size() >= kHeaderBytes;
+        if (header == Header::Refused)
+            reply->abort();
     });
     QObject::connect(reply, &QNetworkReply::finished, reply, [reply, weakToken, done = std::move(done)] {
         int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -355,6 +374,7 @@ struct Load {
     std::vector<Waiter> late;
     std::shared_ptr<ImageFetchToken> token;
     bool toDisk = false;
+    bool sized = false; // its download's header was read and the requests asked
 };
 
 std::map<std::string, Load>& loads()
@@ -558,6 +578,32 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
     if (error->code != -999)
         failedURLs().insert(url);
     complete(done.waiters, {}, error, ImageCacheType::None, url);
+}
+
+// A download's header gives the picture's size: each request waiting is
+// asked how it draws it (once: the arrival asks the same answer again).
+Header headerArrived(const std::string& url, std::string_view bytesSoFar)
+{
+    auto it = loads().find(url);
+    if (it == loads().end() || it->second.stage != Load::Stage::Download || it->second.sized)
+        return Header::Wanted;
+    const ui::Size source =
+        ui::Image::pixelSizeOfData(std::vector<std::uint8_t>(bytesSoFar.begin(), bytesSoFar.end()));
+    if (!(source.width > 0 && source.height > 0))
+        return Header::Unknown;
+    Load& load = it->second;
+    load.sized = true;
+    bool wanted = false;
+    for (Waiter& w : load.waiters)
+        wanted = (!w.operation->isCancelled() && w.sizing(source)) || wanted;
+    if (wanted || load.waiters.empty())
+        return Header::Wanted;
+    Load done = std::move(load);
+    loads().erase(it);
+    if (done.token)
+        done.token->cancel();
+    complete(done.waiters, {}, refusedError(), ImageCacheType::None, url);
+    return Header::Refused;
 }
 
 void download(const std::string& url, Load& load)
@@ -895,6 +941,11 @@ ImageFetcher defaultImageFetcher() { return &fetchOverHTTP; }
 
 // ---- ImageManager ----------------------------------------------------------------
 
+bool imageBytesArriving(const std::string& url, std::string_view bytesSoFar)
+{
+    return headerArrived(url, bytesSoFar) != Header::Refused;
+}
+
 ImageManager& ImageManager::shared()
 {
     static ImageManager manager;
@@ -921,6 +972,23 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
         sizing = [](ui::Size) { return std::optional<ui::Size>(ui::Size{}); }; // whole
     serve(url, {operation, std::move(completion), askedOnce(std::move(sizing)), options});
     return operation;
+}
+
+void ImageManager::cancel(const std::shared_ptr<ImageOperation>& operation)
+{
+    if (!operation)
+        return;
+    operation->cancel();
+    auto it = loads().find(operation->url());
+    if (it == loads().end() || !it->second.token)
+        return;
+    const auto waits = [](const Waiter& w) { return !w.operation->isCancelled(); };
+    if (std::any_of(it->second.waiters.begin(), it->second.waiters.end(), waits))
+        return;
+    // Nobody waits for it: the download stops.
+    Load gone = std::move(it->second);
+    loads().erase(it);
+    gone.token->cancel();
 }
 
 std::size_t ImageManager::runningDownloads() const { return loads().size(); }

@@ -142,6 +142,11 @@ public:
 };
 using ImageFetchDone = std::function<void(std::optional<std::string> bytes, std::optional<fnd::Error> error)>;
 using ImageFetcher = std::function<std::shared_ptr<ImageFetchToken>(const std::string& url, ImageFetchDone done)>;
+// A fetcher may tell what it has of a picture so far, as it arrives: once
+// its header gives the picture's size, the requests waiting for it are asked
+// how they draw it, and when each refuses it, false comes back (they are
+// answered kWebImageErrorRefused): the fetch stops there, its done unneeded.
+bool imageBytesArriving(const std::string& url, std::string_view bytesSoFar);
 void setImageFetcher(ImageFetcher fetcher); // none: the default
 ImageFetcher defaultImageFetcher();
 
@@ -170,6 +175,9 @@ public:
     // picture, however many of these it passes.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
                                               ImageSizing sizing = {});
+    // Cancels `operation` and, when no other request waits for its
+    // address, the address's download too.
+    void cancel(const std::shared_ptr<ImageOperation>& operation);
     // Addresses whose picture is on its way: read, downloaded or decoded (tests).
     std::size_t runningDownloads() const;
     // Forgets failed addresses, cancels downloads and decodes, empties the

@@ -89,10 +89,12 @@ private:
 struct WebView::Page {
     // Where each picture the page asked for stands.
     enum class Step : unsigned char {
-        Later,   // past the first kMaxPictures: fetched once the member scrolls near it
-        Queued,  // to be asked of the loader
-        Asked,   // asked of the loader (arrived or on its way)
-        Dropped, // never fetched: the budget is spent or the load was stopped
+        Later,    // fetched once the member scrolls near it: past the first kMaxPictures, or sent back
+        Queued,   // to be asked of the loader
+        Asked,    // asked of the loader, on its way
+        Shown,    // arrived: the page holds its decode
+        Released, // its decode went while it lay far from what shows: asked again once near
+        Dropped,  // arrived without a picture, or never fetched: the load was stopped
     };
     // Where a picture's elements lie in the document, in points.
     struct Place {
@@ -103,17 +105,22 @@ struct WebView::Page {
     unsigned generation = 0; // of the load that showed it
     std::unique_ptr<detail::HtmlPage> document;
     std::shared_ptr<net::DataTask> task;
-    std::vector<std::shared_ptr<ImageOperation>> pictures;
     std::vector<std::string> wanted; // asked for while the engine worked, in the page's order
     std::vector<Step> steps;         // of each wanted picture
+    std::vector<std::shared_ptr<ImageOperation>> operations; // of each wanted picture on its way
     std::set<std::string> waiting;   // of the first ones, not in yet: the load waits for them
     std::size_t fetching = 0;        // asked of the loader, not yet answered
-    std::size_t pictureBytes = 0;    // decoded for the page's pictures
-    bool budgetSpent = false;        // a picture did not fit: no more are fetched
+    std::size_t pictureBytes = 0;    // decoded for the page's pictures it holds or has on their way
+    std::map<std::string, std::size_t> charged; // of pictureBytes, by address
+    std::map<std::string, ui::Size> refused;     // sizes of pictures refused for good, in pixels
+    std::set<std::string> overBudget;            // refused while the budget was spent: asked again later
+    bool budgetSpent = false;        // a picture did not fit: none is fetched until a decode goes
+    bool toldSpent = false;          // the log says so
     bool starting = false;           // inside fetchPictures
     bool answeredAtOnce = false;     // a picture answered inside it (from a cache)
+    bool movedAtOnce = false;        // and it changed the layout
     fnd::RunLoop::TaskId pictureTimeout = 0;
-    // Where the later pictures lie at the last layout, made when the member scrolls.
+    // Where the pictures lie at the last layout, made when first needed after it.
     std::optional<std::map<std::string, Place>> places;
     bool scrolled = false; // since its pictures were asked
     // Pictures arrived since the last layout. Those arriving within
@@ -133,21 +140,38 @@ struct WebView::Page {
     std::optional<ui::Size> sizePicture(const std::string& url, ui::Size pixels)
     {
         const double count = pixels.width * pixels.height;
-        if (!(count > 0) || count > kMaxPictureSourcePixels)
+        if (!(count > 0) || count > kMaxPictureSourcePixels) {
+            refused[url] = pixels;
             return std::nullopt;
+        }
         const ui::Size box = document->pictureBox(url);
         const double scale = ui::Screen::main().scale();
         const ui::Size drawn{box.width * scale, box.height * scale};
         const ui::Size decoded = ui::Image::decodedPixelSize(pixels, decodeFactor(pixels, drawn));
-        if (decoded.width * decoded.height > kMaxPicturePixels)
+        if (decoded.width * decoded.height > kMaxPicturePixels) {
+            refused[url] = pixels;
             return std::nullopt;
+        }
+        giveBack(url);
         const auto bytes = static_cast<std::size_t>(decoded.width) * static_cast<std::size_t>(decoded.height) * 4;
         if (bytes > kMaxPictureBytes - pictureBytes) {
             budgetSpent = true;
+            overBudget.insert(url);
             return std::nullopt;
         }
         pictureBytes += bytes;
+        charged[url] = bytes;
         return drawn;
+    }
+
+    // What a picture's decode was charged goes back to the budget.
+    void giveBack(const std::string& url)
+    {
+        if (const auto it = charged.find(url); it != charged.end()) {
+            pictureBytes -= it->second;
+            charged.erase(it);
+            budgetSpent = toldSpent = false;
+        }
     }
 
     // Pictures not asked for yet are never fetched; how many there were.
@@ -163,12 +187,41 @@ struct WebView::Page {
         return dropped;
     }
 
+    // Where the pictures lie at the last layout.
+    const std::map<std::string, Place>& placesNow()
+    {
+        if (!places) {
+            places.emplace();
+            for (const auto& [url, top, bottom] : document->picturePlaces()) {
+                auto [place, fresh] = places->try_emplace(url, Place{top, bottom});
+                if (!fresh)
+                    place->second = {std::min(place->second.top, top), std::max(place->second.bottom, bottom)};
+            }
+        }
+        return *places;
+    }
+
+    // Stops picture `i` on its way (its download too, when nothing else
+    // waits for it): it goes back to `step`.
+    void stopFetching(std::size_t i, Step step)
+    {
+        if (steps[i] != Step::Asked)
+            return;
+        if (operations[i])
+            ImageManager::shared().cancel(operations[i]);
+        operations[i].reset();
+        giveBack(wanted[i]);
+        overBudget.erase(wanted[i]);
+        --fetching;
+        steps[i] = step;
+    }
+
     ~Page()
     {
         if (task)
             task->cancel();
-        for (auto& p : pictures)
-            p->cancel();
+        for (std::size_t i = 0; i < steps.size(); ++i)
+            stopFetching(i, Step::Dropped);
         for (auto id : {pictureTimeout, groupWait})
             if (id)
                 fnd::RunLoop::main().cancel(id);
@@ -283,10 +336,8 @@ void WebView::stopLoading()
         if (page_->task)
             page_->task->cancel();
         page_->task.reset();
-        for (auto& p : page_->pictures)
-            p->cancel();
-        page_->pictures.clear();
-        page_->fetching = 0;
+        for (std::size_t i = 0; i < page_->steps.size(); ++i)
+            page_->stopFetching(i, Page::Step::Dropped);
         page_->dropUnasked();
     }
 }
@@ -498,6 +549,7 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
     // asked for at once, the others as the member scrolls near them.
     Page& shown = *page_;
     shown.steps.assign(shown.wanted.size(), Page::Step::Later);
+    shown.operations.resize(shown.wanted.size());
     for (std::size_t i = 0; i < shown.wanted.size() && i < kMaxPictures; ++i) {
         shown.steps[i] = Page::Step::Queued;
         shown.waiting.insert(shown.wanted[i]);
@@ -506,7 +558,7 @@ bool WebView::show(unsigned generation, const std::string& html, Showing showing
         fnd::logInfo("web view fetches the first " + std::to_string(kMaxPictures) + " of a page's " +
                      std::to_string(shown.wanted.size()) + " pictures, the others as they are scrolled near");
     // Cached pictures answer inside the loader: they join the first layout below.
-    if (fetchPictures())
+    if (fetchPictures() && shown.movedAtOnce)
         relayout();
     if (shown.waiting.empty()) {
         finish(generation);
@@ -530,13 +582,15 @@ bool WebView::fetchPictures()
     Page& page = *page_;
     const unsigned id = page.id;
     page.starting = true;
-    page.answeredAtOnce = false;
-    for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches; ++i) {
+    page.answeredAtOnce = page.movedAtOnce = false;
+    for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches && !offWindow_; ++i) {
         if (page.budgetSpent) {
-            // What is not fetched yet would not be shown: it is never downloaded.
-            if (const std::size_t dropped = page.dropUnasked())
-                fnd::logInfo("web view leaves " + std::to_string(dropped) +
-                             " pictures of a page whose picture budget is spent");
+            // Those not fetched yet would not be shown now: they wait until a decode goes.
+            if (!std::exchange(page.toldSpent, true))
+                fnd::logInfo("web view fetches no more pictures of a page while its picture budget is spent");
+            for (std::size_t j = 0; j < page.steps.size(); ++j)
+                if (page.steps[j] == Page::Step::Queued || page.steps[j] == Page::Step::Later)
+                    page.waiting.erase(page.wanted[j]);
             break;
         }
         if (page.steps[i] != Page::Step::Queued)
@@ -544,23 +598,39 @@ bool WebView::fetchPictures()
         page.steps[i] = Page::Step::Asked;
         const std::string& url = page.wanted[i];
         ++page.fetching;
-        auto op = ImageManager::shared().loadImage(
+        page.operations[i] = ImageManager::shared().loadImage(
             url, ImageOptions::None,
-            [weak, id](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
-                                 const std::string& address) {
+            [weak, id, i](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
+                          const std::string& address) {
                 auto self = weak.lock();
                 if (!self || !self->page_ || self->page_->id != id)
                     return;
                 Page& page = *self->page_;
+                if (page.steps[i] != Page::Step::Asked)
+                    return;
                 --page.fetching;
-                page.document->setPicture(address, image);
+                page.operations[i].reset();
+                bool moved = false;
+                if (image) {
+                    page.steps[i] = Page::Step::Shown;
+                    moved = page.document->setPicture(address, image);
+                } else if (page.giveBack(address); page.overBudget.erase(address)) {
+                    page.steps[i] = Page::Step::Later; // asked again once a decode goes
+                } else {
+                    // Failed, or refused for good: its box stays as its header gave it.
+                    page.steps[i] = Page::Step::Dropped;
+                    const auto refused = page.refused.find(address);
+                    moved = page.document->setPicture(
+                        address, {}, refused == page.refused.end() ? ui::Size{} : refused->second);
+                }
                 page.waiting.erase(address);
                 if (page.starting) {
                     page.answeredAtOnce = true;
+                    page.movedAtOnce = page.movedAtOnce || moved;
                     return; // the loop below goes on
                 }
                 self->fetchPictures();
-                self->pictureArrived();
+                self->pictureArrived(moved);
             },
             [weak, id, url](ui::Size pixels) -> std::optional<ui::Size> {
                 auto self = weak.lock();
@@ -568,7 +638,6 @@ bool WebView::fetchPictures()
                     return std::nullopt;
                 return self->page_->sizePicture(url, pixels);
             });
-        page.pictures.push_back(std::move(op));
     }
     page.starting = false;
     return page.answeredAtOnce;
@@ -576,40 +645,73 @@ bool WebView::fetchPictures()
 
 void WebView::fetchNearPictures(bool afterLayout)
 {
-    // Nothing before the page's pictures are asked, nor before the member scrolls it.
-    if (!page_ || !page_->document || page_->steps.size() <= kMaxPictures || (afterLayout && !page_->scrolled))
+    if (!page_ || !page_->document || page_->steps.empty())
         return;
     Page& page = *page_;
-    page.scrolled = true;
-    if (!page.places) {
-        page.places.emplace();
-        for (const auto& [url, top, bottom] : page.document->picturePlaces()) {
-            auto [place, fresh] = page.places->try_emplace(url, Page::Place{top, bottom});
-            if (!fresh)
-                place->second = {std::min(place->second.top, top), std::max(place->second.bottom, bottom)};
+    if (!afterLayout)
+        page.scrolled = true;
+    page.placesNow();
+    // Near: a screen above and below what shows. Far: past kReleaseScreens of it.
+    const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
+    const double shownTop = scrollView_->contentOffset().y;
+    const auto lies = [&](std::size_t i, double screens) {
+        const auto place = page.places->find(page.wanted[i]);
+        return place != page.places->end() && place->second.bottom >= shownTop - screens * screen &&
+               place->second.top <= shownTop + (1 + screens) * screen;
+    };
+    bool near = false;
+    for (std::size_t i = 0; i < page.steps.size(); ++i) {
+        const bool first = i < kMaxPictures;
+        switch (page.steps[i]) {
+        case Page::Step::Shown:
+            // Decoded again from the disk when the member comes back.
+            if (!lies(i, kReleaseScreens)) {
+                page.document->releasePicture(page.wanted[i]);
+                page.giveBack(page.wanted[i]);
+                page.steps[i] = Page::Step::Released;
+            }
+            break;
+        case Page::Step::Asked:
+            // A later picture the member went far from waits until the member comes near it again.
+            if (!first && !lies(i, kReleaseScreens))
+                page.stopFetching(i, Page::Step::Later);
+            break;
+        case Page::Step::Queued:
+        case Page::Step::Later:
+            // The first ones come whatever shows; the others once the member scrolled near them.
+            if (first && page.steps[i] == Page::Step::Queued)
+                break;
+            if (!first && !page.scrolled)
+                break;
+            [[fallthrough]];
+        case Page::Step::Released:
+            if (lies(i, 1)) {
+                page.steps[i] = Page::Step::Queued;
+                near = true;
+            } else if (page.steps[i] == Page::Step::Queued) {
+                page.steps[i] = Page::Step::Later;
+            }
+            break;
+        case Page::Step::Dropped:
+            break;
         }
     }
-    // A screen above and below what shows; those passed by before their turn wait again.
-    const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
-    const double top = scrollView_->contentOffset().y - screen, bottom = top + 3 * screen;
-    bool near = false;
-    for (std::size_t i = kMaxPictures; i < page.steps.size(); ++i) {
-        if (page.steps[i] != Page::Step::Later && page.steps[i] != Page::Step::Queued)
-            continue;
-        const auto place = page.places->find(page.wanted[i]);
-        const bool shows = place != page.places->end() && place->second.bottom >= top && place->second.top <= bottom;
-        page.steps[i] = shows ? Page::Step::Queued : Page::Step::Later;
-        near = near || shows;
-    }
     if (near && fetchPictures())
-        pictureArrived();
+        pictureArrived(page.movedAtOnce);
 }
 
-void WebView::pictureArrived()
+void WebView::pictureArrived(bool moved)
 {
     Page& page = *page_;
-    page.needsLayout = true;
     const bool last = loading_ && page.generation == generation_ && page.waiting.empty();
+    if (!moved && !page.needsLayout) {
+        // A picture decoded again lies where it lay: it is drawn, not laid out.
+        canvas_->setNeedsDisplay();
+        if (last)
+            finish(page.generation);
+        return;
+    }
+    page.needsLayout = true;
     if (last && !page.laidOutThisFrame) {
         // The last one: the finished page is laid out before anyone hears of it.
         relayout();
@@ -714,6 +816,43 @@ void WebView::layoutSubviews()
     if (page_ && page_->document && bounds().width() > 0 && bounds().width() != laidOutWidth_)
         relayout();
 }
+
+void WebView::didMoveToWindow()
+{
+    ui::View::didMoveToWindow();
+    if (!window()) {
+        // A view no one sees keeps nothing coming: the first ones wait to be asked again.
+        offWindow_ = true;
+        if (page_)
+            for (std::size_t i = 0; i < page_->steps.size(); ++i) {
+                const auto back = i < kMaxPictures ? Page::Step::Queued : Page::Step::Later;
+                page_->stopFetching(i, back);
+            }
+        return;
+    }
+    if (!std::exchange(offWindow_, false) || !page_)
+        return;
+    if (fetchPictures())
+        pictureArrived(page_->movedAtOnce);
+    fetchNearPictures(true);
+}
+
+std::vector<WebView::PictureState> WebView::pictureStates() const
+{
+    std::vector<PictureState> states;
+    if (!page_ || !page_->document)
+        return states;
+    const auto& places = page_->placesNow();
+    for (std::size_t i = 0; i < page_->steps.size(); ++i) {
+        const auto place = places.find(page_->wanted[i]);
+        if (place != places.end())
+            states.push_back({page_->wanted[i], place->second.top, place->second.bottom,
+                              page_->steps[i] == Page::Step::Shown});
+    }
+    return states;
+}
+
+std::size_t WebView::decodedPictureBytes() const { return page_ ? page_->pictureBytes : 0; }
 
 void WebView::tapAt(ui::Point point)
 {

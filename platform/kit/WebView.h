@@ -105,13 +105,21 @@ public:
     // kMaxPictureFetches at a time.
     static constexpr std::size_t kMaxPictures = 40;
     static constexpr std::size_t kMaxPictureFetches = 6;
+    // As a phone's browser does, a picture lying more than kReleaseScreens
+    // screens from what shows lets its decode go, giving its bytes back to
+    // the page's budget, and is decoded again from the disk once the member
+    // scrolls within a screen of it; one of the later pictures still on its
+    // way is stopped there. A view that leaves the window stops every
+    // picture on its way and fetches none until it is back.
+    static constexpr double kReleaseScreens = 3;
     // Pictures are decoded at their laid-out size at the screen's scale
     // (their own when the page's styles do not size them), 4 bytes a pixel:
     // one that would decode to more than kMaxPicturePixels, one of more than
     // kMaxPictureSourcePixels (a decode may read that many whole) or of a
     // size its header does not tell, or one past kMaxPictureBytes decoded
-    // for the page so far, is not decoded and shows as missing; after the
-    // first past that budget, the pictures not yet fetched are not fetched.
+    // for the pictures the page holds, is not decoded and shows as missing
+    // (one refused for its size keeps the box its header gives it); while
+    // the budget is spent, the pictures not yet fetched are not fetched.
     static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
     static constexpr double kMaxPictureSourcePixels = 8192.0 * 8192.0;
     static constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;
@@ -154,6 +162,18 @@ public:
     void tapAt(ui::Point point);
 
     void layoutSubviews() override;
+    void didMoveToWindow() override;
+
+    // Where each picture element of the page lies at its last layout, in
+    // points, and whether the page holds its decode now; the bytes those
+    // held and those on their way are charged (tests and benchmarks).
+    struct PictureState {
+        std::string url;
+        double top = 0, bottom = 0;
+        bool decoded = false;
+    };
+    std::vector<PictureState> pictureStates() const;
+    std::size_t decodedPictureBytes() const;
 
     // Tests: answers top-level requests instead of the network, at once or
     // later, with page bytes (none: the page is missing). Null goes back to
@@ -195,7 +215,8 @@ private:
     // Queues the later pictures within a screen of what shows: on a scroll,
     // and after each layout (which moves them) once the member has scrolled.
     void fetchNearPictures(bool afterLayout);
-    void pictureArrived();
+    // `moved`: it changed the layout (one decoded again lies as it lay).
+    void pictureArrived(bool moved);
     void layOutAfterFrame();
     // Lays the page out again when pictures arrived since it last was.
     void layOutArrivedPictures();
@@ -218,6 +239,7 @@ private:
     unsigned generation_ = 0;
     unsigned pages_ = 0; // pages shown so far
     bool loading_ = false;
+    bool offWindow_ = false; // left the window it was in
     double laidOutWidth_ = -1;
 };
 

@@ -547,21 +547,25 @@ TEST_F(WebViewTest, ALongArticleFetchesItsLaterPicturesAsTheMemberScrollsNearThe
     EXPECT_EQ(recorder->finishes, 1);
 }
 
-// A page decodes its pictures within what it may cost: not one of too many
-// pixels, nor those past its budget of decoded bytes; they show as missing.
+// A page decodes the pictures it shows within what it may cost: not one of
+// too many pixels, nor those past its budget of decoded bytes; they show as
+// missing.
 TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
 {
     constexpr int kWide = 1024, kHigh = 2048; // 8 MiB decoded
     const std::size_t fit = kit::WebView::kMaxPictureBytes / (std::size_t{kWide} * kHigh * 4);
     const std::string picture = monoPng(kWide, kHigh);
     // Just past the pixels one picture may have.
-    const std::string huge = monoPng(4097, static_cast<int>(kit::WebView::kMaxPicturePixels / 4096));
+    const int hugeHigh = static_cast<int>(kit::WebView::kMaxPicturePixels / 4096);
+    const std::string huge = monoPng(4097, hugeHigh);
     auto address = [](std::size_t i) { return "http://pics/" + std::to_string(i) + ".png"; };
     std::string page = "<html><body style=\"margin:0\"><div><img src=\"http://pics/huge.png\"></div>";
     for (std::size_t i = 0; i < fit + 2; ++i)
         page += "<div><img src=\"" + address(i) + "\"></div>";
-    // Every decoded picture stays in the memory cache, to be seen there.
+    // Every decoded picture stays in the memory cache, to be seen there, and
+    // every one shows at once in a view as tall as the page.
     kit::ImageCache::shared().setMemoryLimit(std::size_t{1} << 30);
+    view->setFrame({0, 0, 375, (fit + 3) * kHigh});
     view->loadHTMLString(page + "</body></html>");
     pump();
     for (std::size_t next = 0; next < web.pictureRequests.size(); ++next) {
@@ -576,7 +580,8 @@ TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
     EXPECT_FALSE(cache.memoryImage("http://pics/huge.png")) << "not decoded";
     for (std::size_t i = 0; i < fit + 2; ++i)
         EXPECT_EQ(cache.memoryImage(address(i)).has_value(), i < fit) << address(i);
-    EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh), kHigh / 2);
+    // The one refused for its size keeps its box; those past the budget take no room.
+    EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh + hugeHigh), kHigh / 2);
 }
 
 // A page's picture is decoded at the size its layout gives it at the
@@ -1068,6 +1073,127 @@ TEST_F(WebViewTest, StoppingALoadEndsItWithoutFinishOrFailure)
     EXPECT_TRUE(recorder->failures.empty());
 }
 
+// A photo article of camera photos laid out at the page's width.
+std::string photoArticle(std::size_t photos, const std::string& folder = "http://pics/")
+{
+    std::string page = "<html><head><style>body{margin:0 16px;font-size:0;line-height:0}img{width:100%}</style>"
+                       "</head><body>";
+    for (std::size_t i = 0; i < photos; ++i)
+        page += "<div><img src=\"" + folder + std::to_string(i) + ".jpg\"></div>";
+    return page + "</body></html>";
+}
+
+// The numbers of the photos whose decodes the page holds.
+std::vector<int> decodedPhotos(const kit::WebView& view)
+{
+    std::vector<int> numbers;
+    for (const auto& picture : view.pictureStates())
+        if (picture.decoded)
+            numbers.push_back(std::stoi(picture.url.substr(picture.url.rfind('/') + 1)));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// As a phone's browser does, the page holds the decodes of the photos near
+// what shows only: those far away go, giving their bytes back to the
+// budget, and are decoded again from the disk (never downloaded again) when
+// the member comes back to them. Nothing else keeps a decode here.
+TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenTheMemberComesBack)
+{
+    constexpr std::size_t kPhotos = 60;
+    const std::size_t photoBytes = 686 * 515 * 4; // at the page's width at scale 2
+    kit::ImageCache::shared().setMemoryLimit(0);
+    const std::string photo = bench::cameraJpeg(2400, 1800);
+    view->loadHTMLString(photoArticle(kPhotos));
+    pump();
+    while (!web.pictures.empty()) {
+        auto arriving = std::move(web.pictures);
+        web.pictures.clear();
+        for (auto& [url, done] : arriving)
+            done(photo, std::nullopt);
+        pump();
+        advance(kit::WebView::kPictureGroupWait);
+    }
+    ASSERT_EQ(recorder->finishes, 1);
+    ASSERT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures);
+    // Each photo's line is a few points higher than the photo.
+    const double height = view->documentHeight();
+    const double line = height / kit::WebView::kMaxPictures;
+    EXPECT_NEAR(line, 343 * 0.75, 10);
+
+    // The view is 400 points high: what lies within three screens of it stays.
+    auto scrollTo = [&](double offset) {
+        view->scrollView()->setContentOffset({0, offset});
+        pump();
+        while (!web.pictures.empty()) {
+            auto arriving = std::move(web.pictures);
+            web.pictures.clear();
+            for (auto& [url, done] : arriving)
+                done(photo, std::nullopt);
+            pump();
+        }
+        advance(kit::WebView::kPictureGroupWait);
+    };
+    auto within = [&](double offset, double screens) {
+        std::vector<int> near;
+        for (int i = 0; i < int(kit::WebView::kMaxPictures); ++i)
+            if ((i + 1) * line >= offset - screens * 400 && i * line <= offset + (1 + screens) * 400)
+                near.push_back(i);
+        return near;
+    };
+    const auto held = decodedPhotos(*view);
+    EXPECT_EQ(held, within(0, kit::WebView::kReleaseScreens));
+    EXPECT_EQ(view->decodedPictureBytes(), held.size() * photoBytes);
+
+    struct Step {
+        const char* name;
+        double offset;
+    };
+    const Step steps[] = {{"down to the 30th", 30 * line}, {"back to the top", 0}, {"to the 20th", 20 * line}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        scrollTo(step.offset);
+        const auto now = decodedPhotos(*view);
+        // Those within a screen are decoded again; those past three screens went.
+        for (int i : within(step.offset, 1))
+            EXPECT_TRUE(std::binary_search(now.begin(), now.end(), i)) << i;
+        const auto kept = within(step.offset, kit::WebView::kReleaseScreens);
+        for (int i : now)
+            EXPECT_TRUE(std::binary_search(kept.begin(), kept.end(), i)) << i;
+        EXPECT_EQ(view->decodedPictureBytes(), now.size() * photoBytes);
+        EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures) << "decoded from the disk";
+        EXPECT_DOUBLE_EQ(view->documentHeight(), height) << "a picture that went keeps its box";
+    }
+}
+
+// A picture the page refuses to decode (more pixels than a decode may read)
+// stops downloading as soon as its header tells its size, and keeps the box
+// that size gives it, empty as a missing picture's; one the page takes goes
+// on downloading.
+TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
+{
+    view->loadHTMLString(photoArticle(2));
+    pump();
+    ASSERT_EQ(web.pictures.size(), 2u);
+    const double empty = view->documentHeight();
+    const std::string huge = bench::cameraJpeg(12000, 9000); // 108 megapixels
+    const std::string photo = bench::cameraJpeg(2400, 1800);
+    const std::string_view header(huge.data(), 2048);
+
+    EXPECT_TRUE(kit::imageBytesArriving("http://pics/1.jpg", std::string_view(photo.data(), 2048)));
+    EXPECT_FALSE(kit::imageBytesArriving("http://pics/0.jpg", header)) << "refused: the fetch stops";
+    pump();
+    EXPECT_EQ(kit::ImageManager::shared().runningDownloads(), 1u);
+    // Late bytes of the stopped fetch change nothing.
+    web.pictures.at("http://pics/0.jpg")(huge, std::nullopt);
+    web.pictures.at("http://pics/1.jpg")(photo, std::nullopt);
+    pump();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_EQ(decodedPhotos(*view), std::vector<int>{1});
+    EXPECT_FALSE(kit::ImageCache::shared().memoryImage("http://pics/0.jpg"));
+    EXPECT_NEAR(view->documentHeight() - empty, 2 * 343 * 0.75, 4) << "both boxes";
+}
+
 // Over HTTP from the sandbox, with its picture, painted.
 class WebViewSandboxTest : public pgtest::WithKeyWindow<pgtest::SandboxTest> {};
 
@@ -1241,6 +1367,39 @@ TEST_F(WebViewTest, ALongPhotoArticleFetchesItsLaterPicturesWhereTheyLieAfterEac
     EXPECT_EQ(web.pictureRequests.size(), kPhotos);
     EXPECT_EQ(shown(), long{kPhotos}) << "every picture takes its room";
     EXPECT_EQ(recorder->finishes, 1);
+}
+
+// A page the member left (its view out of the window, though something
+// still holds it) stops its pictures: those on their way are cancelled, the
+// queued ones never asked, and the server sees no picture request after.
+TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay)
+{
+    ASSERT_TRUE(server->injectFault("community:GET:images/*=slow:20"));
+    const std::string base = server->baseURL(sandbox::Service::Community);
+    std::size_t fetched = 0;
+    kit::setImageFetcher([&fetched](const std::string& url, kit::ImageFetchDone done) {
+        ++fetched;
+        return kit::defaultImageFetcher()(url, std::move(done));
+    });
+    auto view = kit::WebView::make({0, 20, 375, 647});
+    window->addSubview(view);
+    std::string page = "<html><body>";
+    for (int i = 0; i < 20; ++i)
+        page += "<img src=\"images/topic_01.jpg?n=" + std::to_string(i) + "\">";
+    view->loadHTMLString(page + "</body></html>", base);
+    auto pictureRequests = [&] { return server->requests(sandbox::Service::Community, "images/topic_01.jpg").size(); };
+    ASSERT_TRUE(waitFor([&] { return pictureRequests() == kit::WebView::kMaxPictureFetches; }));
+
+    view->removeFromSuperview();
+    EXPECT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }, 2))
+        << "the downloads were stopped";
+    EXPECT_EQ(fetched, kit::WebView::kMaxPictureFetches);
+    EXPECT_EQ(pictureRequests(), kit::WebView::kMaxPictureFetches);
+    EXPECT_EQ(view->decodedPictureBytes(), 0u);
+
+    // Back in the window, the page asks for them again.
+    window->addSubview(view);
+    EXPECT_TRUE(waitFor([&] { return fetched > kit::WebView::kMaxPictureFetches; }));
 }
 
 } // namespace

@@ -1131,7 +1131,13 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::string title;
     std::vector<FontEntry> fonts; // a handle is its index + 1
     std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
-    std::map<std::string, ui::Image> pictures; // by resolved address; null: missing
+    // A picture as the page has it: its size in points, which its box keeps
+    // (none: it takes no room), and its decode, while it is held.
+    struct Picture {
+        ui::Image image;
+        ui::Size size;
+    };
+    std::map<std::string, Picture> pictures; // by resolved address
     std::set<std::string> asked;
     // The boxes of the pictures at the layout's width, made when first asked.
     std::optional<std::map<std::string, ui::Size>> pictureBoxes;
@@ -1463,9 +1469,9 @@ struct HtmlPage::Impl final : litehtml::document_container {
     {
         sz.width = sz.height = 0;
         auto it = pictures.find(pictureAddress(src, baseurl));
-        if (it == pictures.end() || !it->second)
+        if (it == pictures.end())
             return;
-        const ui::Size size = it->second.size();
+        const ui::Size size = it->second.size;
         sz.width = static_cast<int>(std::lround(size.width));
         sz.height = static_cast<int>(std::lround(size.height));
     }
@@ -1486,7 +1492,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
         }
         if (!bg.image.empty()) {
             auto it = pictures.find(pictureAddress(bg.image.c_str(), bg.baseurl.c_str()));
-            if (it != pictures.end() && it->second && bg.image_size.width > 0 && bg.image_size.height > 0) {
+            if (it != pictures.end() && it->second.image && bg.image_size.width > 0 && bg.image_size.height > 0) {
                 const double w = bg.image_size.width, h = bg.image_size.height;
                 const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
                                      bg.repeat == litehtml::background_repeat_repeat_x;
@@ -1502,7 +1508,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
                 const int rows = repeatY ? std::min(1000, int(std::ceil((clip.maxY() - y0) / h))) : 1;
                 for (int r = 0; r < rows; ++r)
                     for (int c = 0; c < columns; ++c)
-                        ctx.drawImage(it->second, {x0 + c * w, y0 + r * h, w, h});
+                        ctx.drawImage(it->second.image, {x0 + c * w, y0 + r * h, w, h});
             }
         }
         ctx.restore();
@@ -1728,10 +1734,22 @@ void HtmlPage::tap(ui::Point point)
     impl_->document->on_mouse_leave(redraw);
 }
 
-void HtmlPage::setPicture(const std::string& url, const ui::Image& image)
+bool HtmlPage::setPicture(const std::string& url, const ui::Image& image, ui::Size size)
 {
-    impl_->pictures[url] = image;
+    if (image)
+        size = image.size();
+    auto [picture, fresh] = impl_->pictures.try_emplace(url);
+    const bool moves = fresh || picture->second.size != size;
+    picture->second = {image, size};
     impl_->dropTiles();
+    return moves;
+}
+
+void HtmlPage::releasePicture(const std::string& url)
+{
+    const auto picture = impl_->pictures.find(url);
+    if (picture != impl_->pictures.end())
+        picture->second.image = {};
 }
 
 ui::Size HtmlPage::pictureBox(const std::string& url) const

@@ -96,8 +96,13 @@ public:
     void draw(ui::GraphicsContext& context, std::optional<ui::Color> backdrop = std::nullopt);
     // A tap at a point of the document (its links report through the hook).
     void tap(ui::Point point);
-    // A picture arrived (a null image: it will not come); lay out again after.
-    void setPicture(const std::string& url, const ui::Image& image);
+    // A picture arrived, or a null image: it will not come, and its box is
+    // `size` points (0 x 0: it takes no room). True when its box changed:
+    // lay out again after.
+    bool setPicture(const std::string& url, const ui::Image& image, ui::Size size = {});
+    // Lets a picture's decode go: its box stays, empty once the page is
+    // painted afresh there, until the picture is set again.
+    void releasePicture(const std::string& url);
     // The largest box, in points, the layout at its width gives the
     // picture's elements: the sides their styles set; 0 x 0 where it is
     // drawn at its own size (or is no element's, or before any layout).
