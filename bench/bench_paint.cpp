@@ -16,7 +16,11 @@
 // network run beside it) counts for the stop being walked to: its first, its second and its worst
 // frame, and its worst frame with the work it lets run after it (kept
 // copies, layouts waiting for a frame), each against a 60 Hz frame: that
-// work delays the next frame as much as painting does. A stop reached with
+// work delays the next frame as much as painting does. Beside each, the
+// same frame's wall-clock time, against a 60 Hz frame too: a frame that
+// waits for another thread costs no CPU time while the member waits for it
+// all the same (on a busy machine the wall clock also counts the time the
+// frame's threads were not given a core). A stop reached with
 // fewer than two frames painted on its way is not measured and fails. The
 // caches are as the application has
 // them when it gets there, so each round is a walk of the road of its own:
@@ -53,6 +57,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,6 +68,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -199,17 +205,21 @@ const char* whichName(Which w)
     return "";
 }
 
-// A frame: its paint, and the paint with the work it let run after it.
+// How a frame's time is read: CPU time on the threads it waits for, or the wall clock.
+enum class Reading { Cpu, Wall };
+constexpr Reading kReadings[] = {Reading::Cpu, Reading::Wall};
+
+// A frame: its paint, and the paint with the work it let run after it, by Reading.
 struct Frame {
-    double paint = 0;
-    double withWork = 0;
+    double paint[2] = {};
+    double withWork[2] = {};
     std::uint64_t serial = 0;
 };
 
 // What one walk of the road timed on the way to a stop.
 struct StopFrames {
     std::size_t count = 0; // frames painted
-    double figures[4] = {}; // by Which
+    double figures[2][4] = {}; // by Reading, then by Which
 };
 
 constexpr std::size_t kFewestFrames = 2;
@@ -225,22 +235,32 @@ void recordFrames(const std::string& stop, const std::vector<Frame>& frames)
 {
     StopFrames f;
     f.count = frames.size();
-    if (!frames.empty())
-        f.figures[static_cast<int>(Which::First)] = frames[0].paint;
-    if (frames.size() > 1)
-        f.figures[static_cast<int>(Which::Second)] = frames[1].paint;
-    for (const Frame& frame : frames) {
-        double& worst = f.figures[static_cast<int>(Which::Worst)];
-        double& worstWithWork = f.figures[static_cast<int>(Which::WorstWithWork)];
-        worst = std::max(worst, frame.paint);
-        worstWithWork = std::max(worstWithWork, frame.withWork);
+    for (int c = 0; c < 2; ++c) {
+        double* figures = f.figures[c];
+        if (!frames.empty())
+            figures[static_cast<int>(Which::First)] = frames[0].paint[c];
+        if (frames.size() > 1)
+            figures[static_cast<int>(Which::Second)] = frames[1].paint[c];
+        for (const Frame& frame : frames) {
+            double& worst = figures[static_cast<int>(Which::Worst)];
+            double& worstWithWork = figures[static_cast<int>(Which::WorstWithWork)];
+            worst = std::max(worst, frame.paint[c]);
+            worstWithWork = std::max(worstWithWork, frame.withWork[c]);
+        }
     }
     frameTimes()[stop].push_back(f);
 }
 
+// The wall clock, in seconds.
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 // Paints frames as the window does: every 16 ms of the run loop's clock
 // while something moves (every third tick otherwise), and soon after work
-// waiting for a frame asks for one; each is timed in process CPU time.
+// waiting for a frame asks for one; each is timed in CPU time on the
+// threads it waits for and on the wall clock.
 class FrameClock {
 public:
     FrameClock() : state_(std::make_shared<State>())
@@ -285,25 +305,35 @@ private:
         State& s = *state;
         s.asked = false;
         auto& loop = fnd::RunLoop::main();
+        const double wallStart = wallSeconds();
         const FrameThreads start;
         {
             ui::Image frame = render::renderScreen(2);
             benchmark::DoNotOptimize(frame);
         }
         const double painted = start.elapsed();
+        const double wall = wallSeconds() - wallStart;
         const std::uint64_t serial = ++s.painted;
-        s.frames.push_back({painted, painted, serial});
+        s.frames.push_back({{painted, wall}, {painted, wall}, serial});
         // The work the frame lets run goes between two marks on the main
         // queue, which runs what is posted in order: what was posted before
         // the frame runs before the first.
-        auto workStart = std::make_shared<std::optional<FrameThreads>>();
-        loop.post([workStart] { workStart->emplace(); });
+        struct WorkStart {
+            std::optional<FrameThreads> threads;
+            double wall = 0;
+        };
+        auto workStart = std::make_shared<WorkStart>();
+        loop.post([workStart] {
+            workStart->threads.emplace();
+            workStart->wall = wallSeconds();
+        });
         loop.frameShown();
         loop.post([weak = std::weak_ptr<State>(state), serial, workStart] {
             if (auto s = weak.lock(); s && !s->frames.empty() && s->frames.back().serial >= serial)
                 for (auto it = s->frames.rbegin(); it != s->frames.rend(); ++it)
                     if (it->serial == serial) {
-                        it->withWork += (*workStart)->elapsed();
+                        it->withWork[static_cast<int>(Reading::Cpu)] += workStart->threads->elapsed();
+                        it->withWork[static_cast<int>(Reading::Wall)] += wallSeconds() - workStart->wall;
                         break;
                     }
         });
@@ -456,14 +486,18 @@ Road* road = nullptr;
 
 std::string benchmarkName(const Stop& stop) { return std::string("BM_PaintScreen/") + stop.name; }
 std::string besideName(const Stop& stop) { return std::string("BM_SignInBeside/") + stop.name; }
-std::string frameName(const Stop& stop, Which which) { return std::string("BM_Frame/") + stop.name + "/" + whichName(which); }
+std::string frameName(const Stop& stop, Which which, Reading reading)
+{
+    return std::string(reading == Reading::Cpu ? "BM_Frame/" : "BM_FrameWall/") + stop.name + "/" + whichName(which);
+}
 
 // Runs the program as a walk of the road that only times frames.
 constexpr const char* kWalkFlag = "--frames-walk";
 constexpr int kExtraWalks = 4; // besides this process's own walk
 
-// Walks the road once and prints each stop's frames as
-// "name count first second worst worst+work".
+// Walks the road once and prints each stop's frames as "name count"
+// followed by first, second, worst and worst+work in CPU time, then the same
+// on the wall clock.
 int walkOnly(int argc, char** argv)
 {
     QGuiApplication qt(argc, argv);
@@ -471,9 +505,13 @@ int walkOnly(int argc, char** argv)
     Road theRoad;
     const bool reached = theRoad.reach(static_cast<int>(stops().size()) - 1, false);
     for (const auto& [name, walks] : frameTimes())
-        for (const StopFrames& f : walks)
-            std::printf("%s %zu %.9f %.9f %.9f %.9f\n", name.c_str(), f.count, f.figures[0], f.figures[1], f.figures[2],
-                        f.figures[3]);
+        for (const StopFrames& f : walks) {
+            std::printf("%s %zu", name.c_str(), f.count);
+            for (const auto& figures : f.figures)
+                for (double figure : figures)
+                    std::printf(" %.9f", figure);
+            std::printf("\n");
+        }
     if (!reached)
         std::fprintf(stderr, "%s\n", theRoad.error().c_str());
     return reached ? 0 : 1;
@@ -489,8 +527,10 @@ void walkElsewhere(const char* self, int walks)
             return;
         char name[128];
         StopFrames f;
-        while (std::fscanf(out, "%127s %zu %lf %lf %lf %lf", name, &f.count, &f.figures[0], &f.figures[1],
-                           &f.figures[2], &f.figures[3]) == 6)
+        auto& c = f.figures[static_cast<int>(Reading::Cpu)];
+        auto& w = f.figures[static_cast<int>(Reading::Wall)];
+        while (std::fscanf(out, "%127s %zu %lf %lf %lf %lf %lf %lf %lf %lf", name, &f.count, &c[0], &c[1], &c[2], &c[3],
+                           &w[0], &w[1], &w[2], &w[3]) == 10)
             frameTimes()[name].push_back(f);
         ::pclose(out);
     }
@@ -506,13 +546,13 @@ bool reachOrSkip(benchmark::State& state, int stop)
 
 // Each round states one walk's frame of the stop, as manual time; a walk
 // that painted too few frames on the way fails it.
-void frame(benchmark::State& state, int stop, Which which)
+void frame(benchmark::State& state, int stop, Which which, Reading reading)
 {
     if (!reachOrSkip(state, stop))
         return;
-    static std::map<std::pair<int, Which>, std::size_t> roundOf;
+    static std::map<std::tuple<int, Which, Reading>, std::size_t> roundOf;
     const auto& walks = frameTimes()[stops()[static_cast<std::size_t>(stop)].name];
-    const std::size_t round = roundOf[{stop, which}]++;
+    const std::size_t round = roundOf[{stop, which, reading}]++;
     if (walks.empty()) {
         state.SkipWithError("no walk reached it");
         return;
@@ -525,7 +565,7 @@ void frame(benchmark::State& state, int stop, Which which)
         return;
     }
     for (auto _ : state)
-        state.SetIterationTime(walk.figures[static_cast<int>(which)]);
+        state.SetIterationTime(walk.figures[static_cast<int>(reading)][static_cast<int>(which)]);
 }
 
 // The sign-in screen's paints beside each round of a stop's repaints, one
@@ -599,15 +639,18 @@ int main(int argc, char** argv)
             ->UseManualTime()
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
-        for (Which which : kWhich) {
-            const std::string figure = frameName(stop, which);
-            benchmark::RegisterBenchmark(figure.c_str(), frame, i, which)
-                ->UseManualTime()
-                ->Iterations(1)
-                ->Repetitions(kExtraWalks + 1)
-                ->Unit(benchmark::kMillisecond);
-            checks.push_back({std::string(stop.name) + " " + whichName(which) + " frame", figure, frameBudget, 1.0, true});
-        }
+        for (Which which : kWhich)
+            for (Reading reading : kReadings) {
+                const std::string figure = frameName(stop, which, reading);
+                benchmark::RegisterBenchmark(figure.c_str(), frame, i, which, reading)
+                    ->UseManualTime()
+                    ->Iterations(1)
+                    ->Repetitions(kExtraWalks + 1)
+                    ->Unit(benchmark::kMillisecond);
+                const std::string label = std::string(stop.name) + " " + whichName(which) + " frame" +
+                                          (reading == Reading::Wall ? ", wall clock" : "");
+                checks.push_back({label, figure, frameBudget, 1.0, true});
+            }
         const std::string label = std::string(stop.name) + " paint";
         const auto signIn = bench::benchmarkNamed(beside, "sign-in beside");
         switch (stop.kind) {

@@ -10,6 +10,7 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -154,21 +155,36 @@ Reply failureReply(Service service, int status, std::string_view text)
     return Reply{};
 }
 
-// Calls `fn` with every accepted connection of the server on `port`: its
-// descriptor and the peer's port.
+// Calls `fn` with every accepted connection of the server on `port`: a
+// descriptor of its own for the connection (closed after), the number the
+// server library holds it by, and the peer's port. Other threads open and
+// close descriptors all the while, so a number may name another file a
+// moment after it was looked at: each is taken as a copy first (pidfd_getfd,
+// which the kernel does in one step) and looked at through that copy, which
+// stays the same file whatever becomes of the number.
 template <class Fn>
 void forEachConnection(int port, Fn&& fn)
 {
+    // Called by number: glibc 2.36 declares the wrappers for C only.
+    const int self = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
+    if (self < 0) {
+        static std::once_flag told;
+        std::call_once(told, [] { std::perror("sandbox: the process's connections cannot be looked at"); });
+        return;
+    }
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
-        const int fd = std::atoi(entry.path().filename().c_str());
+        const int number = std::atoi(entry.path().filename().c_str());
+        const int fd = static_cast<int>(::syscall(SYS_pidfd_getfd, self, number, 0));
+        if (fd < 0)
+            continue; // closed meanwhile
         struct stat st {};
-        if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode))
-            continue;
         sockaddr_storage local{};
         socklen_t len = sizeof local;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) != 0)
-            continue;
+        int listening = 0;
+        socklen_t optLen = sizeof listening;
+        sockaddr_storage peer{};
+        socklen_t peerLen = sizeof peer;
         auto portOf = [](const sockaddr_storage& address) {
             if (address.ss_family == AF_INET)
                 return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in*>(&address)->sin_port));
@@ -176,27 +192,24 @@ void forEachConnection(int port, Fn&& fn)
                 return static_cast<int>(ntohs(reinterpret_cast<const sockaddr_in6*>(&address)->sin6_port));
             return -1;
         };
-        if (portOf(local) != port)
-            continue;
-        int listening = 0;
-        socklen_t optLen = sizeof listening;
-        if (getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && listening)
-            continue;
-        sockaddr_storage peer{};
-        len = sizeof peer;
-        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &len) != 0)
-            continue;
-        fn(fd, portOf(peer));
+        if (fstat(fd, &st) == 0 && S_ISSOCK(st.st_mode) &&
+            getsockname(fd, reinterpret_cast<sockaddr*>(&local), &len) == 0 && portOf(local) == port &&
+            getsockopt(fd, SOL_SOCKET, SO_ACCEPTCONN, &listening, &optLen) == 0 && !listening &&
+            getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLen) == 0)
+            fn(fd, number, portOf(peer));
+        ::close(fd);
     }
+    ::close(self);
 }
 
 // Closes the connection a request came on, without an answer: the server
 // library's descriptor is pointed at /dev/null instead, so the socket goes at
 // once (reset when asked) while the library ends its side of the exchange
-// harmlessly.
+// harmlessly. Called from the request's handler, on the thread that holds
+// the connection: its number names it until the handler returns.
 void closeUnanswered(int port, const httplib::Request& req, bool reset)
 {
-    forEachConnection(port, [&](int fd, int peerPort) {
+    forEachConnection(port, [&](int fd, int number, int peerPort) {
         if (peerPort != req.remote_port)
             return;
         if (reset) {
@@ -208,7 +221,10 @@ void closeUnanswered(int port, const httplib::Request& req, bool reset)
             ::shutdown(fd, SHUT_RDWR);
             return;
         }
-        ::dup2(null, fd);
+        // By number, as the copies are taken: the thread sanitizer, which
+        // does not see the server library's own calls, would otherwise count
+        // the number as opened here and never closed.
+        ::syscall(SYS_dup2, null, number);
         ::close(null);
     });
 }
@@ -521,7 +537,7 @@ RecordedRequest Sandbox::Impl::record(const httplib::Request& req, Service servi
 
 void Sandbox::Impl::shutDownConnections() const
 {
-    forEachConnection(port, [](int fd, int) { ::shutdown(fd, SHUT_RDWR); });
+    forEachConnection(port, [](int fd, int, int) { ::shutdown(fd, SHUT_RDWR); });
 }
 
 std::uint64_t Sandbox::Impl::currentGeneration()

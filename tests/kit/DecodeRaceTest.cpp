@@ -1,0 +1,126 @@
+// The thread sanitizer's suppressions leave our own races reported, those
+// whose one side runs from Qt's event loop (as every task of the app does)
+// included. Only a build with the sanitizer can tell.
+#include "platform/foundation/FileIO.h"
+#include "platform/foundation/Paths.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/kit/WebImage.h"
+#include "platform/ui/Image.h"
+#include "tests/support/PlumgroveTest.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#if defined(__SANITIZE_THREAD__)
+#define PG_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define PG_THREAD_SANITIZER 1
+#endif
+#endif
+
+namespace {
+
+int handedOver = 0; // deliberately plain
+int seenOnMain = -1;
+std::atomic<bool> looked{false};
+std::thread::id raceMainThread;
+
+// Runs on a decode thread while it keeps a downloaded picture: hands the
+// main thread a look at `handedOver`, waits until it has looked (through an
+// atomic that orders nothing), then writes it. Nothing orders the write
+// after the look: a race.
+bool writeAfterTheHandOff(const std::filesystem::path&)
+{
+    if (std::this_thread::get_id() == raceMainThread)
+        return false; // not a decode thread's write
+    fnd::RunLoop::main().post([] {
+        seenOnMain = handedOver;
+        looked.store(true, std::memory_order_relaxed);
+    });
+    while (!looked.load(std::memory_order_relaxed))
+        std::this_thread::yield();
+    handedOver = 1;
+    return false; // the picture is kept
+}
+
+// A child: one picture downloaded, decoded and kept on the decode threads,
+// its result taken on the main thread from Qt's event loop, as the app runs.
+int raceAcrossTheDecodeHandOff(const std::vector<std::string>& args)
+{
+    if (args.size() != 1)
+        return 2;
+    fnd::Paths::setHome(args[0]);
+    raceMainThread = std::this_thread::get_id();
+    const auto png = ui::Image::withColor(ui::Color::red(), {4, 4}).pngData();
+    kit::setImageFetcher([bytes = std::string(png.begin(), png.end())](const std::string&, kit::ImageFetchDone done) {
+        fnd::RunLoop::main().post([bytes, done = std::move(done)] { done(bytes, std::nullopt); });
+        return std::shared_ptr<kit::ImageFetchToken>();
+    });
+    fnd::setWriteFaultForTesting(&writeAfterTheHandOff);
+    bool decoded = false;
+    kit::ImageManager::shared().loadImage("http://img.test/race.png", kit::ImageOptions::None,
+                                          [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) {
+                                              decoded = static_cast<bool>(image);
+                                              fnd::RunLoop::main().quit(0);
+                                          });
+    fnd::RunLoop::main().exec();
+    fnd::setWriteFaultForTesting(nullptr);
+    kit::setImageFetcher(nullptr);
+    return decoded ? 0 : 1;
+}
+const bool raceChildRegistered = pgtest::registerChild("race-across-the-decode-hand-off", &raceAcrossTheDecodeHandOff);
+
+#ifdef PG_THREAD_SANITIZER
+// The text of every file in `folder`.
+std::string readAll(const std::filesystem::path& folder)
+{
+    std::string all;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        std::ifstream in(entry.path());
+        std::ostringstream text;
+        text << in.rdbuf();
+        all += text.str();
+    }
+    return all;
+}
+#endif
+
+using ThreadSanitizerTest = pgtest::Test;
+
+// With the suppressions the tests run under (ctest's tsan preset names
+// them), the child's race is reported: its write on the decode thread, and
+// its read on the main thread from Qt's event loop.
+TEST_F(ThreadSanitizerTest, ARaceAcrossTheDecodeHandOffIsReported)
+{
+#ifndef PG_THREAD_SANITIZER
+    GTEST_SKIP() << "only a build with the thread sanitizer reports races";
+#else
+    const char* given = std::getenv("TSAN_OPTIONS");
+    const std::string before = given ? given : "";
+    if (before.find("suppressions=") == std::string::npos)
+        GTEST_SKIP() << "no suppressions named in TSAN_OPTIONS (ctest --preset tsan names them)";
+    const auto logs = home() / "tsan";
+    std::filesystem::create_directories(logs);
+    // Later options win over the same ones given before.
+    const std::string options = before + ":log_path=" + (logs / "report").string() + ":halt_on_error=0:exitcode=66";
+    ::setenv("TSAN_OPTIONS", options.c_str(), 1);
+    const int code = pgtest::runChild("race-across-the-decode-hand-off", {home().string()});
+    ::setenv("TSAN_OPTIONS", before.c_str(), 1);
+
+    const std::string report = readAll(logs);
+    EXPECT_EQ(code, 66) << "the sanitizer ends a program that reported a race with its exit code";
+    EXPECT_NE(report.find("WARNING: ThreadSanitizer: data race"), std::string::npos) << report;
+    EXPECT_NE(report.find("writeAfterTheHandOff"), std::string::npos) << report;
+    EXPECT_NE(report.find("libQt6Core"), std::string::npos) << "the read ran from Qt's event loop:\n" << report;
+#endif
+}
+
+} // namespace
