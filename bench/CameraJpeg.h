@@ -87,8 +87,9 @@ inline std::array<Code, 12> dcCodes()
 }
 
 // A block whose only coefficient is its DC, `difference` from the previous
-// block's of the same component; its AC is the end of block alone, code 0.
-inline void block(Bits& bits, const std::array<Code, 12>& codes, int difference)
+// block's of the same component; its AC is the end of block alone, code 0
+// (none in a progressive file's first scan, which holds the DCs alone).
+inline void block(Bits& bits, const std::array<Code, 12>& codes, int difference, bool acToo = true)
 {
     const int magnitude = difference < 0 ? -difference : difference;
     int size = 0;
@@ -98,13 +99,17 @@ inline void block(Bits& bits, const std::array<Code, 12>& codes, int difference)
     bits.put(code.bits, code.length);
     if (size != 0)
         bits.put(static_cast<unsigned>(difference < 0 ? difference + (1 << size) - 1 : difference), size);
-    bits.put(0, 1);
+    if (acToo)
+        bits.put(0, 1);
 }
 
 } // namespace jpeg
 
-// A JPEG of `width` x `height` pixels (each 1 to 65500) of one colour.
-inline std::string cameraJpeg(int width, int height, Rgb colour = {})
+// A JPEG of `width` x `height` pixels (each 1 to 65500) of one colour. A
+// progressive one is its DC scan alone, which a decoder reads as the whole
+// (no later scan adds detail to one colour); the decoder still keeps every
+// block's coefficients while it reads it.
+inline std::string cameraJpeg(int width, int height, Rgb colour = {}, bool progressive = false)
 {
     // The DC of a flat block is eight times its level around 128; with a
     // quantiser of 1 it is kept whole.
@@ -120,7 +125,7 @@ inline std::string cameraJpeg(int width, int height, Rgb colour = {})
     out += "\xFF\xD8";
     jpeg::marker(out, 0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
     jpeg::marker(out, 0xDB, std::string(1, '\0') + std::string(64, '\x01'));
-    jpeg::marker(out, 0xC0, std::string(1, '\x08') + u16(height) + u16(width) + std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
+    jpeg::marker(out, progressive ? 0xC2 : 0xC0, std::string(1, '\x08') + u16(height) + u16(width) + std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
     std::string tables(1, '\0');
     for (unsigned char count : jpeg::kDcCounts)
         tables.push_back(static_cast<char>(count));
@@ -128,16 +133,16 @@ inline std::string cameraJpeg(int width, int height, Rgb colour = {})
         tables.push_back(symbol);
     tables += std::string("\x10\x01", 2) + std::string(15, '\0') + std::string(1, '\0');
     jpeg::marker(out, 0xC4, tables);
-    jpeg::marker(out, 0xDA, std::string("\x03\x01\0\x02\0\x03\0\0\x3F\0", 10));
+    jpeg::marker(out, 0xDA, std::string("\x03\x01\0\x02\0\x03\0\0", 8) + (progressive ? std::string(2, '\0') : std::string("\x3F\0", 2)));
 
     const auto codes = jpeg::dcCodes();
     jpeg::Bits bits(out);
     for (long long unit = 0; unit < units; ++unit) {
         const bool first = unit == 0;
         for (int i = 0; i < 4; ++i)
-            jpeg::block(bits, codes, first && i == 0 ? y : 0);
-        jpeg::block(bits, codes, first ? cb : 0);
-        jpeg::block(bits, codes, first ? cr : 0);
+            jpeg::block(bits, codes, first && i == 0 ? y : 0, !progressive);
+        jpeg::block(bits, codes, first ? cb : 0, !progressive);
+        jpeg::block(bits, codes, first ? cr : 0, !progressive);
     }
     bits.finish();
     out += "\xFF\xD9";

@@ -14,6 +14,10 @@
 // then the photos of that topic (39: its first floors given six each) paged
 // through in the photo browser: resident memory after 5 and after 20 pages,
 // at most 20 MB apart.
+//
+// And in a process of its own, the peak a few huge progressive photos add
+// (a 12000 x 9000 and an 8000 x 6000 in the first topic's floors), against
+// the 64 MB any one picture may add.
 #include "bench/CameraPhoto.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
@@ -48,6 +52,8 @@ constexpr int kFewPhotos = 5;
 constexpr int kManyPhotos = 20;
 constexpr double kPhotoBudgetMB = 20;
 constexpr double kPeakBudgetMB = 250;
+// Any one picture, of any kind or size, adds at most this to the peak.
+constexpr double kHugePictureBudgetMB = 64;
 
 const char* const kTopic = "今年的明前龙井到了，分享几张开汤图";
 const char* const kTopicText = "托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。"
@@ -144,6 +150,44 @@ bool makeCameraData(const std::filesystem::path& data)
     return !ec;
 }
 
+// The sample data with the first topic's second floor holding one
+// progressive 12000 x 9000 photo and its third one progressive 8000 x 6000
+// (a few hundred kB each, whose decoders would keep every block's
+// coefficients); false when it could not be made.
+bool makeHugePictureData(const std::filesystem::path& data)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
+    std::ifstream in(data / "community.json");
+    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
+    in.close();
+    if (ec || !community.is_object())
+        return false;
+    const struct {
+        int floor, width, height;
+    } huge[] = {{2, 12000, 9000}, {3, 8000, 6000}};
+    for (auto& post : community["posts"]) {
+        const int floor = post.value("floor", 0);
+        for (const auto& h : huge) {
+            if (post.value("topic_id", std::string()) != "5001" || floor != h.floor)
+                continue;
+            const std::string name = "huge_" + std::to_string(h.width) + "x" + std::to_string(h.height);
+            std::ofstream(data / "images" / (name + ".jpg"), std::ios::binary)
+                << bench::cameraJpeg(h.width, h.height, {}, true);
+            community["images"].push_back({{"id", name},
+                                           {"file", name + ".jpg"},
+                                           {"pixel_size", {h.width, h.height}},
+                                           {"uploader_id", "20002"},
+                                           {"create_time", "2016-04-02 08:00:00.000"},
+                                           {"thumbs", sandbox::Json::array()}});
+            post["image_ids"] = sandbox::Json::array({name});
+        }
+    }
+    std::ofstream(data / "community.json") << community.dump();
+    return true;
+}
+
 const std::string kSignIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\ntype zhuying_qf\n"
                             "tap #passwordTxtField\ntype Bamboo2016\nkey return\nwaitfor \"热门话题\" 20\n"
                             "waitfor \"" +
@@ -207,6 +251,50 @@ int measureCameraPictures()
     return 0;
 }
 
+// The peak the huge pictures add: the first topic opened and read down to
+// its third floor, against the resident memory just before.
+int measureHugePictures()
+{
+    const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-huge-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    fnd::Paths::setHome(home);
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
+    std::string error;
+    double before = 0, peak = 0;
+    if (!makeHugePictureData(home / "data")) {
+        error = "the pictures could not be made";
+    } else {
+        bench::SandboxProcess server(home / "sandbox-settings.json", home / "data");
+        if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
+            error = "the sandbox did not start";
+        } else {
+            bench::launchApp();
+            auto& app = ui::Application::shared();
+            const std::string topic = std::string("\"") + kTopic + "\"";
+            if (step(kSignIn, error)) {
+                before = residentMB();
+                // The peak from here on: Linux starts it again from what is resident.
+                std::ofstream("/proc/self/clear_refs") << "5";
+                if (step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+                    step("scroll down\nwait 2\nscroll down\nwait 2\n", error))
+                    peak = bench::peakResidentMB();
+            }
+            app.terminate();
+            fnd::RunLoop::main().runUntilIdle();
+        }
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(home, ec);
+    const std::string label = "peak added by a floor of a 12000x9000 and one of an 8000x6000 progressive photo";
+    if (!error.empty()) {
+        bench::reportMissing(label, error, 1.0);
+        return 1;
+    }
+    std::printf("resident before the topic: %.1f MB; peak while it shows its huge photos: %.1f MB\n", before, peak);
+    bench::report(label, {"", peak - before, "MB"}, {"budget", kHugePictureBudgetMB, "MB"}, 1.0);
+    return 0;
+}
+
 int measure()
 {
     const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-memory-" + std::to_string(::getpid()));
@@ -262,16 +350,18 @@ int main(int argc, char** argv)
 {
     // scripts/bench hands every program its arguments: a filter that does not
     // take this one leaves it out.
-    bool cameraPictures = false;
+    bool cameraPictures = false, hugePictures = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         cameraPictures = cameraPictures || arg == "--camera-pictures";
+        hugePictures = hugePictures || arg == "--huge-pictures";
         if (arg.rfind("--benchmark_filter=", 0) == 0 &&
             !std::regex_search("BM_TopicDetailMemory", std::regex(arg.substr(19))))
             return 0;
     }
-    if (!cameraPictures) {
+    if (!cameraPictures && !hugePictures) {
         const int camera = bench::runInOwnProcess("--camera-pictures");
+        const int huge = bench::runInOwnProcess("--huge-pictures");
         const int topic = [&] {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             QGuiApplication qt(argc, argv);
@@ -280,10 +370,10 @@ int main(int argc, char** argv)
             std::filesystem::create_directories(snapshotFolder(), ec);
             return measure();
         }();
-        return camera != 0 ? camera : topic;
+        return camera != 0 ? camera : huge != 0 ? huge : topic;
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
-    return measureCameraPictures();
+    return hugePictures ? measureHugePictures() : measureCameraPictures();
 }

@@ -69,16 +69,12 @@ double scaleForURL(const std::string& url)
 
 ui::Image decode(const std::string& bytes, const std::string& url, double factor, ui::DecodeFailure* failure = nullptr)
 {
-    std::vector<std::uint8_t> data(bytes.begin(), bytes.end());
-    return ui::Image::fromData(data, scaleForURL(url), factor, failure);
+    return ui::Image::fromBytes(bytes, scaleForURL(url), factor, failure);
 }
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
 
-ui::Size pixelSizeOf(const std::string& bytes)
-{
-    return ui::Image::pixelSizeOfData(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-}
+ui::Size pixelSizeOf(const std::string& bytes) { return ui::Image::pixelSizeOfBytes(bytes); }
 
 // What a decoded picture holds in memory.
 std::size_t decodedBytes(const ui::Image& image)
@@ -223,6 +219,31 @@ class DecodeThreads {
 public:
     using Job = std::function<void()>;
 
+    // Memory a decode holds from before it starts until its picture reaches
+    // the main thread, given back as the last copy goes.
+    class Hold {
+    public:
+        Hold(DecodeThreads& owner, std::size_t bytes) : owner_(owner), bytes_(bytes) {}
+        ~Hold() { owner_.giveBack(bytes_); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+        // The decode has ended: only its picture is held now.
+        void keep(std::size_t bytes)
+        {
+            if (bytes < bytes_)
+                owner_.giveBack(std::exchange(bytes_, bytes) - bytes);
+        }
+
+    private:
+        DecodeThreads& owner_;
+        std::size_t bytes_;
+    };
+
+    // Decodes together, with their pictures on their way to the main thread,
+    // hold at most this: a decode that needs more runs alone, so two large
+    // ones never add up.
+    static constexpr std::size_t kDecodingBytes = std::size_t{24} << 20;
+
     void submit(Job job)
     {
         std::lock_guard lock(mutex_);
@@ -232,6 +253,26 @@ public:
         fnd::RunLoop::main().beginOutsideWork();
         jobs_.push_back(std::move(job));
         wake_.notify_one();
+    }
+
+    // On a decode thread: waits until `bytes` fit beside what the others
+    // hold. None when the decodes were dropped meanwhile.
+    std::shared_ptr<Hold> hold(std::size_t bytes)
+    {
+        std::unique_lock lock(mutex_);
+        const std::uint64_t round = dropped_;
+        room_.wait(lock, [&] { return dropped_ != round || held_ == 0 || held_ + bytes <= kDecodingBytes; });
+        if (dropped_ != round)
+            return nullptr;
+        held_ += bytes;
+        mostHeld_ = std::max(mostHeld_, held_);
+        return std::make_shared<Hold>(*this, bytes);
+    }
+
+    std::size_t mostHeld(bool restart)
+    {
+        std::lock_guard lock(mutex_);
+        return restart ? std::exchange(mostHeld_, held_) : mostHeld_;
     }
 
     // Drops the jobs not started and waits for the running ones.
@@ -262,11 +303,24 @@ public:
 private:
     static constexpr int kThreads = 2;
 
+    // A job waiting for memory gives up too: what it would hold back may be a
+    // picture the main thread, waiting here, has yet to take.
     void dropQueued()
     {
         for (std::size_t i = jobs_.size(); i > 0; --i)
             fnd::RunLoop::main().endOutsideWork();
         jobs_.clear();
+        ++dropped_;
+        room_.notify_all();
+    }
+
+    void giveBack(std::size_t bytes)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            held_ -= bytes;
+        }
+        room_.notify_all();
     }
 
     void work()
@@ -290,11 +344,13 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_;
+    std::condition_variable wake_, idle_, room_;
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
     int running_ = 0;
     bool stopping_ = false;
+    std::size_t held_ = 0, mostHeld_ = 0;
+    std::uint64_t dropped_ = 0;
 };
 
 DecodeThreads& decodeThreads()
@@ -502,8 +558,12 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
     const std::filesystem::path path = ImageCache::shared().diskPath(url);
     const bool keep = from == ImageCacheType::None && load.toDisk;
     decodeThreads().submit([url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
+        auto held = decodeThreads().hold(ui::Image::decodingBytes(bytes, factor > 0 ? factor : 1));
+        if (!held)
+            return; // dropped meanwhile
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image = decode(bytes, url, factor > 0 ? factor : 1, &failure);
+        held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
         bool kept = true;
         if (!image && !tooLarge && from == ImageCacheType::Disk) {
@@ -513,7 +573,7 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
             // Whole but not synced: a picture lost to a power cut is fetched again.
             kept = fnd::writeFileAtomically(path, bytes, 0644, fnd::WriteDurability::Whole);
         }
-        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept, tooLarge]() mutable {
+        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept, tooLarge, held]() mutable {
             finishDecode(url, id, std::move(image), source, from, kept, tooLarge);
         });
     });
@@ -993,9 +1053,12 @@ void ImageManager::cancel(const std::shared_ptr<ImageOperation>& operation)
 
 std::size_t ImageManager::runningDownloads() const { return loads().size(); }
 
+std::size_t ImageManager::mostDecodingBytes() const { return decodeThreads().mostHeld(false); }
+
 void ImageManager::reset()
 {
     cancelLoads();
+    decodeThreads().mostHeld(true);
     failedURLs().clear();
     ImageCache::shared().clearMemory();
 }

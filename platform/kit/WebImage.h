@@ -180,6 +180,11 @@ public:
     void cancel(const std::shared_ptr<ImageOperation>& operation);
     // Addresses whose picture is on its way: read, downloaded or decoded (tests).
     std::size_t runningDownloads() const;
+    // The most memory decodes held at once since the last reset, each from
+    // before it starts until its picture reaches the main thread (tests).
+    // Together they hold at most a few screens of pixels; one that needs
+    // more runs alone.
+    std::size_t mostDecodingBytes() const;
     // Forgets failed addresses, cancels downloads and decodes, empties the
     // memory cache (tests).
     void reset();

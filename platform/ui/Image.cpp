@@ -3,6 +3,7 @@
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/internal/KeptRasters.h"
+#include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Bundle.h"
@@ -167,13 +168,20 @@ QSize svgPixels(const QSvgRenderer& svg, double scale)
             std::max(1, static_cast<int>(std::ceil(pt.height() * scale)))};
 }
 
-// The most bytes one decode may take: Qt's own bound, which refuses a larger
-// picture (0 there: none).
+// The most bytes one decode may take at its peak, with what its reader holds
+// beside the pixels: any one picture then adds a bounded share to what the
+// application holds, whatever its kind or size; a phone camera's 12-MP photo
+// is still read whole. Qt's own bound refuses a larger picture anyway.
 double decodeLimitBytes()
 {
     const int megabytes = QImageReader::allocationLimit();
-    return megabytes > 0 ? megabytes * 1048576.0 : std::numeric_limits<double>::infinity();
+    const double limit = static_cast<double>(kDecodeLimitBytes);
+    return megabytes > 0 ? std::min(limit, megabytes * 1048576.0) : limit;
 }
+
+// Reading twice the wanted size costs four times its pixels and more: only
+// where that stays this small (a photo across the screen's width).
+constexpr double kHeadroomBytes = 16.0 * 1048576;
 
 // `stored` at `share` of its sides, each rounded to whole pixels (at least one).
 QSize atShare(QSize stored, double share)
@@ -184,27 +192,24 @@ QSize atShare(QSize stored, double share)
             std::max(1, static_cast<int>(std::lround(stored.height() * share)))};
 }
 
-// What reading `stored` at `share` takes: a JPEG is decoded at the eighth of
-// its size at or above the share before it is brought to it.
-double readBytes(QSize stored, double share)
-{
-    const QSize decoded = atShare(stored, share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8);
-    return 4.0 * decoded.width() * decoded.height();
-}
+double bytesOf(QSize pixels) { return 4.0 * pixels.width() * pixels.height(); }
 
-// The share of `stored` the reader brings a picture wanted at `factor` to:
-// with `headroom`, twice the wanted size where memory allows, so the reader
-// drops only detail finer than the wanted pixels and the one resample to
-// them is the painter's; otherwise `factor` itself, or the largest eighth
-// within the bound not under it. 0: no share of at least `factor` fits.
-double readShare(QSize stored, double factor, bool headroom)
+// The most a reader holds reading `stored` at `share` of its sides, then
+// brought to `wanted` (when valid): libjpeg decodes at the eighth at or
+// above the share, beside the coefficients a JPEG of several scans keeps,
+// and Qt scales that to the share; any other reader reads the whole first.
+double peakBytes(const detail::PictureHeader& header, QSize stored, double share, QSize wanted)
 {
-    const double limit = decodeLimitBytes();
-    const double twice = std::min(1.0, headroom ? 2 * factor : factor);
-    if (readBytes(stored, twice) <= limit)
-        return twice;
-    const double fits = std::floor(8 * std::sqrt(limit / readBytes(stored, 1))) / 8;
-    return fits >= factor ? std::min(fits, twice) : 0;
+    const QSize read = atShare(stored, share);
+    double first = 0;
+    if (header.jpeg) {
+        const double eighth = share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8;
+        first = header.coefficientBytes + bytesOf(atShare(stored, eighth)) + (eighth != share ? bytesOf(read) : 0);
+    } else {
+        first = header.wholeBytesPerPixel * stored.width() * stored.height() + (share < 1 ? bytesOf(read) : 0);
+    }
+    const double brought = wanted.isValid() && wanted != read ? bytesOf(read) + bytesOf(wanted) : 0;
+    return std::max(first, brought);
 }
 
 // `picture` brought to `pixels` as the painter draws it into a rect of that
@@ -228,63 +233,107 @@ QImage resampled(QImage picture, QSize pixels)
     return out;
 }
 
+// How a picture is read: at `share` of its stored sides, then brought to
+// `wanted` (when valid), holding at most `peak` bytes meanwhile.
+struct RasterPlan {
+    QSize stored; // as stored (before turning upright), invalid when the header tells none
+    QSize wanted;
+    double share = 1;
+    double peak = 0;
+    DecodeFailure failure = DecodeFailure::None;
+};
+
+// The plan for the reader's picture upright at `factor(longer, shorter)` of
+// its stored sides (below 1 only: never enlarged), each rounded to whole
+// pixels; with `headroom`, read at twice that where it costs little, so the
+// reader drops only detail finer than the wanted pixels and the one resample
+// to them is the painter's; otherwise as the reader scales it. With
+// `shrink`, a picture too large at that share comes at the largest eighth
+// below it that fits; otherwise one whose peak would pass the bound is
+// refused as too large before anything is decoded.
+template <class Factor>
+RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink)
+{
+    RasterPlan plan;
+    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
+    reader.setAutoTransform(true);
+    // The header is read before the reader reads past it.
+    QIODevice* device = reader.device();
+    if (device && !device->isOpen())
+        device->open(QIODevice::ReadOnly);
+    const detail::PictureHeader header =
+        detail::readPictureHeader(device ? device->peek(detail::kPictureHeadBytes) : QByteArray());
+    plan.stored = reader.size();
+    if (!plan.stored.isValid() || plan.stored.isEmpty())
+        return plan;
+    const double longer = std::max(plan.stored.width(), plan.stored.height());
+    const double shorter = std::min(plan.stored.width(), plan.stored.height());
+    const double f = factor(longer, shorter);
+    const double limit = decodeLimitBytes();
+    const auto cost = [&](double share, QSize wanted) { return peakBytes(header, plan.stored, share, wanted); };
+    if (f > 0 && f < 1)
+        plan.wanted = atShare(plan.stored, f);
+    plan.share = plan.wanted.isValid() ? f : 1;
+    const double twice = std::min(1.0, 2 * plan.share);
+    if (headroom && plan.wanted.isValid() && cost(twice, plan.wanted) <= std::min(limit, kHeadroomBytes))
+        plan.share = twice;
+    // Only a JPEG is read smaller; any other reader (PNG) reads whole and
+    // resamples what it read itself. Drawn at a quarter or more of its
+    // size, it is read whole where that fits and resampled once, as the
+    // painter draws it; far smaller, the reader's averaging goes first.
+    if (!header.jpeg && plan.share >= 0.5 && plan.share < 1 && plan.wanted.isValid() &&
+        cost(1, plan.wanted) <= limit)
+        plan.share = 1;
+    for (int eighths = static_cast<int>(std::ceil(plan.share * 8)) - 1;
+         shrink && eighths > 0 && cost(plan.share, plan.wanted) > limit; --eighths) {
+        plan.share = eighths / 8.0;
+        plan.wanted = {};
+    }
+    plan.peak = cost(plan.share, plan.wanted);
+    if (plan.peak > limit)
+        plan.failure = DecodeFailure::TooLarge;
+    return plan;
+}
+
 struct RasterRead {
     QImage pixels; // upright; null when it failed
     QSize stored;  // as stored (before turning upright), invalid when the header tells none
     DecodeFailure failure = DecodeFailure::None;
 };
 
-// The reader's picture upright at `factor(longer, shorter)` of its stored
-// sides (below 1 only: never enlarged), each rounded to whole pixels; with
-// `headroom`, read larger and resampled once as the painter draws (see
-// readShare), otherwise as the reader scales it. A
-// picture larger than a decode may hold is refused as too large before it
-// is read; one that fails to read when its size came near the bound is taken
-// as refused for its size too, never as damaged.
+// The reader's picture as planRaster plans it. One that fails to read when
+// its peak came near the bound is taken as refused for its size too, never
+// as damaged.
 template <class Factor>
-RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom)
+RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink = false)
 {
+    RasterPlan plan = planRaster(reader, factor, headroom, shrink);
     RasterRead out;
-    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
-    reader.setAutoTransform(true);
-    out.stored = reader.size();
-    const bool known = out.stored.isValid() && !out.stored.isEmpty();
-    QSize wanted;
-    double share = 1;
-    if (known) {
-        const double longer = std::max(out.stored.width(), out.stored.height());
-        const double shorter = std::min(out.stored.width(), out.stored.height());
-        const double f = factor(longer, shorter);
-        if (f > 0 && f < 1)
-            wanted = atShare(out.stored, f);
-        share = readShare(out.stored, wanted.isValid() ? f : 1, headroom);
-        if (share <= 0) {
-            out.failure = DecodeFailure::TooLarge;
-            return out;
-        }
-        // Only a JPEG is read smaller; any other reader (PNG) reads whole and
-        // resamples what it read itself. Drawn at a quarter or more of its
-        // size, it is read whole where that fits and resampled once, as the
-        // painter draws it; far smaller, the reader's averaging goes first.
-        if (share >= 0.5 && share < 1 && wanted.isValid() && reader.format() != "jpeg" &&
-            readBytes(out.stored, 1) <= decodeLimitBytes())
-            share = 1;
-        if (share < 1)
-            reader.setScaledSize(atShare(out.stored, share));
-    }
+    out.stored = plan.stored;
+    out.failure = plan.failure;
+    if (plan.failure != DecodeFailure::None)
+        return out;
+    if (plan.share < 1)
+        reader.setScaledSize(atShare(plan.stored, plan.share));
     out.pixels = reader.read();
     if (out.pixels.isNull()) {
-        // Formats of more than four bytes a pixel reach the bound sooner.
-        const bool nearBound = known && 2 * readBytes(out.stored, share) > decodeLimitBytes();
-        out.failure = nearBound ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
+        out.failure = 2 * plan.peak > decodeLimitBytes() ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
         return out;
     }
-    if (wanted.isValid()) {
+    if (plan.wanted.isValid()) {
         if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-            wanted.transpose();
-        out.pixels = resampled(std::move(out.pixels), wanted);
+            plan.wanted.transpose();
+        out.pixels = resampled(std::move(out.pixels), plan.wanted);
     }
     return out;
+}
+
+// What an SVG's raster at `factor` of its own size at the screen's scale holds.
+double svgRasterBytes(const QSvgRenderer& svg, double factor)
+{
+    const QSize own = svgPixels(svg, Screen::main().scale());
+    const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
+    return px.width * px.height * 4;
 }
 
 // `keep`: a bundle picture, whose large rasters are kept between launches.
@@ -308,7 +357,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         // at, and never past what a raster's decode may take.
         const QSize own = svgPixels(svg, s);
         const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
-        if (px.width * px.height * 4 > decodeLimitBytes()) {
+        if (svgRasterBytes(svg, factor) > decodeLimitBytes()) {
             fnd::logWarning("an SVG picture declares a size too large to draw");
             if (failure)
                 *failure = DecodeFailure::TooLarge;
@@ -519,21 +568,22 @@ Image Image::themed(std::string_view themeFolder, std::string_view name)
 namespace {
 // The file decoded upright at `factor(longer, shorter)` of its stored size
 // (below 1 only: never enlarged), each side rounded to whole pixels, so a
-// camera photo never takes its full size in memory; at `scale`, or as large
-// in points when `keepPoints`.
+// camera photo never takes its full size in memory; at `scale`. With
+// `fitted`, one too large for a decode at that share comes at the largest
+// eighth that fits, as large in points.
 template <class Factor>
-Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor, bool keepPoints = false)
+Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor, bool fitted = false)
 {
     QImageReader reader(QString::fromStdString(path.string()));
     // Album photos go to the pickers as the reader scales them: as quick as it.
-    RasterRead read = readRaster(reader, factor, false);
+    RasterRead read = readRaster(reader, factor, false, fitted);
     if (read.pixels.isNull()) {
         fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode: "
                                                                              : "image could not be decoded: ") +
                         path.string());
         return {};
     }
-    if (keepPoints && read.stored.isValid() && !read.stored.isEmpty())
+    if (fitted && read.stored.isValid() && !read.stored.isEmpty())
         scale *= static_cast<double>(std::max(read.pixels.width(), read.pixels.height())) /
                  std::max(read.stored.width(), read.stored.height());
     return detail::imageFromQImage(std::move(read.pixels), scale, path.filename().string());
@@ -563,12 +613,7 @@ Image Image::contentsOfFile(const std::filesystem::path& path)
 {
     if (path.extension() != ".svg") {
         // Whole, unless that is more than a decode may hold: the largest eighth that is not.
-        return decodedSmaller(
-            path, scaleFromName(path.stem().string()),
-            [](double longer, double shorter) {
-                return std::floor(8 * std::sqrt(decodeLimitBytes() / (4 * longer * shorter))) / 8;
-            },
-            true);
+        return decodedSmaller(path, scaleFromName(path.stem().string()), [](double, double) { return 1.0; }, true);
     }
     return svgFileSmaller(path, [](double, double) { return 1.0; });
 }
@@ -589,13 +634,43 @@ Image Image::contentsOfFileCovering(const std::filesystem::path& path, double sh
     return decodedSmaller(path, scale, factor);
 }
 
+namespace {
+QByteArray wrapped(std::string_view bytes) { return QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())); }
+std::string_view viewOf(const std::vector<std::uint8_t>& bytes)
+{
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+} // namespace
+
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor, DecodeFailure* failure)
 {
-    QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    return fromBytes(viewOf(bytes), scale, factor, failure);
+}
+
+// The bytes are read before this returns: none is copied.
+Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure)
+{
+    const QByteArray data = wrapped(bytes);
     Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure);
     if (!image && failure && *failure == DecodeFailure::None)
         *failure = DecodeFailure::NotAPicture;
     return image;
+}
+
+std::size_t Image::decodingBytes(std::string_view bytes, double factor)
+{
+    QByteArray data = wrapped(bytes);
+    factor = factor > 0 && factor < 1 ? factor : 1;
+    if (looksLikeSvg(data)) {
+        QSvgRenderer svg(data);
+        const double raster = svg.isValid() ? svgRasterBytes(svg, factor) : 0;
+        return raster <= decodeLimitBytes() ? static_cast<std::size_t>(raster) : 0;
+    }
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const RasterPlan plan = planRaster(reader, [factor](double, double) { return factor; }, true, false);
+    return plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0;
 }
 
 Size Image::decodedPixelSize(Size source, double factor)
@@ -605,10 +680,11 @@ Size Image::decodedPixelSize(Size source, double factor)
     return {std::max(1.0, std::round(source.width * factor)), std::max(1.0, std::round(source.height * factor))};
 }
 
-Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes)
+Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes) { return pixelSizeOfBytes(viewOf(bytes)); }
+
+Size Image::pixelSizeOfBytes(std::string_view bytes)
 {
-    QByteArray data =
-        QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    QByteArray data = wrapped(bytes);
     if (looksLikeSvg(data)) {
         QSvgRenderer svg(data);
         if (!svg.isValid())

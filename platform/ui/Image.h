@@ -3,6 +3,7 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Geometry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -22,6 +23,11 @@ enum class ImageOrientation { Up, Down, Left, Right };
 // Why a decode gave no image: the bytes are no picture (or a damaged one), or
 // the picture is larger than a decode may hold at the share asked.
 enum class DecodeFailure { None, NotAPicture, TooLarge };
+
+// The most memory one decode may hold at its peak, with what its reader
+// keeps beside the pixels: any one picture adds at most about this much to
+// what the application holds, whatever its kind or size.
+inline constexpr std::size_t kDecodeLimitBytes = std::size_t{48} << 20;
 
 // An immutable bitmap with a scale (pixels per point). Copies share the
 // pixels. A default-constructed Image is "no image".
@@ -58,13 +64,21 @@ public:
     // at that share of its own size at the screen's scale, the same in
     // points; one whose raster would pass Qt's allocation limit for a
     // raster's decode is null, too large.
+    // A decode whose peak would pass kDecodeLimitBytes is refused, too large.
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1,
                           DecodeFailure* failure = nullptr);
+    // The same from bytes held elsewhere, none of them copied.
+    static Image fromBytes(std::string_view bytes, double scale = 1, double factor = 1, DecodeFailure* failure = nullptr);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
     // header alone (nothing is decoded); 0 x 0 when the header tells none.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);
+    static Size pixelSizeOfBytes(std::string_view bytes);
+    // The most memory fromData holds at once decoding `bytes` with `factor`
+    // (what the reader keeps beside the pixels it reads and makes), read
+    // from their header alone; 0 when it would refuse them or they tell none.
+    static std::size_t decodingBytes(std::string_view bytes, double factor = 1);
     static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);
     // A copy of 32-bit pixels in the machine's byte order as 0xAARRGGBB words,
     // premultiplied, `bytesPerLine` apart (decoded video frames). Null when

@@ -458,6 +458,45 @@ TEST_F(WebImageTest, APhotoTooLargeToDecodeWholeIsKeptAndServedSmaller)
     }
 }
 
+// Decodes hold their memory from before they start until their pictures
+// reach the main thread: two 12-MP photos asked whole, each more than
+// decodes may hold together, are decoded one after the other. A progressive
+// photo whose decode would hold more than any one may, at any size it is
+// drawn, is refused as a picture that fails: its view keeps the placeholder.
+TEST_F(WebImageTest, LargeDecodesRunOneAtATimeAndAProgressivePhotoPastTheBoundIsRefused)
+{
+    auto& manager = kit::ImageManager::shared();
+    std::vector<ui::Size> whole;
+    const std::string first = "http://img.test/whole-1.jpg", second = "http://img.test/whole-2.jpg";
+    for (const std::string& url : {first, second})
+        manager.loadImage(url, kit::ImageOptions::None,
+                          [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) {
+                              whole.push_back(image.pixelSize());
+                          });
+    network.finish(first, bench::cameraJpeg(4000, 3000));
+    network.finish(second, bench::cameraJpeg(4000, 3000, {10, 20, 30}));
+    pump();
+    EXPECT_EQ(whole, (std::vector<ui::Size>{{4000, 3000}, {4000, 3000}}));
+    const std::size_t onePhoto = std::size_t{4000} * 3000 * 4;
+    EXPECT_GE(manager.mostDecodingBytes(), onePhoto);
+    EXPECT_LT(manager.mostDecodingBytes(), 2 * onePhoto);
+
+    const std::string url = "http://img.test/progressive-108mp.jpg";
+    auto view = ui::ImageView::make({0, 0, 100, 75});
+    window->addSubview(view);
+    std::optional<long> error;
+    kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None,
+                         [&](const ui::Image& image, const std::optional<fnd::Error>& e, kit::ImageCacheType,
+                             const std::string&) {
+                             EXPECT_FALSE(image);
+                             error = e ? e->code : 0;
+                         });
+    network.finish(url, bench::cameraJpeg(12000, 9000, {}, true));
+    pump();
+    EXPECT_EQ(error, kit::kWebImageErrorRefused);
+    EXPECT_EQ(view->image(), placeholder);
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

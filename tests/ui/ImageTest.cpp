@@ -313,8 +313,59 @@ TEST_F(Images, APictureTooLargeToDecodeIsToldFromOneThatIsNoPicture)
     const auto path = home() / "camera.jpg";
     ASSERT_TRUE(fnd::writeFileAtomically(path, camera));
     const Image file = Image::contentsOfFile(path);
-    EXPECT_EQ(file.pixelSize(), Size(6000, 4500));
+    EXPECT_EQ(file.pixelSize(), Size(4000, 3000));
     EXPECT_EQ(file.size(), Size(8000, 6000));
+}
+
+// What a decode holds is bounded with what its reader keeps beside the
+// pixels: libjpeg keeps the coefficients of a progressive JPEG at its whole
+// size however small it is read, so a large one is refused at any share
+// (from memory and from a file alike), while a baseline one of the same
+// size, or a small progressive one, is read at the share asked.
+TEST_F(Images, ADecodeHoldsNoMoreThanItsBoundWithWhatItsReaderKeeps)
+{
+    struct Case {
+        const char* name;
+        int width, height;
+        bool progressive;
+        double factor;
+        Size decoded; // 0 x 0: refused, too large
+    };
+    const Case cases[] = {
+        {"a 48-MP baseline photo at a tenth", 8000, 6000, false, 0.1, {800, 600}},
+        {"a 48-MP progressive photo at a tenth", 8000, 6000, true, 0.1, {}},
+        {"a 108-MP progressive photo at a hundredth", 12000, 9000, true, 0.01, {}},
+        {"a 12-MP progressive photo at a quarter", 4000, 3000, true, 0.25, {1000, 750}},
+        {"a 12-MP progressive photo whole", 4000, 3000, true, 1, {}},
+        {"a 12-MP baseline photo whole", 4000, 3000, false, 1, {4000, 3000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string jpeg = bench::cameraJpeg(c.width, c.height, {}, c.progressive);
+        const std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.end());
+        DecodeFailure failure = DecodeFailure::None;
+        const Image image = Image::fromData(bytes, 1, c.factor, &failure);
+        const std::size_t holds = Image::decodingBytes(jpeg, c.factor);
+        if (c.decoded.width == 0) {
+            EXPECT_FALSE(image);
+            EXPECT_EQ(failure, DecodeFailure::TooLarge);
+            EXPECT_EQ(holds, 0u);
+        } else {
+            ASSERT_TRUE(image);
+            EXPECT_EQ(image.pixelSize(), c.decoded);
+            EXPECT_GE(holds, 4 * std::size_t(c.decoded.width * c.decoded.height));
+            EXPECT_LE(holds, kDecodeLimitBytes);
+            // Every block's 64 coefficients of two bytes: 1.5 blocks for each
+            // block of pixels in the cameras' 4:2:0.
+            if (c.progressive) {
+                EXPECT_GE(holds, std::size_t(c.width) * c.height * 3);
+            }
+        }
+    }
+    const auto path = home() / "progressive.jpg";
+    ASSERT_TRUE(fnd::writeFileAtomically(path, bench::cameraJpeg(8000, 6000, {}, true)));
+    EXPECT_FALSE(Image::contentsOfFile(path));
+    EXPECT_FALSE(Image::contentsOfFile(path, 800, 2));
 }
 
 TEST_F(Images, StretchableCapsKeepTheCornersWhenDrawnLarger)
