@@ -649,6 +649,7 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
             error = "no text field or text view is being edited (tap one first)";
             return false;
         }
+        loop.runUntilIdle();
         return true;
     }
     if (verb == "key") {
@@ -662,8 +663,10 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         bool ok = false;
         if (key == "return" || key == "enter") {
             ok = true;
-            for (int i = 0; i < count && ok; ++i)
+            for (int i = 0; i < count && ok; ++i) {
                 ok = Input::pressReturn();
+                loop.runUntilIdle(); // each press acts on what the last one left
+            }
         } else if (key == "backspace" || key == "delete") {
             ok = Input::deleteBackward(count);
         } else {
@@ -671,6 +674,7 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         }
         if (!ok)
             error = "no text field or text view is being edited";
+        loop.runUntilIdle();
         return ok;
     }
     if (verb == "swipe" || verb == "scroll") {

@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
-#include "platform/ui/testing/EventDriver.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -240,7 +239,7 @@ protected:
             if (e->matches(QKeySequence::Paste)) {
                 QString text = QGuiApplication::clipboard()->text();
                 if (!text.isEmpty())
-                    ui::testing::EventDriver::paste(text.toStdString());
+                    Input::paste(text.toStdString());
             } else if (!e->text().isEmpty() && e->text().at(0).isPrint() &&
                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 Input::type(e->text().toStdString());
@@ -282,9 +281,13 @@ private:
             frameTimer_.stop();
     }
 
+    // An event reached the views: the next frame shows it, and frames go on
+    // while what it set moving moves. What it started runs from the event
+    // loop after it; the handler never pumps the run loop (that would handle
+    // the events queued behind this one inside it) nor waits for decodes.
     void changed()
     {
-        fnd::RunLoop::main().runUntilIdle();
+        workArrived();
         askForFrame();
     }
 
