@@ -78,6 +78,7 @@ public:
     }
 
     std::function<void()> onClose;
+    std::function<void()> frameObserver;
 
     // The window itself takes the input method's commits, so text in any
     // script can be typed (Chinese through the desktop's input method).
@@ -153,6 +154,8 @@ protected:
         framePending_ = false;
         changedSinceFrame_ = false; // this frame shows it
         fnd::RunLoop::main().frameShown();
+        if (frameObserver)
+            frameObserver();
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -342,5 +345,7 @@ void Simulator::refresh() { impl_->window->askForFrame(); }
 int Simulator::framesPainted() const { return impl_->window->framesPainted(); }
 
 bool Simulator::isAtRest() const { return !impl_->window->wantsFrame(); }
+
+void Simulator::setFrameObserver(std::function<void()> observer) { impl_->window->frameObserver = std::move(observer); }
 
 } // namespace render

@@ -1,6 +1,7 @@
 // The phone's window: work waiting for a frame runs once the window has painted one; it
 // paints what changes or moves and nothing else; its input reaches the views in the order
 // it came and never waits for the run loop's work.
+#include "tests/support/HeldOutsideWork.h"
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/render/Simulator.h"
@@ -23,13 +24,9 @@
 #include <QtGui/QWheelEvent>
 #include <QtGui/QWindow>
 
-#include <chrono>
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -252,51 +249,6 @@ TEST_F(SimulatorInputTest, APressAndReleaseQueuedTogetherOpenTheRowOrPressTheBut
     EXPECT_FALSE(table->isTracking());
 }
 
-// Work on another thread that posts its result here, as a picture's decode
-// does, held until the test lets it end (or a few seconds pass, so that a
-// test that waits for it fails rather than hangs).
-class HeldDecode {
-public:
-    explicit HeldDecode(std::function<void()> result)
-    {
-        fnd::RunLoop::main().beginOutsideWork();
-        thread_ = std::thread([this, result = std::move(result)] {
-            {
-                std::unique_lock lock(mutex_);
-                endedByItself_ = !released_.wait_for(lock, std::chrono::seconds(3), [this] { return let_; });
-            }
-            fnd::RunLoop::main().post(result);
-            fnd::RunLoop::main().endOutsideWork();
-        });
-    }
-    ~HeldDecode()
-    {
-        let();
-        thread_.join();
-    }
-    HeldDecode(const HeldDecode&) = delete;
-    HeldDecode& operator=(const HeldDecode&) = delete;
-
-    void let()
-    {
-        std::lock_guard lock(mutex_);
-        let_ = true;
-        released_.notify_all();
-    }
-    bool endedByItself()
-    {
-        std::lock_guard lock(mutex_);
-        return endedByItself_;
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable released_;
-    bool let_ = false;
-    bool endedByItself_ = false;
-    std::thread thread_;
-};
-
 TEST_F(SimulatorInputTest, AnInputEventReturnsWhileADecodeIsStillRunning)
 {
     auto list = ui::ScrollView::make({0, 64, 375, 554});
@@ -323,7 +275,7 @@ TEST_F(SimulatorInputTest, AnInputEventReturnsWhileADecodeIsStillRunning)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         bool arrived = false;
-        HeldDecode decode([&] { arrived = true; });
+        pgtest::HeldOutsideWork decode([&] { arrived = true; });
         std::unique_ptr<QEvent> event(c.event());
         QCoreApplication::sendEvent(qtWindow, event.get());
         EXPECT_FALSE(decode.endedByItself()) << "the event waited for the decode";
