@@ -8,6 +8,12 @@
 // arrive from the network: its worst frame, the main thread's work from one
 // frame's end to the next's (the photos' arrival with it), against a 60 Hz
 // frame and against the same scroll once they are in memory.
+//
+// And the same list dragged through the phone's window as a member drags it:
+// mouse moves posted to the window 60 times a second, as the display sends
+// them, the application's event loop running everything; each move timed on
+// the wall clock until the window has painted the frame that shows it, its
+// worst and median against one and two 60 Hz frames.
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 
@@ -15,6 +21,7 @@
 #include "platform/kit/WebImage.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Simulator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -25,18 +32,23 @@
 #include "platform/ui/Window.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QTimer>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
+#include <QtGui/QMouseEvent>
 #include <QtGui/QPainter>
+#include <QtGui/QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -197,6 +209,7 @@ public:
     };
     HeldPhotos()
     {
+        photo(); // made before the clock runs, not in the first frame that hands it
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             pending_.emplace_back(url, std::move(done));
             return std::make_shared<Token>();
@@ -265,8 +278,7 @@ double worstScrollFrame(ui::TableView& table, HeldPhotos* photos)
     return worst;
 }
 
-// The list in a window of its own, from empty caches, scrolled once as
-// the photos arrive.
+// The list in a window of its own, from empty caches.
 class PhotoList {
 public:
     PhotoList() : rows_(std::make_shared<PhotoRows>()), table_(ui::TableView::make(ui::Screen::main().bounds()))
@@ -278,33 +290,35 @@ public:
         table_->setDataSource(rows_);
         table_->setDelegate(rows_);
         window_->addSubview(table_);
-        HeldPhotos photos;
-        worstAsPhotosArrive_ = worstScrollFrame(*table_, &photos);
-        arrived_ = photos.handed() >= kListPhotos;
     }
     ~PhotoList() { ui::Application::shared().reset(); }
     PhotoList(const PhotoList&) = delete;
     PhotoList& operator=(const PhotoList&) = delete;
 
-    bool arrived() const { return arrived_; }
-    double worstAsPhotosArrive() const { return worstAsPhotosArrive_; }
+    // Scrolled once as the photos arrive: the worst frame; false when fewer arrived than the list shows.
+    bool scrollAsPhotosArrive(double& worst)
+    {
+        HeldPhotos photos;
+        worst = worstScrollFrame(*table_, &photos);
+        return photos.handed() >= kListPhotos;
+    }
     double worstFromMemory() { return worstScrollFrame(*table_, nullptr); }
+    ui::TableView& table() { return *table_; }
 
 private:
     std::shared_ptr<PhotoRows> rows_;
     std::shared_ptr<ui::TableView> table_;
     std::shared_ptr<ui::Window> window_;
-    double worstAsPhotosArrive_ = 0;
-    bool arrived_ = false;
 };
 
 void BM_ListWhilePhotosArrive(benchmark::State& state)
 {
     for (auto _ : state) {
         PhotoList list;
-        if (!list.arrived())
+        double worst = 0;
+        if (!list.scrollAsPhotosArrive(worst))
             state.SkipWithError("fewer photos arrived than the list shows");
-        state.SetIterationTime(list.worstAsPhotosArrive());
+        state.SetIterationTime(worst);
     }
 }
 BENCHMARK(BM_ListWhilePhotosArrive)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -314,10 +328,164 @@ void BM_ListPhotosInMemory(benchmark::State& state)
 {
     for (auto _ : state) {
         PhotoList list;
+        double worst = 0;
+        list.scrollAsPhotosArrive(worst);
         state.SetIterationTime(list.worstFromMemory());
     }
 }
 BENCHMARK(BM_ListPhotosInMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// ---- the list dragged through the window
+
+using WallClock = std::chrono::steady_clock;
+
+// Each move's wall time to its frame, over every round of a benchmark.
+std::map<std::string, std::vector<double>>& moveLatencies()
+{
+    static std::map<std::string, std::vector<double>> latencies;
+    return latencies;
+}
+
+// Counts the mouse moves that reach the window: a frame painted after one shows it.
+class MovesSeen : public QObject {
+public:
+    std::size_t count = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove)
+            ++count;
+        return false;
+    }
+};
+
+QWindow* phoneWindow()
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (w->title() == QStringLiteral("plumgrove"))
+            return w;
+    return nullptr;
+}
+
+// A finger drags the list up from near the screen's foot, a move posted to
+// the window every 60th of a second on the wall clock; with `photos`, a held
+// download gets its photo every few moves. The application's event loop runs
+// all the while. Each move's wall time from its posting to the end of the
+// first frame painted after the window took it; empty when no window shows.
+std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableView& table, HeldPhotos* photos)
+{
+    auto& loop = fnd::RunLoop::main();
+    table.setContentOffset({0, 0});
+    QWindow* window = phoneWindow();
+    if (!window)
+        return {};
+    const double zoom = window->width() / ui::Screen::main().bounds().width();
+    const double x = ui::Screen::main().bounds().width() / 2, startY = ui::Screen::main().bounds().height() - 40;
+    auto post = [&](QEvent::Type type, double y) {
+        const QPointF at(x * zoom, y * zoom);
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QCoreApplication::postEvent(window, new QMouseEvent(type, at, window->mapToGlobal(at), button, held, Qt::NoModifier));
+    };
+    MovesSeen seen;
+    window->installEventFilter(&seen);
+    std::vector<WallClock::time_point> posted;
+    std::vector<double> latencies;
+    bool released = false;
+    simulator.setFrameObserver([&] {
+        const auto now = WallClock::now();
+        while (latencies.size() < seen.count)
+            latencies.push_back(std::chrono::duration<double>(now - posted[latencies.size()]).count());
+        if (released && latencies.size() == posted.size())
+            loop.quit();
+    });
+    post(QEvent::MouseButtonPress, startY);
+    const auto start = WallClock::now();
+    int move = 0;
+    QTimer ticker;
+    ticker.setSingleShot(true);
+    ticker.setTimerType(Qt::PreciseTimer);
+    // Each move at its own instant from the start, however late the last one came.
+    auto next = [&] {
+        const auto due = start + std::chrono::duration_cast<WallClock::duration>(
+                                     std::chrono::duration<double>(bench::kFrame60Hz * (move + 1)));
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - WallClock::now()).count();
+        ticker.start(static_cast<int>(std::max<long long>(0, wait)));
+    };
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        if (photos && move % kFramesBetweenPhotos == 0)
+            photos->handOne();
+        ++move;
+        posted.push_back(WallClock::now());
+        post(QEvent::MouseMove, startY - kScrollStep * move);
+        if (move < kScrollFrames) {
+            next();
+            return;
+        }
+        post(QEvent::MouseButtonRelease, startY - kScrollStep * move);
+        released = true;
+    });
+    next();
+    QTimer giveUp; // a frame that never comes ends the round
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { loop.quit(); });
+    giveUp.start(static_cast<int>(kScrollFrames * bench::kFrame60Hz * 1000) + 10000);
+    loop.exec();
+    simulator.setFrameObserver({});
+    window->removeEventFilter(&seen);
+    loop.runUntilIdle();
+    if (latencies.size() < posted.size())
+        return {};
+    return latencies;
+}
+
+// The figure the run's table shows for a round: its worst move.
+void dragRound(benchmark::State& state, const std::string& name, bool photosArrive)
+{
+    for (auto _ : state) {
+        PhotoList list;
+        double worst = 0;
+        if (!photosArrive)
+            list.scrollAsPhotosArrive(worst); // in memory before the drag
+        render::Simulator simulator(std::filesystem::temp_directory_path());
+        simulator.show();
+        HeldPhotos photos;
+        const auto latencies = dragThroughWindow(simulator, list.table(), photosArrive ? &photos : nullptr);
+        if (latencies.empty()) {
+            state.SkipWithError("the window did not show every move");
+            continue;
+        }
+        if (photosArrive && photos.handed() < kListPhotos)
+            state.SkipWithError("fewer photos arrived than the list shows");
+        auto& all = moveLatencies()[name];
+        all.insert(all.end(), latencies.begin(), latencies.end());
+        state.SetIterationTime(*std::max_element(latencies.begin(), latencies.end()));
+    }
+}
+
+void BM_WindowDragWhilePhotosArrive(benchmark::State& state) { dragRound(state, "arriving", true); }
+BENCHMARK(BM_WindowDragWhilePhotosArrive)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_WindowDragPhotosInMemory(benchmark::State& state) { dragRound(state, "in memory", false); }
+BENCHMARK(BM_WindowDragPhotosInMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+double percentile(std::vector<double> v, double at)
+{
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(std::lround(at * static_cast<double>(v.size() - 1)))];
+}
+
+// Every move of every round: the worst and the median, against the frames.
+void reportDrags()
+{
+    for (const auto& [name, all] : moveLatencies()) {
+        if (all.empty())
+            continue;
+        const std::string label = "move to its frame, list dragged in the window, photos " + name;
+        std::printf("%s: %zu moves\n", label.c_str(), all.size());
+        bench::report(label + ", worst", {{}, percentile(all, 1)}, {"two 60 Hz frames", 2 * bench::kFrame60Hz}, 1.0);
+        bench::report(label + ", median", {{}, percentile(all, 0.5)}, {"a 60 Hz frame", bench::kFrame60Hz}, 1.0);
+    }
+}
 
 } // namespace
 
@@ -346,6 +514,7 @@ int main(int argc, char** argv)
           bench::budget(bench::kFrame60Hz, "a 60 Hz frame"), 1.0, true},
          {"list's worst frame as ten camera photos arrive", "BM_ListWhilePhotosArrive",
           bench::benchmarkNamed("BM_ListPhotosInMemory", "the same scroll, the photos in memory"), 1.5, true}});
+    reportDrags();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return code;

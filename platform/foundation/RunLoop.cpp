@@ -472,11 +472,16 @@ void RunLoop::runUntilIdle()
 
 void RunLoop::pumpReady(bool changed)
 {
+    // Outside work is waited for by a settle (runUntilIdle, which says it
+    // changed something) and on a manual clock, on which it takes no time.
+    // On the system clock the time it takes passes: pumps that wait for a
+    // time or a condition go on, and its post wakes them.
+    const bool awaitOutside = changed || clock_->isManual();
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
         bool ran = runReady(*impl_, now());
-        if (!qt && !ran && !awaitOutsideWork(*impl_))
+        if (!qt && !ran && !(awaitOutside && awaitOutsideWork(*impl_)))
             break;
         changed = changed || ran; // Qt's own events are the window's to judge
     }

@@ -31,7 +31,10 @@ public:
     void post(Task task);
     // Work on another thread that posts its result here (a picture being
     // decoded): runUntilIdle() waits for it to end, so what it brings is
-    // there when a pump returns. Any thread; the end comes after its post.
+    // there when it returns, and so does every pump on a manual clock, on
+    // which such work takes no time. On the system clock time passes while
+    // it runs: advance() and runUntil() go on meanwhile, and its post wakes
+    // them. Any thread; the end comes after its post.
     void beginOutsideWork();
     void endOutsideWork();
     // Runs `task` once, `delay` seconds from now. Returns an id for cancel().

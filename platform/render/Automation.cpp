@@ -8,6 +8,8 @@
 #include "platform/foundation/JsonFull.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/kit/WebImage.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/Keyboard.h"
@@ -273,6 +275,44 @@ void letAnimationsEnd()
         loop.advance(end ? std::max(*end - loop.now(), 1e-3) : 0.05);
         loop.runUntilIdle();
     }
+}
+
+// What is on its way: requests, and pictures being read, downloaded or decoded.
+std::size_t workOnItsWay() { return net::runningTaskCount() + kit::ImageManager::shared().runningDownloads(); }
+
+// A step that acts settles on what it started: its animations and screen
+// transitions end, and the requests and picture loads it started (and those
+// their answers start) arrive, are handled and laid out, however long that
+// takes on a busy machine, so the next step looks at the same screen at any
+// load. Bounded, so that a request that never ends cannot hold a script;
+// false when the bound came first.
+bool settle(double limitSeconds)
+{
+    using steady = std::chrono::steady_clock;
+    auto& loop = fnd::RunLoop::main();
+    const auto limit = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(limitSeconds));
+    bool settled = true;
+    for (;;) {
+        letAnimationsEnd();
+        if (workOnItsWay() == 0)
+            break;
+        const double left = std::chrono::duration<double>(limit - steady::now()).count();
+        if (left <= 0) {
+            settled = false;
+            break;
+        }
+        // Answers come as socket events, decodes as posts: either wakes the wait.
+        loop.waitUntil([] { return workOnItsWay() == 0; }, left);
+    }
+    for (const auto& window : detail::shownWindows())
+        window->layoutIfNeeded();
+    return settled;
+}
+
+// Whether what a command does can start work that the next step must see in.
+bool acts(const std::string& verb)
+{
+    return verb != "wait" && verb != "waitfor" && verb != "snapshot" && verb != "dump";
 }
 
 // Whether `a` is painted in front of `b` (later window, or later in the
@@ -567,6 +607,19 @@ ScriptResult ScriptRunner::runText(std::string_view text)
 
 bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResult& result)
 {
+    if (!perform(cmd, error, result))
+        return false;
+    if (acts(cmd.verb) && !settle(options_.settleTimeout) && options_.log) {
+        std::ostringstream waited;
+        waited << options_.settleTimeout;
+        options_.log("line " + std::to_string(cmd.line) + ": still " + std::to_string(workOnItsWay()) +
+                     " requests or pictures on their way after " + waited.str() + " s; going on");
+    }
+    return true;
+}
+
+bool ScriptRunner::perform(const ScriptCommand& cmd, std::string& error, ScriptResult& result)
+{
     const auto& args = cmd.args;
     auto arg = [&](std::size_t i) -> const std::string& { return args[i]; };
     std::string rangeError;
@@ -662,8 +715,10 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
         bool ok = false;
         if (key == "return" || key == "enter") {
             ok = true;
-            for (int i = 0; i < count && ok; ++i)
+            for (int i = 0; i < count && ok; ++i) {
                 ok = Input::pressReturn();
+                loop.runUntilIdle(); // each press acts on what the last one left
+            }
         } else if (key == "backspace" || key == "delete") {
             ok = Input::deleteBackward(count);
         } else {
@@ -875,16 +930,12 @@ bool ScriptRunner::run(const ScriptCommand& cmd, std::string& error, ScriptResul
             else
                 return bad();
         }
-        if (!ui::openRegisteredScreen(arg(0), storyboard, &error, values))
-            return false;
-        loop.runUntilIdle();
-        return true;
+        return ui::openRegisteredScreen(arg(0), storyboard, &error, values);
     }
     if (verb == "shake") {
         if (!args.empty())
             return bad();
         ui::Application::shared().sendMotion(ui::MotionType::Shake);
-        loop.runUntilIdle();
         return true;
     }
     error = "unknown command";

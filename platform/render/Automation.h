@@ -39,8 +39,12 @@ namespace render {
 // A target is a quoted or bare text, #identifier, or X,Y. A view counts as
 // shown when it and its ancestors are not hidden and not transparent, in the
 // windows the screen shows; the front-most match wins. Every step but `wait`
-// first lets running animations end. A tap or long press on a target that
-// something covers (the keyboard, a view in front) fails, naming the cover.
+// first lets running animations end. A step that acts (all but wait,
+// waitfor, snapshot and dump) ends when what it started has come in: its
+// animations, and the requests and picture loads it started, answered,
+// decoded and laid out (within settleTimeout). A tap or long press on a
+// target that something covers (the keyboard, a view in front) fails,
+// naming the cover.
 
 struct ScriptCommand {
     int line = 0;
@@ -73,6 +77,8 @@ struct ScriptOptions {
     // Real seconds to pause after each command, so that a person can follow.
     double pause = 0;
     double defaultWaitTimeout = 10;
+    // Real seconds a step waits at most for what it started to come in.
+    double settleTimeout = 10;
 };
 
 class ScriptRunner {
@@ -84,6 +90,7 @@ public:
     bool run(const ScriptCommand& command, std::string& error, ScriptResult& result);
 
 private:
+    bool perform(const ScriptCommand& command, std::string& error, ScriptResult& result);
     std::filesystem::path resolve(const std::string& path) const;
     ScriptOptions options_;
 };

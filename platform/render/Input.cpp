@@ -274,7 +274,6 @@ void Input::wheel(ui::Point screenPoint, ui::Point delta)
     w.moved = {w.moved.x + d.x, w.moved.y + d.y};
     scroll->dragTo(w.moved);
     endWheelLater();
-    fnd::RunLoop::main().runUntilIdle();
 }
 
 void Input::wheelPinch(ui::Point screenPoint, double notches)
@@ -298,7 +297,6 @@ void Input::wheelPinch(ui::Point screenPoint, double notches)
     touch(w.touch, ui::TouchPhase::Moved, {w.centre.x - w.spread, w.centre.y});
     touch(w.pinchTouch, ui::TouchPhase::Moved, {w.centre.x + w.spread, w.centre.y});
     endWheelLater();
-    fnd::RunLoop::main().runUntilIdle();
 }
 
 void Input::endWheel()
@@ -313,12 +311,12 @@ void Input::endWheel()
         touch(w.touch, ui::TouchPhase::Ended, {w.centre.x - w.spread, w.centre.y});
         touch(w.pinchTouch, ui::TouchPhase::Ended, {w.centre.x + w.spread, w.centre.y});
     }
-    fnd::RunLoop::main().runUntilIdle();
 }
 
-bool Input::type(std::string_view text) { return ui::testing::EventDriver::type(text); }
-bool Input::deleteBackward(int count) { return ui::testing::EventDriver::deleteBackward(count); }
-bool Input::pressReturn() { return ui::testing::EventDriver::pressReturn(); }
+bool Input::type(std::string_view text) { return ui::testing::EventDriver::deliverTyping(text); }
+bool Input::paste(std::string_view text) { return ui::testing::EventDriver::deliverPaste(text); }
+bool Input::deleteBackward(int count) { return ui::testing::EventDriver::deliverDeleteBackward(count); }
+bool Input::pressReturn() { return ui::testing::EventDriver::deliverReturn(); }
 
 void Input::reset()
 {

@@ -16,13 +16,19 @@ namespace render {
 // front-most shown window that has a view under it (or to the simulated
 // keyboard when it lands on its keys), and stays with it until it ends.
 // The simulator's mouse and the automation scripts both come in here.
+//
+// A single event (a touch, a wheel turn, a key) is delivered and returns:
+// it never runs the run loop, so the window takes each event in the order it
+// came and never waits, and what the event started runs from the loop later.
+// Whole gestures are for scripts and tests: they let time pass and settle.
 class Input {
 public:
     static void touch(int touchId, ui::TouchPhase phase, ui::Point screenPoint);
     // A fresh touch identifier.
     static int newTouchId();
 
-    // Whole gestures; time passes on the run loop's clock (the manual clock in tests).
+    // Whole gestures; time passes on the run loop's clock (the manual clock
+    // in tests), and each ends with runUntilIdle().
     static void tap(ui::Point screenPoint);
     static void longPress(ui::Point screenPoint, double seconds = 0.8);
     // A moving touch in `steps` moves over `seconds`.
@@ -44,6 +50,7 @@ public:
 
     // Typing into the first responder; false when no text input has it.
     static bool type(std::string_view text);
+    static bool paste(std::string_view text);
     static bool deleteBackward(int count = 1);
     static bool pressReturn();
 

@@ -11,7 +11,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
-#include "platform/ui/testing/EventDriver.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTimer>
@@ -79,6 +78,7 @@ public:
     }
 
     std::function<void()> onClose;
+    std::function<void()> frameObserver;
 
     // The window itself takes the input method's commits, so text in any
     // script can be typed (Chinese through the desktop's input method).
@@ -154,6 +154,8 @@ protected:
         framePending_ = false;
         changedSinceFrame_ = false; // this frame shows it
         fnd::RunLoop::main().frameShown();
+        if (frameObserver)
+            frameObserver();
     }
 
     void mousePressEvent(QMouseEvent* e) override
@@ -240,7 +242,7 @@ protected:
             if (e->matches(QKeySequence::Paste)) {
                 QString text = QGuiApplication::clipboard()->text();
                 if (!text.isEmpty())
-                    ui::testing::EventDriver::paste(text.toStdString());
+                    Input::paste(text.toStdString());
             } else if (!e->text().isEmpty() && e->text().at(0).isPrint() &&
                        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
                 Input::type(e->text().toStdString());
@@ -282,9 +284,13 @@ private:
             frameTimer_.stop();
     }
 
+    // An event reached the views: the next frame shows it, and frames go on
+    // while what it set moving moves. What it started runs from the event
+    // loop after it; the handler never pumps the run loop (that would handle
+    // the events queued behind this one inside it) nor waits for decodes.
     void changed()
     {
-        fnd::RunLoop::main().runUntilIdle();
+        workArrived();
         askForFrame();
     }
 
@@ -339,5 +345,7 @@ void Simulator::refresh() { impl_->window->askForFrame(); }
 int Simulator::framesPainted() const { return impl_->window->framesPainted(); }
 
 bool Simulator::isAtRest() const { return !impl_->window->wantsFrame(); }
+
+void Simulator::setFrameObserver(std::function<void()> observer) { impl_->window->frameObserver = std::move(observer); }
 
 } // namespace render

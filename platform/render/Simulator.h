@@ -33,6 +33,8 @@ public:
     // changed or moving since its last frame, so it asks for none.
     int framesPainted() const;
     bool isAtRest() const;
+    // Told after each frame is painted (a benchmark times input to the frame that shows it).
+    void setFrameObserver(std::function<void()> observer);
 
 private:
     struct Impl;

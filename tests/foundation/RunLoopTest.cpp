@@ -1,3 +1,4 @@
+#include "tests/support/HeldOutsideWork.h"
 #include "tests/support/PlumgroveTest.h"
 
 #include "platform/foundation/NotificationCenter.h"
@@ -283,6 +284,38 @@ TEST_F(RunLoopTest, AWaitWakesForWorkPostedFromAnotherThread)
         60);
     worker.join();
     EXPECT_TRUE(woke);
+}
+
+TEST_F(RunLoopTest, SettlingAndTheManualClockWaitForOutsideWorkWhileTheSystemClockPassesBesideIt)
+{
+    struct Case {
+        const char* name;
+        bool systemClock;
+        std::function<void()> pass;
+        bool waits;
+    };
+    const Case cases[] = {
+        {"settling", false, [this] { loop().runUntilIdle(); }, true},
+        {"a manual clock's step, on which the work takes no time", false, [this] { advance(1); }, true},
+        {"the system clock's time passing", true, [this] { loop().advance(0.02); }, false},
+        {"a wait on the system clock for something else", true,
+         [this] { loop().runUntil([] { return false; }, 0.02); }, false},
+    };
+    // The manual clock's cases first: the next test sets a clock of its own.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.systemClock)
+            loop().setClock(std::make_shared<fnd::SystemClock>());
+        bool arrived = false;
+        {
+            pgtest::HeldOutsideWork work([&] { arrived = true; }, std::chrono::milliseconds(1000));
+            c.pass();
+            EXPECT_EQ(work.endedByItself(), c.waits);
+            EXPECT_EQ(arrived, c.waits);
+        }
+        pump();
+        EXPECT_TRUE(arrived);
+    }
 }
 
 } // namespace

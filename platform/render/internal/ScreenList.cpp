@@ -1,7 +1,6 @@
 #include "platform/render/internal/ScreenList.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/ScreenOpener.h"
@@ -127,7 +126,6 @@ void ScreenList::open(const ui::StoryboardRegistry::ScreenEntry& entry)
     auto storyboard = entry.kind == Kind::Scene ? std::optional<std::string>(entry.storyboard) : std::nullopt;
     if (!ui::openRegisteredScreen(entry.name, storyboard, &error))
         fnd::logWarning("cannot open " + entry.name + ": " + error);
-    fnd::RunLoop::main().runUntilIdle();
 }
 
 void ScreenList::key(QKeyEvent& e)

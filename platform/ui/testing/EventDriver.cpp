@@ -142,7 +142,7 @@ TextInput* currentInput()
 }
 } // namespace
 
-bool EventDriver::type(std::string_view text)
+bool EventDriver::deliverTyping(std::string_view text)
 {
     if (!currentInput())
         return false;
@@ -155,21 +155,19 @@ bool EventDriver::type(std::string_view text)
         input->insertText(s.mid(i, len).toStdString());
         i += len;
     }
-    fnd::RunLoop::main().runUntilIdle();
     return true;
 }
 
-bool EventDriver::paste(std::string_view text)
+bool EventDriver::deliverPaste(std::string_view text)
 {
     auto* input = currentInput();
     if (!input)
         return false;
     input->insertText(text);
-    fnd::RunLoop::main().runUntilIdle();
     return true;
 }
 
-bool EventDriver::deleteBackward(int count)
+bool EventDriver::deliverDeleteBackward(int count)
 {
     for (int i = 0; i < count; ++i) {
         auto* input = currentInput();
@@ -177,19 +175,30 @@ bool EventDriver::deleteBackward(int count)
             return false;
         input->deleteBackward();
     }
-    fnd::RunLoop::main().runUntilIdle();
     return true;
 }
 
-bool EventDriver::pressReturn()
+bool EventDriver::deliverReturn()
 {
     auto* input = currentInput();
     if (!input)
         return false;
     input->pressReturn();
-    fnd::RunLoop::main().runUntilIdle();
     return true;
 }
+
+namespace {
+bool settled(bool delivered)
+{
+    fnd::RunLoop::main().runUntilIdle();
+    return delivered;
+}
+} // namespace
+
+bool EventDriver::type(std::string_view text) { return settled(deliverTyping(text)); }
+bool EventDriver::paste(std::string_view text) { return settled(deliverPaste(text)); }
+bool EventDriver::deleteBackward(int count) { return settled(deliverDeleteBackward(count)); }
+bool EventDriver::pressReturn() { return settled(deliverReturn()); }
 
 namespace {
 template <class Pred>

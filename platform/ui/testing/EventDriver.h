@@ -31,13 +31,20 @@ public:
     // A quick drag across the view's middle (direction: SwipeDirection flags).
     static void swipe(const std::shared_ptr<View>& view, unsigned direction, double distance = 100);
 
-    // Typing into the first responder, one character at a time. False when no
-    // text input is first responder.
+    // Typing into the first responder, one character at a time, then what it
+    // started runs (runUntilIdle). False when no text input is first responder.
     static bool type(std::string_view text);
     // The whole text at once (a paste).
     static bool paste(std::string_view text);
     static bool deleteBackward(int count = 1);
     static bool pressReturn();
+
+    // The same, delivered only: what they start is left to the run loop (the
+    // window's keys, which must not pump it).
+    static bool deliverTyping(std::string_view text);
+    static bool deliverPaste(std::string_view text);
+    static bool deliverDeleteBackward(int count = 1);
+    static bool deliverReturn();
 
     // Lookup over the visible windows, front to back (or under `root`),
     // skipping hidden views.
