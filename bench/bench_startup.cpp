@@ -3,7 +3,9 @@
 // against a trivial Qt program that paints and saves one frame, rounds of the
 // two interleaved. The application talks to a sandbox of this process, on an
 // app home that a first launch has already made (as on every launch after
-// the first); the time runs from the launch to the end of the process.
+// the first); the time runs from the launch to the end of the process. Of
+// that, the end: from the frame saved (the file's time) to the end of the
+// process, against a tenth of a second.
 #include "bench/Ratios.h"
 
 #include "sandbox/Sandbox.h"
@@ -16,6 +18,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,8 +43,10 @@ Launch& launch()
 }
 
 // Runs `argv` with the launch's environment, its output dropped (and its
-// warnings unless `showWarnings`); its CPU time is added to `cpu`.
-bool run(const std::vector<std::string>& argv, double& cpu, bool showWarnings = false)
+// warnings unless `showWarnings`); its CPU time is added to `cpu`, and
+// `ended` is when it ended.
+bool run(const std::vector<std::string>& argv, double& cpu, bool showWarnings = false,
+         std::filesystem::file_time_type* ended = nullptr)
 {
     std::vector<char*> args;
     for (const auto& a : argv)
@@ -65,6 +70,8 @@ bool run(const std::vector<std::string>& argv, double& cpu, bool showWarnings = 
     rusage usage{};
     if (::wait4(pid, &status, 0, &usage) != pid)
         return false;
+    if (ended)
+        *ended = std::filesystem::file_time_type::clock::now();
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
     cpu += seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -91,6 +98,28 @@ void startUp(benchmark::State& state, std::vector<std::string> (*command)())
             return;
         }
     state.counters["child_cpu_ms"] = benchmark::Counter(cpu * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// From the first frame saved to the end of the process.
+void quit(benchmark::State& state)
+{
+    if (!launch().error.empty()) {
+        state.SkipWithError(launch().error.c_str());
+        return;
+    }
+    const auto argv = plumgroveFrame();
+    const auto frame = launch().folder / "first-frame.png";
+    double cpu = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(frame);
+        std::filesystem::file_time_type ended;
+        std::error_code ec;
+        if (!run(argv, cpu, false, &ended) || !std::filesystem::exists(frame, ec)) {
+            state.SkipWithError("the application saved no frame");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(ended - std::filesystem::last_write_time(frame)).count());
+    }
 }
 
 } // namespace
@@ -130,10 +159,12 @@ int main(int argc, char** argv)
     }
     benchmark::RegisterBenchmark("BM_StartUp_trivialQt", startUp, &trivialFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_StartUp_plumgrove", startUp, &plumgroveFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_Quit_plumgrove", quit)->UseManualTime()->Unit(benchmark::kMillisecond);
     const int code = bench::runWithChecks(
         argc, argv,
         {{"cold start to the first painted frame", "BM_StartUp_plumgrove",
-          bench::benchmarkNamed("BM_StartUp_trivialQt", "a trivial Qt program"), 1.2, true}},
+          bench::benchmarkNamed("BM_StartUp_trivialQt", "a trivial Qt program"), 1.2, true},
+         {"the end after the first frame", "BM_Quit_plumgrove", bench::budget(0.1, "a tenth of a second"), 1, true}},
         {.rounds = 9, .interleave = true});
     server.stop();
     std::error_code ec;

@@ -99,6 +99,9 @@ struct RunLoop::Impl {
     std::function<void()> frameRequester;
     std::function<void()> changeObserver;
     std::vector<Task> afterFrame; // waiting for the next frame shown
+    std::vector<Task> betweenFrames; // the same, asking for none, run quietly
+    TimeInterval betweenSince = 0;   // when the first of them began to wait
+    bool betweenDue = false;         // a frame was shown since
     TaskId frameWait = 0;         // runs them if no frame comes
     TaskId frameAt = 0;           // a frame asked for at a time
     TimeInterval frameAtTime = 0;
@@ -251,6 +254,28 @@ struct RunLoop::Impl {
         return e ? std::optional(timeOf(e->key)) : std::nullopt;
     }
 
+    // When the loop must wake next: the earliest call, or quiet work's turn.
+    std::optional<TimeInterval> nextWake(TimeInterval now)
+    {
+        auto next = earliest();
+        if (!betweenFrames.empty()) {
+            const TimeInterval turn = betweenDue ? now : betweenSince + kFrameWait;
+            if (!next || turn < *next)
+                next = turn;
+        }
+        return next;
+    }
+
+    // Runs the quiet work whose turn has come (none of it counts as a change).
+    void runBetweenFrames(TimeInterval now)
+    {
+        if (betweenFrames.empty() || (!betweenDue && now < betweenSince + kFrameWait))
+            return;
+        betweenDue = false;
+        for (auto& task : std::exchange(betweenFrames, {}))
+            task();
+    }
+
     // Takes the earliest call when it is due by `now`.
     std::optional<Task> takeDue(TimeInterval now)
     {
@@ -370,6 +395,20 @@ void RunLoop::postAfterFrame(Task task)
     impl_->frameRequester();
 }
 
+void RunLoop::postBetweenFrames(Task task)
+{
+    if (!impl_->frameRequester) {
+        post(std::move(task));
+        return;
+    }
+    if (impl_->betweenFrames.empty()) {
+        impl_->betweenSince = now();
+        impl_->betweenDue = false;
+    }
+    impl_->betweenFrames.push_back(std::move(task));
+    armWakeTimer();
+}
+
 void RunLoop::setFrameRequester(std::function<void()> request)
 {
     impl_->frameRequester = std::move(request);
@@ -400,6 +439,10 @@ void RunLoop::frameShown()
         cancel(std::exchange(impl_->frameWait, 0));
     for (auto& task : std::exchange(impl_->afterFrame, {}))
         post(std::move(task));
+    if (!impl_->betweenFrames.empty()) {
+        impl_->betweenDue = true;
+        armWakeTimer();
+    }
 }
 
 std::size_t RunLoop::pendingCount() const { return impl_->live; }
@@ -408,6 +451,7 @@ void RunLoop::reset()
 {
     impl_->clear();
     impl_->afterFrame.clear();
+    impl_->betweenFrames.clear();
     impl_->frameWait = 0;
     impl_->frameAt = 0;
     impl_->changeObserver = nullptr;
@@ -441,6 +485,7 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
         (*task)();
         ran = true;
     }
+    impl.runBetweenFrames(now);
     return ran;
 }
 
@@ -508,7 +553,7 @@ void RunLoop::armWakeTimer()
 {
     if (!impl_->execMode || !impl_->wakeTimer)
         return;
-    const auto next = impl_->earliest();
+    const auto next = impl_->nextWake(now());
     impl_->armedFor = next;
     if (!next) {
         impl_->wakeTimer->stop();
@@ -577,7 +622,7 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, double realTimeout, d
             wait = std::min<steady::duration>(
                 wait, std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(recheck)));
         if (!clock_->isManual())
-            if (const auto next = impl_->earliest())
+            if (const auto next = impl_->nextWake(now()))
                 wait = std::min<steady::duration>(
                     wait, std::chrono::duration_cast<steady::duration>(
                               std::chrono::duration<double>(std::max(0.0, *next - now()))));

@@ -57,6 +57,11 @@ public:
     // window, it runs as post() runs it. Main thread only.
     static constexpr TimeInterval kFrameWait = 0.1;
     void postAfterFrame(Task task);
+    // Work that changes nothing the screen shows (memory made ready, kept
+    // copies): it waits for the next frame shown as above, or runs once none
+    // has come for kFrameWait, but asks for no frame, and its running is no
+    // change the window repaints for. With no window, it runs as post().
+    void postBetweenFrames(Task task);
     void setFrameRequester(std::function<void()> request);
     void frameShown();
     // What the window shows changes by itself at `when` (a spinner's next

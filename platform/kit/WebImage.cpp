@@ -275,6 +275,19 @@ public:
         return restart ? std::exchange(mostHeld_, held_) : mostHeld_;
     }
 
+    // Quitting: drops the jobs not started and lets the running ones go on
+    // alone, no longer outside work the run loop waits for; what they post
+    // reaches a loop that has ended.
+    void abandon()
+    {
+        std::lock_guard lock(mutex_);
+        dropQueued();
+        for (int i = 0; i < running_ - abandonedRunning_; ++i)
+            fnd::RunLoop::main().endOutsideWork();
+        abandonedRunning_ = running_;
+        ++abandons_;
+    }
+
     // Drops the jobs not started and waits for the running ones.
     void settle()
     {
@@ -333,12 +346,16 @@ private:
             Job job = std::move(jobs_.front());
             jobs_.pop_front();
             ++running_;
+            const unsigned startedAfter = abandons_;
             lock.unlock();
             job();
             job = nullptr; // what it holds goes before its end is told
             lock.lock();
             --running_;
-            fnd::RunLoop::main().endOutsideWork();
+            if (startedAfter == abandons_)
+                fnd::RunLoop::main().endOutsideWork();
+            else
+                --abandonedRunning_; // its end was told when it was abandoned
             idle_.notify_all();
         }
     }
@@ -348,6 +365,8 @@ private:
     std::deque<Job> jobs_;
     std::vector<std::thread> threads_;
     int running_ = 0;
+    int abandonedRunning_ = 0; // running, their end told already
+    unsigned abandons_ = 0;
     bool stopping_ = false;
     std::size_t held_ = 0, mostHeld_ = 0;
     std::uint64_t dropped_ = 0;
@@ -723,14 +742,20 @@ void serve(const std::string& url, Waiter waiter)
     }
 }
 
-// Every load stopped: downloads cancelled, results on their way dropped.
-void cancelLoads()
+// Every download cancelled and forgotten.
+void dropLoads()
 {
     auto all = std::move(loads());
     loads().clear();
     for (auto& [url, load] : all)
         if (load.token)
             load.token->cancel();
+}
+
+// Every load stopped: downloads cancelled, results on their way dropped.
+void cancelLoads()
+{
+    dropLoads();
     decodeThreads().settle();
 }
 
@@ -1112,6 +1137,12 @@ std::optional<std::string> imageURL(const ui::View& view)
     if (auto it = map.find({&view, 0u}); it != map.end() && !it->second.view.expired())
         return it->second.operation->url().empty() ? std::nullopt : std::optional(it->second.operation->url());
     return std::nullopt;
+}
+
+void abandonPictureWork()
+{
+    dropLoads();
+    decodeThreads().abandon();
 }
 
 void resetWebImageForTesting()

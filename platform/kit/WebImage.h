@@ -205,6 +205,11 @@ void setBackgroundImageWithURL(ui::Button& button, const std::optional<std::stri
                                const ui::Image& placeholder = {}, unsigned options = ImageOptions::None,
                                ImageCompletion completion = {});
 
+// The program quits: downloads are cancelled, decodes not started dropped,
+// and those under way left to end alone, for nothing (the run loop's idle
+// wait included) to wait for.
+void abandonPictureWork();
+
 // Everything back to empty: caches (memory and disk), failed addresses,
 // per-view requests, the fetcher (tests).
 void resetWebImageForTesting();

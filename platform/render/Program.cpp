@@ -6,15 +6,23 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 
+#include "platform/render/internal/LaterWork.h"
+
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace render {
@@ -65,6 +73,48 @@ bool parse(int argc, char** argv, Options& o)
     return true;
 }
 
+// SIGTERM and SIGINT are taken as a quit: the handler only writes a byte
+// to a pipe, and the run loop's side of it, wherever the loop is pumped
+// (the window's event loop, a script's wait), ends the program as a closed
+// window does. A second signal, if the quit hangs, ends it outright.
+int quitPipeInput = -1;
+
+extern "C" void quitSignalled(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(quitPipeInput, &byte, 1);
+    errno = saved;
+}
+
+std::unique_ptr<QSocketNotifier> quitOnSignals(std::function<void()> quit)
+{
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+        return nullptr;
+    quitPipeInput = ends[1];
+    auto notifier = std::make_unique<QSocketNotifier>(ends[0], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, [output = ends[0], quit = std::move(quit)] {
+        char bytes[16];
+        while (::read(output, bytes, sizeof bytes) > 0) {
+        }
+        quit();
+    });
+    struct sigaction action {};
+    action.sa_handler = &quitSignalled;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGTERM, &action, nullptr);
+    ::sigaction(SIGINT, &action, nullptr);
+    return notifier;
+}
+
+[[noreturn]] void endProcess(int code)
+{
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
 } // namespace
 
 void configureQt()
@@ -75,7 +125,7 @@ void configureQt()
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
-int runProgram(int argc, char** argv, const LaunchFunction& prepare)
+int runProgram(int argc, char** argv, const LaunchFunction& prepare, const std::function<void()>& quitting)
 {
     for (int i = 1; i < argc; ++i)
         if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
@@ -104,10 +154,38 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
         std::filesystem::permissions(dir, std::filesystem::perms::owner_all, ec);
         ::setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
-    QGuiApplication qt(argc, argv);
+    // A program that made its own (a test's child) keeps it.
+    std::optional<QGuiApplication> qt;
+    if (!QCoreApplication::instance())
+        qt.emplace(argc, argv);
     configureQt();
 
     auto& app = ui::Application::shared();
+    std::unique_ptr<Simulator> simulator;
+    // The one way out, from a closed window, a script's end or a signal: the
+    // application terminates and its screens go; the process then ends at
+    // once. Tearing down what the system takes back with it (the libraries'
+    // globals, threads still decoding) would only delay the end, and a
+    // thread left running would meet those globals as they went.
+    bool ending = false;
+    auto quit = [&] {
+        ending = true;
+        app.terminate();
+        detail::dropLaterWork(); // nothing is made ready for a session that ends
+        if (quitting)
+            quitting();
+        fnd::RunLoop::main().runUntilIdle();
+        simulator.reset();
+        app.reset();
+        fnd::RunLoop::main().runUntilIdle();
+    };
+    const auto onSignals = quitOnSignals([&] {
+        if (ending)
+            return; // the end under way ends the process
+        quit();
+        endProcess(0);
+    });
+
     if (prepare)
         prepare(app);
     app.launch();
@@ -115,7 +193,6 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
     if (!app.keyWindow())
         std::fputs("plumgrove: the application made no key window\n", stderr);
 
-    std::unique_ptr<Simulator> simulator;
     if (windowed) {
         simulator = std::make_unique<Simulator>(options.out.empty() ? std::filesystem::current_path() : options.out);
         simulator->setOnClose([] { fnd::RunLoop::main().quit(0); });
@@ -140,15 +217,8 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare)
     } else {
         code = fnd::RunLoop::main().exec();
     }
-    app.terminate();
-    fnd::RunLoop::main().runUntilIdle();
-    // The screens go while Qt is still there, and what they run with them (a
-    // movie's media threads); the application object's end then ends the
-    // libraries' own threads and network exchanges, before this returns.
-    simulator.reset();
-    app.reset();
-    fnd::RunLoop::main().runUntilIdle();
-    return code;
+    quit();
+    endProcess(code);
 }
 
 } // namespace render

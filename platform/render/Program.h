@@ -15,9 +15,12 @@ using LaunchFunction = std::function<void(ui::Application&)>;
 //   plumgrove [--script FILE] [--out DIR] [--headless]
 // Starts Qt (headless when there is no display or with --headless), calls
 // `prepare`, launches the application, then opens the simulator window
-// and/or runs the script. Returns the exit code: 0, 1 when the script
-// failed, 2 for a usage error.
-int runProgram(int argc, char** argv, const LaunchFunction& prepare);
+// and/or runs the script. It quits when the window closes, the script ends,
+// or on SIGTERM or SIGINT: the application terminates, `quitting` lets go of
+// the work beside the main thread that the end need not wait for, the
+// screens go, and the process ends with its exit code: 0, 1 when the script
+// failed. A usage error returns 2.
+int runProgram(int argc, char** argv, const LaunchFunction& prepare, const std::function<void()>& quitting = {});
 
 // Sets Qt up as runProgram does, once the QGuiApplication exists: for
 // programs that run the application's screens without it (benchmarks).

@@ -319,25 +319,45 @@ TEST_F(KeptPicturesTest, ALargeCopyIsMadeABandAtATimeBetweenFrames)
 }
 
 // The memory a few screens take is made ready between the first frames,
-// not in them: bitmaps of a screen's size taken then land on it.
+// not in them: bitmaps of a screen's size taken then land on it. Nothing
+// of it shows, so it asks for no frame and is no change to repaint for: it
+// runs after frames that come anyway, or once the loop has rested a while.
 TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
 {
-    loop().setFrameRequester([] {});
     const ui::Size screen = ui::Screen::main().bounds().size;
     const QSize pixels(static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2)));
     const auto screenBytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
-    const std::size_t before = ui::detail::freePixelBytes();
-    render::renderScreen(2);
-    EXPECT_LT(ui::detail::freePixelBytes(), before + 2 * screenBytes) << "nothing made ready inside the frame";
-    for (int frame = 0; frame < 100; ++frame) {
-        loop().frameShown();
-        pump();
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } cases[] = {
+        {"after frames shown", [&] {
+             loop().frameShown();
+             advance(0);
+         }},
+        {"at rest", [&] { advance(fnd::RunLoop::kFrameWait); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui::detail::resetPixelMemoryForTesting();
+        render::detail::dropLaterWork();
+        int framesAsked = 0, changes = 0;
+        loop().setFrameRequester([&] { ++framesAsked; });
+        loop().setChangeObserver([&] { ++changes; });
+        render::renderScreen(2);
+        EXPECT_LT(ui::detail::freePixelBytes(), 2 * screenBytes) << "nothing made ready inside the frame";
+        for (int turn = 0; turn < 100; ++turn)
+            k.between();
+        EXPECT_EQ(framesAsked, 0);
+        EXPECT_EQ(changes, 0);
+        const std::size_t ready = ui::detail::freePixelBytes();
+        std::vector<QImage> screens;
+        for (int i = 0; i < 3; ++i)
+            screens.push_back(ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied));
+        EXPECT_LE(ui::detail::freePixelBytes() + 3 * screenBytes, ready);
+        loop().setChangeObserver(nullptr);
+        loop().setFrameRequester(nullptr);
     }
-    const std::size_t ready = ui::detail::freePixelBytes();
-    std::vector<QImage> screens;
-    for (int i = 0; i < 3; ++i)
-        screens.push_back(ui::detail::takePixels(pixels, QImage::Format_ARGB32_Premultiplied));
-    EXPECT_LE(ui::detail::freePixelBytes() + 3 * screenBytes, ready);
 }
 
 // A fading view's picture covers where its subtree paints, not the whole

@@ -15,7 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,7 +123,7 @@ bool registerChild(const char* name, ChildMain child)
     return true;
 }
 
-int runChild(const std::string& name, const std::vector<std::string>& args)
+int startChild(const std::string& name, const std::vector<std::string>& args)
 {
     std::vector<std::string> words{"/proc/self/exe", kChildFlag, name};
     words.insert(words.end(), args.begin(), args.end());
@@ -131,10 +134,41 @@ int runChild(const std::string& name, const std::vector<std::string>& args)
     pid_t pid = 0;
     if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0)
         return -1;
+    return pid;
+}
+
+namespace {
+int exitCodeOf(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+} // namespace
+
+int runChild(const std::string& name, const std::vector<std::string>& args)
+{
+    const int pid = startChild(name, args);
+    if (pid < 0)
+        return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exitCodeOf(status);
+}
+
+std::optional<int> waitForChild(int pid, double timeout)
+{
+    // The kernel says when the process ends: no polling, no sleeping.
+    const int ended = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+    if (ended >= 0) {
+        pollfd watch{ended, POLLIN, 0};
+        while (::poll(&watch, 1, static_cast<int>(timeout * 1000)) < 0 && errno == EINTR) {
+        }
+        ::close(ended);
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid)
+        return exitCodeOf(status);
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return std::nullopt;
 }
 
 std::optional<int> runAsChild(int argc, char** argv)

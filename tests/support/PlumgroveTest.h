@@ -60,6 +60,11 @@ bool registerChild(const char* name, ChildMain child);
 // This program run again as the child `name` with `args`: its exit code, or
 // 128 plus the signal that ended it.
 int runChild(const std::string& name, const std::vector<std::string>& args = {});
+// The same child started and left running: its process id, or -1.
+int startChild(const std::string& name, const std::vector<std::string>& args = {});
+// Its exit code as runChild() gives it once it ends within `timeout` real
+// seconds; none when it has not (it is then killed).
+std::optional<int> waitForChild(int pid, double timeout);
 // For main(): when this process was started as a child, its exit code.
 std::optional<int> runAsChild(int argc, char** argv);
 

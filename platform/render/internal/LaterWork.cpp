@@ -33,6 +33,8 @@ public:
         post();
     }
 
+    void drop() { waiting_.clear(); }
+
     double slice = kLaterSliceSeconds;
     double lastFrame = 0;
 
@@ -45,7 +47,9 @@ private:
 
     void post()
     {
-        fnd::RunLoop::main().postAfterFrame([token = posted_] { shared().run(); });
+        // Nothing it does shows: it rides on frames that come anyway, or on
+        // the loop at rest, and asks for none.
+        fnd::RunLoop::main().postBetweenFrames([token = posted_] { shared().run(); });
     }
 
     void run()
@@ -77,5 +81,7 @@ void doLater(const void* owner, QSize size, LaterStep step) { LaterWork::shared(
 void frameTook(double seconds) { LaterWork::shared().lastFrame = seconds; }
 
 void setLaterSliceSeconds(double seconds) { LaterWork::shared().slice = seconds; }
+
+void dropLaterWork() { LaterWork::shared().drop(); }
 
 } // namespace render::detail

@@ -2,10 +2,11 @@
 
 // Work done between frames rather than in them: kept copies, memory made
 // ready before it is needed. Pieces wait in order and run a slice of time
-// at a time, each slice after a frame is shown and ended, between steps,
-// once about kLaterSliceSeconds have passed (less after a dear frame): a
-// piece does a step a call, so that no slice runs long however large the
-// piece.
+// at a time, each slice after a frame is shown (or once the loop has rested
+// a while: none asks for a frame, as none changes what shows) and ended,
+// between steps, once about kLaterSliceSeconds have passed (less after a
+// dear frame): a piece does a step a call, so that no slice runs long
+// however large the piece.
 
 #include <QtCore/QSize>
 
@@ -30,5 +31,8 @@ void frameTook(double seconds);
 
 // The slice's length; 0 runs one step a slice (tests count them).
 void setLaterSliceSeconds(double seconds);
+
+// Drops every piece waiting (the program quits).
+void dropLaterWork();
 
 } // namespace render::detail

@@ -954,9 +954,8 @@ void paintBody(QPainter& p, View& v)
 namespace {
 // Free screens' worth kept ready: the frame's own and the pictures of a
 // first transition, where the screen that goes and the one that comes each
-// fade as a picture and the next screen's is painted once more when its
-// replies arrive while it still fades.
-constexpr std::size_t kReadyScreens = 5;
+// fade as a picture.
+constexpr std::size_t kReadyScreens = 3;
 constexpr std::size_t kReadyStep = std::size_t{256} << 10; // about a millisecond where pages are dear
 } // namespace
 
@@ -967,10 +966,9 @@ QImage makeScreenCanvas(ui::Size size, double scale)
     // first fades and pictures painted apart would fault fresh pages in
     // inside their frames: the memory of a few screens is made ready
     // between the first frames instead.
-    static std::vector<QSize> readied;
-    if (std::find(readied.begin(), readied.end(), pixels) == readied.end()) {
-        readied.push_back(pixels);
-        doLater(&readied, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
+    if (::ui::detail::firstToReady(pixels)) {
+        static const int readying = 0;
+        doLater(&readying, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
         warmGlyphsLater(scale);
     }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);

@@ -103,6 +103,31 @@ public:
         return false; // the next call counts again
     }
 
+    bool firstToReady(QSize pixels)
+    {
+        std::lock_guard lock(mutex_);
+        if (std::find(readiedSizes_.begin(), readiedSizes_.end(), pixels) != readiedSizes_.end())
+            return false;
+        readiedSizes_.push_back(pixels);
+        return true;
+    }
+
+    void reset()
+    {
+        std::vector<Ticket> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            dropped.swap(free_);
+            freeBytes_ = 0;
+            readiedSizes_.clear();
+        }
+        if (readying_.buffer)
+            dropped.push_back({readying_.buffer, readying_.capacity});
+        readying_ = {};
+        for (const Ticket& buffer : dropped)
+            ::munmap(buffer.buffer, buffer.capacity);
+    }
+
 private:
     static constexpr std::size_t kSmallest = std::size_t{64} << 10;
     static constexpr std::size_t kPage = 4096;
@@ -176,6 +201,7 @@ private:
     std::mutex mutex_;
     std::vector<Ticket> free_; // least recently given back first
     std::size_t freeBytes_ = 0;
+    std::vector<QSize> readiedSizes_;
     // A buffer being made ready, by the one thread that readies them.
     struct Readying {
         uchar* buffer = nullptr;
@@ -197,5 +223,9 @@ bool readyPixels(QSize pixels, std::size_t count, std::size_t step)
 {
     return PixelMemory::shared().ready(pixels, count, step);
 }
+
+bool firstToReady(QSize pixels) { return PixelMemory::shared().firstToReady(pixels); }
+
+void resetPixelMemoryForTesting() { PixelMemory::shared().reset(); }
 
 } // namespace ui::detail

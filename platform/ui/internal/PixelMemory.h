@@ -30,5 +30,11 @@ std::size_t freePixelBytes();
 // hypervisor, a page the kernel has made still costs dearly at its first
 // write.
 bool readyPixels(QSize pixels, std::size_t count, std::size_t step);
+// True the first time it is asked for a size: whoever asked then has that
+// size's memory made ready.
+bool firstToReady(QSize pixels);
+
+// No free memory kept and no size made ready yet, as at launch (tests).
+void resetPixelMemoryForTesting();
 
 } // namespace ui::detail
