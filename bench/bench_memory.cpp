@@ -37,6 +37,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
@@ -193,50 +194,60 @@ const std::string kSignIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\
                             "waitfor \"" +
                             std::string(kTopic) + "\" 5\n";
 
-int measureCameraPictures()
+// Runs `body` in the application signed in against a sandbox in a process
+// of its own (serving `data` when given), on a manual clock and a fresh app
+// home; what went wrong, empty when nothing did.
+std::string inSignedInApp(const char* name, const std::function<bool(const std::filesystem::path& data)>& makeData,
+                          const std::function<void(std::string& error)>& body)
 {
-    const auto home =
-        std::filesystem::temp_directory_path() / ("plumgrove-bench-camera-" + std::to_string(::getpid()));
+    const auto home = std::filesystem::temp_directory_path() / (std::string("plumgrove-bench-") + name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     fnd::Paths::setHome(home);
     fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
     std::string error;
-    double walkPeak = 0, few = 0, many = 0, pagesPeak = 0;
-    if (!makeCameraData(home / "data")) {
-        error = "the camera photos could not be made";
+    if (makeData && !makeData(home / "data")) {
+        error = "the pictures could not be made";
     } else {
-        bench::SandboxProcess server(home / "sandbox-settings.json", home / "data");
+        bench::SandboxProcess server(home / "sandbox-settings.json", makeData ? home / "data" : std::filesystem::path());
         if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
             error = "the sandbox did not start";
         } else {
             bench::launchApp();
-            auto& app = ui::Application::shared();
-            const std::string topic = std::string("\"") + kTopic + "\"";
-            if (step(kSignIn, error) && step("scroll down 1500\nwait 1\nscroll up 3000\nwait 1\n", error) &&
-                step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
-                step("scroll down\nwait 2\nscroll down\nwait 2\nscroll up 3000\nwait 1\n", error) &&
-                step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\ntap \"商城\"\nwaitfor \"vivu\"\nwait 3\n", error) &&
-                step("scroll down 1500\nwait 2\n", error))
-                walkPeak = bench::peakResidentMB();
-            // The photo pages: the first topic's pictures in the photo browser.
-            if (error.empty() && step("tap \"首页\"\nwaitfor " + topic + " 5\ntap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
-                step("tap #floorImage0\nwaitfor \"完成\"\nwait 2\n", error)) {
-                for (int page = 1; page <= kManyPhotos && error.empty(); ++page) {
-                    if (!step("swipe left\nwait 1\nwaitfor \"" + std::to_string(page + 1) + " / 39\" 5\n", error))
-                        error = "photo page " + std::to_string(page + 1) + ": " + error;
-                    if (page == kFewPhotos)
-                        few = residentMB();
-                }
-                many = residentMB();
-                pagesPeak = bench::peakResidentMB();
-            }
-            app.terminate();
+            if (step(kSignIn, error))
+                body(error);
+            ui::Application::shared().terminate();
             fnd::RunLoop::main().runUntilIdle();
         }
     }
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
+    return error;
+}
 
+int measureCameraPictures()
+{
+    double walkPeak = 0, few = 0, many = 0, pagesPeak = 0;
+    const std::string error = inSignedInApp("camera", makeCameraData, [&](std::string& error) {
+        const std::string topic = std::string("\"") + kTopic + "\"";
+        if (step("scroll down 1500\nwait 1\nscroll up 3000\nwait 1\n", error) &&
+            step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+            step("scroll down\nwait 2\nscroll down\nwait 2\nscroll up 3000\nwait 1\n", error) &&
+            step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\ntap \"商城\"\nwaitfor \"vivu\"\nwait 3\n", error) &&
+            step("scroll down 1500\nwait 2\n", error))
+            walkPeak = bench::peakResidentMB();
+        // The photo pages: the first topic's pictures in the photo browser.
+        if (error.empty() && step("tap \"首页\"\nwaitfor " + topic + " 5\ntap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+            step("tap #floorImage0\nwaitfor \"完成\"\nwait 2\n", error)) {
+            for (int page = 1; page <= kManyPhotos && error.empty(); ++page) {
+                if (!step("swipe left\nwait 1\nwaitfor \"" + std::to_string(page + 1) + " / 39\" 5\n", error))
+                    error = "photo page " + std::to_string(page + 1) + ": " + error;
+                if (page == kFewPhotos)
+                    few = residentMB();
+            }
+            many = residentMB();
+            pagesPeak = bench::peakResidentMB();
+        }
+    });
     const std::string walkLabel = "peak memory, hot feed, first topic and store with 4000x3000 pictures";
     const std::string pagesLabel = "photo pages of 4000x3000 pictures, memory from page " + std::to_string(kFewPhotos) +
                                    " to " + std::to_string(kManyPhotos);
@@ -255,36 +266,16 @@ int measureCameraPictures()
 // its third floor, against the resident memory just before.
 int measureHugePictures()
 {
-    const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-huge-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    fnd::Paths::setHome(home);
-    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
-    std::string error;
     double before = 0, peak = 0;
-    if (!makeHugePictureData(home / "data")) {
-        error = "the pictures could not be made";
-    } else {
-        bench::SandboxProcess server(home / "sandbox-settings.json", home / "data");
-        if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
-            error = "the sandbox did not start";
-        } else {
-            bench::launchApp();
-            auto& app = ui::Application::shared();
-            const std::string topic = std::string("\"") + kTopic + "\"";
-            if (step(kSignIn, error)) {
-                before = residentMB();
-                // The peak from here on: Linux starts it again from what is resident.
-                std::ofstream("/proc/self/clear_refs") << "5";
-                if (step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
-                    step("scroll down\nwait 2\nscroll down\nwait 2\n", error))
-                    peak = bench::peakResidentMB();
-            }
-            app.terminate();
-            fnd::RunLoop::main().runUntilIdle();
-        }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
+    const std::string error = inSignedInApp("huge", makeHugePictureData, [&](std::string& error) {
+        const std::string topic = std::string("\"") + kTopic + "\"";
+        before = residentMB();
+        // The peak from here on: Linux starts it again from what is resident.
+        std::ofstream("/proc/self/clear_refs") << "5";
+        if (step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+            step("scroll down\nwait 2\nscroll down\nwait 2\n", error))
+            peak = bench::peakResidentMB();
+    });
     const std::string label = "peak added by a floor of a 12000x9000 and one of an 8000x6000 progressive photo";
     if (!error.empty()) {
         bench::reportMissing(label, error, 1.0);
@@ -297,40 +288,19 @@ int measureHugePictures()
 
 int measure()
 {
-    const auto home = std::filesystem::temp_directory_path() / ("plumgrove-bench-memory-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    fnd::Paths::setHome(home);
-    fnd::RunLoop::main().setClock(std::make_shared<fnd::ManualClock>());
-    std::string error;
     double few = 0, many = 0;
-    {
-        bench::SandboxProcess server(home / "sandbox-settings.json");
-        if (!server.ready() || !bench::applySandboxSettings(home / "sandbox-settings.json")) {
-            error = "the sandbox did not start";
-        } else {
-            bench::launchApp();
-            auto& app = ui::Application::shared();
-            if (step(kSignIn, error)) {
-                for (int i = 1; i <= kManyCycles; ++i) {
-                    const char* saveAs = i == 1 ? "memory-topic-detail-first.png"
-                                         : i == kManyCycles ? "memory-topic-detail-last.png"
-                                                            : "";
-                    if (!cycle(saveAs, error)) {
-                        error = "push/pop " + std::to_string(i) + ": " + error;
-                        break;
-                    }
-                    if (i == kFewCycles)
-                        few = residentMB();
-                }
-                many = residentMB();
+    const std::string error = inSignedInApp("memory", nullptr, [&](std::string& error) {
+        for (int i = 1; i <= kManyCycles; ++i) {
+            const char* saveAs = i == 1 ? "memory-topic-detail-first.png" : i == kManyCycles ? "memory-topic-detail-last.png" : "";
+            if (!cycle(saveAs, error)) {
+                error = "push/pop " + std::to_string(i) + ": " + error;
+                break;
             }
-            app.terminate();
-            fnd::RunLoop::main().runUntilIdle();
+            if (i == kFewCycles)
+                few = residentMB();
         }
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(home, ec);
-
+        many = residentMB();
+    });
     const std::string label = "topic detail memory, push/pop " + std::to_string(kFewCycles) + " to " +
                               std::to_string(kManyCycles);
     if (!error.empty()) {

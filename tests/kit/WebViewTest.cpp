@@ -1104,16 +1104,20 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     const std::size_t photoBytes = 686 * 515 * 4; // at the page's width at scale 2
     kit::ImageCache::shared().setMemoryLimit(0);
     const std::string photo = bench::cameraJpeg(2400, 1800);
+    // Every picture asked for arrives, and those they bring near after them.
+    auto deliverAsked = [&] {
+        while (!web.pictures.empty()) {
+            auto arriving = std::move(web.pictures);
+            web.pictures.clear();
+            for (auto& [url, done] : arriving)
+                done(photo, std::nullopt);
+            pump();
+            advance(kit::WebView::kPictureGroupWait);
+        }
+    };
     view->loadHTMLString(photoArticle(kPhotos));
     pump();
-    while (!web.pictures.empty()) {
-        auto arriving = std::move(web.pictures);
-        web.pictures.clear();
-        for (auto& [url, done] : arriving)
-            done(photo, std::nullopt);
-        pump();
-        advance(kit::WebView::kPictureGroupWait);
-    }
+    deliverAsked();
     ASSERT_EQ(recorder->finishes, 1);
     ASSERT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures);
     // Each photo's line is a few points higher than the photo.
@@ -1125,13 +1129,7 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     auto scrollTo = [&](double offset) {
         view->scrollView()->setContentOffset({0, offset});
         pump();
-        while (!web.pictures.empty()) {
-            auto arriving = std::move(web.pictures);
-            web.pictures.clear();
-            for (auto& [url, done] : arriving)
-                done(photo, std::nullopt);
-            pump();
-        }
+        deliverAsked();
         advance(kit::WebView::kPictureGroupWait);
     };
     auto within = [&](double offset, double screens) {
