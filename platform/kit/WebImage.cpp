@@ -666,8 +666,7 @@ Header headerArrived(const std::string& url, std::string_view bytesSoFar)
     auto it = loads().find(url);
     if (it == loads().end() || it->second.stage != Load::Stage::Download || it->second.sized)
         return Header::Wanted;
-    const ui::Size source =
-        ui::Image::pixelSizeOfData(std::vector<std::uint8_t>(bytesSoFar.begin(), bytesSoFar.end()));
+    const ui::Size source = ui::Image::pixelSizeOfBytes(bytesSoFar);
     if (!(source.width > 0 && source.height > 0))
         return Header::Unknown;
     Load& load = it->second;
