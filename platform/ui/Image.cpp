@@ -328,11 +328,16 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     return out;
 }
 
-// What an SVG's raster at `factor` of its own size at the screen's scale holds.
-double svgRasterBytes(const QSvgRenderer& svg, double factor)
+// An SVG's raster at `factor` of its own size at the screen's scale, in pixels.
+Size svgRasterPixels(const QSvgRenderer& svg, double factor)
 {
     const QSize own = svgPixels(svg, Screen::main().scale());
-    const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
+    return Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
+}
+
+double svgRasterBytes(const QSvgRenderer& svg, double factor)
+{
+    const Size px = svgRasterPixels(svg, factor);
     return px.width * px.height * 4;
 }
 
@@ -355,9 +360,8 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         double s = Screen::main().scale();
         // A few bytes may declare any size: rasterised at the share it is drawn
         // at, and never past what a raster's decode may take.
-        const QSize own = svgPixels(svg, s);
-        const Size px = Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
-        if (svgRasterBytes(svg, factor) > decodeLimitBytes()) {
+        const Size px = svgRasterPixels(svg, factor);
+        if (px.width * px.height * 4 > decodeLimitBytes()) {
             fnd::logWarning("an SVG picture declares a size too large to draw");
             if (failure)
                 *failure = DecodeFailure::TooLarge;
