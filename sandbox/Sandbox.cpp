@@ -221,10 +221,7 @@ void closeUnanswered(int port, const httplib::Request& req, bool reset)
             ::shutdown(fd, SHUT_RDWR);
             return;
         }
-        // By number, as the copies are taken: the thread sanitizer, which
-        // does not see the server library's own calls, would otherwise count
-        // the number as opened here and never closed.
-        ::syscall(SYS_dup2, null, number);
+        ::dup2(null, number);
         ::close(null);
     });
 }
@@ -734,6 +731,15 @@ bool Sandbox::start()
         impl.running = false;
         return false;
     }
+    // The server library builds its table of method names on the first
+    // request it reads, and its other threads find it built by a check the
+    // thread sanitizer cannot see (the library is built without it). One
+    // request of a method no route takes, answered before any other, builds
+    // it; every later reading of a request follows that answer's sending.
+    httplib::Request first;
+    first.method = "TRACE";
+    first.path = "/";
+    httplib::Client(impl.options.host, impl.port).send(first);
     return true;
 }
 

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -340,6 +341,31 @@ TEST_F(SandboxTest, HeldRepliesWaitForRelease)
     release.join();
     ASSERT_TRUE(res);
     EXPECT_EQ(Json::parse(res->body)["data"]["late"], true);
+}
+
+// Each connection's requests are read on a thread of the server's own; the
+// first requests of several connections arriving at once are read side by
+// side (under the thread sanitizer, nothing the server does by itself then
+// shows as a race).
+TEST_F(SandboxTest, FirstRequestsOnSeveralConnectionsAtOnceAreAllAnswered)
+{
+    constexpr int kConnections = 6;
+    std::atomic<bool> go{false};
+    std::atomic<int> answered{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kConnections; ++i)
+        clients.emplace_back([&] {
+            auto cli = client();
+            while (!go.load())
+                std::this_thread::yield();
+            if (auto res = cli.Get("/community/test/ping"); res && res->status == 200)
+                ++answered;
+        });
+    go = true;
+    for (auto& t : clients)
+        t.join();
+    EXPECT_EQ(answered, kConnections);
+    EXPECT_EQ(server.requestCount(), static_cast<std::size_t>(kConnections));
 }
 
 TEST_F(SandboxTest, StateIsSharedBetweenHandlersAndTests)
