@@ -161,10 +161,16 @@ Reply failureReply(Service service, int status, std::string_view text)
 // close descriptors all the while, so a number may name another file a
 // moment after it was looked at: each is taken as a copy first (pidfd_getfd,
 // which the kernel does in one step) and looked at through that copy, which
-// stays the same file whatever becomes of the number.
+// stays the same file whatever becomes of the number. One look at a time
+// (`lookMutex`): another look's copies would pass for the server library's
+// connections, and a number handed to `fn` could then name a copy that its
+// taker closes and another file takes.
+std::mutex lookMutex;
+
 template <class Fn>
 void forEachConnection(int port, Fn&& fn)
 {
+    std::lock_guard lock(lookMutex);
     // Called by number: glibc 2.36 declares the wrappers for C only.
     const int self = static_cast<int>(::syscall(SYS_pidfd_open, ::getpid(), 0));
     if (self < 0) {
