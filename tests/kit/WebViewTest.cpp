@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace {
@@ -1372,11 +1373,14 @@ TEST_F(WebViewTest, ALongPhotoArticleFetchesItsLaterPicturesWhereTheyLieAfterEac
 // queued ones never asked, and the server sees no picture request after.
 TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay)
 {
-    ASSERT_TRUE(server->injectFault("community:GET:images/*=slow:20"));
+    // Slow enough that none of the first pictures ends while the test looks.
+    ASSERT_TRUE(server->injectFault("community:GET:images/*=slow:1"));
     const std::string base = server->baseURL(sandbox::Service::Community);
-    std::size_t fetched = 0;
-    kit::setImageFetcher([&fetched](const std::string& url, kit::ImageFetchDone done) {
-        ++fetched;
+    // Shared: the fetcher outlives this body until the fixture tears down.
+    auto fetchedCount = std::make_shared<std::size_t>(0);
+    const std::size_t& fetched = *fetchedCount;
+    kit::setImageFetcher([fetchedCount](const std::string& url, kit::ImageFetchDone done) {
+        ++*fetchedCount;
         return kit::defaultImageFetcher()(url, std::move(done));
     });
     auto view = kit::WebView::make({0, 20, 375, 647});
@@ -1398,6 +1402,8 @@ TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay
     // Back in the window, the page asks for them again.
     window->addSubview(view);
     EXPECT_TRUE(waitFor([&] { return fetched > kit::WebView::kMaxPictureFetches; }));
+    view->removeFromSuperview();
+    kit::setImageFetcher({});
 }
 
 } // namespace
