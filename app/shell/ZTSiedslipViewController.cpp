@@ -209,13 +209,17 @@ void ZTSiedslipViewController::refreshHeaderContent()
         // The header keeps what it shows until the picture arrives; one that
         // cannot be fetched leaves the button without an image.
         std::weak_ptr<ui::Button> weakHead = head;
+        // A picture larger than the size asked of the server is decoded to
+        // cover that size, not whole: a camera photo would hold tens of MB.
+        const double pixels = kAvatarFetchSize * ui::Screen::main().scale();
         avatarLoad_ = kit::ImageManager::shared().loadImage(
             *url, kit::ImageOptions::RetryFailed,
             [weakHead](const ui::Image& image, const std::optional<fnd::Error>&, kit::ImageCacheType,
                        const std::string&) {
                 if (auto button = weakHead.lock())
                     button->setImage(image, ui::ControlState::Normal);
-            });
+            },
+            [pixels](ui::Size) { return std::optional<ui::Size>(ui::Size{pixels, pixels}); });
     } else {
         head->setImage(ui::Image::named(kDefaultAvatarImage), ui::ControlState::Normal);
     }

@@ -128,12 +128,32 @@ QNetworkAccessManager& network()
 class QtFetchToken : public ImageFetchToken {
 public:
     QPointer<QNetworkReply> reply;
+    // What has arrived, taken from the reply as it comes: the reply keeps no
+    // buffer of its own, and the whole picture is handed on without a copy.
+    std::string body;
     bool tooLarge = false;
     bool sized = false; // its header was read, or as much as is looked at
     void cancel() override
     {
         if (reply)
             reply->abort();
+    }
+    // Appends what the reply has; room for all of it is taken at once when
+    // its length is told.
+    void take(QNetworkReply& from)
+    {
+        if (body.empty()) {
+            const qint64 length = from.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+            if (length > 0 && length <= static_cast<qint64>(net::kMaxReplyBytes))
+                body.reserve(static_cast<std::size_t>(length));
+        }
+        const qint64 available = from.bytesAvailable();
+        if (available <= 0)
+            return;
+        const std::size_t had = body.size();
+        body.resize(had + static_cast<std::size_t>(available));
+        const qint64 got = from.read(body.data() + had, available);
+        body.resize(had + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     }
 };
 
@@ -166,12 +186,15 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
     // Its header is read as it comes: a picture no request draws is not downloaded whole.
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, weakToken, url] {
         auto token = weakToken.lock();
-        if (!token || token->sized)
+        if (!token)
             return;
-        const QByteArray start = reply->peek(kHeaderBytes);
-        const Header header =
-            headerArrived(url, std::string_view(start.constData(), static_cast<std::size_t>(start.size())));
-        token->sized = header != Header::Unknown || start.size() >= kHeaderBytes;
+        token->take(*reply);
+        if (token->sized)
+            return;
+        const std::string_view start =
+            std::string_view(token->body).substr(0, static_cast<std::size_t>(kHeaderBytes));
+        const Header header = headerArrived(url, start);
+        token->sized = header != Header::Unknown || start.size() >= static_cast<std::size_t>(kHeaderBytes);
         if (header == Header::Refused)
             reply->abort();
     });
@@ -198,8 +221,13 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
                                           "status " + std::to_string(status)});
             return;
         }
-        QByteArray body = reply->readAll();
-        done(std::string(body.constData(), static_cast<std::size_t>(body.size())), std::nullopt);
+        if (!token) {
+            const QByteArray body = reply->readAll();
+            done(std::string(body.constData(), static_cast<std::size_t>(body.size())), std::nullopt);
+            return;
+        }
+        token->take(*reply);
+        done(std::move(token->body), std::nullopt);
     });
     return token;
 }

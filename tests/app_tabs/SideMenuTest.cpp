@@ -20,6 +20,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/testing/EventDriver.h"
 #include "tests/app_tabs/TabsTestSupport.h"
+#include "tests/support/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,46 @@ TEST_F(SideMenuTest, SignedInHeaderShowsTheMemberAndTheirAvatar)
         const auto image = container->headBtn()->image(ui::ControlState::Normal);
         EXPECT_EQ(static_cast<bool>(image), c.expectImage);
         EXPECT_EQ(image && image.name() == "slider_userheader", c.expectDefault);
+    }
+}
+
+// The avatar is drawn at its own size: a small one keeps every pixel, a
+// photo far larger than the size asked of the server is decoded to cover it.
+TEST_F(SideMenuTest, AvatarIsDecodedNoLargerThanTheSizeAskedFor)
+{
+    const double asked = ZTSiedslipViewController::kAvatarFetchSize * ui::Screen::main().scale();
+    struct Case {
+        int width, height;
+        ui::Size expected;
+    };
+    const Case cases[] = {
+        {100, 100, {100, 100}},
+        {2400, 1800, {asked * 4 / 3, asked}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
+            fetches.push_back({url, std::move(done)});
+            return std::make_shared<Token>();
+        });
+        const std::string url = "http://127.0.0.1:1/big" + std::to_string(c.width) + ".png";
+        signIn({{"id", "20001"}, {"nick", "竹影清风"}, {"is_setnick", 1}, {"avatar", {{"id", "img_big"}, {"url", url}}}});
+        fetches.clear();
+        auto container = show();
+        const auto png = pgtest::twoColourPicture(c.width, c.height, ui::Color::white(), ui::Color::black()).pngData();
+        bool answered = false;
+        for (auto& fetch : fetches)
+            if (fetch.url == url) {
+                fetch.done(std::string(png.begin(), png.end()), std::nullopt);
+                answered = true;
+            }
+        ASSERT_TRUE(answered);
+        pump();
+        const auto image = container->headBtn()->image(ui::ControlState::Normal);
+        ASSERT_TRUE(image);
+        EXPECT_NEAR(image.pixelSize().width, c.expected.width, 1);
+        EXPECT_NEAR(image.pixelSize().height, c.expected.height, 1);
     }
 }
 

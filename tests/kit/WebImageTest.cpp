@@ -574,6 +574,55 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
     server.stop();
 }
 
+// A photo taken from the reply as it arrives, in many pieces over a slow
+// link, is kept on disk byte for byte; one refused at its header is not
+// downloaded on.
+TEST_F(WebImageTest, ASlowDownloadArrivesWholeAndOneRefusedAtItsHeaderStops)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::string jpeg = bench::cameraJpeg(1600, 1200);
+    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(jpeg, "image/jpeg");
+    });
+    ASSERT_TRUE(server.injectFault("community:GET:photo.jpg=slow:2000"));
+    kit::setImageFetcher({});
+    const std::string base = server.baseURL(sandbox::Service::Community) + "photo.jpg";
+    struct Case {
+        const char* name;
+        bool refuse;
+    };
+    for (const Case c : {Case{"wanted", false}, Case{"refused", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::string url = base + "?" + c.name;
+        std::optional<fnd::Error> error;
+        ui::Image image;
+        bool done = false;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image& i, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                image = i;
+                error = e;
+                done = true;
+            },
+            [&](ui::Size) { return c.refuse ? std::nullopt : std::optional<ui::Size>(ui::Size{400, 300}); });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }));
+        const auto kept = fnd::readFile(kit::ImageCache::shared().diskPath(url));
+        if (c.refuse) {
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, kit::kWebImageErrorRefused);
+            EXPECT_FALSE(kept);
+        } else {
+            EXPECT_FALSE(error);
+            EXPECT_EQ(image.pixelSize(), (ui::Size{400, 300}));
+            ASSERT_TRUE(kept);
+            EXPECT_TRUE(*kept == jpeg) << kept->size() << " bytes kept of " << jpeg.size();
+        }
+    }
+    server.stop();
+}
+
 // ---- quitting while pictures load
 
 // A child: views start loading pictures from `address` (a server that never
