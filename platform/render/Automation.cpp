@@ -292,8 +292,14 @@ bool settle(double limitSeconds)
     auto& loop = fnd::RunLoop::main();
     const auto limit = steady::now() + std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(limitSeconds));
     bool settled = true;
+    auto layOut = [] {
+        for (const auto& window : detail::shownWindows())
+            window->layoutIfNeeded();
+    };
     for (;;) {
         letAnimationsEnd();
+        // Laying out can ask for pictures (cells filled as they come in view).
+        layOut();
         if (workOnItsWay() == 0)
             break;
         const double left = std::chrono::duration<double>(limit - steady::now()).count();
@@ -304,15 +310,15 @@ bool settle(double limitSeconds)
         // Answers come as socket events, decodes as posts: either wakes the wait.
         loop.waitUntil([] { return workOnItsWay() == 0; }, left);
     }
-    for (const auto& window : detail::shownWindows())
-        window->layoutIfNeeded();
     return settled;
 }
 
-// Whether what a command does can start work that the next step must see in.
+// Whether what a command does, or the time it lets pass, can start work
+// that the next step must see in: a screen shown by a timer while a script
+// waits asks for its replies and pictures as a tap's would.
 bool acts(const std::string& verb)
 {
-    return verb != "wait" && verb != "waitfor" && verb != "snapshot" && verb != "dump";
+    return verb != "snapshot" && verb != "dump";
 }
 
 // Whether `a` is painted in front of `b` (later window, or later in the

@@ -40,7 +40,7 @@ protected:
         server->injectSlowLink(sandbox::Service::Community, "GET", "answer", 0.4);
 
         window = ui::Window::make();
-        auto button = ui::Button::make(ui::ButtonType::System);
+        button = ui::Button::make(ui::ButtonType::System);
         button->setFrame({20, 160, 335, 44});
         button->setTitle("读取", ui::ControlState::Normal);
         window->addSubview(button);
@@ -70,6 +70,7 @@ protected:
     }
 
     std::shared_ptr<ui::Window> window;
+    std::shared_ptr<ui::Button> button;
     std::shared_ptr<ui::Label> answerLabel;
     std::shared_ptr<ui::ImageView> picture;
     std::shared_ptr<net::HTTPSessionManager> manager;
@@ -86,6 +87,34 @@ TEST_F(SettleTest, AStepEndsOnceTheAnswersAndPicturesItStartedAreIn)
     EXPECT_EQ(picture->image().pixelSize(), servedPixels);
     EXPECT_EQ(net::runningTaskCount(), 0u);
     EXPECT_EQ(kit::ImageManager::shared().runningDownloads(), 0u);
+}
+
+// Work a timer starts while the script waits (a screen that comes by
+// itself asks for its replies and pictures) is in before the next step, as
+// a tap's is: waiting for a text, or for a while, ends settled.
+TEST_F(SettleTest, WorkStartedByATimerWhileAScriptWaitsIsInBeforeTheNextStep)
+{
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"wait", "wait 0.5\n"},
+        {"waitfor", "waitfor 读取\nwait 0.01\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answerLabel->setText("");
+        picture->setImage({});
+        auto timer = fnd::Timer::scheduled(0.005, false,
+                                           [this](fnd::Timer&) { button->sendActions(ui::ControlEvent::TouchUpInside); });
+        auto result = render::ScriptRunner().runText(c.script);
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_EQ(answerLabel->text(), "答复");
+        ASSERT_TRUE(picture->image());
+        EXPECT_EQ(picture->image().pixelSize(), servedPixels);
+        kit::resetWebImageForTesting();
+    }
 }
 
 TEST_F(SettleTest, AnAnswerThatNeverComesHoldsAStepOnlyForItsBound)
