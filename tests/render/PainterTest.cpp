@@ -1,6 +1,7 @@
 #include "tests/support/PlumgroveTest.h"
 
 #include "bench/CameraJpeg.h"
+#include "bench/PoolThreads.h"
 #include "platform/kit/WebImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/GraphicsContext.h"
@@ -20,10 +21,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -627,20 +624,8 @@ TEST_F(PainterTest, RoundedClipsMixWhatTheyPaintWithWhatIsBehindByTheirOutline)
 std::map<int, double> poolThreadTimes()
 {
     std::map<int, double> times;
-    std::error_code ec;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-        std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
-        if (!comm)
-            continue;
-        char name[32] = {};
-        const bool pooled = std::fgets(name, sizeof name, comm) && std::strncmp(name, "Thread (pooled)", 15) == 0;
-        std::fclose(comm);
-        const int id = std::atoi(task.path().filename().c_str());
-        timespec t{};
-        const auto clock = static_cast<clockid_t>((~static_cast<clockid_t>(id) << 3) | 6); // the thread's own
-        if (pooled && ::clock_gettime(clock, &t) == 0)
-            times[id] = static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-    }
+    for (const pid_t id : bench::qtPoolThreads())
+        times[id] = bench::threadSeconds(id);
     return times;
 }
 
