@@ -29,6 +29,7 @@
 //
 // Repaints of a screen at rest are timed against the sign-in screen painted
 // in the same round, one beside the other, and against half a 60 Hz frame.
+#include "bench/PoolThreads.h"
 #include "bench/Ratios.h"
 #include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
@@ -75,6 +76,9 @@
 #include <unistd.h>
 
 namespace {
+
+using bench::qtPoolThreads;
+using bench::threadSeconds;
 
 enum class Kind { Reference, Tab, Heavy };
 
@@ -133,16 +137,6 @@ double processSeconds()
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
-// A thread's CPU time in seconds (Linux names a thread's clock by its id).
-double threadSeconds(pid_t thread)
-{
-    const auto clock = static_cast<clockid_t>((~static_cast<clockid_t>(thread) << 3) | 6); // per thread, scheduler time
-    timespec t{};
-    if (::clock_gettime(clock, &t) != 0)
-        return 0;
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
 // The CPU time of the threads a frame waits for: the main thread and Qt's
 // pool, to which the painter hands large fills and scalings. Pictures decode
 // and replies arrive on threads of their own that run beside the frames, as
@@ -151,14 +145,14 @@ class FrameThreads {
 public:
     FrameThreads() : main_(threadSeconds(::getpid()))
     {
-        for (pid_t pool : poolThreads())
+        for (pid_t pool : qtPoolThreads())
             pool_.emplace_back(pool, threadSeconds(pool));
     }
     // Their time since this was made; a pool thread started since counts whole.
     double elapsed() const
     {
         double seconds = threadSeconds(::getpid()) - main_;
-        for (pid_t pool : poolThreads()) {
+        for (pid_t pool : qtPoolThreads()) {
             const auto it = std::find_if(pool_.begin(), pool_.end(), [&](const auto& p) { return p.first == pool; });
             seconds += threadSeconds(pool) - (it == pool_.end() ? 0 : it->second);
         }
@@ -166,23 +160,6 @@ public:
     }
 
 private:
-    static std::vector<pid_t> poolThreads()
-    {
-        std::vector<pid_t> out;
-        std::error_code ec;
-        for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
-            std::FILE* comm = std::fopen((task.path() / "comm").c_str(), "r");
-            if (!comm)
-                continue;
-            char name[32] = {};
-            const bool pool = std::fgets(name, sizeof name, comm) && std::strncmp(name, "Thread (pooled)", 15) == 0;
-            std::fclose(comm);
-            if (pool)
-                out.push_back(static_cast<pid_t>(std::atoi(task.path().filename().c_str())));
-        }
-        return out;
-    }
-
     double main_;
     std::vector<std::pair<pid_t, double>> pool_;
 };

@@ -828,7 +828,8 @@ ui::Size drawnPixels(const ui::View& view, ui::ContentMode mode, ui::Size source
     if (!(size.width > 0 && size.height > 0))
         size = ui::Screen::main().bounds().size;
     const ui::Rect drawn = ui::contentRect(mode, source, {0, 0, size.width, size.height});
-    const double scale = ui::Screen::main().scale();
+    // As frames paint it: a frame then copies the picture, resampling nothing.
+    const double scale = ui::Screen::main().paintedScale();
     return {drawn.width() * scale, drawn.height() * scale};
 }
 

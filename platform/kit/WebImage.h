@@ -73,8 +73,8 @@ using ImageSizing = std::function<std::optional<ui::Size>(ui::Size pixels)>;
 double decodeFactor(ui::Size source, ui::Size drawn);
 
 // How `view` draws a picture, read when asked: in its bounds by its content
-// mode at the screen's scale (at its own size in the modes that do not
-// scale it). Before the view has a size, the screen's bounds stand for
+// mode at the scale frames are painted at (ui::Screen::paintedScale; at its
+// own size in the modes that do not scale it). Before the view has a size, the screen's bounds stand for
 // them: no view of the phone draws a picture larger.
 ImageSizing drawnSizing(const ui::ImageView& view);
 

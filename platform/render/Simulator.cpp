@@ -45,6 +45,7 @@ public:
             zoom_ = std::min({1.0, avail.width() * 0.95 / points.width, avail.height() * 0.9 / points.height});
         }
         QSize size(static_cast<int>(std::lround(points.width * zoom_)), static_cast<int>(std::lround(points.height * zoom_)));
+        ui::Screen::main().setPaintedScale(zoom_ * devicePixelRatio());
         resize(size);
         setMinimumSize(size);
         setMaximumSize(size);
@@ -67,6 +68,7 @@ public:
         QCoreApplication::instance()->removeEventFilter(this);
         fnd::RunLoop::main().setChangeObserver(nullptr);
         fnd::RunLoop::main().setFrameRequester(nullptr);
+        ui::Screen::main().setPaintedScale(0);
     }
 
     int framesPainted() const { return framesPainted_; }
@@ -132,6 +134,7 @@ protected:
     {
         // Painted at the window's own resolution, so text and lines stay sharp.
         const double scale = zoom_ * devicePixelRatio();
+        ui::Screen::main().setPaintedScale(scale); // the window may have moved to another display
         QImage frame = detail::makeScreenCanvas(ui::Screen::main().bounds().size, scale);
         {
             QPainter fp(&frame);

@@ -28,6 +28,7 @@ void Screen::reset()
 {
     size_ = {375, 667};
     scale_ = 2;
+    paintedScale_ = 0;
     if (const char* env = std::getenv("PLUMGROVE_SCREEN"); env && *env) {
         double w = 0, h = 0, s = 2;
         int n = std::sscanf(env, "%lfx%lf@%lf", &w, &h, &s);

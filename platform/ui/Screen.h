@@ -15,6 +15,14 @@ public:
     // The screen less the status bar at the top.
     Rect applicationFrame() const { return {0, kStatusBarHeight, size_.width, size_.height - kStatusBarHeight}; }
 
+    // Pixels per point the screen's frames are painted at: the scale, unless
+    // a window shows the phone at another (shrunk to fit a desktop display,
+    // at the display's pixel ratio). Pictures are decoded for it, so that
+    // frames copy them as they are.
+    double paintedScale() const { return paintedScale_ > 0 ? paintedScale_ : scale_; }
+    // 0: the scale's.
+    void setPaintedScale(double scale) { paintedScale_ = scale > 0 ? scale : 0; }
+
     void configure(Size size, double scale);
     // Back to the default (or PLUMGROVE_SCREEN).
     void reset();
@@ -25,6 +33,7 @@ private:
     Screen();
     Size size_{375, 667};
     double scale_ = 2;
+    double paintedScale_ = 0;
 };
 
 } // namespace ui

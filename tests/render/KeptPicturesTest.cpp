@@ -318,6 +318,36 @@ TEST_F(KeptPicturesTest, ALargeCopyIsMadeABandAtATimeBetweenFrames)
     render::detail::setLaterSliceSeconds(render::detail::kLaterSliceSeconds);
 }
 
+// A copy of what the frames show is made before work done ahead of need
+// (memory, glyphs), however long that still runs: in the first slice after
+// the frame that asks for it.
+TEST_F(KeptPicturesTest, ACopyOfWhatShowsGoesBeforeWorkAhead)
+{
+    render::detail::setLaterSliceSeconds(0);
+    loop().setFrameRequester([] {});
+    int ahead = 0;
+    const int owner = 0;
+    render::detail::doLater(&owner, {}, [&ahead] { return ++ahead > 1000; }, render::detail::LaterFor::Ahead);
+    ui::ImageContext drawing({12, 12}, false, 2);
+    drawing.fill({0, 0, 12, 12}, Color::red());
+    auto root = ui::View::make({0, 0, 100, 100});
+    auto picture = ui::ImageView::make(drawing.image());
+    picture->setFrame({10, 10, 30, 20});
+    root->addSubview(picture);
+    const auto& copies = ::ui::detail::imageData(picture->image())->drawn.entries;
+    for (int frame = 0; frame < 2; ++frame)
+        render::renderView(*root, 2);
+    loop().frameShown();
+    pump();
+    EXPECT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ahead, 0);
+    loop().frameShown();
+    pump();
+    EXPECT_EQ(ahead, 1) << "then the work ahead goes on";
+    render::detail::dropLaterWork();
+    render::detail::setLaterSliceSeconds(render::detail::kLaterSliceSeconds);
+}
+
 // The memory a few screens take is made ready between the first frames,
 // not in them: bitmaps of a screen's size taken then land on it. Nothing
 // of it shows, so it asks for no frame and is no change to repaint for: it

@@ -1,5 +1,8 @@
 #include "tests/support/PlumgroveTest.h"
 
+#include "bench/CameraJpeg.h"
+#include "bench/PoolThreads.h"
+#include "platform/kit/WebImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Application.h"
@@ -7,17 +10,22 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "platform/ui/internal/QtBridge.h"
 
+#include <QtCore/QThreadPool>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -610,6 +618,148 @@ TEST_F(PainterTest, RoundedClipsMixWhatTheyPaintWithWhatIsBehindByTheirOutline)
         }
     EXPECT_GT(mixed, 100) << "antialiased corners were compared";
     EXPECT_LT(worst, 2.5 / 255);
+}
+
+// The CPU time each thread of Qt's pool has used so far, by thread id.
+std::map<int, double> poolThreadTimes()
+{
+    std::map<int, double> times;
+    for (const pid_t id : bench::qtPoolThreads())
+        times[id] = bench::threadSeconds(id);
+    return times;
+}
+
+// The CPU time Qt's pool has spent since `before`: none when nothing was
+// handed to it (its threads sleep; they are kept from expiring meanwhile).
+double poolWorkSince(const std::map<int, double>& before)
+{
+    double work = 0;
+    for (const auto& [id, seconds] : poolThreadTimes()) {
+        const auto it = before.find(id);
+        work += seconds - (it == before.end() ? 0 : it->second);
+    }
+    return work;
+}
+
+// A frame hands no work to Qt's thread pool, where on a busy machine it
+// would wait for the pool's threads to be given a core: a list being
+// dragged, its scroll indicators showing, at any scale a window paints at.
+TEST_F(PainterTest, ADraggedListsFrameHandsNoWorkToQtsThreadPool)
+{
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int expiry = pool.expiryTimeout();
+    pool.setExpiryTimeout(-1);
+    auto root = ui::View::make({0, 0, 375, 667});
+    root->setBackgroundColor(Color::white());
+    auto list = ui::ScrollView::make({0, 0, 375, 667});
+    list->setContentSize({750, 4000});
+    for (int i = 0; i < 40; ++i) {
+        auto row = ui::View::make({0, 100.0 * i, 750, 99});
+        row->setBackgroundColor(Color::white());
+        list->addSubview(row);
+    }
+    root->addSubview(list);
+    list->beginDragging();
+    list->dragTo({-40, -300});
+    ASSERT_TRUE(list->isDragging());
+    for (const double scale : {1.0, 1.5, 2.0, 3.0}) {
+        SCOPED_TRACE(scale);
+        pool.waitForDone();
+        const auto before = poolThreadTimes();
+        const ui::Image frame = render::renderView(*root, scale);
+        EXPECT_EQ(poolWorkSince(before), 0);
+        // Each indicator darkens the white rows somewhere along its line.
+        auto darkest = [&](bool down, double at) {
+            double least = 1;
+            const int across = static_cast<int>(at * scale), length = static_cast<int>((down ? 667 : 375) * scale);
+            for (int i = 0; i < length; ++i)
+                least = std::min(least, (down ? frame.pixel(across, i) : frame.pixel(i, across)).r);
+            return least;
+        };
+        EXPECT_LT(darkest(true, 375 - 3 - 1.25), 0.8) << "the vertical indicator";
+        EXPECT_LT(darkest(false, 667 - 3 - 1.25), 0.8) << "the horizontal indicator";
+    }
+    pool.setExpiryTimeout(expiry);
+}
+
+// A picture shown in a view arrives decoded at the size the frames paint it,
+// at the scale they are painted at (a window's, which may not be the
+// screen's): a frame copies it as it is, resampling nothing.
+TEST_F(PainterTest, APictureArrivesAtTheSizeFramesPaintIt)
+{
+    kit::resetWebImageForTesting();
+    std::vector<std::pair<std::string, kit::ImageFetchDone>> fetches;
+    kit::setImageFetcher([&](const std::string& url, kit::ImageFetchDone done) -> std::shared_ptr<kit::ImageFetchToken> {
+        fetches.emplace_back(url, std::move(done));
+        return nullptr;
+    });
+    const std::string photo = bench::cameraJpeg(1600, 1200);
+    auto window = ui::Window::make();
+    window->makeKeyAndVisible();
+    int n = 0;
+    for (const double scale : {1.0, 1.5, 2.0}) {
+        SCOPED_TRACE(scale);
+        ui::Screen::main().setPaintedScale(scale);
+        auto view = ui::ImageView::make({10, 10.25, 355, 110});
+        view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        view->setClipsToBounds(true);
+        window->addSubview(view);
+        kit::setImageWithURL(*view, "http://img.test/photo" + std::to_string(n++) + ".jpg");
+        ASSERT_EQ(fetches.size(), 1u);
+        auto done = std::move(fetches.back().second);
+        fetches.clear();
+        done(photo, std::nullopt);
+        pump();
+        const ui::Image shown = view->image();
+        ASSERT_TRUE(shown);
+        const ui::Rect content = ui::contentRect(ui::ContentMode::ScaleAspectFill, shown.size(), view->bounds());
+        EXPECT_NEAR(shown.pixelSize().width, content.width() * scale, 0.5);
+        EXPECT_NEAR(shown.pixelSize().height, content.height() * scale, 0.5);
+        for (int frame = 0; frame < 2; ++frame)
+            render::renderScreen(scale);
+        EXPECT_TRUE(::ui::detail::imageData(shown)->drawn.asked.empty()) << "no frame resampled it";
+        view->removeFromSuperview();
+    }
+    kit::resetWebImageForTesting();
+}
+
+// A rounded background covers each device pixel by the share of it inside
+// its outline: tall thin pills, circles, radii of part pixels.
+TEST_F(PainterTest, ARoundedFillCoversEachPixelByItsShareInsideTheOutline)
+{
+    const struct {
+        ui::Size size;
+        double radius;
+        double scale;
+    } cases[] = {
+        {{3, 122}, 1.5, 1}, {{90, 70}, 16, 1}, {{60, 60}, 30, 2}, {{33.5, 47.5}, 10.25, 2}, {{100, 40}, 6, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height) + " at " +
+                     std::to_string(c.scale));
+        auto root = ui::View::make({0, 0, c.size.width + 4, c.size.height + 4});
+        auto box = ui::View::make({2, 2, c.size.width, c.size.height});
+        box->setBackgroundColor(Color::black());
+        box->layer().cornerRadius = c.radius;
+        root->addSubview(box);
+        const ui::Image image = render::renderView(*root, c.scale);
+        const double w = c.size.width * c.scale, h = c.size.height * c.scale, at = 2 * c.scale;
+        const double r = std::min(c.radius, std::min(c.size.width, c.size.height) / 2) * c.scale;
+        constexpr int kSamples = 16; // a side
+        double worst = 0;
+        for (int y = 0; y < static_cast<int>(h + 2 * at); ++y)
+            for (int x = 0; x < static_cast<int>(w + 2 * at); ++x) {
+                int in = 0;
+                for (int a = 0; a < kSamples; ++a)
+                    for (int b = 0; b < kSamples; ++b) {
+                        const double px = x + (a + 0.5) / kSamples - at, py = y + (b + 0.5) / kSamples - at;
+                        const double dx = (px - std::clamp(px, r, w - r)) / r, dy = (py - std::clamp(py, r, h - r)) / r;
+                        in += px >= 0 && px < w && py >= 0 && py < h && dx * dx + dy * dy <= 1;
+                    }
+                worst = std::max(worst, std::abs(image.pixel(x, y).a - in / double(kSamples * kSamples)));
+            }
+        EXPECT_LT(worst, 6.0 / 255); // what sampling the outline tells apart
+    }
 }
 
 } // namespace

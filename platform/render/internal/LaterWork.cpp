@@ -20,12 +20,15 @@ public:
         return *work;
     }
 
-    void add(const void* owner, QSize size, LaterStep step)
+    void add(const void* owner, QSize size, LaterStep step, LaterFor why)
     {
         const Key key{owner, size};
         if (std::any_of(waiting_.begin(), waiting_.end(), [&](const Piece& w) { return w.key == key; }))
             return;
-        waiting_.push_back({key, std::move(step)});
+        if (why == LaterFor::Shown)
+            waiting_.insert(firstAhead(), {key, std::move(step), why});
+        else
+            waiting_.push_back({key, std::move(step), why});
         // The task holds the token while it waits; a run loop that drops
         // it (between tests) lets the next piece post again.
         if (posted_.use_count() > 1)
@@ -43,7 +46,13 @@ private:
     struct Piece {
         Key key;
         LaterStep step;
+        LaterFor why;
     };
+
+    std::deque<Piece>::iterator firstAhead()
+    {
+        return std::find_if(waiting_.begin(), waiting_.end(), [](const Piece& w) { return w.why == LaterFor::Ahead; });
+    }
 
     void post()
     {
@@ -62,8 +71,10 @@ private:
             // The piece leaves the queue while its step runs: a step may add pieces.
             Piece piece = std::move(waiting_.front());
             waiting_.pop_front();
+            // Unfinished, it goes on first among its kind: a copy asked
+            // for during its step still goes before it.
             if (!piece.step())
-                waiting_.push_front(std::move(piece));
+                waiting_.insert(piece.why == LaterFor::Ahead ? firstAhead() : waiting_.begin(), std::move(piece));
         } while (!waiting_.empty() &&
                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < length);
         if (!waiting_.empty())
@@ -76,7 +87,10 @@ private:
 
 } // namespace
 
-void doLater(const void* owner, QSize size, LaterStep step) { LaterWork::shared().add(owner, size, std::move(step)); }
+void doLater(const void* owner, QSize size, LaterStep step, LaterFor why)
+{
+    LaterWork::shared().add(owner, size, std::move(step), why);
+}
 
 void frameTook(double seconds) { LaterWork::shared().lastFrame = seconds; }
 

@@ -22,9 +22,14 @@ inline constexpr double kLaterFrameShare = 0.012;
 // One step of a piece; true once the piece is done.
 using LaterStep = std::function<bool()>;
 
+// What a piece is for. A copy of what the frames show now spares every
+// frame from the next on, so it goes before what is readied ahead of need
+// (memory, glyphs), which takes many slices and spares frames yet to come.
+enum class LaterFor { Shown, Ahead };
+
 // Runs `step` after the frame until it says it is done, once for `owner`
 // and `size` while one waits.
-void doLater(const void* owner, QSize size, LaterStep step);
+void doLater(const void* owner, QSize size, LaterStep step, LaterFor why = LaterFor::Shown);
 
 // How long the last frame took to paint, which shortens the slice after it.
 void frameTook(double seconds);

@@ -702,8 +702,48 @@ void paintBorder(QPainter& p, const ui::Layer& layer, const QRectF& qb, double r
     p.restore();
 }
 
+// Each channel of `pixel` times alpha/255, rounded as Qt's raster engine
+// rounds when it cuts with a mask and blends: no channel of the sum of two
+// complementary products passes 255.
+QRgb byteMul(QRgb pixel, std::uint32_t alpha)
+{
+    std::uint32_t rb = (pixel & 0xff00ffu) * alpha;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
+    std::uint32_t ag = ((pixel >> 8) & 0xff00ffu) * alpha;
+    ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
+    return rb | ag;
+}
+
+// The share of the pixel [u, u + 1) x [v, v + 1) inside the quarter of an
+// ellipse of radii rx, ry about the origin, u and v measured from its centre
+// out towards the corner; below 0 on either axis lies inside whole.
+double quarterEllipseCoverage(double u, double v, double rx, double ry)
+{
+    const auto inside = [&](double x, double y) {
+        x = std::max(x, 0.0) / rx;
+        y = std::max(y, 0.0) / ry;
+        return x * x + y * y <= 1;
+    };
+    if (inside(u + 1, v + 1))
+        return 1;
+    if (!inside(u, v))
+        return 0;
+    // Down each of a few columns the pixel is covered up to the outline.
+    constexpr int kColumns = 32;
+    double covered = 0;
+    for (int k = 0; k < kColumns; ++k) {
+        const double x = std::max(u + (k + 0.5) / kColumns, 0.0) / rx;
+        const double edge = x >= 1 ? 0 : ry * std::sqrt(1 - x * x);
+        covered += std::clamp(edge - v, 0.0, 1.0);
+    }
+    return covered / kColumns;
+}
+
 // A rounded rectangle filling `pixels` in `color`, with corner radii in
-// pixels (in black, the mask of one), kept for the last few looks.
+// pixels (in black, the mask of one), kept for the last few looks. Its
+// coverage is worked out here: Qt fills an outline span by span and hands
+// the spans of a tall one to its thread pool, where a frame would wait for
+// them.
 const QImage& roundedPicture(QSize pixels, double rx, double ry, QRgb color = qRgb(0, 0, 0))
 {
     struct Mask {
@@ -721,13 +761,23 @@ const QImage& roundedPicture(QSize pixels, double rx, double ry, QRgb color = qR
     if (masks.size() >= 32)
         masks.erase(masks.begin());
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    {
-        QPainter mp(&image);
-        mp.setRenderHint(QPainter::Antialiasing);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(pixels)), rx, ry);
-        mp.fillPath(path, QColor::fromRgba(color));
+    const QRgb ink = qPremultiply(color);
+    const double ex = std::clamp(rx, 0.0, pixels.width() / 2.0), ey = std::clamp(ry, 0.0, pixels.height() / 2.0);
+    // How far pixel i of n reaches from the nearer edge's corner centre, at
+    // radius r: its near side.
+    auto reach = [](int i, int n, double r) { return r - std::min(i + 1, n - i); };
+    for (int y = 0; y < pixels.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        const double v = reach(y, pixels.height(), ey);
+        if (ex <= 0 || ey <= 0 || v + 1 <= 0) {
+            std::fill(row, row + pixels.width(), ink); // between the corners
+            continue;
+        }
+        for (int x = 0; x < pixels.width(); ++x) {
+            const double u = reach(x, pixels.width(), ex);
+            const double share = u + 1 <= 0 ? 1 : quarterEllipseCoverage(u, v, ex, ey);
+            row[x] = byteMul(ink, static_cast<std::uint32_t>(std::lround(share * 255)));
+        }
     }
     masks.push_back({pixels, rx, ry, color, std::move(image)});
     return masks.back().image;
@@ -749,9 +799,8 @@ std::optional<QRect> wholePixelsOf(const QTransform& m, const QRectF& rect)
     return QRect(topLeft, pixels);
 }
 
-// Fills a rounded rectangle: under a plain scale, a kept picture of it on
-// whole device pixels is copied (Qt fills a rounded outline span by span,
-// handing tall ones to its thread pool).
+} // namespace
+
 void fillRounded(QPainter& p, const QRectF& rect, double radius, const QColor& color)
 {
     const QTransform& m = p.worldTransform();
@@ -765,6 +814,8 @@ void fillRounded(QPainter& p, const QRectF& rect, double radius, const QColor& c
     const double r = std::min(radius, std::min(rect.width(), rect.height()) / 2);
     drawOnDevicePixels(p, roundedPicture(area->size(), r * m.m11(), r * m.m22(), color.rgba()), area->topLeft());
 }
+
+namespace {
 
 // A rounded view that clips what it shows, under a plain scale: painted
 // apart on whole device pixels, its corners cut with a kept mask, and copied
@@ -815,17 +866,6 @@ const QImage* paintedBitmap(const QPainter& p)
     return format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied ? image : nullptr;
 }
 
-// Each channel of `pixel` times alpha/255, rounded as Qt's raster engine
-// rounds when it cuts with a mask and blends: no channel of the sum of two
-// complementary products passes 255.
-QRgb byteMul(QRgb pixel, std::uint32_t alpha)
-{
-    std::uint32_t rb = (pixel & 0xff00ffu) * alpha;
-    rb = ((rb + ((rb >> 8) & 0xff00ffu) + 0x800080u) >> 8) & 0xff00ffu;
-    std::uint32_t ag = ((pixel >> 8) & 0xff00ffu) * alpha;
-    ag = (ag + ((ag >> 8) & 0xff00ffu) + 0x800080u) & 0xff00ff00u;
-    return rb | ag;
-}
 
 // A rounded view that clips what it shows, under a plain scale, straight
 // onto the bitmap: the view is painted with a rectangle clip, so opaque
@@ -968,7 +1008,9 @@ QImage makeScreenCanvas(ui::Size size, double scale)
     // between the first frames instead.
     if (::ui::detail::firstToReady(pixels)) {
         static const int readying = 0;
-        doLater(&readying, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); });
+        doLater(
+            &readying, pixels, [pixels] { return ::ui::detail::readyPixels(pixels, kReadyScreens, kReadyStep); },
+            LaterFor::Ahead);
         warmGlyphsLater(scale);
     }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);

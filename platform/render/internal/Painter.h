@@ -57,6 +57,11 @@ bool drawAtDevicePixels(QPainter& painter, const QImage& picture, const QRectF& 
 void drawOnDevicePixels(QPainter& painter, const QImage& picture, QPointF device);
 // The same for the `part` of `picture`, which keeps its place.
 void drawPartOnDevicePixels(QPainter& painter, const QImage& picture, QPointF device, const QRect& part);
+// Fills a rounded rectangle: under a plain scale, a kept picture of it on
+// whole device pixels is copied (Qt fills a rounded outline span by span,
+// handing its spans to its thread pool, where a frame waits for them on a
+// busy machine).
+void fillRounded(QPainter& painter, const QRectF& rect, double radius, const QColor& color);
 // Narrows the clip to `rect`. Under a plain scale its edges go to the nearest
 // device pixels, so the clip stays a rectangle of whole pixels, which Qt
 // draws through on its fast paths; a clip with partly covered edges makes it

@@ -876,21 +876,17 @@ void paintScrollIndicators(QPainter& p, ui::ScrollView& s)
     const ui::EdgeInsets in = s.scrollIndicatorInsets();
     const ui::Point offset = s.contentOffset();
     const double thickness = 2.5, edge = 3;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0, 0, 0, 90));
+    const QColor ink(0, 0, 0, 90);
     if (s.showsVerticalScrollIndicator() && content.height > b.height()) {
         auto span = indicatorSpan(b.height() - in.top - in.bottom - 2 * edge, b.height(), content.height, offset.y);
         QRectF r(b.maxX() - in.right - edge - thickness, b.y() + in.top + edge + span.start, thickness, span.length);
-        p.drawRoundedRect(r, thickness / 2, thickness / 2);
+        fillRounded(p, r, thickness / 2, ink);
     }
     if (s.showsHorizontalScrollIndicator() && content.width > b.width()) {
         auto span = indicatorSpan(b.width() - in.left - in.right - 2 * edge, b.width(), content.width, offset.x);
         QRectF r(b.x() + in.left + edge + span.start, b.maxY() - in.bottom - edge - thickness, span.length, thickness);
-        p.drawRoundedRect(r, thickness / 2, thickness / 2);
+        fillRounded(p, r, thickness / 2, ink);
     }
-    p.restore();
 }
 
 } // namespace

@@ -133,7 +133,7 @@ void warmGlyphsLater(double scale)
     warming->text = decoded(kCommonText);
     warming->scale = scale;
     static const int owner = 0;
-    doLater(&owner, {}, [warming] { return warmStep(*warming); });
+    doLater(&owner, {}, [warming] { return warmStep(*warming); }, LaterFor::Ahead);
 }
 
 } // namespace render::detail
