@@ -249,13 +249,15 @@ void pauseForPeople(double seconds)
     loop.waitUntil([] { return false; }, seconds);
 }
 
-// Lets running animations and screen transitions end, so that every step
-// starts from a screen at rest whatever the clock.
+// Lets running animations, screen transitions and lists gliding or springing
+// back end, so that every step starts from a screen at rest whatever the clock.
 void letAnimationsEnd()
 {
     constexpr double kLimit = 10;
     auto& loop = fnd::RunLoop::main();
-    auto running = [] { return ui::View::runningAnimationsEnd() || ui::detail::transitionsInFlight(); };
+    auto running = [] {
+        return ui::View::runningAnimationsEnd() || ui::detail::transitionsInFlight() || ui::ScrollView::anyDecelerating();
+    };
     loop.runUntilIdle();
     if (!running())
         return;

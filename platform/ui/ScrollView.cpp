@@ -9,6 +9,8 @@ namespace {
 constexpr double kRestSpeed = 5;      // points per second under which deceleration stops
 constexpr double kFlingSpeed = 1;     // a release slower than this does not decelerate
 constexpr double kSpringDuration = 0.3;
+// Scroll views whose deceleration timer runs (views live on the main thread).
+std::size_t gDecelerating = 0;
 
 double easeOut(double t) { return 1 - (1 - t) * (1 - t); }
 } // namespace
@@ -42,8 +44,7 @@ ScrollView::ScrollView(const Rect& frame) : View(frame)
 
 ScrollView::~ScrollView()
 {
-    if (timer_)
-        timer_->invalidate();
+    stopTimer();
     if (animationTask_)
         fnd::RunLoop::main().cancel(animationTask_);
 }
@@ -344,12 +345,28 @@ void ScrollView::startDeceleration(Point velocity, Point target, bool toTarget)
     if (!decelerating_)
         return; // the delegate stopped it
     std::weak_ptr<ScrollView> weak = sharedAs<ScrollView>();
+    stopTimer();
     timer_ = fnd::Timer::scheduled(kStepInterval, true, [weak](fnd::Timer& t) {
         if (auto sv = weak.lock())
             sv->step();
         else
             t.invalidate();
     });
+    ++gDecelerating;
+}
+
+void ScrollView::stopTimer()
+{
+    if (!timer_)
+        return;
+    timer_->invalidate();
+    timer_.reset();
+    --gDecelerating;
+}
+
+bool ScrollView::anyDecelerating()
+{
+    return gDecelerating > 0;
 }
 
 void ScrollView::step()
@@ -392,10 +409,7 @@ void ScrollView::step()
 
 void ScrollView::finishDeceleration()
 {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    stopTimer();
     if (!decelerating_)
         return;
     decelerating_ = false;
@@ -405,10 +419,7 @@ void ScrollView::finishDeceleration()
 
 void ScrollView::stopScrolling()
 {
-    if (timer_) {
-        timer_->invalidate();
-        timer_.reset();
-    }
+    stopTimer();
     decelerating_ = false;
     if (animationTask_) {
         fnd::RunLoop::main().cancel(animationTask_);

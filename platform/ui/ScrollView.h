@@ -101,6 +101,9 @@ public:
     bool isDragging() const { return dragging_; }
     bool isDecelerating() const { return decelerating_; }
     bool isScrollAnimating() const { return animationTask_ != 0; }
+    // Whether any scroll view is still gliding or springing back: its
+    // content moves with no animation to wait for.
+    static bool anyDecelerating();
 
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { delegate_ = std::move(delegate); }
     std::shared_ptr<ScrollViewDelegate> delegate() const { return delegate_.lock(); }
@@ -176,6 +179,7 @@ private:
     Point glideFrom_;
     double glideStart_ = 0;
     double glideDuration_ = 0;
+    void stopTimer();
     std::shared_ptr<fnd::Timer> timer_;
     fnd::RunLoop::TaskId animationTask_ = 0;
     std::weak_ptr<ScrollViewDelegate> delegate_;

@@ -232,6 +232,18 @@ TEST_F(AutomationTest, ScrollingDragsTheScrollViewHoldingTheTargetAboveTheKeyboa
     EXPECT_EQ(phone->text(), "");
 }
 
+TEST_F(AutomationTest, AListScrolledPastItsEndHasSprungBackBeforeTheNextStep)
+{
+    auto list = ui::ScrollView::make({0, 260, 375, 400});
+    list->setIdentifier("list");
+    list->setContentSize({375, 1000});
+    window->addSubview(list);
+    auto result = run("scroll down #list 5000");
+    ASSERT_TRUE(result.ok) << result.message;
+    EXPECT_FALSE(list->isDecelerating());
+    EXPECT_DOUBLE_EQ(list->contentOffset().y, 600);
+}
+
 TEST_F(AutomationTest, TouchesOnTheSimulatedKeyboardType)
 {
     ASSERT_TRUE(run("tap #phone").ok);
