@@ -84,12 +84,15 @@ void TabBarViewController::configurationTabBarController()
         auto item = ui::TabBarItem::make(spec.title, ui::Image::named(spec.image), ui::Image::named(spec.selectedImage));
         item->setTitleTextAttributes(selected, ui::ControlState::Selected);
         screens[i]->setTabBarItem(item);
-        if (auto base = std::dynamic_pointer_cast<BaseViewController>(screens[i])) {
+        if (auto base = std::dynamic_pointer_cast<BaseViewController>(screens[i]))
             base->setParentVC(self);
-            base->addShowSiedslipGesture();
-        }
     }
-    setViewControllers(std::move(screens));
+    setViewControllers(screens);
+    // The swipe loads each screen's view: only once it is a tab, so that its
+    // lists end above the tab bar.
+    for (const auto& screen : screens)
+        if (auto base = std::dynamic_pointer_cast<BaseViewController>(screen))
+            base->addShowSiedslipGesture();
 
     auto& layer = view()->layer();
     layer.shadowColor = ui::Color::black();

@@ -3,6 +3,7 @@
 #include "app/shell/UITabBar+badge.h"
 #include "app/messages/MessageScreens.h"
 #include "app/messages/ZTNoticeViewController.h"
+#include "platform/ui/ScrollView.h"
 #include "tests/app_tabs/TabsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,20 @@ TEST_F(TabBarTest, BuildsTheFourTabsWithTheirTitlesAndTheUserButton)
         EXPECT_EQ(base->parentVC(), tabs);
         EXPECT_TRUE(base->swipe());
     }
+}
+
+TEST_F(TabBarTest, EachTabsListsEndAboveTheTabBar)
+{
+    auto tabs = load();
+    const double barTop = tabs->tabBar()->frame().y();
+    int lists = 0;
+    for (const auto& screen : tabs->viewControllers())
+        for (const auto& v : screen->view()->subviews())
+            if (dynamic_cast<ui::ScrollView*>(v.get())) {
+                ++lists;
+                EXPECT_LE(v->frame().maxY(), barTop) << screen->className() << " " << v->className();
+            }
+    EXPECT_GT(lists, 0);
 }
 
 TEST_F(TabBarTest, PollsAtOnceThenEvery360SecondsAndStopsWithTheController)
