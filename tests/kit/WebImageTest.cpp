@@ -497,6 +497,54 @@ TEST_F(WebImageTest, LargeDecodesRunOneAtATimeAndAProgressivePhotoPastTheBoundIs
     EXPECT_EQ(view->image(), placeholder);
 }
 
+// Scrolled back to, a row's photo is read from the disk: that never waits
+// behind decodes, even ones waiting for memory on every decode thread.
+TEST_F(WebImageTest, AReadFromTheDiskGoesOnWhileEveryDecodeThreadIsHeld)
+{
+    auto& manager = kit::ImageManager::shared();
+    std::vector<std::string> events;
+    auto record = [&](const ui::Image& image, const auto&, auto, const std::string& url) {
+        events.push_back(image ? url : "failed " + url);
+    };
+    const std::string cached = "http://img.test/cached.png";
+    manager.loadImage(cached, kit::ImageOptions::None, record);
+    network.finish(cached, pngBytes(ui::Color::red(), {40, 30}));
+    pump();
+    ASSERT_EQ(events, std::vector<std::string>{cached});
+    kit::ImageCache::shared().clearMemory();
+    events.clear();
+
+    // Held decodes on both threads and one queued; then the cached picture
+    // is asked. Decodes wait no longer than a bound: behind them, its read
+    // would come after all three.
+    kit::pauseDecodesForTesting(10);
+    auto askCached = [&] {
+        manager.loadImage(cached, kit::ImageOptions::None, record, [&](ui::Size source) {
+            events.push_back("read " + std::to_string(int(source.width)) + "x" + std::to_string(int(source.height)));
+            kit::pauseDecodesForTesting(0);
+            return std::optional<ui::Size>(ui::Size{});
+        });
+    };
+    const std::vector<std::string> arriving = {"http://img.test/a.png", "http://img.test/b.png",
+                                               "http://img.test/c.png"};
+    for (const auto& url : arriving) {
+        manager.loadImage(url, kit::ImageOptions::None, record, [&, url](ui::Size) {
+            if (url == arriving.back())
+                fnd::RunLoop::main().post(askCached); // once every decode is asked
+            return std::optional<ui::Size>(ui::Size{});
+        });
+        network.finish(url, pngBytes(ui::Color::blue(), {40, 30}));
+    }
+    pump();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_TRUE(events.front().starts_with("read ")) << events.front();
+    auto decoded = arriving;
+    decoded.push_back(cached);
+    std::sort(decoded.begin(), decoded.end());
+    std::sort(events.begin() + 1, events.end());
+    EXPECT_EQ(std::vector<std::string>(events.begin() + 1, events.end()), decoded);
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";
