@@ -265,7 +265,7 @@ RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     if (device && !device->isOpen())
         device->open(QIODevice::ReadOnly);
     const detail::PictureHeader header =
-        detail::readPictureHeader(device ? device->peek(detail::kPictureHeadBytes) : QByteArray());
+        detail::readPictureHeader(device && device->isOpen() ? device->peek(detail::kPictureHeadBytes) : QByteArray());
     using State = detail::PictureHeader::State;
     if (header.state == State::Known) {
         plan.stored = {header.width, header.height};

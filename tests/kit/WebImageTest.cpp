@@ -545,6 +545,60 @@ TEST_F(WebImageTest, AReadFromTheDiskGoesOnWhileEveryDecodeThreadIsHeld)
     EXPECT_EQ(std::vector<std::string>(events.begin() + 1, events.end()), decoded);
 }
 
+// A download's first bytes are looked at as they come: its requests are
+// asked once the header tells the size, and one they all refuse stops
+// there; a broken header is looked at no more, and the whole fails as any
+// reply that is no picture.
+TEST_F(WebImageTest, ADownloadsHeaderIsReadAsItArrives)
+{
+    const std::string png = pngBytes(ui::Color::green(), {20, 10});
+    std::string broken = png;
+    broken.replace(12, 4, "tEXt");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refuse;
+        std::vector<bool> wanted; // after 8, 23, 24 and 30 bytes, until one is refused
+        ui::Size asked;       // the size the request is asked of, once
+        std::optional<long> error;
+    };
+    const Case cases[] = {
+        {"drawn", png, false, {true, true, true, true}, {40, 20}, std::nullopt},
+        {"refused", png, true, {true, true, false}, {40, 20}, kit::kWebImageErrorRefused},
+        // Asked when it is whole, of a size the header never told.
+        {"broken", broken, false, {true, true, true, true}, {0, 0}, kit::kWebImageErrorUndecodable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = std::string("http://img.test/arriving-") + c.name + ".png";
+        std::vector<ui::Size> asked;
+        std::optional<fnd::Error> error;
+        bool done = false;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image&, const std::optional<fnd::Error>& e, auto, const auto&) {
+                error = e;
+                done = true;
+            },
+            [&](ui::Size source) {
+                asked.push_back(source);
+                return c.refuse ? std::nullopt : std::optional<ui::Size>(ui::Size{});
+            });
+        std::vector<bool> wanted;
+        for (std::size_t n : {8, 23, 24, 30})
+            if (wanted.empty() || wanted.back())
+                wanted.push_back(kit::imageBytesArriving(url, std::string_view(c.bytes).substr(0, n)));
+        EXPECT_EQ(wanted, c.wanted);
+        if (!done) {
+            network.finish(url, c.bytes);
+            pump();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(asked, std::vector<ui::Size>{c.asked});
+        EXPECT_EQ(error ? std::optional<long>(error->code) : std::nullopt, c.error);
+    }
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

@@ -199,8 +199,8 @@ PictureHeader bmp(const QByteArray& b)
     }
     if (b.size() < (old ? 22 : 26))
         return out;
-    const long long width = old ? le16(b, 18) : std::int32_t(le32(b, 18));
-    const long long height = old ? le16(b, 20) : std::int32_t(le32(b, 22));
+    const long long width = old ? (long long)le16(b, 18) : (long long)std::int32_t(le32(b, 18));
+    const long long height = old ? (long long)le16(b, 20) : (long long)std::int32_t(le32(b, 22));
     if (width <= 0 || height == 0 || std::abs(height) > 0x7FFFFFFF) {
         out.state = State::Malformed;
         return out;
