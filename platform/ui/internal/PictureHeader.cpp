@@ -143,6 +143,16 @@ PictureHeader jpeg(const QByteArray& b)
     return out;
 }
 
+// Sides read from a header: known when neither is 0 nor past 2^31, which
+// the readers refuse.
+void sized(PictureHeader& out, long long width, long long height)
+{
+    const bool fit = width > 0 && height > 0 && width <= 0x7FFFFFFF && height <= 0x7FFFFFFF;
+    out.state = fit ? State::Known : State::Malformed;
+    out.width = fit ? int(width) : 0;
+    out.height = fit ? int(height) : 0;
+}
+
 // Qt reads an opaque PNG of 8-bit channels as 32-bit pixels it keeps; grey,
 // palette and alpha pictures are made premultiplied after, and channels of
 // 16 bits are read 8 bytes a pixel first.
@@ -152,17 +162,10 @@ PictureHeader png(const QByteArray& b)
     out.kind = PictureHeader::Kind::Png;
     if (b.size() < 24)
         return out;
-    const std::uint32_t width = be32(b, 16), height = be32(b, 20);
-    // libpng refuses a first chunk that is not the header, and sides of 0 or past 2^31.
-    if (be32(b, 8) != 13 || b.mid(12, 4) != "IHDR" || width == 0 || height == 0 || width > 0x7FFFFFFFu ||
-        height > 0x7FFFFFFFu) {
-        out.state = State::Malformed;
-        return out;
-    }
-    out.state = State::Known;
-    out.width = int(width);
-    out.height = int(height);
-    if (b.size() >= 26) {
+    // libpng refuses a first chunk that is not the header.
+    const bool header = be32(b, 8) == 13 && b.mid(12, 4) == "IHDR";
+    sized(out, header ? be32(b, 16) : 0, be32(b, 20));
+    if (out.state == State::Known && b.size() >= 26) {
         const unsigned depth = byteAt(b, 24), colour = byteAt(b, 25);
         out.wholeBytesPerPixel = depth == 16 ? 12 : colour == 2 ? 4 : 8;
     }
@@ -176,9 +179,7 @@ PictureHeader gif(const QByteArray& b)
     out.kind = PictureHeader::Kind::Gif;
     if (b.size() < 10)
         return out;
-    out.width = int(le16(b, 6));
-    out.height = int(le16(b, 8));
-    out.state = out.width > 0 && out.height > 0 ? State::Known : State::Malformed;
+    sized(out, le16(b, 6), le16(b, 8));
     return out;
 }
 
@@ -201,13 +202,7 @@ PictureHeader bmp(const QByteArray& b)
         return out;
     const long long width = old ? (long long)le16(b, 18) : (long long)std::int32_t(le32(b, 18));
     const long long height = old ? (long long)le16(b, 20) : (long long)std::int32_t(le32(b, 22));
-    if (width <= 0 || height == 0 || std::abs(height) > 0x7FFFFFFF) {
-        out.state = State::Malformed;
-        return out;
-    }
-    out.state = State::Known;
-    out.width = int(width);
-    out.height = int(std::abs(height));
+    sized(out, width, std::abs(height));
     return out;
 }
 
