@@ -17,8 +17,12 @@
 #include <QtGui/QPainter>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ui;
 
@@ -265,11 +269,19 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
         {"nothing yet", "", S::Partial, {}},
         {"no picture", "no picture at all, only words", S::Partial, {}},
     };
+    // Qt's messages and what its readers' libraries print themselves.
     std::vector<std::string> complaints;
     static std::vector<std::string>* heard = nullptr;
     heard = &complaints;
     const QtMessageHandler before = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { heard->push_back(message.toStdString()); });
+    std::fflush(stderr);
+    const std::filesystem::path printed = fnd::Paths::temporary() / "stderr.txt";
+    const int savedStderr = ::dup(2);
+    const int file = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeaderState state = HeaderState::Known;
@@ -285,7 +297,12 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
             EXPECT_EQ(Image::decodingBytes(c.bytes), 0u);
         }
     }
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
     qInstallMessageHandler(before);
+    if (auto text = fnd::readFile(printed); text && !text->empty())
+        complaints.push_back(*text);
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
