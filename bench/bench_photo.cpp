@@ -17,6 +17,7 @@
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 
+#include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
 #include "platform/render/Program.h"
@@ -496,6 +497,10 @@ int main(int argc, char** argv)
     render::configureQt();
     const auto folder = std::filesystem::temp_directory_path() / ("plumgrove-bench-photo-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
+    // A home of its own: another run beside it (the previous build's, or the
+    // same bench) would otherwise find this run's photos in the shared disk
+    // cache, or lose them to its clearing, and ask fewer downloads.
+    fnd::Paths::setHome(folder / "home");
     photoPath() = folder / "IMG_0001.jpg";
     if (!writePhoto(photoPath())) {
         std::fprintf(stderr, "bench_photo: the photo could not be written\n");

@@ -17,6 +17,7 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <deque>
@@ -65,11 +66,6 @@ double scaleForURL(const std::string& url)
     if (path.find("@2x.") != std::string::npos)
         return 2;
     return 1;
-}
-
-ui::Image decode(const std::string& bytes, const std::string& url, double factor, ui::DecodeFailure* failure = nullptr)
-{
-    return ui::Image::fromBytes(bytes, scaleForURL(url), factor, failure);
 }
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
@@ -241,11 +237,15 @@ ImageFetcher& fetcherSlot()
 // ---- the threads pictures are read and decoded on ---------------------------------
 
 // A camera photo takes tens of milliseconds to read and decode: two threads
-// do it, so frames go on meanwhile. A job posts its result to the main run
-// loop, whose idle wait covers it while it runs.
+// do it, so frames go on meanwhile. Reading a cached file and its header
+// has a thread of its own: a row scrolled back to never waits behind whole
+// decodes, nor behind one waiting for memory. A job posts its result to the
+// main run loop, whose idle wait covers it while it runs.
 class DecodeThreads {
 public:
     using Job = std::function<void()>;
+    using Clock = std::chrono::steady_clock;
+    enum Lane { Lookup, Decode, kLanes };
 
     // Memory a decode holds from before it starts until its picture reaches
     // the main thread, given back as the last copy goes.
@@ -272,15 +272,17 @@ public:
     // ones never add up.
     static constexpr std::size_t kDecodingBytes = std::size_t{24} << 20;
 
-    void submit(Job job)
+    void submit(Lane lane, Job job)
     {
         std::lock_guard lock(mutex_);
-        if (threads_.empty())
-            for (int i = 0; i < kThreads; ++i)
-                threads_.emplace_back([this] { work(); });
+        if (threads_.empty()) {
+            threads_.emplace_back([this] { work(Lookup); });
+            for (int i = 0; i < kDecodeThreads; ++i)
+                threads_.emplace_back([this] { work(Decode); });
+        }
         fnd::RunLoop::main().beginOutsideWork();
-        jobs_.push_back(std::move(job));
-        wake_.notify_one();
+        jobs_[lane].push_back(std::move(job));
+        wake_[lane].notify_one();
     }
 
     // On a decode thread: waits until `bytes` fit beside what the others
@@ -289,12 +291,31 @@ public:
     {
         std::unique_lock lock(mutex_);
         const std::uint64_t round = dropped_;
-        room_.wait(lock, [&] { return dropped_ != round || held_ == 0 || held_ + bytes <= kDecodingBytes; });
+        const auto ready = [&] {
+            return dropped_ != round ||
+                   ((!pausedUntil_ || Clock::now() >= *pausedUntil_) && (held_ == 0 || held_ + bytes <= kDecodingBytes));
+        };
+        while (!ready()) {
+            if (pausedUntil_)
+                room_.wait_until(lock, *pausedUntil_);
+            else
+                room_.wait(lock);
+        }
         if (dropped_ != round)
             return nullptr;
         held_ += bytes;
         mostHeld_ = std::max(mostHeld_, held_);
         return std::make_shared<Hold>(*this, bytes);
+    }
+
+    // Decodes wait for memory as if none were free until then (tests).
+    void pause(std::optional<std::chrono::steady_clock::time_point> until)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            pausedUntil_ = until;
+        }
+        room_.notify_all();
     }
 
     std::size_t mostHeld(bool restart)
@@ -334,7 +355,8 @@ public:
             stopping_ = true;
             threads.swap(threads_);
         }
-        wake_.notify_all();
+        for (auto& wake : wake_)
+            wake.notify_all();
         for (auto& thread : threads)
             thread.join();
         std::lock_guard lock(mutex_);
@@ -342,15 +364,17 @@ public:
     }
 
 private:
-    static constexpr int kThreads = 2;
+    static constexpr int kDecodeThreads = 2;
 
     // A job waiting for memory gives up too: what it would hold back may be a
     // picture the main thread, waiting here, has yet to take.
     void dropQueued()
     {
-        for (std::size_t i = jobs_.size(); i > 0; --i)
-            fnd::RunLoop::main().endOutsideWork();
-        jobs_.clear();
+        for (auto& jobs : jobs_) {
+            for (std::size_t i = jobs.size(); i > 0; --i)
+                fnd::RunLoop::main().endOutsideWork();
+            jobs.clear();
+        }
         ++dropped_;
         room_.notify_all();
     }
@@ -364,15 +388,16 @@ private:
         room_.notify_all();
     }
 
-    void work()
+    void work(Lane lane)
     {
         std::unique_lock lock(mutex_);
+        std::deque<Job>& jobs = jobs_[lane];
         for (;;) {
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            wake_[lane].wait(lock, [&] { return stopping_ || !jobs.empty(); });
             if (stopping_)
                 return;
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
+            Job job = std::move(jobs.front());
+            jobs.pop_front();
             ++running_;
             const unsigned startedAfter = abandons_;
             lock.unlock();
@@ -389,13 +414,14 @@ private:
     }
 
     std::mutex mutex_;
-    std::condition_variable wake_, idle_, room_;
-    std::deque<Job> jobs_;
+    std::condition_variable wake_[kLanes], idle_, room_;
+    std::deque<Job> jobs_[kLanes];
     std::vector<std::thread> threads_;
     int running_ = 0;
     int abandonedRunning_ = 0; // running, their end told already
     unsigned abandons_ = 0;
     bool stopping_ = false;
+    std::optional<Clock::time_point> pausedUntil_;
     std::size_t held_ = 0, mostHeld_ = 0;
     std::uint64_t dropped_ = 0;
 };
@@ -604,13 +630,21 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
     load.stage = Load::Stage::Decode;
     const std::filesystem::path path = ImageCache::shared().diskPath(url);
     const bool keep = from == ImageCacheType::None && load.toDisk;
-    decodeThreads().submit([url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
-        auto held = decodeThreads().hold(ui::Image::decodingBytes(bytes, factor > 0 ? factor : 1));
-        if (!held)
-            return; // dropped meanwhile
+    decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
+        // The decode waits for its memory once its header told how much.
+        std::shared_ptr<DecodeThreads::Hold> held;
+        bool dropped = false;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
-        ui::Image image = decode(bytes, url, factor > 0 ? factor : 1, &failure);
-        held->keep(decodedBytes(image));
+        ui::Image image = ui::Image::fromBytes(bytes, scaleForURL(url), factor > 0 ? factor : 1, &failure,
+                                               [&](std::size_t peak) {
+                                                   held = decodeThreads().hold(peak);
+                                                   dropped = !held;
+                                                   return !dropped;
+                                               });
+        if (dropped)
+            return; // dropped meanwhile
+        if (held)
+            held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
         bool kept = true;
         if (!image && !tooLarge && from == ImageCacheType::Disk) {
@@ -655,10 +689,10 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
     complete(refused, {}, refusedError(), from, url);
 }
 
-// Bytes from the disk or a download are measured on a decode thread.
+// Bytes from the disk or a download are measured on the lookup thread.
 void measure(const std::string& url, std::uint64_t id, ImageCacheType from, std::function<Arrived()> read)
 {
-    decodeThreads().submit([url, id, from, read = std::move(read)] {
+    decodeThreads().submit(DecodeThreads::Lookup, [url, id, from, read = std::move(read)] {
         fnd::RunLoop::main().post([url, id, from, arrived = read()]() mutable {
             finishArrival(url, id, from, std::move(arrived));
         });
@@ -694,11 +728,16 @@ Header headerArrived(const std::string& url, std::string_view bytesSoFar)
     auto it = loads().find(url);
     if (it == loads().end() || it->second.stage != Load::Stage::Download || it->second.sized)
         return Header::Wanted;
-    const ui::Size source = ui::Image::pixelSizeOfBytes(bytesSoFar);
-    if (!(source.width > 0 && source.height > 0))
-        return Header::Unknown;
+    ui::HeaderState state = ui::HeaderState::Known;
+    const ui::Size source = ui::Image::pixelSizeOfBytes(bytesSoFar, &state);
     Load& load = it->second;
+    if (state == ui::HeaderState::Partial)
+        return Header::Unknown;
     load.sized = true;
+    // A broken header is looked at no more: its decode fails as any
+    // undecodable reply does.
+    if (state == ui::HeaderState::Malformed)
+        return Header::Wanted;
     bool wanted = false;
     for (Waiter& w : load.waiters)
         wanted = (!w.operation->isCancelled() && w.sizing(source)) || wanted;
@@ -1173,8 +1212,18 @@ void abandonPictureWork()
     decodeThreads().abandon();
 }
 
+void pauseDecodesForTesting(double seconds)
+{
+    if (seconds > 0)
+        decodeThreads().pause(DecodeThreads::Clock::now() +
+                              std::chrono::duration_cast<DecodeThreads::Clock::duration>(std::chrono::duration<double>(seconds)));
+    else
+        decodeThreads().pause(std::nullopt);
+}
+
 void resetWebImageForTesting()
 {
+    decodeThreads().pause(std::nullopt);
     ImageManager::shared().reset();
     ImageCache::shared().clearDisk();
     ImageCache::shared().setMemoryLimit(ImageCache::kDefaultMemoryLimit);

@@ -210,6 +210,11 @@ void setBackgroundImageWithURL(ui::Button& button, const std::optional<std::stri
 // wait included) to wait for.
 void abandonPictureWork();
 
+// Decodes wait to start as if memory were short, for at most `seconds` of
+// real time (0: they go on now); reading cached files and headers goes on
+// (tests).
+void pauseDecodesForTesting(double seconds);
+
 // Everything back to empty: caches (memory and disk), failed addresses,
 // per-view requests, the fetcher (tests).
 void resetWebImageForTesting();

@@ -202,7 +202,7 @@ double peakBytes(const detail::PictureHeader& header, QSize stored, double share
 {
     const QSize read = atShare(stored, share);
     double first = 0;
-    if (header.jpeg) {
+    if (header.jpeg()) {
         const double eighth = share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8;
         first = header.coefficientBytes + bytesOf(atShare(stored, eighth)) + (eighth != share ? bytesOf(read) : 0);
     } else {
@@ -251,19 +251,30 @@ struct RasterPlan {
 // `shrink`, a picture too large at that share comes at the largest eighth
 // below it that fits; otherwise one whose peak would pass the bound is
 // refused as too large before anything is decoded.
+// A picture of the kinds read here whose header is broken is none: no
+// reader is run on it.
 template <class Factor>
 RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink)
 {
     RasterPlan plan;
     // Camera pictures are stored sideways with an EXIF orientation: shown upright.
     reader.setAutoTransform(true);
-    // The header is read before the reader reads past it.
+    // The header is read before the reader reads past it, and once: Qt's
+    // reader is asked the size only of the kinds not read here.
     QIODevice* device = reader.device();
     if (device && !device->isOpen())
         device->open(QIODevice::ReadOnly);
     const detail::PictureHeader header =
-        detail::readPictureHeader(device ? device->peek(detail::kPictureHeadBytes) : QByteArray());
-    plan.stored = reader.size();
+        detail::readPictureHeader(device && device->isOpen() ? device->peek(detail::kPictureHeadBytes) : QByteArray());
+    using State = detail::PictureHeader::State;
+    if (header.state == State::Known) {
+        plan.stored = {header.width, header.height};
+    } else if (header.state == State::Malformed && header.kind != detail::PictureHeader::Kind::Other) {
+        plan.failure = DecodeFailure::NotAPicture;
+        return plan;
+    } else {
+        plan.stored = reader.size();
+    }
     if (!plan.stored.isValid() || plan.stored.isEmpty())
         return plan;
     const double longer = std::max(plan.stored.width(), plan.stored.height());
@@ -281,7 +292,7 @@ RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     // resamples what it read itself. Drawn at a quarter or more of its
     // size, it is read whole where that fits and resampled once, as the
     // painter draws it; far smaller, the reader's averaging goes first.
-    if (!header.jpeg && plan.share >= 0.5 && plan.share < 1 && plan.wanted.isValid() &&
+    if (!header.jpeg() && plan.share >= 0.5 && plan.share < 1 && plan.wanted.isValid() &&
         cost(1, plan.wanted) <= limit)
         plan.share = 1;
     for (int eighths = static_cast<int>(std::ceil(plan.share * 8)) - 1;
@@ -301,16 +312,25 @@ struct RasterRead {
     DecodeFailure failure = DecodeFailure::None;
 };
 
+// Told the most memory a decode will hold before it starts (0 when it is
+// refused or its header tells none); false leaves it undecoded.
+using DecodeStarting = std::function<bool(std::size_t peakBytes)>;
+
 // The reader's picture as planRaster plans it. One that fails to read when
 // its peak came near the bound is taken as refused for its size too, never
 // as damaged.
 template <class Factor>
-RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink = false)
+RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink = false,
+                      const DecodeStarting& starting = {})
 {
     RasterPlan plan = planRaster(reader, factor, headroom, shrink);
     RasterRead out;
     out.stored = plan.stored;
     out.failure = plan.failure;
+    if (starting && !starting(plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0)) {
+        out.failure = DecodeFailure::None;
+        return out;
+    }
     if (plan.failure != DecodeFailure::None)
         return out;
     if (plan.share < 1)
@@ -344,7 +364,7 @@ double svgRasterBytes(const QSvgRenderer& svg, double factor)
 // `keep`: a bundle picture, whose large rasters are kept between launches.
 // `factor` below 1: a raster decoded at that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
-             double factor = 1, DecodeFailure* failure = nullptr)
+             double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {})
 {
     if (failure)
         *failure = DecodeFailure::None;
@@ -361,7 +381,10 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
         // A few bytes may declare any size: rasterised at the share it is drawn
         // at, and never past what a raster's decode may take.
         const Size px = svgRasterPixels(svg, factor);
-        if (px.width * px.height * 4 > decodeLimitBytes()) {
+        const bool tooLarge = px.width * px.height * 4 > decodeLimitBytes();
+        if (starting && !starting(tooLarge ? 0 : static_cast<std::size_t>(px.width * px.height * 4)))
+            return {};
+        if (tooLarge) {
             fnd::logWarning("an SVG picture declares a size too large to draw");
             if (failure)
                 *failure = DecodeFailure::TooLarge;
@@ -385,7 +408,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true);
+    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true, false, starting);
     if (failure)
         *failure = read.failure;
     if (read.pixels.isNull())
@@ -654,9 +677,22 @@ Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, doub
 // The bytes are read before this returns: none is copied.
 Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure)
 {
+    return fromBytes(bytes, scale, factor, failure, {});
+}
+
+Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
+                       const std::function<bool(std::size_t peakBytes)>& starting)
+{
     const QByteArray data = wrapped(bytes);
-    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure);
-    if (!image && failure && *failure == DecodeFailure::None)
+    bool left = false;
+    DecodeStarting told;
+    if (starting)
+        told = [&](std::size_t peak) {
+            left = !starting(peak);
+            return !left;
+        };
+    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told);
+    if (!image && failure && *failure == DecodeFailure::None && !left)
         *failure = DecodeFailure::NotAPicture;
     return image;
 }
@@ -686,23 +722,44 @@ Size Image::decodedPixelSize(Size source, double factor)
 
 Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes) { return pixelSizeOfBytes(viewOf(bytes)); }
 
-Size Image::pixelSizeOfBytes(std::string_view bytes)
+Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
 {
+    HeaderState ignored;
+    HeaderState& told = state ? *state : ignored;
+    told = HeaderState::Known;
     QByteArray data = wrapped(bytes);
     if (looksLikeSvg(data)) {
         QSvgRenderer svg(data);
-        if (!svg.isValid())
+        if (!svg.isValid()) {
+            told = HeaderState::Partial;
             return {};
+        }
         const QSize px = svgPixels(svg, Screen::main().scale());
         return {static_cast<double>(px.width()), static_cast<double>(px.height())};
+    }
+    // The kinds read here never reach Qt's readers, which complain of a
+    // picture cut short.
+    using State = detail::PictureHeader::State;
+    const detail::PictureHeader header = detail::readPictureHeader(
+        wrapped(bytes.substr(0, static_cast<std::size_t>(detail::kPictureHeadBytes))));
+    if (header.kind != detail::PictureHeader::Kind::Other || header.state == State::Partial) {
+        told = header.state == State::Known     ? HeaderState::Known
+               : header.state == State::Partial ? HeaderState::Partial
+                                                : HeaderState::Malformed;
+        if (header.state != State::Known)
+            return {};
+        const double w = header.width, h = header.height;
+        return header.turned ? Size{h, w} : Size{w, h};
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     QSize px = reader.size();
-    if (!px.isValid())
+    if (!px.isValid() || px.isEmpty()) {
+        told = HeaderState::Partial;
         return {};
+    }
     // A camera picture stored sideways is decoded upright.
     if (reader.transformation() & QImageIOHandler::TransformationRotate90)
         px.transpose();

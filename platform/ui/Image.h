@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ enum class ImageOrientation { Up, Down, Left, Right };
 // Why a decode gave no image: the bytes are no picture (or a damaged one), or
 // the picture is larger than a decode may hold at the share asked.
 enum class DecodeFailure { None, NotAPicture, TooLarge };
+// What a picture's first bytes tell of its size: known, not yet (more bytes
+// may tell it), or never (a broken header: no decode makes a picture of it).
+enum class HeaderState { Known, Partial, Malformed };
 
 // The most memory one decode may hold at its peak, with what its reader
 // keeps beside the pixels: any one picture adds at most about this much to
@@ -69,12 +73,19 @@ public:
                           DecodeFailure* failure = nullptr);
     // The same from bytes held elsewhere, none of them copied.
     static Image fromBytes(std::string_view bytes, double scale = 1, double factor = 1, DecodeFailure* failure = nullptr);
-    // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
+    // The same, telling `starting` the most memory the decode holds at once
+    // (decodingBytes's, from the same reading of the header) before it
+    // starts; `starting` may wait for that memory, or give false to leave
+    // the picture undecoded (null, failure None). Not told when nothing is
+    // decoded.
+    static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
+                           const std::function<bool(std::size_t peakBytes)>& starting);    // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
-    // header alone (nothing is decoded); 0 x 0 when the header tells none.
+    // header alone (nothing is decoded; `bytes` may be a picture's first
+    // bytes only); 0 x 0 when the header tells none, `state` saying why.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);
-    static Size pixelSizeOfBytes(std::string_view bytes);
+    static Size pixelSizeOfBytes(std::string_view bytes, HeaderState* state = nullptr);
     // The most memory fromData holds at once decoding `bytes` with `factor`
     // (what the reader keeps beside the pixels it reads and makes), read
     // from their header alone; 0 when it would refuse them or they tell none.

@@ -497,6 +497,108 @@ TEST_F(WebImageTest, LargeDecodesRunOneAtATimeAndAProgressivePhotoPastTheBoundIs
     EXPECT_EQ(view->image(), placeholder);
 }
 
+// Scrolled back to, a row's photo is read from the disk: that never waits
+// behind decodes, even ones waiting for memory on every decode thread.
+TEST_F(WebImageTest, AReadFromTheDiskGoesOnWhileEveryDecodeThreadIsHeld)
+{
+    auto& manager = kit::ImageManager::shared();
+    std::vector<std::string> events;
+    auto record = [&](const ui::Image& image, const auto&, auto, const std::string& url) {
+        events.push_back(image ? url : "failed " + url);
+    };
+    const std::string cached = "http://img.test/cached.png";
+    manager.loadImage(cached, kit::ImageOptions::None, record);
+    network.finish(cached, pngBytes(ui::Color::red(), {40, 30}));
+    pump();
+    ASSERT_EQ(events, std::vector<std::string>{cached});
+    kit::ImageCache::shared().clearMemory();
+    events.clear();
+
+    // Held decodes on both threads and one queued; then the cached picture
+    // is asked. Decodes wait no longer than a bound: behind them, its read
+    // would come after all three.
+    kit::pauseDecodesForTesting(10);
+    auto askCached = [&] {
+        manager.loadImage(cached, kit::ImageOptions::None, record, [&](ui::Size source) {
+            events.push_back("read " + std::to_string(int(source.width)) + "x" + std::to_string(int(source.height)));
+            kit::pauseDecodesForTesting(0);
+            return std::optional<ui::Size>(ui::Size{});
+        });
+    };
+    const std::vector<std::string> arriving = {"http://img.test/a.png", "http://img.test/b.png",
+                                               "http://img.test/c.png"};
+    for (const auto& url : arriving) {
+        manager.loadImage(url, kit::ImageOptions::None, record, [&, url](ui::Size) {
+            if (url == arriving.back())
+                fnd::RunLoop::main().post(askCached); // once every decode is asked
+            return std::optional<ui::Size>(ui::Size{});
+        });
+        network.finish(url, pngBytes(ui::Color::blue(), {40, 30}));
+    }
+    pump();
+    ASSERT_EQ(events.size(), 5u);
+    EXPECT_TRUE(events.front().starts_with("read ")) << events.front();
+    auto decoded = arriving;
+    decoded.push_back(cached);
+    std::sort(decoded.begin(), decoded.end());
+    std::sort(events.begin() + 1, events.end());
+    EXPECT_EQ(std::vector<std::string>(events.begin() + 1, events.end()), decoded);
+}
+
+// A download's first bytes are looked at as they come: its requests are
+// asked once the header tells the size, and one they all refuse stops
+// there; a broken header is looked at no more, and the whole fails as any
+// reply that is no picture.
+TEST_F(WebImageTest, ADownloadsHeaderIsReadAsItArrives)
+{
+    const std::string png = pngBytes(ui::Color::green(), {20, 10});
+    std::string broken = png;
+    broken.replace(12, 4, "tEXt");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool refuse;
+        std::vector<bool> wanted; // after 8, 23, 24 and 30 bytes, until one is refused
+        ui::Size asked;       // the size the request is asked of, once
+        std::optional<long> error;
+    };
+    const Case cases[] = {
+        {"drawn", png, false, {true, true, true, true}, {40, 20}, std::nullopt},
+        {"refused", png, true, {true, true, false}, {40, 20}, kit::kWebImageErrorRefused},
+        // Asked when it is whole, of a size the header never told.
+        {"broken", broken, false, {true, true, true, true}, {0, 0}, kit::kWebImageErrorUndecodable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = std::string("http://img.test/arriving-") + c.name + ".png";
+        std::vector<ui::Size> asked;
+        std::optional<fnd::Error> error;
+        bool done = false;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image&, const std::optional<fnd::Error>& e, auto, const auto&) {
+                error = e;
+                done = true;
+            },
+            [&](ui::Size source) {
+                asked.push_back(source);
+                return c.refuse ? std::nullopt : std::optional<ui::Size>(ui::Size{});
+            });
+        std::vector<bool> wanted;
+        for (std::size_t n : {8, 23, 24, 30})
+            if (wanted.empty() || wanted.back())
+                wanted.push_back(kit::imageBytesArriving(url, std::string_view(c.bytes).substr(0, n)));
+        EXPECT_EQ(wanted, c.wanted);
+        if (!done) {
+            network.finish(url, c.bytes);
+            pump();
+        }
+        EXPECT_TRUE(done);
+        EXPECT_EQ(asked, std::vector<ui::Size>{c.asked});
+        EXPECT_EQ(error ? std::optional<long>(error->code) : std::nullopt, c.error);
+    }
+}
+
 TEST_F(WebImageTest, FailuresNoAddressAndRetry)
 {
     const std::string url = "http://img.test/broken.png";

@@ -17,8 +17,12 @@
 #include <QtGui/QPainter>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace ui;
 
@@ -200,6 +204,106 @@ TEST_F(Images, CameraPicturesAreDecodedUpright)
     };
     EXPECT_TRUE(near(upright.pixel(10, 5), Color::red())) << "the left half comes on top";
     EXPECT_TRUE(near(upright.pixel(10, 35), Color::blue()));
+}
+
+std::string encoded(const QImage& picture, const char* format)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, format);
+    return out.toStdString();
+}
+
+// A picture's size read from its first bytes, of every kind the app shows:
+// known as soon as the header is in, not yet while it is cut short, never
+// when it is broken; what it reads is what the decode makes, and nothing
+// reaches Qt's complaints on the way.
+TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
+{
+    QImage wide(40, 20, QImage::Format_RGB32);
+    wide.fill(Qt::darkCyan);
+    const std::string jpeg = encoded(wide, "JPEG"), png = encoded(wide, "PNG"), bmp = encoded(wide, "BMP");
+    const auto sideways = sidewaysCameraJpeg();
+    const std::string turned(sideways.begin(), sideways.end());
+    // A 5 x 4 screen holding one 1 x 1 frame: Qt's reader gives the screen.
+    const std::string gif = {'G', 'I', 'F', '8', '9', 'a', 5, 0, 4, 0, char(0x80), 0, 0, char(0xFF), 0, 0, 0, 0,
+                             char(0xFF), 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, 0x3B};
+    auto patched = [](std::string bytes, std::size_t at, std::string with) { return bytes.replace(at, with.size(), with); };
+    std::string topDown = bmp;
+    const std::int32_t minus20 = -20;
+    topDown.replace(22, 4, reinterpret_cast<const char*>(&minus20), 4);
+    const std::size_t sof = jpeg.find("\xFF\xC0");
+    ASSERT_NE(sof, std::string::npos);
+
+    using S = HeaderState;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        S state;
+        Size size;
+        bool whole = false; // decoded too
+    };
+    const Case cases[] = {
+        {"jpeg", jpeg, S::Known, {40, 20}, true},
+        {"jpeg turned by its camera", turned, S::Known, {20, 40}, true},
+        {"jpeg up to its frame", jpeg.substr(0, sof + 10), S::Known, {40, 20}},
+        {"jpeg cut in its frame", jpeg.substr(0, sof + 6), S::Partial, {}},
+        {"jpeg's first byte", jpeg.substr(0, 1), S::Partial, {}},
+        {"jpeg of no width", patched(jpeg, sof + 7, std::string(2, '\0')), S::Malformed, {}},
+        {"jpeg ending before a frame", std::string("\xFF\xD8\xFF\xD9", 4), S::Malformed, {}},
+        {"jpeg with a scan before a frame", std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), S::Malformed, {}},
+        {"png", png, S::Known, {40, 20}, true},
+        {"png's signature", png.substr(0, 8), S::Partial, {}},
+        {"png cut in its header", png.substr(0, 23), S::Partial, {}},
+        {"png up to its sides", png.substr(0, 24), S::Known, {40, 20}},
+        {"png of another first chunk", patched(png, 12, "tEXt"), S::Malformed, {}},
+        {"png of no height", patched(png, 20, std::string(4, '\0')), S::Malformed, {}},
+        {"gif", gif, S::Known, {5, 4}, true},
+        {"gif cut in its screen", gif.substr(0, 9), S::Partial, {}},
+        {"gif of no screen", patched(gif, 6, std::string(4, '\0')), S::Malformed, {}},
+        {"bmp", bmp, S::Known, {40, 20}, true},
+        {"bmp top-down", topDown, S::Known, {40, 20}, true},
+        {"bmp cut in its header", bmp.substr(0, 20), S::Partial, {}},
+        {"bmp of no width", patched(bmp, 18, std::string(4, '\0')), S::Malformed, {}},
+        {"nothing yet", "", S::Partial, {}},
+        {"no picture", "no picture at all, only words", S::Partial, {}},
+    };
+    // Qt's messages and what its readers' libraries print themselves.
+    std::vector<std::string> complaints;
+    static std::vector<std::string>* heard = nullptr;
+    heard = &complaints;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { heard->push_back(message.toStdString()); });
+    std::fflush(stderr);
+    const std::filesystem::path printed = fnd::Paths::temporary() / "stderr.txt";
+    const int savedStderr = ::dup(2);
+    const int file = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    ::close(file);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderState state = HeaderState::Known;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), c.size);
+        EXPECT_EQ(state, c.state);
+        if (c.whole) {
+            EXPECT_EQ(Image::fromBytes(c.bytes).pixelSize(), c.size);
+        }
+        if (c.state == S::Malformed) {
+            DecodeFailure failure = DecodeFailure::None;
+            EXPECT_FALSE(Image::fromBytes(c.bytes, 1, 1, &failure));
+            EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+            EXPECT_EQ(Image::decodingBytes(c.bytes), 0u);
+        }
+    }
+    std::fflush(stderr);
+    ::dup2(savedStderr, 2);
+    ::close(savedStderr);
+    qInstallMessageHandler(before);
+    if (auto text = fnd::readFile(printed); text && !text->empty())
+        complaints.push_back(*text);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 
 // A photo-like picture: a gradient, rings and strokes of a few pixels.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 
 namespace ui::detail {
 
@@ -38,13 +39,52 @@ double coefficients(unsigned width, unsigned height, const std::array<Component,
     return total;
 }
 
+using State = PictureHeader::State;
+
+unsigned le16(const QByteArray& b, qsizetype i) { return byteAt(b, i) | byteAt(b, i + 1) << 8; }
+
+std::uint32_t be32(const QByteArray& b, qsizetype i) { return std::uint32_t(be16(b, i)) << 16 | be16(b, i + 2); }
+
+std::uint32_t le32(const QByteArray& b, qsizetype i) { return std::uint32_t(le16(b, i + 2)) << 16 | le16(b, i); }
+
+// Whether a camera's orientation in an Exif segment (`at`, `size` bytes)
+// stands the picture on its side, as Qt's reader turns it upright.
+bool exifTurned(const QByteArray& b, qsizetype at, qsizetype size)
+{
+    if (size < 14 || b.mid(at, 6) != QByteArrayLiteral("Exif\0\0"))
+        return false;
+    const qsizetype tiff = at + 6, end = at + size;
+    const bool little = b.mid(tiff, 2) == "II";
+    if (!little && b.mid(tiff, 2) != "MM")
+        return false;
+    const auto u16 = [&](qsizetype i) { return little ? le16(b, i) : be16(b, i); };
+    const auto u32 = [&](qsizetype i) { return little ? le32(b, i) : be32(b, i); };
+    const std::uint32_t ifd = u32(tiff + 4);
+    if (ifd > std::uint32_t(end - tiff) || tiff + qsizetype(ifd) + 2 > end)
+        return false;
+    const qsizetype entries = tiff + qsizetype(ifd) + 2;
+    const unsigned count = u16(entries - 2);
+    for (unsigned i = 0; i < count && entries + 12 * qsizetype(i + 1) <= end; ++i) {
+        const qsizetype entry = entries + 12 * qsizetype(i);
+        if (u16(entry) == 0x0112) {
+            const unsigned orientation = u16(entry + 8);
+            return orientation >= 5 && orientation <= 8;
+        }
+    }
+    return false;
+}
+
 PictureHeader jpeg(const QByteArray& b)
 {
     PictureHeader out;
-    out.jpeg = true;
-    bool framed = false, progressive = false;
-    unsigned width = 0, height = 0, count = 0;
+    out.kind = PictureHeader::Kind::Jpeg;
+    bool framed = false, progressive = false, exifSeen = false;
+    unsigned count = 0;
     std::array<Component, 4> parts{};
+    const auto broken = [&] {
+        out.state = framed ? State::Known : State::Malformed;
+        return out;
+    };
     qsizetype pos = 2;
     while (pos < b.size()) {
         // libjpeg skips what lies between segments up to the next marker.
@@ -59,35 +99,58 @@ PictureHeader jpeg(const QByteArray& b)
         const unsigned marker = byteAt(b, pos++);
         if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
             continue;
-        if (marker == 0xD9 || pos + 2 > b.size())
+        if (marker == 0xD9 || (marker == 0xDA && !framed))
+            return broken();
+        if (pos + 2 > b.size())
             break;
         const qsizetype length = be16(b, pos);
+        if (length < 2)
+            return broken();
         const qsizetype body = pos + 2;
         const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame && !framed && length >= 8 && body + 6 <= b.size()) {
-            framed = true;
+        if (frame && !framed) {
+            if (body + 6 > b.size())
+                break;
+            if (length < 8)
+                return broken();
             progressive = marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
-            height = be16(b, body + 1);
-            width = be16(b, body + 3);
+            out.height = int(be16(b, body + 1));
+            out.width = int(be16(b, body + 3));
+            if (out.width == 0 || out.height == 0)
+                return broken();
+            framed = true;
+            out.state = State::Known;
             count = std::min(4u, byteAt(b, body + 5));
             for (unsigned i = 0; i < count && body + 7 + 3 * qsizetype(i) < b.size(); ++i) {
                 const unsigned sampling = byteAt(b, body + 7 + 3 * qsizetype(i));
                 parts[i] = {std::clamp(sampling >> 4, 1u, 4u), std::clamp(sampling & 15u, 1u, 4u)};
             }
+        } else if (marker == 0xE1 && !exifSeen && body + length - 2 <= b.size()) {
+            // Qt's reader takes the orientation from the first such segment only.
+            exifSeen = true;
+            out.turned = exifTurned(b, body, length - 2);
         } else if (marker == 0xDA) {
             // The first scan: one that holds fewer components than the frame
             // is followed by others, read into the same coefficients.
             const bool several = progressive || body >= b.size() || byteAt(b, body) < count;
-            out.coefficientBytes = framed && several ? coefficients(width, height, parts, count) : 0;
+            out.coefficientBytes = several ? coefficients(unsigned(out.width), unsigned(out.height), parts, count) : 0;
             return out;
         }
-        if (length < 2)
-            break;
         pos = body + length - 2;
     }
     // No scan within the bytes given: as if every block were kept.
-    out.coefficientBytes = framed ? coefficients(width, height, parts, count) : 0;
+    out.coefficientBytes = framed ? coefficients(unsigned(out.width), unsigned(out.height), parts, count) : 0;
     return out;
+}
+
+// Sides read from a header: known when neither is 0 nor past 2^31, which
+// the readers refuse.
+void sized(PictureHeader& out, long long width, long long height)
+{
+    const bool fit = width > 0 && height > 0 && width <= 0x7FFFFFFF && height <= 0x7FFFFFFF;
+    out.state = fit ? State::Known : State::Malformed;
+    out.width = fit ? int(width) : 0;
+    out.height = fit ? int(height) : 0;
 }
 
 // Qt reads an opaque PNG of 8-bit channels as 32-bit pixels it keeps; grey,
@@ -96,10 +159,50 @@ PictureHeader jpeg(const QByteArray& b)
 PictureHeader png(const QByteArray& b)
 {
     PictureHeader out;
-    if (b.size() < 26)
+    out.kind = PictureHeader::Kind::Png;
+    if (b.size() < 24)
         return out;
-    const unsigned depth = byteAt(b, 24), colour = byteAt(b, 25);
-    out.wholeBytesPerPixel = depth == 16 ? 12 : colour == 2 ? 4 : 8;
+    // libpng refuses a first chunk that is not the header.
+    const bool header = be32(b, 8) == 13 && b.mid(12, 4) == "IHDR";
+    sized(out, header ? be32(b, 16) : 0, be32(b, 20));
+    if (out.state == State::Known && b.size() >= 26) {
+        const unsigned depth = byteAt(b, 24), colour = byteAt(b, 25);
+        out.wholeBytesPerPixel = depth == 16 ? 12 : colour == 2 ? 4 : 8;
+    }
+    return out;
+}
+
+// Qt's reader makes a GIF's frames the size of its logical screen.
+PictureHeader gif(const QByteArray& b)
+{
+    PictureHeader out;
+    out.kind = PictureHeader::Kind::Gif;
+    if (b.size() < 10)
+        return out;
+    sized(out, le16(b, 6), le16(b, 8));
+    return out;
+}
+
+// The bitmap headers Qt's reader knows: the old one of 16-bit sides, and
+// Windows' of signed 32-bit sides (a negative height runs top-down).
+PictureHeader bmp(const QByteArray& b)
+{
+    PictureHeader out;
+    out.kind = PictureHeader::Kind::Bmp;
+    if (b.size() < 18)
+        return out;
+    const std::uint32_t info = le32(b, 14);
+    const bool old = info == 12;
+    if (!old && info != 40 && info != 52 && info != 56 && info != 64 && info != 108 && info != 124) {
+        out.kind = PictureHeader::Kind::Other; // left to Qt's reader
+        out.state = State::Malformed;
+        return out;
+    }
+    if (b.size() < (old ? 22 : 26))
+        return out;
+    const long long width = old ? (long long)le16(b, 18) : (long long)std::int32_t(le32(b, 18));
+    const long long height = old ? (long long)le16(b, 20) : (long long)std::int32_t(le32(b, 22));
+    sized(out, width, std::abs(height));
     return out;
 }
 
@@ -107,11 +210,40 @@ PictureHeader png(const QByteArray& b)
 
 PictureHeader readPictureHeader(const QByteArray& head)
 {
-    if (head.startsWith("\xFF\xD8"))
-        return picture_header::jpeg(head);
-    if (head.startsWith("\x89PNG\r\n\x1A\n"))
-        return picture_header::png(head);
-    return {};
+    using Kind = PictureHeader::Kind;
+    struct Signature {
+        QByteArrayView magic;
+        Kind kind;
+    };
+    static constexpr Signature kSignatures[] = {{"\xFF\xD8", Kind::Jpeg},
+                                                {"\x89PNG\r\n\x1A\n", Kind::Png},
+                                                {"GIF87a", Kind::Gif},
+                                                {"GIF89a", Kind::Gif},
+                                                {"BM", Kind::Bmp}};
+    bool partial = false;
+    for (const Signature& s : kSignatures) {
+        if (head.size() < s.magic.size()) {
+            partial = partial || s.magic.startsWith(QByteArrayView(head));
+            continue;
+        }
+        if (!head.startsWith(s.magic))
+            continue;
+        switch (s.kind) {
+        case Kind::Jpeg:
+            return picture_header::jpeg(head);
+        case Kind::Png:
+            return picture_header::png(head);
+        case Kind::Gif:
+            return picture_header::gif(head);
+        case Kind::Bmp:
+            return picture_header::bmp(head);
+        case Kind::Other:
+            break;
+        }
+    }
+    PictureHeader other;
+    other.state = partial ? PictureHeader::State::Partial : PictureHeader::State::Malformed;
+    return other;
 }
 
 } // namespace ui::detail

@@ -1,14 +1,29 @@
 #pragma once
 
-// What a picture's first bytes tell of the memory its decode takes, before
-// any of it is decoded: the readers hold more than the pixels they give.
+// What a picture's first bytes tell, before any of it is decoded: its size,
+// and the memory its decode takes (the readers hold more than the pixels
+// they give). One reader serves a download looking at its first bytes and
+// each decode's plan.
 
 #include <QtCore/QByteArray>
 
 namespace ui::detail {
 
 struct PictureHeader {
-    bool jpeg = false;
+    // A kind read here, or one left to Qt's readers.
+    enum class Kind { Other, Jpeg, Png, Gif, Bmp };
+    // Known: the size is read. Partial: the bytes end before the size (or
+    // before the kind shows). Malformed: the kind shows but its header is
+    // broken: no reader makes a picture of it. Other kinds tell no size
+    // here: Partial while their first bytes may still start one read here,
+    // Malformed once they cannot (Qt's readers may know them).
+    enum class State { Known, Partial, Malformed };
+    Kind kind = Kind::Other;
+    State state = State::Partial;
+    int width = 0, height = 0; // as stored
+    // Stored turned a quarter (the camera's orientation): upright, the sides swap.
+    bool turned = false;
+    bool jpeg() const { return kind == Kind::Jpeg; }
     // Bytes a pixel of the whole picture takes while any reader but JPEG's
     // reads it (it reads the whole, then scales), with the copy that makes
     // it premultiplied where the reader's own format is not.
@@ -24,7 +39,7 @@ struct PictureHeader {
 inline constexpr qsizetype kPictureHeadBytes = qsizetype{256} << 10;
 
 // Read from `head`, the picture's first bytes (a JPEG's headers up to its
-// first scan; a header cut short is taken at its worst).
+// first scan; coefficients of a header cut short are taken at their worst).
 PictureHeader readPictureHeader(const QByteArray& head);
 
 } // namespace ui::detail
