@@ -732,7 +732,8 @@ TEST_F(PainterTest, ARoundedFillCoversEachPixelByItsShareInsideTheOutline)
         double radius;
         double scale;
     } cases[] = {
-        {{3, 122}, 1.5, 1}, {{90, 70}, 16, 1}, {{60, 60}, 30, 2}, {{33.5, 47.5}, 10.25, 2}, {{100, 40}, 6, 3},
+        {{3, 122}, 1.5, 1}, {{90, 70}, 16, 1},    {{60, 60}, 30, 2},  {{33.5, 47.5}, 10.25, 2},
+        {{100, 40}, 6, 3},  {{60.5, 60.5}, 40, 2}, {{41.5, 9.5}, 4, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.size.width) + " x " + std::to_string(c.size.height) + " at " +

@@ -766,18 +766,29 @@ const QImage& roundedPicture(QSize pixels, double rx, double ry, QRgb color = qR
     // How far pixel i of n reaches from the nearer edge's corner centre, at
     // radius r: its near side.
     auto reach = [](int i, int n, double r) { return r - std::min(i + 1, n - i); };
-    for (int y = 0; y < pixels.height(); ++y) {
+    // The picture is its own mirror image across both middle lines: the upper
+    // rows are worked out and copied below, and each row from its ends in,
+    // up to the first pixel covered whole (coverage only grows towards the
+    // middle). A circle is all corner: every pixel's share would be asked.
+    const int width = pixels.width(), height = pixels.height();
+    for (int y = 0; y < (height + 1) / 2; ++y) {
         auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
-        const double v = reach(y, pixels.height(), ey);
-        if (ex <= 0 || ey <= 0 || v + 1 <= 0) {
-            std::fill(row, row + pixels.width(), ink); // between the corners
-            continue;
-        }
-        for (int x = 0; x < pixels.width(); ++x) {
-            const double u = reach(x, pixels.width(), ex);
-            const double share = u + 1 <= 0 ? 1 : quarterEllipseCoverage(u, v, ex, ey);
-            row[x] = byteMul(ink, static_cast<std::uint32_t>(std::lround(share * 255)));
-        }
+        const double v = reach(y, height, ey);
+        int x = 0;
+        if (ex > 0 && ey > 0 && v + 1 > 0)
+            for (; x < (width + 1) / 2; ++x) {
+                const double u = reach(x, width, ex);
+                if (u + 1 <= 0)
+                    break;
+                const double share = quarterEllipseCoverage(u, v, ex, ey);
+                if (share >= 1)
+                    break;
+                row[x] = row[width - 1 - x] = byteMul(ink, static_cast<std::uint32_t>(std::lround(share * 255)));
+            }
+        if (x < width - x)
+            std::fill(row + x, row + width - x, ink);
+        if (const int mirror = height - 1 - y; mirror != y)
+            std::copy_n(row, width, reinterpret_cast<QRgb*>(image.scanLine(mirror)));
     }
     masks.push_back({pixels, rx, ry, color, std::move(image)});
     return masks.back().image;
