@@ -36,9 +36,11 @@ constexpr const char* kCommonText =
     "，。！？：；、“”‘’（）《》…—·"
     "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ.,:;!?%/-+()@#&*";
 
-// The sizes the screens use most, most used first.
-constexpr std::array<double, 7> kSizes = {14, 12, 13, 15, 11, 10, 16};
-constexpr std::array<double, 1> kBoldSizes = {14};
+// The regular sizes the screens use most, most used first. What a font
+// loads stays resident for the session (its glyphs' bitmaps, and the pages
+// of the file they come from: a bold face maps megabytes of its own for a
+// few hundred glyphs), so only these are loaded ahead.
+constexpr std::array<double, 3> kSizes = {14, 12, 13};
 
 // Characters a step: a step stays well under a slice.
 constexpr std::size_t kCharactersAStep = 24;
@@ -50,15 +52,6 @@ struct Warming {
     double scale = 2;
     QImage scratch;
 };
-
-ui::Font fontAt(std::size_t index)
-{
-    if (index < kSizes.size())
-        return ui::Font::systemFont(kSizes[index]);
-    return ui::Font::boldSystemFont(kBoldSizes[index - kSizes.size()]);
-}
-
-constexpr std::size_t kFonts = kSizes.size() + kBoldSizes.size();
 
 std::string utf8(const std::u32string& text)
 {
@@ -84,7 +77,7 @@ bool warmStep(Warming& w)
     if (w.from >= w.text.size())
         return true;
     const std::u32string chunk = w.text.substr(w.from, kCharactersAStep);
-    const ui::Font font = fontAt(w.font);
+    const ui::Font font = ui::Font::systemFont(kSizes[w.font]);
     ui::TextLayoutOptions options;
     options.wrap = ui::TextWrap::None;
     auto layout = ::ui::detail::buildTextLayout(ui::AttributedString(utf8(chunk)), font, options, ui::Color{0, 0, 0, 1},
@@ -99,7 +92,7 @@ bool warmStep(Warming& w)
         p.scale(w.scale, w.scale);
         layout->draw(p, QRectF(0, 0, size.width, size.height));
     }
-    if (++w.font == kFonts) {
+    if (++w.font == kSizes.size()) {
         w.font = 0;
         w.from += kCharactersAStep;
     }
@@ -122,6 +115,14 @@ std::u32string decoded(const char* text)
     return out;
 }
 
+std::shared_ptr<Warming> warmingAt(double scale)
+{
+    auto warming = std::make_shared<Warming>();
+    warming->text = decoded(kCommonText);
+    warming->scale = scale;
+    return warming;
+}
+
 } // namespace
 
 void warmGlyphsLater(double scale)
@@ -129,11 +130,15 @@ void warmGlyphsLater(double scale)
     static bool queued = false;
     if (std::exchange(queued, true))
         return;
-    auto warming = std::make_shared<Warming>();
-    warming->text = decoded(kCommonText);
-    warming->scale = scale;
     static const int owner = 0;
-    doLater(&owner, {}, [warming] { return warmStep(*warming); }, LaterFor::Ahead);
+    doLater(&owner, {}, [warming = warmingAt(scale)] { return warmStep(*warming); }, LaterFor::Ahead);
+}
+
+void warmGlyphsNowForTesting(double scale)
+{
+    const auto warming = warmingAt(scale);
+    while (!warmStep(*warming)) {
+    }
 }
 
 } // namespace render::detail

@@ -9,5 +9,7 @@ namespace render::detail {
 
 // Queues the loading, once, as work between frames at `scale`.
 void warmGlyphsLater(double scale);
+// The same loading, whole and at once.
+void warmGlyphsNowForTesting(double scale);
 
 } // namespace render::detail
