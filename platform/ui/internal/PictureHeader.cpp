@@ -67,6 +67,9 @@ bool exifTurned(const QByteArray& b, qsizetype at, qsizetype size)
     for (unsigned i = 0; i < count && entries + 12 * qsizetype(i + 1) <= end; ++i) {
         const qsizetype entry = entries + 12 * qsizetype(i);
         if (u16(entry) == 0x0112) {
+            // Qt's reader takes one SHORT only, and no turn from anything else.
+            if (u16(entry + 2) != 3 || u32(entry + 4) != 1)
+                return false;
             const unsigned orientation = u16(entry + 8);
             return orientation >= 5 && orientation <= 8;
         }
