@@ -743,9 +743,7 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
     const detail::PictureHeader header = detail::readPictureHeader(
         wrapped(bytes.substr(0, static_cast<std::size_t>(detail::kPictureHeadBytes))));
     if (header.kind != detail::PictureHeader::Kind::Other || header.state == State::Partial) {
-        told = header.state == State::Known     ? HeaderState::Known
-               : header.state == State::Partial ? HeaderState::Partial
-                                                : HeaderState::Malformed;
+        told = header.state;
         if (header.state != State::Known)
             return {};
         const double w = header.width, h = header.height;

@@ -79,7 +79,8 @@ public:
     // the picture undecoded (null, failure None). Not told when nothing is
     // decoded.
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
-                           const std::function<bool(std::size_t peakBytes)>& starting);    // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
+                           const std::function<bool(std::size_t peakBytes)>& starting);
+    // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
     // header alone (nothing is decoded; `bytes` may be a picture's first

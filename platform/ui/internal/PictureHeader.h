@@ -5,6 +5,8 @@
 // they give). One reader serves a download looking at its first bytes and
 // each decode's plan.
 
+#include "platform/ui/Image.h"
+
 #include <QtCore/QByteArray>
 
 namespace ui::detail {
@@ -17,7 +19,7 @@ struct PictureHeader {
     // broken: no reader makes a picture of it. Other kinds tell no size
     // here: Partial while their first bytes may still start one read here,
     // Malformed once they cannot (Qt's readers may know them).
-    enum class State { Known, Partial, Malformed };
+    using State = HeaderState;
     Kind kind = Kind::Other;
     State state = State::Partial;
     int width = 0, height = 0; // as stored
