@@ -390,6 +390,43 @@ TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
     }
 }
 
+// Kept memory that no bitmap took for a minute of frames goes back to the
+// system; a screen left standing for longer loses none of it.
+TEST_F(KeptPicturesTest, MemoryUnusedForAMinuteOfFramesGoesBack)
+{
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    const QSize pixels(static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2)));
+    const auto screenBytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+    const struct {
+        const char* name;
+        double frameEvery;
+        int frames;
+        bool kept;
+    } cases[] = {
+        {"frames for half a minute", 0.5, 60, true},
+        {"frames for a minute", 0.5, 122, false},
+        {"a frame after ten minutes' rest, and another", 600, 2, true},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        ui::detail::resetPixelMemoryForTesting();
+        render::detail::dropLaterWork();
+        render::renderScreen(2);
+        for (int turn = 0; turn < 100; ++turn) // what the first frame readies
+            advance(fnd::RunLoop::kFrameWait);
+        const std::size_t kept = ui::detail::freePixelBytes();
+        ASSERT_GE(kept, 3 * screenBytes);
+        for (int i = 0; i < k.frames; ++i) {
+            advance(k.frameEvery);
+            render::renderScreen(2);
+        }
+        if (k.kept)
+            EXPECT_EQ(ui::detail::freePixelBytes(), kept);
+        else // all but the frames' own
+            EXPECT_LT(ui::detail::freePixelBytes(), 2 * screenBytes);
+    }
+}
+
 // A fading view's picture covers where its subtree paints, not the whole
 // of a clear view around it: a heads-up box over the screen costs a box.
 TEST_F(KeptPicturesTest, AFadingPictureCoversOnlyWhereItsViewsPaint)

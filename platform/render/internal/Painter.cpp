@@ -5,6 +5,7 @@
 #include "platform/render/internal/ViewPainters.h"
 #include "platform/render/internal/WarmGlyphs.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Keyboard.h"
@@ -1025,6 +1026,7 @@ QImage makeScreenCanvas(ui::Size size, double scale)
         warmGlyphsLater(scale);
     }
     QImage img = ::ui::detail::takePixels(pixels, QImage::Format_RGB32);
+    ::ui::detail::passPixelTime(fnd::RunLoop::main().clock().now());
     if (img.isNull())
         return makeCanvas(size, scale, true);
     img.setDotsPerMeterX(2835);

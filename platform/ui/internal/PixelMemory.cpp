@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace ui::detail {
@@ -112,6 +113,28 @@ public:
         return true;
     }
 
+    void passTime(double now)
+    {
+        std::vector<Ticket> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            if (lastNow_ && now > *lastNow_)
+                active_ += std::min(now - *lastNow_, kMostCountedBetweenFrames);
+            lastNow_ = now;
+            for (auto it = free_.begin(); it != free_.end();) {
+                if (active_ - it->freedAt > kUnusedPixelSeconds) {
+                    freeBytes_ -= it->capacity;
+                    dropped.push_back(*it);
+                    it = free_.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (const Ticket& buffer : dropped)
+            ::munmap(buffer.buffer, buffer.capacity);
+    }
+
     void reset()
     {
         std::vector<Ticket> dropped;
@@ -120,6 +143,8 @@ public:
             dropped.swap(free_);
             freeBytes_ = 0;
             readiedSizes_.clear();
+            lastNow_.reset();
+            active_ = 0;
         }
         if (readying_.buffer)
             dropped.push_back({readying_.buffer, readying_.capacity});
@@ -132,6 +157,9 @@ private:
     static constexpr std::size_t kSmallest = std::size_t{64} << 10;
     static constexpr std::size_t kPage = 4096;
     static constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    // At most this much of the time between two frames counts as use: a
+    // screen left standing costs no fresh memory when it moves again.
+    static constexpr double kMostCountedBetweenFrames = 5;
 
     // Whether a buffer of `capacity` bytes serves a bitmap of `bytes`
     // without wasting much.
@@ -175,6 +203,7 @@ private:
     struct Ticket {
         uchar* buffer;
         std::size_t capacity;
+        double freedAt = 0; // on the clock of passTime(), while kept free
     };
 
     static void giveBack(void* info)
@@ -184,7 +213,7 @@ private:
         std::vector<Ticket> dropped;
         {
             std::lock_guard lock(memory.mutex_);
-            memory.free_.push_back(*ticket);
+            memory.free_.push_back({ticket->buffer, ticket->capacity, memory.active_});
             memory.freeBytes_ += ticket->capacity;
             // The longest unused go first.
             while (memory.freeBytes_ > kMaxFreePixelBytes) {
@@ -202,6 +231,9 @@ private:
     std::vector<Ticket> free_; // least recently given back first
     std::size_t freeBytes_ = 0;
     std::vector<QSize> readiedSizes_;
+    // Time the screens were in use, by the frames' clock.
+    std::optional<double> lastNow_;
+    double active_ = 0;
     // A buffer being made ready, by the one thread that readies them.
     struct Readying {
         uchar* buffer = nullptr;
@@ -225,6 +257,8 @@ bool readyPixels(QSize pixels, std::size_t count, std::size_t step)
 }
 
 bool firstToReady(QSize pixels) { return PixelMemory::shared().firstToReady(pixels); }
+
+void passPixelTime(double now) { PixelMemory::shared().passTime(now); }
 
 void resetPixelMemoryForTesting() { PixelMemory::shared().reset(); }
 

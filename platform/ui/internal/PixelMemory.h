@@ -23,6 +23,15 @@ inline constexpr std::size_t kMaxFreePixelBytes = std::size_t{48} << 20; // a do
 // Memory kept for bitmaps and not in use now.
 std::size_t freePixelBytes();
 
+// Kept memory no bitmap has taken for this long, in time the screens were in
+// use, goes back to the system: what one screen once needed (a transition's
+// pictures, a photo page) is not held for the rest of the session.
+inline constexpr double kUnusedPixelSeconds = 60;
+// Moves that time on to `now`, by the clock frames are shown by, and lets
+// go what has been unused too long. Main thread, once a frame has taken its
+// bitmap; a long pause between two calls counts only a few seconds.
+void passPixelTime(double now);
+
 // Makes the memory of `count` bitmaps of `pixels` ready and keeps it free
 // for them, a share at a time: at most `step` bytes of it a call, from one
 // thread. True once that much is free, or there is no room to keep more.
