@@ -1,17 +1,21 @@
 #pragma once
 
 // The threads of Qt's pool in this process, to which the painter may hand
-// large fills and scalings, and the CPU time a thread has used.
+// large fills and scalings, the CPU time a thread has used, and a frame's
+// CPU time on the threads it waits for.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace bench {
 
@@ -42,5 +46,34 @@ inline std::vector<pid_t> qtPoolThreads()
     }
     return out;
 }
+
+// The CPU time of the threads a frame waits for: the main thread and Qt's
+// pool. Listing the pool reads a file per thread of the process, a tenth of
+// a millisecond and more with the decode and network threads: it is done
+// before the main thread's clock is read and after it is read again, so a
+// frame's time is its own.
+class FrameThreads {
+public:
+    FrameThreads()
+    {
+        for (pid_t pool : qtPoolThreads())
+            pool_.emplace_back(pool, threadSeconds(pool));
+        main_ = threadSeconds(::getpid());
+    }
+    // Their time since this was made; a pool thread started since counts whole.
+    double elapsed() const
+    {
+        double seconds = threadSeconds(::getpid()) - main_;
+        for (pid_t pool : qtPoolThreads()) {
+            const auto it = std::find_if(pool_.begin(), pool_.end(), [&](const auto& p) { return p.first == pool; });
+            seconds += threadSeconds(pool) - (it == pool_.end() ? 0 : it->second);
+        }
+        return seconds;
+    }
+
+private:
+    double main_ = 0;
+    std::vector<std::pair<pid_t, double>> pool_;
+};
 
 } // namespace bench

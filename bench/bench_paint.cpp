@@ -77,8 +77,11 @@
 
 namespace {
 
-using bench::qtPoolThreads;
-using bench::threadSeconds;
+// A frame's CPU time is the main thread's and Qt's pool's, to which the
+// painter hands large fills and scalings. Pictures decode and replies arrive
+// on threads of their own that run beside the frames, as on the phone; they
+// are not the frame's.
+using bench::FrameThreads;
 
 enum class Kind { Reference, Tab, Heavy };
 
@@ -136,33 +139,6 @@ double processSeconds()
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
-
-// The CPU time of the threads a frame waits for: the main thread and Qt's
-// pool, to which the painter hands large fills and scalings. Pictures decode
-// and replies arrive on threads of their own that run beside the frames, as
-// on the phone; they are not the frame's.
-class FrameThreads {
-public:
-    FrameThreads() : main_(threadSeconds(::getpid()))
-    {
-        for (pid_t pool : qtPoolThreads())
-            pool_.emplace_back(pool, threadSeconds(pool));
-    }
-    // Their time since this was made; a pool thread started since counts whole.
-    double elapsed() const
-    {
-        double seconds = threadSeconds(::getpid()) - main_;
-        for (pid_t pool : qtPoolThreads()) {
-            const auto it = std::find_if(pool_.begin(), pool_.end(), [&](const auto& p) { return p.first == pool; });
-            seconds += threadSeconds(pool) - (it == pool_.end() ? 0 : it->second);
-        }
-        return seconds;
-    }
-
-private:
-    double main_;
-    std::vector<std::pair<pid_t, double>> pool_;
-};
 
 // Which frame of a stop's walk a figure is.
 enum class Which { First, Second, Worst, WorstWithWork };
@@ -282,14 +258,15 @@ private:
         State& s = *state;
         s.asked = false;
         auto& loop = fnd::RunLoop::main();
-        const double wallStart = wallSeconds();
+        // The wall clock runs inside the thread clocks: their reading is not the frame's.
         const FrameThreads start;
+        const double wallStart = wallSeconds();
         {
             ui::Image frame = render::renderScreen(2);
             benchmark::DoNotOptimize(frame);
         }
-        const double painted = start.elapsed();
         const double wall = wallSeconds() - wallStart;
+        const double painted = start.elapsed();
         const std::uint64_t serial = ++s.painted;
         s.frames.push_back({{painted, wall}, {painted, wall}, serial});
         // The work the frame lets run goes between two marks on the main
@@ -309,8 +286,8 @@ private:
             if (auto s = weak.lock(); s && !s->frames.empty() && s->frames.back().serial >= serial)
                 for (auto it = s->frames.rbegin(); it != s->frames.rend(); ++it)
                     if (it->serial == serial) {
-                        it->withWork[static_cast<int>(Reading::Cpu)] += workStart->threads->elapsed();
                         it->withWork[static_cast<int>(Reading::Wall)] += wallSeconds() - workStart->wall;
+                        it->withWork[static_cast<int>(Reading::Cpu)] += workStart->threads->elapsed();
                         break;
                     }
         });
