@@ -6,7 +6,9 @@
 // that what the server keeps is not counted: signed in on the home tab, each
 // cycle opens the first hot topic, paints it as it loads and scrolled down,
 // goes back and paints the home tab. What the detail shows is checked each
-// cycle, and its frame saved as a PNG under out/bench/ in the first and last.
+// cycle, and its frame saved as a PNG under out/bench/ in the first cycle and
+// in one more after the last reading: what saving a frame leaves in the
+// heap is no push/pop's.
 //
 // Before it, in a process of its own, the same against a sandbox whose every
 // picture is a 4000 x 3000 camera photo (made at start): the peak resident
@@ -291,15 +293,16 @@ int measure()
     double few = 0, many = 0;
     const std::string error = inSignedInApp("memory", nullptr, [&](std::string& error) {
         for (int i = 1; i <= kManyCycles; ++i) {
-            const char* saveAs = i == 1 ? "memory-topic-detail-first.png" : i == kManyCycles ? "memory-topic-detail-last.png" : "";
-            if (!cycle(saveAs, error)) {
+            if (!cycle(i == 1 ? "memory-topic-detail-first.png" : "", error)) {
                 error = "push/pop " + std::to_string(i) + ": " + error;
-                break;
+                return;
             }
             if (i == kFewCycles)
                 few = residentMB();
         }
         many = residentMB();
+        if (!cycle("memory-topic-detail-last.png", error))
+            error = "the push/pop saving the last frame: " + error;
     });
     const std::string label = "topic detail memory, push/pop " + std::to_string(kFewCycles) + " to " +
                               std::to_string(kManyCycles);

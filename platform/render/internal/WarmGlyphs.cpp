@@ -39,7 +39,9 @@ constexpr const char* kCommonText =
 // The regular sizes the screens use most, most used first. What a font
 // loads stays resident for the session (its glyphs' bitmaps, and the pages
 // of the file they come from: a bold face maps megabytes of its own for a
-// few hundred glyphs), so only these are loaded ahead.
+// few hundred glyphs), so only these are loaded ahead. The first bold text
+// drawn faults in the pages its own glyphs need instead, within its frame:
+// a few dozen faults, where loading bold ahead would map megabytes.
 constexpr std::array<double, 3> kSizes = {14, 12, 13};
 
 // Characters a step: a step stays well under a slice.
