@@ -320,7 +320,16 @@ RunLoop::RunLoop() : impl_(std::make_unique<Impl>()), clock_(std::make_shared<Sy
     // the pictures of a page that replaced another then reuse its memory
     // instead of faulting fresh pages in one by one, which costs more than
     // decoding them.
-    mi_option_set(mi_option_decommit_delay, 1000);
+    mi_option_set(mi_option_decommit_delay, static_cast<long>(kFreedMemoryKept.count()));
+#endif
+}
+
+void giveBackFreedMemory()
+{
+#if PG_MIMALLOC
+    // Frees the thread's empty pages, among them those other threads emptied;
+    // the allocator then returns its regions' expired spans with them.
+    mi_collect(true);
 #endif
 }
 RunLoop::~RunLoop() = default;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,6 +11,15 @@
 namespace fnd {
 
 class Timer;
+
+// Memory freed on a thread stays mapped this long for the allocator to reuse,
+// and goes back to the system only when that thread allocates beside it again.
+inline constexpr std::chrono::milliseconds kFreedMemoryKept{1000};
+
+// Gives back to the system what the calling thread's allocator keeps freed
+// for longer than kFreedMemoryKept: for a worker thread that waits for work
+// and would otherwise keep it for as long as it waits.
+void giveBackFreedMemory();
 
 // The main thread's queue of work: posted tasks, delayed calls and timers,
 // all due by the run loop's clock. In the application Qt's event loop drives

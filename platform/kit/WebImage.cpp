@@ -392,8 +392,16 @@ private:
     {
         std::unique_lock lock(mutex_);
         std::deque<Job>& jobs = jobs_[lane];
+        const auto woken = [&] { return stopping_ || !jobs.empty(); };
         for (;;) {
-            wake_[lane].wait(lock, [&] { return stopping_ || !jobs.empty(); });
+            // Left waiting past the allocator's keeping time, the thread gives
+            // back what its pictures' decoding freed: nothing else would.
+            if (!wake_[lane].wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
+                lock.unlock();
+                fnd::giveBackFreedMemory();
+                lock.lock();
+                wake_[lane].wait(lock, woken);
+            }
             if (stopping_)
                 return;
             Job job = std::move(jobs.front());
