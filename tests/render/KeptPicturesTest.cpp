@@ -348,14 +348,20 @@ TEST_F(KeptPicturesTest, ACopyOfWhatShowsGoesBeforeWorkAhead)
     render::detail::setLaterSliceSeconds(render::detail::kLaterSliceSeconds);
 }
 
+// A frame's bitmap size at scale 2.
+QSize screenPixels()
+{
+    const ui::Size screen = ui::Screen::main().bounds().size;
+    return {static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2))};
+}
+
 // The memory a few screens take is made ready between the first frames,
 // not in them: bitmaps of a screen's size taken then land on it. Nothing
 // of it shows, so it asks for no frame and is no change to repaint for: it
 // runs after frames that come anyway, or once the loop has rested a while.
 TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
 {
-    const ui::Size screen = ui::Screen::main().bounds().size;
-    const QSize pixels(static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2)));
+    const QSize pixels = screenPixels();
     const auto screenBytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
     const struct {
         const char* name;
@@ -394,9 +400,8 @@ TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
 // system; a screen left standing for longer loses none of it.
 TEST_F(KeptPicturesTest, MemoryUnusedForAMinuteOfFramesGoesBack)
 {
-    const ui::Size screen = ui::Screen::main().bounds().size;
-    const QSize pixels(static_cast<int>(std::ceil(screen.width * 2)), static_cast<int>(std::ceil(screen.height * 2)));
-    const auto screenBytes = static_cast<std::size_t>(pixels.width()) * 4 * static_cast<std::size_t>(pixels.height());
+    const auto screenBytes = static_cast<std::size_t>(screenPixels().width()) * 4 *
+                             static_cast<std::size_t>(screenPixels().height());
     const struct {
         const char* name;
         double frameEvery;
