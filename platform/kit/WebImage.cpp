@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -43,6 +44,8 @@ fnd::Error imageError(long code, std::string message)
 {
     return fnd::Error{std::string(kWebImageErrorDomain), code, std::move(message)};
 }
+
+std::filesystem::path diskFolder() { return fnd::Paths::caches() / "WebImageCache"; }
 
 // Names cached files by address (FNV-1a: the same on every run).
 std::string hashKey(const std::string& key)
@@ -464,10 +467,8 @@ Arrived readCachedFile(const std::filesystem::path& path)
     auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
     if (bytes)
         return measured(std::move(*bytes));
-    if (!problem.empty()) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-    }
+    if (!problem.empty())
+        ImageCache::shared().removeDiskFile(path.string());
     return {std::nullopt, {}, problem};
 }
 
@@ -636,7 +637,7 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
                ImageCacheType from)
 {
     load.stage = Load::Stage::Decode;
-    const std::filesystem::path path = ImageCache::shared().diskPath(url);
+    const std::string path = ImageCache::shared().diskPath(url);
     const bool keep = from == ImageCacheType::None && load.toDisk;
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
         // The decode waits for its memory once its header told how much.
@@ -655,13 +656,10 @@ void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size s
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
         bool kept = true;
-        if (!image && !tooLarge && from == ImageCacheType::Disk) {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-        } else if ((image || tooLarge) && keep) {
-            // Whole but not synced: a picture lost to a power cut is fetched again.
-            kept = fnd::writeFileAtomically(path, bytes, 0644, fnd::WriteDurability::Whole);
-        }
+        if (!image && !tooLarge && from == ImageCacheType::Disk)
+            ImageCache::shared().removeDiskFile(path);
+        else if ((image || tooLarge) && keep)
+            kept = ImageCache::shared().writeDiskFile(path, bytes);
         fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept, tooLarge, held]() mutable {
             finishDecode(url, id, std::move(image), source, from, kept, tooLarge);
         });
@@ -998,10 +996,7 @@ std::optional<ui::Image> ImageCache::memoryImage(const std::string& key, const I
     return (*chosen)->image;
 }
 
-std::string ImageCache::diskPath(const std::string& key) const
-{
-    return (fnd::Paths::caches() / "WebImageCache" / hashKey(key)).string();
-}
+std::string ImageCache::diskPath(const std::string& key) const { return (diskFolder() / hashKey(key)).string(); }
 
 void ImageCache::forget(std::list<Entry>::iterator entry)
 {
@@ -1053,20 +1048,162 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
         while (bytes_ > limit_)
             forget(memory_.begin());
     }
-    // The write makes the cache's folders as needed. Whole but not synced: the
-    // disk waits would stall the main thread for each picture, and a picture
-    // lost to a power cut is fetched again.
-    if (toDisk && !bytes.empty()) {
-        if (!fnd::writeFileAtomically(diskPath(key), bytes, 0644, fnd::WriteDurability::Whole))
-            fnd::logWarning("could not keep a downloaded image on disk");
-    }
+    if (toDisk && !bytes.empty() && !writeDiskFile(diskPath(key), bytes))
+        fnd::logWarning("could not keep a downloaded image on disk");
 }
+
+namespace {
+
+// What the disk cache holds, so it keeps within its bound: each file's
+// bytes, oldest kept first, read from the folder when first needed (what
+// earlier sessions left, by the time they were written). Files are kept and
+// removed on the decode threads and the main one.
+class DiskLedger {
+public:
+    static DiskLedger& shared()
+    {
+        static DiskLedger ledger;
+        return ledger;
+    }
+
+    bool write(const std::filesystem::path& file, std::string_view bytes)
+    {
+        // The write makes the cache's folders as needed. Whole but not synced:
+        // the disk waits would stall the main thread for each picture, and a
+        // picture lost to a power cut is fetched again.
+        if (!fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole))
+            return false;
+        std::lock_guard lock(mutex_);
+        readFolder(file.parent_path());
+        forget(file.filename().string());
+        order_.push_back(file.filename().string());
+        files_[order_.back()] = {bytes.size(), std::prev(order_.end())};
+        total_ += bytes.size();
+        trim(file.parent_path());
+        return true;
+    }
+
+    void remove(const std::filesystem::path& file)
+    {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+        std::lock_guard lock(mutex_);
+        forget(file.filename().string());
+    }
+
+    // The folder went: what is kept from now on is counted afresh.
+    void clear(const std::filesystem::path& folder)
+    {
+        std::lock_guard lock(mutex_);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
+        files_.clear();
+        order_.clear();
+        total_ = 0;
+        read_ = false;
+    }
+
+    void setLimit(const std::filesystem::path& folder, std::uint64_t bytes)
+    {
+        std::lock_guard lock(mutex_);
+        limit_ = bytes;
+        if (read_)
+            trim(folder);
+    }
+
+    std::uint64_t bytes(const std::filesystem::path& folder)
+    {
+        std::lock_guard lock(mutex_);
+        readFolder(folder);
+        return total_;
+    }
+
+private:
+    struct File {
+        std::uint64_t bytes = 0;
+        std::list<std::string>::iterator place;
+    };
+
+    // The cache's own files: named by their address's hash (a write not
+    // finished has a longer name).
+    static bool cacheName(const std::string& name)
+    {
+        return name.size() == 16 && std::all_of(name.begin(), name.end(), [](char c) {
+                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+               });
+    }
+
+    void readFolder(const std::filesystem::path& folder)
+    {
+        if (std::exchange(read_, true))
+            return;
+        std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code sizeError, timeError;
+            const auto size = it->file_size(sizeError);
+            const auto written = it->last_write_time(timeError);
+            if (sizeError || timeError || !cacheName(name))
+                continue;
+            files_[name].bytes = size;
+            total_ += size;
+            found.emplace_back(written, name);
+        }
+        std::sort(found.begin(), found.end());
+        // Before any kept this session: older.
+        for (auto it = found.rbegin(); it != found.rend(); ++it) {
+            order_.push_front(it->second);
+            files_[it->second].place = order_.begin();
+        }
+    }
+
+    void forget(const std::string& name)
+    {
+        const auto it = files_.find(name);
+        if (it == files_.end())
+            return;
+        total_ -= it->second.bytes;
+        order_.erase(it->second.place);
+        files_.erase(it);
+    }
+
+    // The oldest go until the rest fit; the one just kept stays.
+    void trim(const std::filesystem::path& folder)
+    {
+        while (total_ > limit_ && order_.size() > 1) {
+            const std::string oldest = order_.front();
+            std::error_code ec;
+            std::filesystem::remove(folder / oldest, ec);
+            forget(oldest);
+        }
+    }
+
+    std::mutex mutex_;
+    bool read_ = false;
+    std::map<std::string, File> files_;
+    std::list<std::string> order_; // oldest first
+    std::uint64_t total_ = 0;
+    std::uint64_t limit_ = ImageCache::kDefaultDiskLimit;
+};
+
+} // namespace
+
+bool ImageCache::writeDiskFile(const std::string& path, std::string_view bytes)
+{
+    return DiskLedger::shared().write(path, bytes);
+}
+
+void ImageCache::removeDiskFile(const std::string& path) { DiskLedger::shared().remove(path); }
+
+void ImageCache::setDiskLimit(std::uint64_t bytes) { DiskLedger::shared().setLimit(diskFolder(), bytes); }
+
+std::uint64_t ImageCache::diskBytes() const { return DiskLedger::shared().bytes(diskFolder()); }
 
 void ImageCache::removeImage(const std::string& key)
 {
     forgetAll(key);
-    std::error_code ec;
-    std::filesystem::remove(diskPath(key), ec);
+    removeDiskFile(diskPath(key));
 }
 
 void ImageCache::clearMemory()
@@ -1076,11 +1213,7 @@ void ImageCache::clearMemory()
     bytes_ = 0;
 }
 
-void ImageCache::clearDisk()
-{
-    std::error_code ec;
-    std::filesystem::remove_all(fnd::Paths::caches() / "WebImageCache", ec);
-}
+void ImageCache::clearDisk() { DiskLedger::shared().clear(diskFolder()); }
 
 std::size_t ImageCache::memoryCount() const { return memory_.size(); }
 
@@ -1234,6 +1367,7 @@ void resetWebImageForTesting()
     decodeThreads().pause(std::nullopt);
     ImageManager::shared().reset();
     ImageCache::shared().clearDisk();
+    ImageCache::shared().setDiskLimit(ImageCache::kDefaultDiskLimit);
     ImageCache::shared().setMemoryLimit(ImageCache::kDefaultMemoryLimit);
     viewRequests().clear();
     setImageFetcher({});

@@ -109,6 +109,15 @@ public:
     void removeImage(const std::string& key);
     void clearMemory();
     void clearDisk();
+    // The files on disk keep within this many bytes, the oldest kept going
+    // first (a phone's picture loaders keep a few hundred MB).
+    static constexpr std::uint64_t kDefaultDiskLimit = std::uint64_t{256} << 20;
+    void setDiskLimit(std::uint64_t bytes);
+    std::uint64_t diskBytes() const;
+    // A picture's file of the cache (diskPath) written or removed, on any
+    // thread: the decode threads keep what they decode.
+    bool writeDiskFile(const std::string& path, std::string_view bytes);
+    void removeDiskFile(const std::string& path);
     std::size_t memoryCount() const;
     // The decoded bytes kept in memory.
     std::size_t memoryBytes() const;

@@ -155,6 +155,51 @@ TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
     EXPECT_EQ(network.fetches, 1);
 }
 
+// The disk keeps its pictures within a bound, the oldest kept going first,
+// whether kept on the main thread or by a decode, counting the files an
+// earlier session left; clearing it empties it.
+TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheOldestFirstOut)
+{
+    auto& cache = kit::ImageCache::shared();
+    const std::string picture = pngBytes(ui::Color::red(), {40, 40});
+    const std::uint64_t size = picture.size();
+    auto url = [](int i) { return "http://img.test/" + std::to_string(i) + ".png"; };
+    auto onDisk = [&] {
+        std::vector<int> kept;
+        for (int i = 0; i < 8; ++i)
+            if (std::filesystem::exists(cache.diskPath(url(i))))
+                kept.push_back(i);
+        return kept;
+    };
+
+    // An earlier session left three, the first written first.
+    for (int i = 0; i < 3; ++i) {
+        const std::filesystem::path path = cache.diskPath(url(i));
+        ASSERT_TRUE(fnd::writeFileAtomically(path, picture));
+        std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3 - i));
+    }
+    cache.setDiskLimit(4 * size);
+    EXPECT_EQ(cache.diskBytes(), 3 * size);
+    cache.store({}, picture, url(3), true);
+    EXPECT_EQ(onDisk(), (std::vector<int>{0, 1, 2, 3}));
+    // A download is kept by its decode.
+    auto view = ui::ImageView::make();
+    kit::setImageWithURL(*view, url(4), placeholder);
+    network.finish(url(4), picture);
+    pump();
+    ASSERT_TRUE(view->image());
+    EXPECT_EQ(onDisk(), (std::vector<int>{1, 2, 3, 4}));
+    cache.store({}, picture, url(5), true);
+    EXPECT_EQ(onDisk(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(cache.diskBytes(), 4 * size);
+
+    cache.clearDisk();
+    EXPECT_EQ(onDisk(), std::vector<int>{});
+    EXPECT_EQ(cache.diskBytes(), 0u);
+    cache.store({}, picture, url(6), true);
+    EXPECT_EQ(cache.diskBytes(), size) << "counted afresh";
+}
+
 // A cached file is read within the reply limit: a larger one (though it
 // starts as a picture) or an undecodable one is removed and fetched again.
 TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
