@@ -1,6 +1,7 @@
 #include "platform/kit/WebView.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
@@ -8,7 +9,9 @@
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenLeaving.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtCore/QStringDecoder>
@@ -52,6 +55,11 @@ std::string toUTF8(std::string bytes, const std::string& charset)
         return bytes;
     QString text = decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     return text.toStdString();
+}
+
+std::string sizeText(ui::Size size)
+{
+    return std::to_string(std::lround(size.width)) + " x " + std::to_string(std::lround(size.height));
 }
 
 class Canvas : public ui::View {
@@ -141,6 +149,9 @@ struct WebView::Page {
     {
         const double count = pixels.width * pixels.height;
         if (!(count > 0) || count > kMaxPictureSourcePixels) {
+            fnd::logInfo(count > 0 ? "web view shows a picture of " + sizeText(pixels) +
+                                         " pixels as missing: more than a decode may read"
+                                   : std::string("web view shows a picture as missing: its header tells no size"));
             refused[url] = pixels;
             return std::nullopt;
         }
@@ -149,6 +160,8 @@ struct WebView::Page {
         const ui::Size drawn{box.width * scale, box.height * scale};
         const ui::Size decoded = ui::Image::decodedPixelSize(pixels, decodeFactor(pixels, drawn));
         if (decoded.width * decoded.height > kMaxPicturePixels) {
+            fnd::logInfo("web view shows a picture of " + sizeText(pixels) + " pixels as missing: it would decode to " +
+                         sizeText(decoded) + ", more than a page's picture may");
             refused[url] = pixels;
             return std::nullopt;
         }
@@ -228,7 +241,8 @@ struct WebView::Page {
     }
 };
 
-// Fetches a page's later pictures as the member scrolls near them.
+// Fetches a page's later pictures as the member scrolls near them, its own
+// scroll view or one around it.
 class WebView::ScrollWatch : public ui::ScrollViewObserver {
 public:
     explicit ScrollWatch(WebView& view) : view_(view) {}
@@ -583,7 +597,8 @@ bool WebView::fetchPictures()
     const unsigned id = page.id;
     page.starting = true;
     page.answeredAtOnce = page.movedAtOnce = false;
-    for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches && !offWindow_; ++i) {
+    for (std::size_t i = 0; i < page.steps.size() && page.fetching < kMaxPictureFetches && !offWindow_ && !left_;
+         ++i) {
         if (page.budgetSpent) {
             // Those not fetched yet would not be shown now: they wait until a decode goes.
             if (!std::exchange(page.toldSpent, true))
@@ -643,21 +658,62 @@ bool WebView::fetchPictures()
     return page.answeredAtOnce;
 }
 
+WebView::Viewport WebView::viewport() const
+{
+    const double top = scrollView_->contentOffset().y;
+    const auto window = this->window();
+    if (!window) {
+        const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
+        return {top, top + screen, screen};
+    }
+    // Where nothing shows, top passes bottom: what lies nearest what shows
+    // around the view is nearest.
+    Viewport shown{top, top + bounds().height(), window->bounds().height()};
+    for (const ui::View* view = superviewPointer(); view; view = view->superviewPointer())
+        if (view->clipsToBounds() || !view->superviewPointer()) {
+            const ui::Rect clip = view->convertRect(view->bounds(), canvas_.get());
+            shown.top = std::max(shown.top, clip.minY());
+            shown.bottom = std::min(shown.bottom, clip.maxY());
+        }
+    return shown;
+}
+
+void WebView::watchAround(bool watch)
+{
+    for (const auto& weak : outerScrolls_)
+        if (auto scroll = weak.lock())
+            scroll->removeObserver(scrollWatch_.get());
+    outerScrolls_.clear();
+    leaving_.reset();
+    if (!watch)
+        return;
+    leaving_ = std::make_unique<fnd::Observer>(fnd::NotificationCenter::defaultCenter().addObserver(
+        std::string(ui::kScreenWillLeaveNotification), [this](const fnd::Notification& note) {
+            if (isDescendantOf(static_cast<const ui::View*>(note.sender)))
+                screenLeft();
+        }));
+    for (ui::View* view = superviewPointer(); view; view = view->superviewPointer())
+        if (auto* scroll = dynamic_cast<ui::ScrollView*>(view)) {
+            scroll->addObserver(scrollWatch_);
+            outerScrolls_.push_back(scroll->sharedAs<ui::ScrollView>());
+        }
+}
+
 void WebView::fetchNearPictures(bool afterLayout)
 {
-    if (!page_ || !page_->document || page_->steps.empty())
+    // Out of the window nothing changes: the member sees none of it.
+    if (!page_ || !page_->document || page_->steps.empty() || offWindow_ || left_)
         return;
     Page& page = *page_;
     if (!afterLayout)
         page.scrolled = true;
     page.placesNow();
     // Near: a screen above and below what shows. Far: past kReleaseScreens of it.
-    const double screen = bounds().height() > 0 ? bounds().height() : ui::Screen::main().bounds().height();
-    const double shownTop = scrollView_->contentOffset().y;
+    const Viewport shown = viewport();
     const auto lies = [&](std::size_t i, double screens) {
         const auto place = page.places->find(page.wanted[i]);
-        return place != page.places->end() && place->second.bottom >= shownTop - screens * screen &&
-               place->second.top <= shownTop + (1 + screens) * screen;
+        return place != page.places->end() && place->second.bottom >= shown.top - screens * shown.screen &&
+               place->second.top <= shown.bottom + screens * shown.screen;
     };
     bool near = false;
     for (std::size_t i = 0; i < page.steps.size(); ++i) {
@@ -672,9 +728,7 @@ void WebView::fetchNearPictures(bool afterLayout)
             }
             break;
         case Page::Step::Asked:
-            // A later picture the member went far from waits until the member comes near it again.
-            if (!first && !lies(i, kReleaseScreens))
-                page.stopFetching(i, Page::Step::Later);
+            // What is on its way arrives: stopped, its bytes so far would be fetched again.
             break;
         case Page::Step::Queued:
         case Page::Step::Later:
@@ -815,26 +869,35 @@ void WebView::layoutSubviews()
     scrollView_->setFrame(bounds());
     if (page_ && page_->document && bounds().width() > 0 && bounds().width() != laidOutWidth_)
         relayout();
+    else
+        fetchNearPictures(true); // what shows grew or shrank
 }
 
 void WebView::didMoveToWindow()
 {
     ui::View::didMoveToWindow();
+    watchAround(window() != nullptr);
     if (!window()) {
-        // A view no one sees keeps nothing coming: the first ones wait to be asked again.
+        // Covered, or its cell not shown: what is on its way arrives, nothing more starts.
         offWindow_ = true;
-        if (page_)
-            for (std::size_t i = 0; i < page_->steps.size(); ++i) {
-                const auto back = i < kMaxPictures ? Page::Step::Queued : Page::Step::Later;
-                page_->stopFetching(i, back);
-            }
         return;
     }
-    if (!std::exchange(offWindow_, false) || !page_)
+    const bool away = std::exchange(offWindow_, false);
+    if (!(std::exchange(left_, false) || away) || !page_)
         return;
     if (fetchPictures())
         pictureArrived(page_->movedAtOnce);
     fetchNearPictures(true);
+}
+
+void WebView::screenLeft()
+{
+    // Stopped as the member leaves, not once the screen has gone; asked
+    // again should it show again.
+    left_ = true;
+    if (page_)
+        for (std::size_t i = 0; i < page_->steps.size(); ++i)
+            page_->stopFetching(i, i < kMaxPictures ? Page::Step::Queued : Page::Step::Later);
 }
 
 std::vector<WebView::PictureState> WebView::pictureStates() const

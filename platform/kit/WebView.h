@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace fnd {
+class Observer;
+}
+
 namespace ui {
 class ScrollView;
 class ScrollViewObserver;
@@ -102,15 +106,21 @@ public:
     static constexpr std::size_t kMaxPageAncestors = 500'000;
     // A page's first kMaxPictures pictures are fetched at once, the others
     // as the member scrolls within a screen of them; at most
-    // kMaxPictureFetches at a time.
+    // kMaxPictureFetches at a time. What shows of the page is the part of
+    // the view that shows in its window, as a browser's viewport, whatever
+    // scrolls it: its own scroll view or a list around it (a page in a
+    // cell, its own scrolling off, is a page like any other); a screen is
+    // the window's height.
     static constexpr std::size_t kMaxPictures = 40;
     static constexpr std::size_t kMaxPictureFetches = 6;
     // As a phone's browser does, a picture lying more than kReleaseScreens
     // screens from what shows lets its decode go, giving its bytes back to
     // the page's budget, and is decoded again from the disk once the member
-    // scrolls within a screen of it; one of the later pictures still on its
-    // way is stopped there. A view that leaves the window stops every
-    // picture on its way and fetches none until it is back.
+    // scrolls within a screen of it; one on its way arrives wherever the
+    // member went. A view out of the window (covered by another
+    // screen, its tab or its cell not shown) lets the pictures on their way
+    // arrive and starts none until it is back; one whose screen leaves for
+    // good stops them all as the member leaves.
     static constexpr double kReleaseScreens = 3;
     // Pictures are decoded at their laid-out size at the screen's scale
     // (their own when the page's styles do not size them), 4 bytes a pixel:
@@ -225,9 +235,19 @@ private:
     void followLink(const std::string& url);
     void commitHistory();
 
+    // What shows of the page, in document points, and a screen's height.
+    struct Viewport {
+        double top = 0, bottom = 0, screen = 0;
+    };
+    Viewport viewport() const;
+    // Hears the scroll views around it move, and its screen leave, or no longer.
+    void watchAround(bool watch);
+    void screenLeft();
+
     class ScrollWatch;
     std::shared_ptr<ui::ScrollView> scrollView_;
     std::shared_ptr<ui::ScrollViewObserver> scrollWatch_;
+    std::vector<std::weak_ptr<ui::ScrollView>> outerScrolls_; // watched while in a window
     std::shared_ptr<ui::View> canvas_;
     std::weak_ptr<WebViewDelegate> delegate_;
     std::unique_ptr<Page> page_;
@@ -240,6 +260,9 @@ private:
     unsigned pages_ = 0; // pages shown so far
     bool loading_ = false;
     bool offWindow_ = false; // left the window it was in
+    bool left_ = false;      // its screen left for good, until it shows again
+    // Hears its screen leave while in a window.
+    std::unique_ptr<fnd::Observer> leaving_;
     double laidOutWidth_ = -1;
 };
 

@@ -817,18 +817,36 @@ Image Image::withColor(const Color& color, Size size)
     return detail::imageFromQImage(std::move(img), s);
 }
 
+namespace {
+
+// The missing-picture look over `rect`, in the painter's points.
+void paintMissingPicture(QPainter& p, const QRectF& rect)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillRect(rect, QColor(230, 230, 230));
+    p.setPen(QPen(QColor(255, 0, 200), 1));
+    p.drawRect(rect.adjusted(0.5, 0.5, -0.5, -0.5));
+    p.drawLine(rect.topLeft(), rect.bottomRight());
+    p.drawLine(rect.topRight(), rect.bottomLeft());
+    p.restore();
+}
+
+} // namespace
+
+void drawMissingPicture(GraphicsContext& context, const Rect& rect)
+{
+    paintMissingPicture(detail::painterOf(context), detail::qrect(rect));
+}
+
 Image Image::placeholder(Size size)
 {
     double s = 2;
     QImage img(static_cast<int>(std::ceil(size.width * s)), static_cast<int>(std::ceil(size.height * s)),
                QImage::Format_ARGB32_Premultiplied);
-    img.fill(QColor(230, 230, 230));
     QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(255, 0, 200), 2));
-    p.drawRect(QRectF(1, 1, img.width() - 2, img.height() - 2));
-    p.drawLine(QPointF(0, 0), QPointF(img.width(), img.height()));
-    p.drawLine(QPointF(img.width(), 0), QPointF(0, img.height()));
+    p.scale(s, s);
+    paintMissingPicture(p, QRectF(0, 0, img.width() / s, img.height() / s));
     p.end();
     auto d = std::make_shared<detail::ImageData>();
     d->pixels = std::move(img);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenLeaving.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/internal/Transitions.h"
 
@@ -62,6 +63,17 @@ private:
 };
 
 // ---- navigation controller -------------------------------------------------------
+
+namespace {
+
+// Screens taken off the stack: the member left them as this starts.
+void leaveForGood(const std::vector<std::shared_ptr<ViewController>>& screens)
+{
+    for (const auto& screen : screens)
+        ui::screenWillLeave(screen->viewIfLoaded().get());
+}
+
+} // namespace
 
 NavigationController::NavigationController()
 {
@@ -222,6 +234,7 @@ std::vector<std::shared_ptr<ViewController>> NavigationController::popToViewCont
     std::reverse(removed.begin(), removed.end()); // top first
     for (auto& r : removed)
         r->willMoveToParentViewController(nullptr);
+    leaveForGood(removed);
     mutableChildren().erase(mutableChildren().begin() + (it - stack.begin()) + 1, mutableChildren().end());
     transition(stack.back(), controller, removed, {}, animated);
     return removed;
@@ -258,6 +271,7 @@ void NavigationController::setViewControllers(std::vector<std::shared_ptr<ViewCo
     auto self = std::static_pointer_cast<ViewController>(shared_from_this());
     for (auto& r : removed)
         r->willMoveToParentViewController(nullptr);
+    leaveForGood(removed);
     for (auto& c : added) {
         c->willMoveToParentViewController(this);
         c->setParentLink(self);
@@ -407,6 +421,7 @@ void NavigationController::handlePop(GestureRecognizer& recognizer)
         from->setMovingFromParent(true);
         auto& kids = mutableChildren();
         from->willMoveToParentViewController(nullptr);
+        leaveForGood({from});
         kids.erase(std::remove(kids.begin(), kids.end(), from), kids.end());
         syncBar();
         if (auto tabs = tabBarController())

@@ -1,6 +1,7 @@
 #include "platform/ui/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertView.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenLeaving.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
@@ -308,8 +310,10 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
     for (auto p = host->presented_; p; p = p->presented_)
         chain.push_back(p);
     auto top = chain.back();
-    for (auto& p : chain)
+    for (auto& p : chain) {
         p->beingDismissed_ = true;
+        screenWillLeave(p->view_.get());
+    }
     top->beginAppearanceTransition(false, animated);
     host->beginAppearanceTransition(true, animated);
     if (animated && View::areAnimationsEnabled())
@@ -405,6 +409,12 @@ void resetScreensForTesting()
     TabBarItem::resetAppearance();
     AlertView::dismissAllForTesting();
     ActionSheet::dismissAllForTesting();
+}
+
+void screenWillLeave(const View* view)
+{
+    if (view)
+        fnd::NotificationCenter::defaultCenter().post(kScreenWillLeaveNotification, view);
 }
 
 } // namespace ui

@@ -9,7 +9,11 @@
 #include "platform/kit/WebView.h"
 #include "platform/ui/Screen.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
 #include <QtCore/QBuffer>
@@ -66,6 +70,12 @@ struct FakeWeb {
     std::map<std::string, kit::WebView::PageAnswer> heldAnswers;
     std::map<std::string, kit::ImageFetchDone> pictures;
     std::vector<std::string> pictureRequests;
+    std::vector<std::string> pictureCancels;
+
+    struct Token : kit::ImageFetchToken {
+        std::function<void()> cancelled;
+        void cancel() override { cancelled(); }
+    };
 
     void install()
     {
@@ -81,7 +91,9 @@ struct FakeWeb {
         kit::setImageFetcher([this](const std::string& url, kit::ImageFetchDone done) {
             pictureRequests.push_back(url);
             pictures[url] = std::move(done);
-            return std::shared_ptr<kit::ImageFetchToken>();
+            auto token = std::make_shared<Token>();
+            token->cancelled = [this, url] { pictureCancels.push_back(url); };
+            return token;
         });
     }
     void deliverPicture(const std::string& url, ui::Size size)
@@ -138,6 +150,19 @@ protected:
         EXPECT_EQ(view->stringByEvaluatingJavaScript("document.title"), title);
         EXPECT_GT(view->documentHeight(), least);
         EXPECT_LT(view->documentHeight(), 9000000);
+    }
+
+    // Every picture asked for arrives as `bytes`, and those they bring near after them.
+    void deliverAsked(const std::string& bytes)
+    {
+        while (!web.pictures.empty()) {
+            auto arriving = std::move(web.pictures);
+            web.pictures.clear();
+            for (auto& [url, done] : arriving)
+                done(bytes, std::nullopt);
+            pump();
+            advance(kit::WebView::kPictureGroupWait);
+        }
     }
 
     FakeWeb web;
@@ -522,16 +547,18 @@ TEST_F(WebViewTest, ALongArticleFetchesItsLaterPicturesAsTheMemberScrollsNearThe
     EXPECT_EQ(recorder->finishes, 1);
     EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictures) << "the first ones, before any scroll";
 
-    // The view is 400 points high: a screen above and below what shows.
+    // The view is 400 points high, in a window 667 high: a screen of 667
+    // points above and below what shows.
+    ASSERT_EQ(window->bounds().height(), 667);
     struct Step {
         double offset;
         std::vector<int> fetched;
     };
     const Step steps[] = {
-        {60 * kEvery, {59, 60, 61, 62}},
-        {kPictures * kEvery - 500, {97, 98, 99}},
+        {60 * kEvery, {58, 59, 60, 61, 62, 63}},
+        {kPictures * kEvery - 500, {96, 97, 98, 99}},
         {0, {}},
-        {42 * kEvery, {41, 42, 43, 44}},
+        {42 * kEvery, {40, 41, 42, 43, 44, 45}},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.offset);
@@ -1105,17 +1132,7 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     const std::size_t photoBytes = 686 * 515 * 4; // at the page's width at scale 2
     kit::ImageCache::shared().setMemoryLimit(0);
     const std::string photo = bench::cameraJpeg(2400, 1800);
-    // Every picture asked for arrives, and those they bring near after them.
-    auto deliverAsked = [&] {
-        while (!web.pictures.empty()) {
-            auto arriving = std::move(web.pictures);
-            web.pictures.clear();
-            for (auto& [url, done] : arriving)
-                done(photo, std::nullopt);
-            pump();
-            advance(kit::WebView::kPictureGroupWait);
-        }
-    };
+    auto deliverAsked = [&] { WebViewTest::deliverAsked(photo); };
     view->loadHTMLString(photoArticle(kPhotos));
     pump();
     deliverAsked();
@@ -1126,7 +1143,9 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     const double line = height / kit::WebView::kMaxPictures;
     EXPECT_NEAR(line, 343 * 0.75, 10);
 
-    // The view is 400 points high: what lies within three screens of it stays.
+    // The view is 400 points high, a screen the window's height: what lies
+    // within three screens of what shows stays.
+    const double screen = window->bounds().height();
     auto scrollTo = [&](double offset) {
         view->scrollView()->setContentOffset({0, offset});
         pump();
@@ -1136,7 +1155,7 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     auto within = [&](double offset, double screens) {
         std::vector<int> near;
         for (int i = 0; i < int(kit::WebView::kMaxPictures); ++i)
-            if ((i + 1) * line >= offset - screens * 400 && i * line <= offset + (1 + screens) * 400)
+            if ((i + 1) * line >= offset - screens * screen && i * line <= offset + 400 + screens * screen)
                 near.push_back(i);
         return near;
     };
@@ -1165,6 +1184,101 @@ TEST_F(WebViewTest, FarPhotosLetTheirDecodesGoAndAreDecodedAgainFromTheDiskWhenT
     }
 }
 
+// A page in a list's cell, its own scrolling off, made 1 point high and
+// grown to its page once loaded and as later pictures grow it, as a goods
+// description is.
+struct PageInACell : ui::TableViewDataSource, ui::TableViewDelegate, kit::WebViewDelegate, ui::ScrollViewObserver {
+    static constexpr double kAbove = 300; // the row above the page's
+    std::shared_ptr<kit::WebView> view = kit::WebView::make({0, 0, 375, 1});
+    std::weak_ptr<ui::TableView> table;
+    double height = 0;
+
+    int numberOfRows(ui::TableView&, int) override { return 2; }
+    std::shared_ptr<ui::TableViewCell> cellForRow(ui::TableView&, const ui::IndexPath& path) override
+    {
+        auto cell = std::make_shared<ui::TableViewCell>();
+        if (path.row == 1)
+            cell->contentView()->addSubview(view);
+        return cell;
+    }
+    double heightForRow(ui::TableView&, const ui::IndexPath& path) override { return path.row == 0 ? kAbove : height; }
+    void didFinishLoad(kit::WebView&) override
+    {
+        loaded = true;
+        grow();
+    }
+    void scrollViewDidChangeContentSize(ui::ScrollView&) override
+    {
+        if (loaded && view->documentHeight() != height)
+            grow();
+    }
+    void grow()
+    {
+        height = view->documentHeight();
+        view->setFrame({0, 0, 375, height});
+        if (auto list = table.lock()) {
+            list->beginUpdates();
+            list->endUpdates();
+        }
+    }
+    bool loaded = false;
+};
+
+// What shows of a page in a list's cell is where the list shows it: the
+// photos within a screen of it are decoded, those past three screens let go,
+// and the later ones are fetched as the list scrolls near them, each once.
+TEST_F(WebViewTest, APageInAListsCellHoldsThePhotosNearWhereTheListShowsItAndFetchesEachOnce)
+{
+    constexpr std::size_t kPhotos = 60;
+    kit::ImageCache::shared().setMemoryLimit(0);
+    const std::string photo = bench::cameraJpeg(2400, 1800);
+    auto list = std::make_shared<PageInACell>();
+    auto table = ui::TableView::make(window->bounds());
+    list->table = table;
+    table->setDataSource(list);
+    table->setDelegate(list);
+    window->addSubview(table);
+    auto& page = *list->view;
+    page.scrollView()->setScrollEnabled(false);
+    page.setDelegate(list);
+    page.scrollView()->addObserver(list);
+    table->reloadData();
+    pump();
+    page.loadHTMLString(photoArticle(kPhotos));
+    pump();
+    deliverAsked(photo);
+    ASSERT_GT(list->height, 10 * 667);
+    ASSERT_DOUBLE_EQ(page.bounds().height(), list->height);
+
+    const double screen = window->bounds().height();
+    auto expectHeldNear = [&] {
+        // What the list shows of the page, in the page's points.
+        const double top = std::max(0.0, table->contentOffset().y - PageInACell::kAbove);
+        const double bottom = std::min(list->height, table->contentOffset().y - PageInACell::kAbove + screen);
+        for (const auto& picture : page.pictureStates()) {
+            const double far = kit::WebView::kReleaseScreens * screen;
+            if (picture.bottom >= top - screen && picture.top <= bottom + screen) {
+                EXPECT_TRUE(picture.decoded) << picture.url << " lies near";
+            } else if (picture.bottom < top - far || picture.top > bottom + far) {
+                EXPECT_FALSE(picture.decoded) << picture.url << " lies far";
+            }
+        }
+    };
+    expectHeldNear();
+    // Down half a screen at a time to the end, which grows as photos come.
+    auto end = [&] { return table->contentSize().height - screen; };
+    for (double offset = 0; offset < end() + screen / 2; offset += screen / 2) {
+        SCOPED_TRACE(offset);
+        table->setContentOffset({0, std::min(offset, end())});
+        pump();
+        deliverAsked(photo);
+        expectHeldNear();
+    }
+    const std::set<std::string> distinct(web.pictureRequests.begin(), web.pictureRequests.end());
+    EXPECT_EQ(distinct.size(), kPhotos) << "every photo";
+    EXPECT_EQ(web.pictureRequests.size(), kPhotos) << "each once";
+}
+
 // A picture the page refuses to decode (more pixels than a decode may read)
 // stops downloading as soon as its header tells its size, and keeps the box
 // that size gives it, empty as a missing picture's; one the page takes goes
@@ -1191,6 +1305,10 @@ TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
     EXPECT_EQ(decodedPhotos(*view), std::vector<int>{1});
     EXPECT_FALSE(kit::ImageCache::shared().memoryImage("http://pics/0.jpg"));
     EXPECT_NEAR(view->documentHeight() - empty, 2 * 343 * 0.75, 4) << "both boxes";
+    // The refused one's box, away from its cross, has the missing-picture look.
+    const ui::Color look = render::renderScreen(2).pixel(120, 300);
+    EXPECT_EQ(std::lround(look.r * 255), 230);
+    EXPECT_EQ(std::lround(look.b * 255), 230);
 }
 
 // Over HTTP from the sandbox, with its picture, painted.
@@ -1368,13 +1486,13 @@ TEST_F(WebViewTest, ALongPhotoArticleFetchesItsLaterPicturesWhereTheyLieAfterEac
     EXPECT_EQ(recorder->finishes, 1);
 }
 
-// A page the member left (its view out of the window, though something
-// still holds it) stops its pictures: those on their way are cancelled, the
-// queued ones never asked, and the server sees no picture request after.
-TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay)
+// A page out of the window (covered by another screen, its cell not shown)
+// lets the pictures on their way arrive over a slow link, asks the server
+// for no more while out, and asks for the next ones once back.
+TEST_F(WebViewSandboxTest, APageOutOfTheWindowLetsItsPicturesArriveAndAsksNoMoreUntilBack)
 {
-    // Slow enough that none of the first pictures ends while the test looks.
-    ASSERT_TRUE(server->injectFault("community:GET:images/*=slow:1"));
+    // About half a second a picture.
+    ASSERT_TRUE(server->injectFault("community:GET:images/*=slow:8"));
     const std::string base = server->baseURL(sandbox::Service::Community);
     // Shared: the fetcher outlives this body until the fixture tears down.
     auto fetchedCount = std::make_shared<std::size_t>(0);
@@ -1393,17 +1511,118 @@ TEST_F(WebViewSandboxTest, LeavingTheWindowCancelsThePicturesQueuedAndOnTheirWay
     ASSERT_TRUE(waitFor([&] { return pictureRequests() == kit::WebView::kMaxPictureFetches; }));
 
     view->removeFromSuperview();
-    EXPECT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }, 2))
-        << "the downloads were stopped";
+    EXPECT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }))
+        << "the pictures on their way arrived";
+    pump();
     EXPECT_EQ(fetched, kit::WebView::kMaxPictureFetches);
     EXPECT_EQ(pictureRequests(), kit::WebView::kMaxPictureFetches);
-    EXPECT_EQ(view->decodedPictureBytes(), 0u);
+    EXPECT_GT(view->decodedPictureBytes(), 0u);
 
-    // Back in the window, the page asks for them again.
+    // Back in the window, the page asks for the next ones.
     window->addSubview(view);
     EXPECT_TRUE(waitFor([&] { return fetched > kit::WebView::kMaxPictureFetches; }));
     view->removeFromSuperview();
     kit::setImageFetcher({});
+}
+
+// A screen showing a page across it.
+class PageScreen : public ui::ViewController {
+public:
+    std::shared_ptr<kit::WebView> page = kit::WebView::make();
+    void viewDidLoad() override
+    {
+        page->setFrame(view()->bounds());
+        page->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
+        view()->addSubview(page);
+    }
+};
+
+// A page covered by another screen (one pushed over it, another tab
+// chosen) lets the pictures on their way arrive and asks for no more until
+// it shows again; none is fetched twice.
+TEST_F(WebViewTest, ACoveredPageLetsItsPicturesArriveAndAsksNoMoreUntilItShowsAgain)
+{
+    struct Screens {
+        std::shared_ptr<ui::ViewController> root;
+        std::function<void()> cover, uncover;
+    };
+    struct Way {
+        const char* name; // also the folder of its photos
+        std::function<Screens(const std::shared_ptr<PageScreen>&)> make;
+    };
+    const Way ways[] = {
+        {"pushed-over",
+         [](const std::shared_ptr<PageScreen>& screen) {
+             auto nav = ui::NavigationController::withRoot(screen);
+             return Screens{nav, [nav] { nav->pushViewController(std::make_shared<ui::ViewController>(), true); },
+                            [nav] { nav->popViewController(true); }};
+         }},
+        {"another-tab",
+         [](const std::shared_ptr<PageScreen>& screen) {
+             auto tabs = std::make_shared<ui::TabBarController>();
+             tabs->setViewControllers({screen, std::make_shared<ui::ViewController>()});
+             return Screens{tabs, [tabs] { tabs->setSelectedIndex(1); }, [tabs] { tabs->setSelectedIndex(0); }};
+         }},
+    };
+    constexpr std::size_t kPhotos = 20;
+    const std::string photo = bench::cameraJpeg(800, 600);
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        web.pictureRequests.clear();
+        web.pictureCancels.clear();
+        auto screen = std::make_shared<PageScreen>();
+        const Screens screens = way.make(screen);
+        window->setRootViewController(screens.root);
+        pump();
+        screen->page->loadHTMLString(photoArticle(kPhotos, std::string("http://pics/") + way.name + "/"));
+        pump();
+        ASSERT_EQ(web.pictures.size(), kit::WebView::kMaxPictureFetches);
+
+        screens.cover();
+        advance(ui::NavigationController::kPushDuration);
+        ASSERT_FALSE(screen->page->window());
+        deliverAsked(photo);
+        EXPECT_TRUE(web.pictureCancels.empty());
+        EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictureFetches) << "none more while covered";
+        EXPECT_GT(screen->page->decodedPictureBytes(), 0u) << "those on their way arrived";
+
+        screens.uncover();
+        advance(ui::NavigationController::kPushDuration);
+        deliverAsked(photo);
+        const std::set<std::string> distinct(web.pictureRequests.begin(), web.pictureRequests.end());
+        EXPECT_EQ(distinct.size(), kPhotos) << "all of them";
+        EXPECT_EQ(web.pictureRequests.size(), kPhotos) << "each once";
+        EXPECT_TRUE(web.pictureCancels.empty());
+    }
+}
+
+// A page whose screen is popped stops its pictures as the member taps back:
+// those on their way are cancelled at once, and none starts during the
+// transition, even with bytes of those cancelled still coming in.
+TEST_F(WebViewTest, APoppedPageStopsItsPicturesAtTheBackTap)
+{
+    auto screen = std::make_shared<PageScreen>();
+    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    pump();
+    nav->pushViewController(screen, true);
+    advance(ui::NavigationController::kPushDuration);
+    screen->page->loadHTMLString(photoArticle(20));
+    pump();
+    ASSERT_EQ(web.pictures.size(), kit::WebView::kMaxPictureFetches);
+    std::vector<std::string> onTheirWay;
+    for (const auto& [url, done] : web.pictures)
+        onTheirWay.push_back(url);
+
+    nav->popViewController(true);
+    ASSERT_TRUE(nav->isTransitioning());
+    std::sort(web.pictureCancels.begin(), web.pictureCancels.end());
+    EXPECT_EQ(web.pictureCancels, onTheirWay) << "cancelled at the tap";
+    deliverAsked(bench::cameraJpeg(800, 600));
+    advance(ui::NavigationController::kPushDuration);
+    EXPECT_FALSE(screen->page->window());
+    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictureFetches) << "none started after the tap";
+    EXPECT_EQ(screen->page->decodedPictureBytes(), 0u);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/GraphicsContext.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/internal/PixelMemory.h"
 #include "platform/ui/internal/QtBridge.h"
@@ -1132,10 +1133,12 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::vector<FontEntry> fonts; // a handle is its index + 1
     std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
     // A picture as the page has it: its size in points, which its box keeps
-    // (none: it takes no room), and its decode, while it is held.
+    // (none: it takes no room), and its decode, while it is held. One that
+    // will not come and keeps a box shows the missing-picture look there.
     struct Picture {
         ui::Image image;
         ui::Size size;
+        bool missing = false;
     };
     std::map<std::string, Picture> pictures; // by resolved address
     std::set<std::string> asked;
@@ -1492,7 +1495,11 @@ struct HtmlPage::Impl final : litehtml::document_container {
         }
         if (!bg.image.empty()) {
             auto it = pictures.find(pictureAddress(bg.image.c_str(), bg.baseurl.c_str()));
-            if (it != pictures.end() && it->second.image && bg.image_size.width > 0 && bg.image_size.height > 0) {
+            if (it != pictures.end() && it->second.missing && bg.image_size.width > 0 && bg.image_size.height > 0) {
+                ui::drawMissingPicture(ctx, {double(bg.position_x), double(bg.position_y),
+                                             double(bg.image_size.width), double(bg.image_size.height)});
+            } else if (it != pictures.end() && it->second.image && bg.image_size.width > 0 &&
+                       bg.image_size.height > 0) {
                 const double w = bg.image_size.width, h = bg.image_size.height;
                 const bool repeatX = bg.repeat == litehtml::background_repeat_repeat ||
                                      bg.repeat == litehtml::background_repeat_repeat_x;
@@ -1740,7 +1747,7 @@ bool HtmlPage::setPicture(const std::string& url, const ui::Image& image, ui::Si
         size = image.size();
     auto [picture, fresh] = impl_->pictures.try_emplace(url);
     const bool moves = fresh || picture->second.size != size;
-    picture->second = {image, size};
+    picture->second = {image, size, !image && size.width > 0 && size.height > 0};
     impl_->dropTiles();
     return moves;
 }
