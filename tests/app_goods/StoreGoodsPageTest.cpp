@@ -297,7 +297,7 @@ TEST_F(StoreGoodsPageTest, DetailAddressesAndHeights)
              {"<p>a:b</p>", false}, {"", false}, {"商品: 好", false}, {"1abc:x", false}})
         EXPECT_EQ(ZTGoodsDetailCell::isAddress(text), address) << text;
     for (const auto& [answer, height] : std::vector<std::pair<std::string, double>>{
-             {"812", 812}, {" 12.5 ", 12.5}, {"", 0}, {"abc", 0}, {"-3", 0}, {"nan", 0}, {"inf", 0}, {"99999", 20000}})
+             {"812", 812}, {" 12.5 ", 12.5}, {"", 0}, {"abc", 0}, {"-3", 0}, {"nan", 0}, {"inf", 0}, {"99999", 99999}, {"150000", 100000}})
         EXPECT_EQ(ZTGoodsDetailCell::heightFromScript(answer), height) << answer;
 
     // A javascript: detail is refused by the view: nothing fetched, no height.

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 #include <cmath>
 
 ZTGoodsDetailCell::ZTGoodsDetailCell(std::string reuseIdentifier)
@@ -35,6 +36,9 @@ bool ZTGoodsDetailCell::isAddress(std::string_view text)
 void ZTGoodsDetailCell::setRequestURL(const std::string& detail)
 {
     webView_->setDelegate(std::static_pointer_cast<kit::WebViewDelegate>(sharedAs<ZTGoodsDetailCell>()));
+    if (!std::exchange(observing_, true))
+        webView_->scrollView()->addObserver(std::static_pointer_cast<ui::ScrollViewObserver>(sharedAs<ZTGoodsDetailCell>()));
+    loaded_ = false;
     if (isAddress(detail))
         webView_->loadRequest(detail);
     else
@@ -55,12 +59,28 @@ double ZTGoodsDetailCell::heightFromScript(std::string_view answer)
     return std::min(height, kMaxHeight);
 }
 
-void ZTGoodsDetailCell::didFinishLoad(kit::WebView& webView)
+void ZTGoodsDetailCell::didFinishLoad(kit::WebView&)
 {
-    const double height = heightFromScript(webView.stringByEvaluatingJavaScript(kHeightScript));
-    ui::Rect frame = webView.frame();
+    loaded_ = true;
+    takeHeight(false);
+}
+
+// Pictures past the first ones arrive after the load finished: the row
+// grows with them, or they would lie below its end.
+void ZTGoodsDetailCell::scrollViewDidChangeContentSize(ui::ScrollView&)
+{
+    if (loaded_)
+        takeHeight(true);
+}
+
+void ZTGoodsDetailCell::takeHeight(bool onlyChanged)
+{
+    const double height = heightFromScript(webView_->stringByEvaluatingJavaScript(kHeightScript));
+    ui::Rect frame = webView_->frame();
+    if (onlyChanged && frame.height() == height)
+        return;
     frame.size = {ui::Screen::main().bounds().width(), height};
-    webView.setFrame(frame);
+    webView_->setFrame(frame);
     if (completeBlock_)
         completeBlock_(static_cast<float>(height));
 }

@@ -2,10 +2,12 @@
 
 // The own-store goods page's detail row: the goods' HTML detail page at its
 // full height, in a web view that never scrolls by itself. When a page has
-// loaded the row takes the page's height and tells its completion, so the
+// loaded, and again whenever pictures arriving later make it taller or
+// shorter, the row takes the page's height and tells its completion, so the
 // page can measure its rows again.
 
 #include "platform/kit/WebView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
 #include <functional>
@@ -13,12 +15,13 @@
 #include <string>
 #include <string_view>
 
-class ZTGoodsDetailCell : public ui::TableViewCell, public kit::WebViewDelegate {
+class ZTGoodsDetailCell : public ui::TableViewCell, public kit::WebViewDelegate, public ui::ScrollViewObserver {
 public:
     static constexpr std::string_view kReuseIdentifier = "goodsDetailCell";
     static constexpr std::string_view kHeightScript = "document.body.offsetHeight";
-    // A page never makes the row taller than this.
-    static constexpr double kMaxHeight = 20000;
+    // A page never makes the row taller than this: a description of 200
+    // photos at the screen's width is about 52,000 points.
+    static constexpr double kMaxHeight = 100000;
 
     explicit ZTGoodsDetailCell(std::string reuseIdentifier = std::string(kReuseIdentifier));
     const char* className() const override { return "ZTGoodsDetailCell"; }
@@ -38,8 +41,13 @@ public:
     const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
 
     void didFinishLoad(kit::WebView& webView) override;
+    void scrollViewDidChangeContentSize(ui::ScrollView&) override;
 
 private:
+    // Tells the completion the page's height, when it changed only if `onlyChanged`.
+    void takeHeight(bool onlyChanged);
+    bool loaded_ = false;    // the page shown has finished loading
+    bool observing_ = false; // hears the page's size change
     std::shared_ptr<kit::WebView> webView_;
     std::function<void(float)> completeBlock_;
 };
