@@ -108,8 +108,9 @@ inline void block(Bits& bits, const std::array<Code, 12>& codes, int difference,
 // A JPEG of `width` x `height` pixels (each 1 to 65500) of one colour. A
 // progressive one is its DC scan alone, which a decoder reads as the whole
 // (no later scan adds detail to one colour); the decoder still keeps every
-// block's coefficients while it reads it.
-inline std::string cameraJpeg(int width, int height, Rgb colour = {}, bool progressive = false)
+// block's coefficients while it reads it. Its colour is at half the
+// resolution each way (4:2:0), or whole (4:4:4, as editors export).
+inline std::string cameraJpeg(int width, int height, Rgb colour = {}, bool progressive = false, bool wholeColour = false)
 {
     // The DC of a flat block is eight times its level around 128; with a
     // quantiser of 1 it is kept whole.
@@ -119,13 +120,14 @@ inline std::string cameraJpeg(int width, int height, Rgb colour = {}, bool progr
     const int cr = dc(128 + 0.5 * colour.r - 0.418688 * colour.g - 0.081312 * colour.b);
     const auto u16 = [](int v) { return std::string{static_cast<char>(v >> 8), static_cast<char>(v & 0xFF)}; };
 
-    const long long units = static_cast<long long>((width + 15) / 16) * ((height + 15) / 16);
+    const int unit = wholeColour ? 8 : 16, lumaBlocks = wholeColour ? 1 : 4;
+    const long long units = static_cast<long long>((width + unit - 1) / unit) * ((height + unit - 1) / unit);
     std::string out;
     out.reserve(static_cast<std::size_t>(units * 18 / 8) + 512);
     out += "\xFF\xD8";
     jpeg::marker(out, 0xE0, std::string("JFIF\0\x01\x01\0\0\x01\0\x01\0\0", 14));
     jpeg::marker(out, 0xDB, std::string(1, '\0') + std::string(64, '\x01'));
-    jpeg::marker(out, progressive ? 0xC2 : 0xC0, std::string(1, '\x08') + u16(height) + u16(width) + std::string("\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
+    jpeg::marker(out, progressive ? 0xC2 : 0xC0, std::string(1, '\x08') + u16(height) + u16(width) + std::string(wholeColour ? "\x03\x01\x11\0\x02\x11\0\x03\x11\0" : "\x03\x01\x22\0\x02\x11\0\x03\x11\0", 10));
     std::string tables(1, '\0');
     for (unsigned char count : jpeg::kDcCounts)
         tables.push_back(static_cast<char>(count));
@@ -137,9 +139,9 @@ inline std::string cameraJpeg(int width, int height, Rgb colour = {}, bool progr
 
     const auto codes = jpeg::dcCodes();
     jpeg::Bits bits(out);
-    for (long long unit = 0; unit < units; ++unit) {
-        const bool first = unit == 0;
-        for (int i = 0; i < 4; ++i)
+    for (long long at = 0; at < units; ++at) {
+        const bool first = at == 0;
+        for (int i = 0; i < lumaBlocks; ++i)
             jpeg::block(bits, codes, first && i == 0 ? y : 0, !progressive);
         jpeg::block(bits, codes, first ? cb : 0, !progressive);
         jpeg::block(bits, codes, first ? cr : 0, !progressive);

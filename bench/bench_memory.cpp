@@ -17,10 +17,15 @@
 // through in the photo browser: resident memory after 5 and after 20 pages,
 // at most 20 MB apart.
 //
-// And in a process of its own, the peak a few huge progressive photos add
-// (a 12000 x 9000 and an 8000 x 6000 in the first topic's floors), against
-// the 64 MB any one picture may add.
+// And for each kind of large picture a phone, a desktop or an editor
+// writes (PNG screenshots and 50-MP PNGs of 8 and 16 bits, 48-MP 4:2:0 and
+// 24-MP 4:4:4 progressive JPEGs, a 50-MP WebP), in a process of its own with
+// the picture in the first topic's second floor: whether it showed, and
+// only if it did, the peak it added, against the 64 MB any one picture may
+// add (a progressive JPEG: its coefficients and 32 MB). The pictures are
+// made first in a process of their own, whose memory no figure counts.
 #include "bench/CameraPhoto.h"
+#include "bench/PngPicture.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
 #include "bench/Walk.h"
@@ -31,9 +36,14 @@
 #include "platform/render/Automation.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
+#include "platform/kit/WebImage.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/Application.h"
 
 #include <QtGui/QGuiApplication>
+
+#include <webp/encode.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -55,8 +65,28 @@ constexpr int kFewPhotos = 5;
 constexpr int kManyPhotos = 20;
 constexpr double kPhotoBudgetMB = 20;
 constexpr double kPeakBudgetMB = 250;
-// Any one picture, of any kind or size, adds at most this to the peak.
+// Any one picture, of any kind or size, adds at most this to the peak; a
+// progressive JPEG, its coefficients and this beside them.
 constexpr double kHugePictureBudgetMB = 64;
+constexpr double kBesideCoefficientsMB = 32;
+
+// A large picture of one kind, in the first topic's second floor.
+struct HugePicture {
+    const char* kind; // its flag's value and its file's name
+    const char* extension;
+    const char* label;
+    int width, height;
+    double coefficientsMB; // what a progressive JPEG's decoder keeps at any size
+};
+
+const HugePicture kHugePictures[] = {
+    {"png-screenshot", "png", "a 4K display's RGBA PNG screenshot", 3840, 2160, 0},
+    {"png-rgba", "png", "a 50-MP RGBA PNG", 8660, 5773, 0},
+    {"png-16-bit", "png", "a 50-MP 16-bit interlaced PNG", 8660, 5773, 0},
+    {"jpeg-420", "jpg", "a 48-MP progressive 4:2:0 JPEG", 8000, 6000, 8000.0 * 6000 * 3 / 1048576},
+    {"jpeg-444", "jpg", "a 24-MP progressive 4:4:4 JPEG", 6000, 4000, 6000.0 * 4000 * 6 / 1048576},
+    {"webp", "webp", "a 50-MP lossy WebP", 8660, 5773, 0},
+};
 
 const char* const kTopic = "今年的明前龙井到了，分享几张开汤图";
 const char* const kTopicText = "托朋友从龙井村带回来的明前茶，芽头很整齐。85度水温，玻璃杯下投，汤色嫩绿，豆花香很明显。"
@@ -153,11 +183,93 @@ bool makeCameraData(const std::filesystem::path& data)
     return !ec;
 }
 
-// The sample data with the first topic's second floor holding one
-// progressive 12000 x 9000 photo and its third one progressive 8000 x 6000
-// (a few hundred kB each, whose decoders would keep every block's
-// coefficients); false when it could not be made.
-bool makeHugePictureData(const std::filesystem::path& data)
+// Where the large pictures are made, by the process that runs the others.
+std::filesystem::path hugePictureFolder(pid_t runner)
+{
+    return std::filesystem::temp_directory_path() / ("plumgrove-bench-huge-" + std::to_string(runner));
+}
+
+std::filesystem::path hugePictureFile(pid_t runner, const HugePicture& picture)
+{
+    return hugePictureFolder(runner) / (std::string(picture.kind) + "." + picture.extension);
+}
+
+// A lossy WebP of bands of colour, encoded at libwebp's quickest from its
+// own planes (never a whole RGB picture); empty when it fails.
+std::string webpPicture(int width, int height)
+{
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
+        return {};
+    config.method = 0;
+    config.quality = 75;
+    picture.width = width;
+    picture.height = height;
+    if (!WebPPictureAlloc(&picture))
+        return {};
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.y[y * picture.y_stride + x] = static_cast<std::uint8_t>(40 + (x / 300 + y / 200) % 8 * 25);
+    for (int y = 0; y < (height + 1) / 2; ++y)
+        for (int x = 0; x < (width + 1) / 2; ++x) {
+            picture.u[y * picture.uv_stride + x] = static_cast<std::uint8_t>(100 + (x / 400) % 4 * 20);
+            picture.v[y * picture.uv_stride + x] = static_cast<std::uint8_t>(150 - (y / 300) % 4 * 20);
+        }
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool made = WebPEncode(&config, &picture) != 0;
+    std::string out = made ? std::string(reinterpret_cast<const char*>(writer.mem), writer.size) : std::string();
+    WebPMemoryWriterClear(&writer);
+    WebPPictureFree(&picture);
+    return out;
+}
+
+std::string hugePictureBytes(const HugePicture& picture)
+{
+    const int w = picture.width, h = picture.height;
+    const std::string kind = picture.kind;
+    using Channels = std::array<unsigned, 4>;
+    if (kind == "png-screenshot")
+        return bench::pngPicture(w, h, {6, 8}, [](int x, int y) {
+            if (y < 60)
+                return Channels{30, 30, 30, 255};
+            const bool window = x > 400 && x < 2400 && y > 300 && y < 1500;
+            return window ? Channels{250, 250, 250, 255} : Channels{20, 90, 160, 255};
+        });
+    if (kind == "png-rgba")
+        return bench::pngPicture(w, h, {6, 8}, [](int x, int y) {
+            return Channels{unsigned(x / 40 % 256), unsigned(y / 30 % 256), 128, (x / 500 + y / 500) % 2 ? 255u : 160u};
+        });
+    if (kind == "png-16-bit")
+        return bench::pngPicture(w, h, {2, 16, true}, [](int x, int y) {
+            return Channels{unsigned(x * 7 % 65536), unsigned(y * 11 % 65536), 30000, 0};
+        });
+    if (kind == "webp")
+        return webpPicture(w, h);
+    return bench::cameraJpeg(w, h, {}, true, kind == "jpeg-444");
+}
+
+// Every large picture, made in the folder of the process that runs the
+// measurements (this one's parent); false when one could not be.
+int makeHugePictures()
+{
+    std::filesystem::create_directories(hugePictureFolder(::getppid()));
+    for (const HugePicture& picture : kHugePictures) {
+        const std::string bytes = hugePictureBytes(picture);
+        std::ofstream out(hugePictureFile(::getppid(), picture), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (bytes.empty() || !out)
+            return 1;
+    }
+    return 0;
+}
+
+// The sample data with the first topic's second floor holding `file`, a
+// picture of `width` x `height`; false when it could not be made.
+bool makeHugePictureData(const std::filesystem::path& data, const std::filesystem::path& file, int width, int height)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -167,28 +279,38 @@ bool makeHugePictureData(const std::filesystem::path& data)
     in.close();
     if (ec || !community.is_object())
         return false;
-    const struct {
-        int floor, width, height;
-    } huge[] = {{2, 12000, 9000}, {3, 8000, 6000}};
+    const std::string name = "huge_" + file.stem().string();
+    fs::create_hard_link(file, data / "images" / (name + file.extension().string()), ec);
+    if (ec)
+        fs::copy_file(file, data / "images" / (name + file.extension().string()), ec);
     for (auto& post : community["posts"]) {
-        const int floor = post.value("floor", 0);
-        for (const auto& h : huge) {
-            if (post.value("topic_id", std::string()) != "5001" || floor != h.floor)
-                continue;
-            const std::string name = "huge_" + std::to_string(h.width) + "x" + std::to_string(h.height);
-            std::ofstream(data / "images" / (name + ".jpg"), std::ios::binary)
-                << bench::cameraJpeg(h.width, h.height, {}, true);
-            community["images"].push_back({{"id", name},
-                                           {"file", name + ".jpg"},
-                                           {"pixel_size", {h.width, h.height}},
-                                           {"uploader_id", "20002"},
-                                           {"create_time", "2016-04-02 08:00:00.000"},
-                                           {"thumbs", sandbox::Json::array()}});
-            post["image_ids"] = sandbox::Json::array({name});
-        }
+        if (post.value("topic_id", std::string()) != "5001" || post.value("floor", 0) != 2)
+            continue;
+        community["images"].push_back({{"id", name},
+                                       {"file", name + file.extension().string()},
+                                       {"pixel_size", {width, height}},
+                                       {"uploader_id", "20002"},
+                                       {"create_time", "2016-04-02 08:00:00.000"},
+                                       {"thumbs", sandbox::Json::array()}});
+        post["image_ids"] = sandbox::Json::array({name});
     }
     std::ofstream(data / "community.json") << community.dump();
-    return true;
+    return !ec;
+}
+
+// Whether a view under `view` shows the picture of an address holding
+// `name`: decoded, not the placeholder it was given.
+bool showsPicture(const ui::View& view, const std::string& name)
+{
+    if (const auto* image = dynamic_cast<const ui::ImageView*>(&view)) {
+        const auto url = kit::imageURL(*image);
+        if (url && url->find(name) != std::string::npos && image->image() && image->image().name().empty())
+            return true;
+    }
+    for (const auto& sub : view.subviews())
+        if (showsPicture(*sub, name))
+            return true;
+    return false;
 }
 
 const std::string kSignIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\ntype zhuying_qf\n"
@@ -264,28 +386,58 @@ int measureCameraPictures()
     return 0;
 }
 
-// The peak the huge pictures add: the first topic opened and read down to
-// its third floor, against the resident memory just before.
-int measureHugePictures()
+// The peak a large picture adds: the first topic opened and read down past
+// its second floor, against the resident memory just before; a figure only
+// when the picture showed.
+int measureHugePicture(const HugePicture& picture)
 {
     double before = 0, peak = 0;
-    const std::string error = inSignedInApp("huge", makeHugePictureData, [&](std::string& error) {
+    bool shown = false;
+    const std::filesystem::path file = hugePictureFile(::getppid(), picture);
+    const auto makeData = [&](const std::filesystem::path& data) {
+        return makeHugePictureData(data, file, picture.width, picture.height);
+    };
+    std::string error = inSignedInApp("huge", makeData, [&](std::string& error) {
         const std::string topic = std::string("\"") + kTopic + "\"";
         before = residentMB();
         // The peak from here on: Linux starts it again from what is resident.
         std::ofstream("/proc/self/clear_refs") << "5";
         if (step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
-            step("scroll down\nwait 2\nscroll down\nwait 2\n", error))
+            step("scroll down\nwait 2\nscroll down\nwait 2\n", error)) {
             peak = bench::peakResidentMB();
+            const auto window = ui::Application::shared().keyWindow();
+            shown = window && showsPicture(*window, "huge_" + std::string(picture.kind));
+        }
     });
-    const std::string label = "peak added by a floor of a 12000x9000 and one of an 8000x6000 progressive photo";
+    const std::string label = std::string("peak added by a floor of ") + picture.label;
+    if (error.empty() && !shown)
+        error = "the picture did not show";
     if (!error.empty()) {
         bench::reportMissing(label, error, 1.0);
         return 1;
     }
-    std::printf("resident before the topic: %.1f MB; peak while it shows its huge photos: %.1f MB\n", before, peak);
-    bench::report(label, {"", peak - before, "MB"}, {"budget", kHugePictureBudgetMB, "MB"}, 1.0);
+    std::printf("%s: shown; resident before the topic: %.1f MB, peak while it shows: %.1f MB\n", picture.kind, before,
+                peak);
+    const double budget = picture.coefficientsMB > 0 ? picture.coefficientsMB + kBesideCoefficientsMB : kHugePictureBudgetMB;
+    bench::report(label, {"", peak - before, "MB"}, {"budget", budget, "MB"}, 1.0);
     return 0;
+}
+
+// Each large picture in a process of its own, made first in another.
+int measureHugePictures()
+{
+    int status = bench::runInOwnProcess("--make-huge-pictures");
+    for (const HugePicture& picture : kHugePictures) {
+        const std::string flag = std::string("--huge-picture=") + picture.kind;
+        if (status != 0) {
+            bench::reportMissing(std::string("peak added by a floor of ") + picture.label, "the pictures could not be made", 1.0);
+            continue;
+        }
+        status = std::max(status, bench::runInOwnProcess(flag.c_str()));
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(hugePictureFolder(::getpid()), ec);
+    return status;
 }
 
 int measure()
@@ -323,18 +475,23 @@ int main(int argc, char** argv)
 {
     // scripts/bench hands every program its arguments: a filter that does not
     // take this one leaves it out.
-    bool cameraPictures = false, hugePictures = false;
+    bool cameraPictures = false;
+    const HugePicture* hugePicture = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         cameraPictures = cameraPictures || arg == "--camera-pictures";
-        hugePictures = hugePictures || arg == "--huge-pictures";
+        if (arg == "--make-huge-pictures")
+            return makeHugePictures();
+        for (const HugePicture& picture : kHugePictures)
+            if (arg == std::string("--huge-picture=") + picture.kind)
+                hugePicture = &picture;
         if (arg.rfind("--benchmark_filter=", 0) == 0 &&
             !std::regex_search("BM_TopicDetailMemory", std::regex(arg.substr(19))))
             return 0;
     }
-    if (!cameraPictures && !hugePictures) {
+    if (!cameraPictures && !hugePicture) {
         const int camera = bench::runInOwnProcess("--camera-pictures");
-        const int huge = bench::runInOwnProcess("--huge-pictures");
+        const int huge = measureHugePictures();
         const int topic = [&] {
             ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
             QGuiApplication qt(argc, argv);
@@ -348,5 +505,5 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
-    return hugePictures ? measureHugePictures() : measureCameraPictures();
+    return hugePicture ? measureHugePicture(*hugePicture) : measureCameraPictures();
 }

@@ -1,6 +1,7 @@
 // Pictures from outside: their size read from their first bytes as a
-// download brings them, and the whole decoded as asked, within its bound.
-// A size is told exactly when it is known, and the decode makes that size.
+// download brings them, and the whole decoded as asked, within its bound,
+// whole and at a share (PNG and WebP read straight into it). A size is told
+// exactly when it is known, and the decode makes that size.
 
 #include "fuzz/FuzzSupport.h"
 
@@ -22,19 +23,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         whole = read;
     }
-    if (ui::Image::decodingBytes(bytes) > ui::kDecodeLimitBytes ||
-        ui::Image::decodingBytes(bytes, 0.25) > ui::kDecodeLimitBytes)
-        __builtin_trap();
-    std::size_t told = 0;
-    ui::DecodeFailure failure = ui::DecodeFailure::None;
-    const ui::Image image = ui::Image::fromBytes(bytes, 1, 1, &failure, [&](std::size_t peak) {
-        told = peak;
-        return true;
-    });
-    if (told > ui::kDecodeLimitBytes || bool(image) == (failure != ui::DecodeFailure::None))
-        __builtin_trap();
-    // What the header told is what the decode makes.
-    if (image && whole.width > 0 && image.pixelSize() != whole)
-        __builtin_trap();
+    for (const double factor : {1.0, 0.25}) {
+        if (ui::Image::decodingBytes(bytes, factor) > ui::kAloneDecodeLimitBytes)
+            __builtin_trap();
+        std::size_t told = 0;
+        ui::DecodeFailure failure = ui::DecodeFailure::None;
+        const ui::Image image = ui::Image::fromBytes(bytes, 1, factor, &failure, [&](std::size_t peak) {
+            told = peak;
+            return true;
+        });
+        if (told > ui::kAloneDecodeLimitBytes || bool(image) == (failure != ui::DecodeFailure::None))
+            __builtin_trap();
+        // What the header told is what the decode makes.
+        if (image && whole.width > 0 && image.pixelSize() != ui::Image::decodedPixelSize(whole, factor))
+            __builtin_trap();
+    }
     return 0;
 }

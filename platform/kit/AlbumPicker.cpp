@@ -1,5 +1,6 @@
 #include "platform/kit/AlbumPicker.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/kit/ProgressHUD.h"
 #include "platform/ui/FrontScreen.h"
 #include "platform/ui/PhotoAlbum.h"
@@ -111,12 +112,17 @@ bool AlbumPicker::toggleAtIndex(int index)
 
 void AlbumPicker::showLimitNotice()
 {
+    std::string text(kLimitFormat);
+    text.replace(text.find("%d"), 2, std::to_string(maximum_));
+    showNotice(text);
+}
+
+void AlbumPicker::showNotice(const std::string& text)
+{
     auto host = view();
     ProgressHUD::hideAllHUDsForView(host, false);
     auto hud = ProgressHUD::showHUDAddedTo(host, true);
     hud->setMode(ProgressHUD::Mode::Text);
-    std::string text(kLimitFormat);
-    text.replace(text.find("%d"), 2, std::to_string(maximum_));
     hud->setLabelText(text);
     hud->setRemoveFromSuperViewOnHide(true);
     hud->setUserInteractionEnabled(false); // the grid and "完成" still take taps
@@ -128,9 +134,23 @@ void AlbumPicker::finish()
     auto self = sharedAs<AlbumPicker>();
     std::vector<ui::MediaInfo> infos;
     infos.reserve(picked_.size());
+    std::vector<int> unusable;
     for (int index : picked_) {
-        if (auto picture = ui::PhotoAlbum::loadScreenSized(photos_[static_cast<std::size_t>(index)]))
+        const std::filesystem::path& path = photos_[static_cast<std::size_t>(index)];
+        if (auto picture = ui::PhotoAlbum::loadScreenSized(path)) {
             infos.push_back(ui::MediaInfo::forPicture(picture));
+        } else {
+            fnd::logWarning("a picked picture cannot be used: " + path.filename().string());
+            unusable.push_back(index);
+        }
+    }
+    if (!unusable.empty()) {
+        // Its decode logged why; the member sees the others still picked.
+        std::erase_if(picked_, [&](int index) { return std::find(unusable.begin(), unusable.end(), index) != unusable.end(); });
+        if (auto grid = grid_.lock())
+            grid->reloadBadges();
+        showNotice(std::string(kUnusableText));
+        return;
     }
     if (auto d = delegate_.lock())
         d->albumPickerDidFinish(*this, infos);

@@ -29,7 +29,9 @@ public:
 // Several still pictures of the photo album at once, presented modally: a
 // grid whose picked tiles show their pick order, "取消" and "完成". A pick
 // beyond the maximum is refused with a short notice (a maximum of 0 accepts
-// none and "完成" hands over an empty list). The delegate is held weakly;
+// none and "完成" hands over an empty list). A picked picture that cannot be
+// read (refused as too large, or no picture) is unpicked at "完成" with a
+// short notice, and the picker stays up. The delegate is held weakly;
 // without one the picker closes itself.
 class AlbumPicker : public ui::NavigationController {
 public:
@@ -38,6 +40,7 @@ public:
     static constexpr std::string_view kDoneTitle = "完成";
     // Shown when a pick would pass the maximum (%d: the maximum).
     static constexpr std::string_view kLimitFormat = "最多只能选择%d张照片";
+    static constexpr std::string_view kUnusableText = "无法使用这张图片";
 
     AlbumPicker();
     ~AlbumPicker() override;
@@ -66,6 +69,7 @@ public:
 
 private:
     void showLimitNotice();
+    void showNotice(const std::string& text);
     std::weak_ptr<AlbumPickerDelegate> delegate_;
     int maximum_ = 0;
     std::vector<std::filesystem::path> photos_;

@@ -17,6 +17,11 @@
 
 namespace kit {
 
+namespace {
+// The missing-picture box of a photo that failed, in points.
+constexpr ui::Size kMissingPhotoSize{160, 120};
+} // namespace
+
 // ---- BrowserPhoto
 
 std::shared_ptr<BrowserPhoto> BrowserPhoto::withURL(std::string url)
@@ -279,8 +284,7 @@ void PhotoBrowser::tilePages()
         page->view->setAutoresizingMask(ui::Autoresizing::FlexibleHeight);
         page->imageView = ui::ImageView::make(page->view->bounds());
         page->imageView->setAutoresizingMask(ui::Autoresizing::FlexibleWidth | ui::Autoresizing::FlexibleHeight);
-        page->imageView->setContentMode(zoomPhotosToFill ? ui::ContentMode::ScaleAspectFill
-                                                         : ui::ContentMode::ScaleAspectFit);
+        page->imageView->setContentMode(photoContentMode());
         page->imageView->setClipsToBounds(true);
         page->view->addSubview(page->imageView);
         page->spinner = ui::ActivityIndicatorView::make(ui::ActivityIndicatorStyle::WhiteLarge);
@@ -304,8 +308,7 @@ void PhotoBrowser::fillPage(Page& page)
         return;
     }
     if (page.photo->isLoaded()) {
-        page.imageView->setImage(page.photo->image());
-        page.spinner->stopAnimating();
+        showPhoto(page);
         return;
     }
     page.spinner->startAnimating();
@@ -316,13 +319,24 @@ void PhotoBrowser::fillPage(Page& page)
         if (!self)
             return;
         for (auto& p : self->visible_)
-            if (p->index == index) {
-                p->imageView->setImage(p->photo->image());
-                p->spinner->stopAnimating();
-            }
+            if (p->index == index)
+                self->showPhoto(*p);
         if (index == self->current_)
             self->updateBarItems();
     }, drawnSizing(*page.imageView));
+}
+
+void PhotoBrowser::showPhoto(Page& page)
+{
+    ui::Image image = page.photo->image();
+    page.imageView->setContentMode(image ? photoContentMode() : ui::ContentMode::Center);
+    page.imageView->setImage(image ? std::move(image) : ui::Image::placeholder(kMissingPhotoSize));
+    page.spinner->stopAnimating();
+}
+
+ui::ContentMode PhotoBrowser::photoContentMode() const
+{
+    return zoomPhotosToFill ? ui::ContentMode::ScaleAspectFill : ui::ContentMode::ScaleAspectFit;
 }
 
 void PhotoBrowser::updateTitle()

@@ -63,7 +63,9 @@ public:
 // until it arrives; only the current page and its neighbours load. The title
 // reads "3 / 12"; "完成" dismisses the navigation controller it was presented
 // in; "保存" beside it, shown once the photo has arrived, saves it to the
-// album; a tap shows or hides the bars unless they are always shown.
+// album; a tap shows or hides the bars unless they are always shown. A photo
+// that fails (refused as too large, or no picture) shows the missing-picture
+// box in the middle of its page, without "保存".
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     PhotoBrowser();
@@ -123,6 +125,8 @@ private:
     void updateTitle();
     std::shared_ptr<BrowserPhoto> photo(std::size_t index);
     void fillPage(Page& page);
+    void showPhoto(Page& page);
+    ui::ContentMode photoContentMode() const;
     void setControlsHidden(bool hidden);
     void showNotice(std::string_view text);
 

@@ -4,6 +4,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/PictureHeader.h"
+#include "platform/ui/internal/PngRows.h"
+#include "platform/ui/internal/WebpReader.h"
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/Bundle.h"
@@ -179,6 +181,18 @@ double decodeLimitBytes()
     return megabytes > 0 ? std::min(limit, megabytes * 1048576.0) : limit;
 }
 
+// The most pixels a PNG or WebP read here may have: 16383 x 16383.
+constexpr double kMostSourcePixels = 16383.0 * 16383;
+
+// What a JPEG of several scans may hold beside its coefficients.
+constexpr double kBesideCoefficientsBytes = 32.0 * 1048576;
+
+std::mutex& aloneDecodes()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 // Reading twice the wanted size costs four times its pixels and more: only
 // where that stays this small (a photo across the screen's width).
 constexpr double kHeadroomBytes = 16.0 * 1048576;
@@ -197,7 +211,9 @@ double bytesOf(QSize pixels) { return 4.0 * pixels.width() * pixels.height(); }
 // The most a reader holds reading `stored` at `share` of its sides, then
 // brought to `wanted` (when valid): libjpeg decodes at the eighth at or
 // above the share, beside the coefficients a JPEG of several scans keeps,
-// and Qt scales that to the share; any other reader reads the whole first.
+// and Qt scales that to the share; a PNG is read a few rows at a time
+// into the share, a still WebP straight into it beside the planes libwebp
+// keeps whole; any other reader reads the whole first.
 double peakBytes(const detail::PictureHeader& header, QSize stored, double share, QSize wanted)
 {
     const QSize read = atShare(stored, share);
@@ -205,6 +221,10 @@ double peakBytes(const detail::PictureHeader& header, QSize stored, double share
     if (header.jpeg()) {
         const double eighth = share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8;
         first = header.coefficientBytes + bytesOf(atShare(stored, eighth)) + (eighth != share ? bytesOf(read) : 0);
+    } else if (header.png()) {
+        first = detail::pngWorkingBytes(stored, read, header.interlaced) + bytesOf(read);
+    } else if (header.webp()) {
+        first = header.planeBytes + detail::webpWorkingBytes(stored.width()) + bytesOf(read);
     } else {
         first = header.wholeBytesPerPixel * stored.width() * stored.height() + (share < 1 ? bytesOf(read) : 0);
     }
@@ -240,7 +260,10 @@ struct RasterPlan {
     QSize wanted;
     double share = 1;
     double peak = 0;
+    double limit = 0; // the bound its peak was held to
     DecodeFailure failure = DecodeFailure::None;
+    // Qt's reader, or one of ours that reads into any share.
+    enum class Reader { Qt, PngRows, Webp } reader = Reader::Qt;
 };
 
 // The plan for the reader's picture upright at `factor(longer, shorter)` of
@@ -277,10 +300,23 @@ RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     }
     if (!plan.stored.isValid() || plan.stored.isEmpty())
         return plan;
+    plan.reader = header.png()    ? RasterPlan::Reader::PngRows
+                  : header.webp() ? RasterPlan::Reader::Webp
+                                  : RasterPlan::Reader::Qt;
+    // Ours read any size a few rows at a time, within a bound on the time
+    // it takes: WebP's own largest, far past any camera's or display's.
+    if (plan.reader != RasterPlan::Reader::Qt && double(plan.stored.width()) * plan.stored.height() > kMostSourcePixels) {
+        plan.failure = DecodeFailure::TooLarge;
+        return plan;
+    }
     const double longer = std::max(plan.stored.width(), plan.stored.height());
     const double shorter = std::min(plan.stored.width(), plan.stored.height());
     const double f = factor(longer, shorter);
-    const double limit = decodeLimitBytes();
+    // A JPEG's coefficients cannot be read smaller: beside them it may hold
+    // what any other decode may, within the bound of a decode run alone.
+    const double limit = std::max(decodeLimitBytes(), std::min(static_cast<double>(kAloneDecodeLimitBytes),
+                                                               header.coefficientBytes + kBesideCoefficientsBytes));
+    plan.limit = limit;
     const auto cost = [&](double share, QSize wanted) { return peakBytes(header, plan.stored, share, wanted); };
     if (f > 0 && f < 1)
         plan.wanted = atShare(plan.stored, f);
@@ -288,10 +324,10 @@ RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     const double twice = std::min(1.0, 2 * plan.share);
     if (headroom && plan.wanted.isValid() && cost(twice, plan.wanted) <= std::min(limit, kHeadroomBytes))
         plan.share = twice;
-    // Only a JPEG is read smaller; any other reader (PNG) reads whole and
-    // resamples what it read itself. Drawn at a quarter or more of its
-    // size, it is read whole where that fits and resampled once, as the
-    // painter draws it; far smaller, the reader's averaging goes first.
+    // A JPEG is read at an eighth, a PNG or a still WebP averaged into any
+    // share, any other picture whole. Drawn at a quarter or more of its size, any but a JPEG
+    // is read whole where that fits and resampled once, as the painter draws
+    // it; far smaller, or too large whole, the reader's averaging goes first.
     if (!header.jpeg() && plan.share >= 0.5 && plan.share < 1 && plan.wanted.isValid() &&
         cost(1, plan.wanted) <= limit)
         plan.share = 1;
@@ -331,17 +367,41 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
         out.failure = DecodeFailure::None;
         return out;
     }
+    if (plan.failure == DecodeFailure::TooLarge) {
+        const auto mb = [](double bytes) { return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576))); };
+        const std::string sides = std::to_string(plan.stored.width()) + " x " + std::to_string(plan.stored.height());
+        fnd::logWarning("a picture of " + sides + " pixels refused: " +
+                        (plan.peak > 0 ? "its decode would hold " + mb(plan.peak) + " MB, past its bound of " + mb(plan.limit) + " MB"
+                                       : std::string("more pixels than are read here")));
+    }
     if (plan.failure != DecodeFailure::None)
         return out;
-    if (plan.share < 1)
-        reader.setScaledSize(atShare(plan.stored, plan.share));
-    out.pixels = reader.read();
+    // Past the ordinary bound, one decode at a time, whichever thread runs it.
+    std::unique_lock<std::mutex> alone;
+    if (plan.peak > decodeLimitBytes())
+        alone = std::unique_lock(aloneDecodes());
+    if (plan.reader != RasterPlan::Reader::Qt) {
+        const bool png = plan.reader == RasterPlan::Reader::PngRows;
+        const QSize size = atShare(plan.stored, plan.share);
+        std::string problem = "no bytes";
+        if (QIODevice* device = reader.device())
+            out.pixels = png ? detail::readPngRows(*device, size, problem) : detail::readWebp(*device, size, problem);
+        if (out.pixels.isNull()) {
+            fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
+            out.failure = DecodeFailure::NotAPicture;
+            return out;
+        }
+    } else {
+        if (plan.share < 1)
+            reader.setScaledSize(atShare(plan.stored, plan.share));
+        out.pixels = reader.read();
+    }
     if (out.pixels.isNull()) {
-        out.failure = 2 * plan.peak > decodeLimitBytes() ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
+        out.failure = 2 * plan.peak > plan.limit ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
         return out;
     }
     if (plan.wanted.isValid()) {
-        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        if (plan.reader == RasterPlan::Reader::Qt && (reader.transformation() & QImageIOHandler::TransformationRotate90))
             plan.wanted.transpose();
         out.pixels = resampled(std::move(out.pixels), plan.wanted);
     }

@@ -32,6 +32,11 @@ enum class HeaderState { Known, Partial, Malformed };
 // keeps beside the pixels: any one picture adds at most about this much to
 // what the application holds, whatever its kind or size.
 inline constexpr std::size_t kDecodeLimitBytes = std::size_t{48} << 20;
+// A JPEG of several scans (progressive) keeps its coefficients, about 3
+// bytes a pixel at 4:2:0 and 6 at 4:4:4, whatever size it is read at: its
+// decode may hold them and 32 MiB beside, up to this, but runs alone (never
+// two at once, on any thread).
+inline constexpr std::size_t kAloneDecodeLimitBytes = std::size_t{160} << 20;
 
 // An immutable bitmap with a scale (pixels per point). Copies share the
 // pixels. A default-constructed Image is "no image".
@@ -59,7 +64,7 @@ public:
     // The same with its shorter side at least `shortestPixels` pixels (never
     // enlarged), for a square cut from its middle.
     static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
-    // PNG, JPEG, GIF (first frame; see animatedGIF) or SVG bytes. Null when
+    // PNG, JPEG, GIF (first frame; see animatedGIF), WebP or SVG bytes. Null when
     // undecodable (`failure` tells why). A raster with `factor` below 1 is
     // decoded at that share of its pixels, each side rounded to whole pixels,
     // so a picture drawn small never takes its full size in memory; its size
@@ -68,7 +73,8 @@ public:
     // at that share of its own size at the screen's scale, the same in
     // points; one whose raster would pass Qt's allocation limit for a
     // raster's decode is null, too large.
-    // A decode whose peak would pass kDecodeLimitBytes is refused, too large.
+    // A decode whose peak would pass kDecodeLimitBytes is refused, too large
+    // (one keeping a JPEG's coefficients: kAloneDecodeLimitBytes).
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1,
                           DecodeFailure* failure = nullptr);
     // The same from bytes held elsewhere, none of them copied.

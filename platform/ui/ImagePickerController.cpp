@@ -1,6 +1,8 @@
 #include "platform/ui/ImagePickerController.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Settings.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FrontScreen.h"
 #include "platform/ui/ImageView.h"
@@ -212,14 +214,22 @@ std::shared_ptr<ImagePickerController> ImagePickerController::front()
 bool ImagePickerController::pickImageAtIndex(int index)
 {
     loadViewIfNeeded();
-    if (sourceType_ == ImagePickerSourceType::Camera) {
-        // An empty camera folder takes a picture of nothing.
-        pickImage(shown_.empty() ? Image() : PhotoAlbum::loadPicture(shown_.front()));
+    const bool camera = sourceType_ == ImagePickerSourceType::Camera;
+    if (camera && shown_.empty()) {
+        pickImage(Image()); // an empty camera folder takes a picture of nothing
         return true;
     }
-    if (index < 0 || index >= static_cast<int>(shown_.size()))
+    if (!camera && (index < 0 || index >= static_cast<int>(shown_.size())))
         return false;
-    pickImage(PhotoAlbum::loadPicture(shown_[static_cast<std::size_t>(index)]));
+    const std::filesystem::path& path = shown_[camera ? 0 : static_cast<std::size_t>(index)];
+    Image picture = PhotoAlbum::loadPicture(path);
+    if (!picture) {
+        // Its decode logged why; the member picks another.
+        fnd::logWarning("a picked picture cannot be used: " + path.filename().string());
+        AlertView::make(std::nullopt, std::string(kUnusableText), {}, std::string(kUnusableButton))->show();
+        return true;
+    }
+    pickImage(std::move(picture));
     return true;
 }
 

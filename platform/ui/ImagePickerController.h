@@ -54,13 +54,17 @@ enum class ImagePickerQuality { High = 0, Medium = 1, Low = 2, Type640x480 = 3 }
 // the photo album (PhotoAlbum) as a grid, four a row, with "取消" in the bar;
 // a tap picks the picture at full size. The camera shows the next picture
 // of the folder the setting `camera_dir` names as its viewfinder, with "拍照"
-// and "取消"; it is available only when that setting names a folder.
+// and "取消"; it is available only when that setting names a folder. A
+// picture that cannot be read (refused as too large, or no picture) is not
+// handed over: an alert says so and the picker stays up.
 class ImagePickerController : public NavigationController {
 public:
     static constexpr std::string_view kCameraFolderSetting = "camera_dir";
     static constexpr std::string_view kCancelTitle = "取消";
     static constexpr std::string_view kShootTitle = "拍照";
     static constexpr std::string_view kLibraryTitle = "照片";
+    static constexpr std::string_view kUnusableText = "无法使用这张图片";
+    static constexpr std::string_view kUnusableButton = "确定";
 
     ImagePickerController();
     ~ImagePickerController() override;
@@ -84,7 +88,8 @@ public:
     // The newest picker presented in the key window.
     static std::shared_ptr<ImagePickerController> front();
     // Library: the album's picture at the index; camera: the viewfinder's
-    // picture (any index). False when there is no such picture.
+    // picture (any index). False when there is no such picture; true when
+    // it is handed over or refused with the alert.
     bool pickImageAtIndex(int index);
     // Hands over any picture (null: a result without an original image).
     void pickImage(Image image);

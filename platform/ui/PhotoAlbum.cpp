@@ -26,7 +26,7 @@ bool isPictureName(const std::filesystem::path& path)
     if (name.empty() || name[0] == '.')
         return false;
     const std::string ext = fnd::asciiLowercase(path.extension().string());
-    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".bmp";
+    return ext == ".png" || ext == ".jpg" || ext == ".jpeg" || ext == ".gif" || ext == ".bmp" || ext == ".webp";
 }
 
 // Fills a fresh folder beside the album, then renames it into place: the

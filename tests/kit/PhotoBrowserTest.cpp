@@ -1,5 +1,6 @@
 // The photo browser: index, paging, neighbour loading, bars and done.
 #include "bench/CameraJpeg.h"
+#include "bench/PngPicture.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
@@ -279,6 +280,52 @@ TEST_F(PhotoBrowserTest, SaveKeepsTheDownloadedPhotoThoughItIsTooLargeToDecodeWh
     pump();
     EXPECT_TRUE(browser->photoOfPage(0)->image());
     EXPECT_EQ(std::count(fetched.begin(), fetched.end(), "http://pics/0.png"), 1);
+}
+
+// A desktop's screenshot shows on its page; a photo refused for its size
+// (a 108-MP progressive JPEG) or bytes that are no picture show the
+// missing-picture box in the middle of theirs, with no "保存".
+TEST_F(PhotoBrowserTest, AScreenshotShowsAndAPhotoThatFailsShowsTheMissingPictureBox)
+{
+    const std::string screenshot = bench::pngPicture(3840, 2160, {2, 8}, [](int x, int) {
+        return std::array<unsigned, 4>{x < 1920 ? 250u : 20u, 90, 160, 0};
+    });
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"a 4K screenshot", screenshot, true},
+        {"a 108-MP progressive photo", bench::cameraJpeg(12000, 9000, {}, true), false},
+        {"no picture", "<html>not found</html>", false},
+    };
+    auto browser = present(0);
+    const auto pages = browser->view()->viewWithIdentifier("photoBrowserPages");
+    ASSERT_TRUE(pages);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        browser->showPage(i);
+        pump();
+        const std::string url = "http://pics/" + std::to_string(i) + ".png";
+        auto done = std::move(pending.at(url));
+        pending.erase(url);
+        done(c.bytes, std::nullopt);
+        pump();
+        std::shared_ptr<ui::ImageView> shown;
+        for (const auto& page : pages->subviews())
+            if (page->frame().x() == pages->bounds().width() * double(i) && !page->subviews().empty())
+                shown = std::dynamic_pointer_cast<ui::ImageView>(page->subviews().front());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->image().isPlaceholder(), !c.shows);
+        EXPECT_EQ(bool(browser->photoOfPage(i)->image()), c.shows);
+        EXPECT_EQ(browser->navigationItem()->rightBarButtonItems().size(), c.shows ? 2u : 1u);
+        if (!c.shows) {
+            EXPECT_FALSE(browser->tapSave());
+            EXPECT_EQ(shown->contentMode(), ui::ContentMode::Center);
+        }
+    }
 }
 
 TEST_F(PhotoBrowserTest, EverySystemSoundIsRecordedAndTheVibrationShakesBriefly)

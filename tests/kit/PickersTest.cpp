@@ -1,4 +1,5 @@
 // The album picker, the image cropper and the share composer.
+#include "bench/CameraJpeg.h"
 #include "tests/support/KeyWindow.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/Snapshots.h"
@@ -6,6 +7,7 @@
 #include "platform/kit/AlbumPicker.h"
 #include "platform/kit/ImageCropViewController.h"
 #include "platform/kit/ShareComposer.h"
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Settings.h"
 #include "platform/render/Input.h"
 #include "platform/render/Renderer.h"
@@ -125,6 +127,27 @@ TEST_F(PickersTest, TheAlbumPickerHandsOverScreenSizedPictures)
     EXPECT_EQ(picture.pixelSize(), (ui::Size{1334, 889}));
     EXPECT_TRUE(pgtest::near(picture.pixel(10, 400), kRed));
     EXPECT_TRUE(pgtest::near(picture.pixel(1320, 400), kBlue));
+}
+
+// A picked photo too large to read at any size (a 108-MP progressive JPEG),
+// or a file that is no picture, is not handed over: "完成" unpicks it with
+// a notice and leaves the picker up with the others still picked.
+TEST_F(PickersTest, APickedPictureThatCannotBeUsedIsUnpickedWithANotice)
+{
+    fillAlbum(1);
+    ASSERT_TRUE(fnd::writeFileAtomically(home() / "Album" / "q_huge.jpg", bench::cameraJpeg(12000, 9000, {}, true)));
+    ASSERT_TRUE(fnd::writeFileAtomically(home() / "Album" / "r_broken.png", "not a picture"));
+    auto picker = presentAlbumPicker(3);
+    ASSERT_EQ(picker->photos().size(), 3u);
+    for (int i : {1, 0, 2})
+        ASSERT_TRUE(picker->toggleAtIndex(i));
+    picker->finish();
+    EXPECT_TRUE(outcomes->finished.empty());
+    EXPECT_TRUE(EventDriver::findByText(std::string(kit::AlbumPicker::kUnusableText)));
+    EXPECT_EQ(picker->pickedIndexes(), std::vector<int>{0});
+    picker->finish();
+    ASSERT_EQ(outcomes->finished.size(), 1u);
+    EXPECT_EQ(outcomes->finished[0].size(), 1u);
 }
 
 TEST_F(PickersTest, TheDefaultCropIsTheCentredAspectFillOfTheFrame)

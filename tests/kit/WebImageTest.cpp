@@ -505,9 +505,11 @@ TEST_F(WebImageTest, APhotoTooLargeToDecodeWholeIsKeptAndServedSmaller)
 
 // Decodes hold their memory from before they start until their pictures
 // reach the main thread: two 12-MP photos asked whole, each more than
-// decodes may hold together, are decoded one after the other. A progressive
-// photo whose decode would hold more than any one may, at any size it is
-// drawn, is refused as a picture that fails: its view keeps the placeholder.
+// decodes may hold together, are decoded one after the other; so are two
+// 24-MP progressive photos, whose decodes keep their coefficients (72 MB)
+// at any size. A progressive photo whose decode would hold more than any
+// one may, at any size it is drawn, is refused as a picture that fails:
+// its view keeps the placeholder.
 TEST_F(WebImageTest, LargeDecodesRunOneAtATimeAndAProgressivePhotoPastTheBoundIsRefused)
 {
     auto& manager = kit::ImageManager::shared();
@@ -525,6 +527,24 @@ TEST_F(WebImageTest, LargeDecodesRunOneAtATimeAndAProgressivePhotoPastTheBoundIs
     const std::size_t onePhoto = std::size_t{4000} * 3000 * 4;
     EXPECT_GE(manager.mostDecodingBytes(), onePhoto);
     EXPECT_LT(manager.mostDecodingBytes(), 2 * onePhoto);
+
+    manager.reset(); // counts the most held afresh
+    std::vector<ui::Size> small;
+    const std::string third = "http://img.test/progressive-1.jpg", fourth = "http://img.test/progressive-2.jpg";
+    for (const std::string& url : {third, fourth})
+        manager.loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) {
+                small.push_back(image.pixelSize());
+            },
+            [](ui::Size source) { return std::optional<ui::Size>(ui::Size{source.width / 10, source.height / 10}); });
+    network.finish(third, bench::cameraJpeg(6000, 4000, {}, true));
+    network.finish(fourth, bench::cameraJpeg(6000, 4000, {10, 20, 30}, true));
+    pump();
+    EXPECT_EQ(small, (std::vector<ui::Size>{{600, 400}, {600, 400}}));
+    const std::size_t coefficients = std::size_t{6000} * 4000 * 3;
+    EXPECT_GE(manager.mostDecodingBytes(), coefficients);
+    EXPECT_LT(manager.mostDecodingBytes(), 2 * coefficients);
 
     const std::string url = "http://img.test/progressive-108mp.jpg";
     auto view = ui::ImageView::make({0, 0, 100, 75});

@@ -423,9 +423,11 @@ TEST_F(Images, APictureTooLargeToDecodeIsToldFromOneThatIsNoPicture)
 
 // What a decode holds is bounded with what its reader keeps beside the
 // pixels: libjpeg keeps the coefficients of a progressive JPEG at its whole
-// size however small it is read, so a large one is refused at any share
-// (from memory and from a file alike), while a baseline one of the same
-// size, or a small progressive one, is read at the share asked.
+// size however small it is read; beside them it may hold what any decode
+// may up to a bound of its own (a 48-MP photo at 4:2:0, a 24-MP one at
+// 4:4:4), so a larger one is refused at any share (from memory and from a
+// file alike), while a baseline one of the same size is read at the share
+// asked.
 TEST_F(Images, ADecodeHoldsNoMoreThanItsBoundWithWhatItsReaderKeeps)
 {
     struct Case {
@@ -434,18 +436,22 @@ TEST_F(Images, ADecodeHoldsNoMoreThanItsBoundWithWhatItsReaderKeeps)
         bool progressive;
         double factor;
         Size decoded; // 0 x 0: refused, too large
+        bool wholeColour = false;
     };
     const Case cases[] = {
         {"a 48-MP baseline photo at a tenth", 8000, 6000, false, 0.1, {800, 600}},
-        {"a 48-MP progressive photo at a tenth", 8000, 6000, true, 0.1, {}},
+        {"a 48-MP progressive photo at a tenth", 8000, 6000, true, 0.1, {800, 600}},
+        {"a 24-MP progressive 4:4:4 photo at a tenth", 6000, 4000, true, 0.1, {600, 400}, true},
+        {"a 32-MP progressive 4:4:4 photo at a tenth", 6928, 4618, true, 0.1, {}, true},
         {"a 108-MP progressive photo at a hundredth", 12000, 9000, true, 0.01, {}},
         {"a 12-MP progressive photo at a quarter", 4000, 3000, true, 0.25, {1000, 750}},
+        {"a 12-MP progressive 4:4:4 photo at a quarter", 4000, 3000, true, 0.25, {1000, 750}, true},
         {"a 12-MP progressive photo whole", 4000, 3000, true, 1, {}},
         {"a 12-MP baseline photo whole", 4000, 3000, false, 1, {4000, 3000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string jpeg = bench::cameraJpeg(c.width, c.height, {}, c.progressive);
+        const std::string jpeg = bench::cameraJpeg(c.width, c.height, {}, c.progressive, c.wholeColour);
         const std::vector<std::uint8_t> bytes(jpeg.begin(), jpeg.end());
         DecodeFailure failure = DecodeFailure::None;
         const Image image = Image::fromData(bytes, 1, c.factor, &failure);
@@ -458,16 +464,18 @@ TEST_F(Images, ADecodeHoldsNoMoreThanItsBoundWithWhatItsReaderKeeps)
             ASSERT_TRUE(image);
             EXPECT_EQ(image.pixelSize(), c.decoded);
             EXPECT_GE(holds, 4 * std::size_t(c.decoded.width * c.decoded.height));
-            EXPECT_LE(holds, kDecodeLimitBytes);
             // Every block's 64 coefficients of two bytes: 1.5 blocks for each
-            // block of pixels in the cameras' 4:2:0.
-            if (c.progressive) {
-                EXPECT_GE(holds, std::size_t(c.width) * c.height * 3);
-            }
+            // block of pixels in the cameras' 4:2:0, 3 at 4:4:4.
+            const std::size_t coefficients = c.progressive ? std::size_t(c.width) * c.height * (c.wholeColour ? 6 : 3) : 0;
+            EXPECT_GE(holds, coefficients);
+            EXPECT_LE(holds, std::max(kDecodeLimitBytes, std::min(kAloneDecodeLimitBytes, coefficients + (32 << 20))));
         }
     }
     const auto path = home() / "progressive.jpg";
     ASSERT_TRUE(fnd::writeFileAtomically(path, bench::cameraJpeg(8000, 6000, {}, true)));
+    EXPECT_EQ(Image::contentsOfFile(path).pixelSize(), Size(2000, 1500));
+    EXPECT_EQ(Image::contentsOfFile(path, 800, 2).pixelSize(), Size(800, 600));
+    ASSERT_TRUE(fnd::writeFileAtomically(path, bench::cameraJpeg(12000, 9000, {}, true)));
     EXPECT_FALSE(Image::contentsOfFile(path));
     EXPECT_FALSE(Image::contentsOfFile(path, 800, 2));
 }

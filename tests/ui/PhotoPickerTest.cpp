@@ -1,8 +1,12 @@
 // The photo album folder and the image picker over it.
+#include "bench/CameraJpeg.h"
+#include "bench/PngPicture.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/ScreenTestSupport.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileIO.h"
+#include "platform/ui/AlertView.h"
 #include "platform/foundation/Settings.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/NavigationController.h"
@@ -145,6 +149,53 @@ TEST_F(PhotoPickerTest, ATileIsThePhotosMiddleSquareAtTheTilesPixels)
     const auto small = home() / "small.png";
     ASSERT_TRUE(pgtest::writePicture(small, pgtest::twoColourPicture(100, 50, outer, middle)));
     EXPECT_EQ(ui::Image::contentsOfFileCovering(small, tilePixels, 1).pixelSize(), (ui::Size{100, 50}));
+}
+
+// A desktop's screenshot is picked whole; a photo too large to read at any
+// size (a 108-MP progressive JPEG) or a file that is no picture shows the
+// missing-picture look on its tile, and picking it hands nothing over: an
+// alert says it cannot be used, and the picker stays up.
+TEST_F(PhotoPickerTest, APictureThatCannotBeUsedShowsTheMissingLookAndIsRefusedWithAnAlert)
+{
+    const auto album = home() / "Album";
+    std::filesystem::create_directories(album);
+    const std::string screenshot = bench::pngPicture(3840, 2160, {6, 8}, [](int x, int) {
+        return std::array<unsigned, 4>{x < 1920 ? 250u : 20u, 90, 160, 255};
+    });
+    ASSERT_TRUE(fnd::writeFileAtomically(album / "a_shot.png", screenshot));
+    ASSERT_TRUE(fnd::writeFileAtomically(album / "b_huge.jpg", bench::cameraJpeg(12000, 9000, {}, true)));
+    ASSERT_TRUE(fnd::writeFileAtomically(album / "c_broken.webp", "not a picture"));
+    auto picker = present(ui::ImagePickerSourceType::PhotoLibrary);
+    ASSERT_EQ(picker->shownPictures().size(), 3u);
+    auto grid = std::dynamic_pointer_cast<ui::PhotoGridView>(picker->topViewController()->view());
+    ASSERT_TRUE(grid);
+    pump();
+    struct Case {
+        int index;
+        bool usable;
+    };
+    for (const Case c : {Case{1, false}, Case{2, false}, Case{0, true}}) {
+        SCOPED_TRACE(picker->shownPictures()[std::size_t(c.index)].filename().string());
+        const ui::Image tile = grid->thumbnailAt(c.index);
+        ASSERT_TRUE(tile);
+        EXPECT_EQ(tile.isPlaceholder(), !c.usable);
+        EXPECT_EQ(tile.size(), (ui::Size{grid->tileSide(), grid->tileSide()}));
+        ui::AlertView::dismissAllForTesting();
+        picks->picked.clear();
+        EXPECT_TRUE(picker->pickImageAtIndex(c.index));
+        const auto alert = ui::AlertView::topAlert();
+        if (c.usable) {
+            EXPECT_FALSE(alert);
+            ASSERT_EQ(picks->picked.size(), 1u);
+            EXPECT_EQ(picks->picked[0].image(ui::kImagePickerOriginalImage).pixelSize(), (ui::Size{3840, 2160}));
+        } else {
+            ASSERT_TRUE(alert);
+            EXPECT_EQ(alert->message(), std::string(ui::ImagePickerController::kUnusableText));
+            EXPECT_TRUE(picks->picked.empty());
+            EXPECT_EQ(ui::ImagePickerController::front(), picker);
+        }
+    }
+    ui::AlertView::dismissAllForTesting();
 }
 
 TEST_F(PhotoPickerTest, CancelDismissesThePickerUnlessTheDelegateSaysOtherwise)

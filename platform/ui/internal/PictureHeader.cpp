@@ -156,9 +156,6 @@ void sized(PictureHeader& out, long long width, long long height)
     out.height = fit ? int(height) : 0;
 }
 
-// Qt reads an opaque PNG of 8-bit channels as 32-bit pixels it keeps; grey,
-// palette and alpha pictures are made premultiplied after, and channels of
-// 16 bits are read 8 bytes a pixel first.
 PictureHeader png(const QByteArray& b)
 {
     PictureHeader out;
@@ -168,10 +165,8 @@ PictureHeader png(const QByteArray& b)
     // libpng refuses a first chunk that is not the header.
     const bool header = be32(b, 8) == 13 && b.mid(12, 4) == "IHDR";
     sized(out, header ? be32(b, 16) : 0, be32(b, 20));
-    if (out.state == State::Known && b.size() >= 26) {
-        const unsigned depth = byteAt(b, 24), colour = byteAt(b, 25);
-        out.wholeBytesPerPixel = depth == 16 ? 12 : colour == 2 ? 4 : 8;
-    }
+    // Adam7 is method 1: a header cut before it is taken at its worst.
+    out.interlaced = b.size() < 29 || byteAt(b, 28) != 0;
     return out;
 }
 
@@ -209,6 +204,59 @@ PictureHeader bmp(const QByteArray& b)
     return out;
 }
 
+// A RIFF of WebP: a lossy frame (VP8), a lossless one (VP8L), or the
+// extended layout (VP8X) whose canvas comes first and its frame after the
+// chunks before it; a frame not within the bytes given is taken at its worst.
+PictureHeader webp(const QByteArray& b)
+{
+    PictureHeader out;
+    out.kind = PictureHeader::Kind::Webp;
+    if (b.size() >= 12 && b.mid(8, 4) != "WEBP") {
+        out.kind = PictureHeader::Kind::Other; // another RIFF, left to Qt's readers
+        out.state = State::Malformed;
+        return out;
+    }
+    if (b.size() < 31)
+        return out;
+    const QByteArray first = b.mid(12, 4);
+    if (first == "VP8 ") {
+        // A key frame, its start code, then its sides of 14 bits.
+        if ((byteAt(b, 20) & 1) != 0 || b.mid(23, 3) != QByteArrayLiteral("\x9D\x01\x2A")) {
+            out.state = State::Malformed;
+            return out;
+        }
+        sized(out, le16(b, 26) & 0x3FFF, le16(b, 28) & 0x3FFF);
+    } else if (first == "VP8L") {
+        if (byteAt(b, 20) != 0x2F) {
+            out.state = State::Malformed;
+            return out;
+        }
+        const std::uint32_t bits = le32(b, 21);
+        sized(out, (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
+        out.planeBytes = 4.0 * out.width * out.height;
+    } else if (first == "VP8X") {
+        const unsigned flags = byteAt(b, 20);
+        sized(out, (le32(b, 24) & 0xFFFFFF) + 1, (le32(b, 27) & 0xFFFFFF) + 1);
+        out.animated = (flags & 0x02) != 0;
+        // Lossless (or not yet seen) unless its frame shows otherwise.
+        double perPixel = 4;
+        for (qsizetype at = 20 + qsizetype(le32(b, 16)); at + 8 <= b.size() && at > 0;) {
+            const QByteArray type = b.mid(at, 4);
+            if (type == "VP8 ") {
+                perPixel = (flags & 0x10) != 0 ? 1 : 0;
+                break;
+            }
+            if (type == "VP8L")
+                break;
+            at += 8 + ((qsizetype(le32(b, at + 4)) + 1) & ~qsizetype{1});
+        }
+        out.planeBytes = perPixel * out.width * out.height;
+    } else {
+        out.state = State::Malformed;
+    }
+    return out;
+}
+
 } // namespace picture_header
 
 PictureHeader readPictureHeader(const QByteArray& head)
@@ -222,7 +270,8 @@ PictureHeader readPictureHeader(const QByteArray& head)
                                                 {"\x89PNG\r\n\x1A\n", Kind::Png},
                                                 {"GIF87a", Kind::Gif},
                                                 {"GIF89a", Kind::Gif},
-                                                {"BM", Kind::Bmp}};
+                                                {"BM", Kind::Bmp},
+                                                {"RIFF", Kind::Webp}};
     bool partial = false;
     for (const Signature& s : kSignatures) {
         if (head.size() < s.magic.size()) {
@@ -240,6 +289,8 @@ PictureHeader readPictureHeader(const QByteArray& head)
             return picture_header::gif(head);
         case Kind::Bmp:
             return picture_header::bmp(head);
+        case Kind::Webp:
+            return picture_header::webp(head);
         case Kind::Other:
             break;
         }

@@ -13,7 +13,7 @@ namespace ui::detail {
 
 struct PictureHeader {
     // A kind read here, or one left to Qt's readers.
-    enum class Kind { Other, Jpeg, Png, Gif, Bmp };
+    enum class Kind { Other, Jpeg, Png, Gif, Bmp, Webp };
     // Known: the size is read. Partial: the bytes end before the size (or
     // before the kind shows). Malformed: the kind shows but its header is
     // broken: no reader makes a picture of it. Other kinds tell no size
@@ -26,9 +26,20 @@ struct PictureHeader {
     // Stored turned a quarter (the camera's orientation): upright, the sides swap.
     bool turned = false;
     bool jpeg() const { return kind == Kind::Jpeg; }
-    // Bytes a pixel of the whole picture takes while any reader but JPEG's
-    // reads it (it reads the whole, then scales), with the copy that makes
-    // it premultiplied where the reader's own format is not.
+    // A PNG is read a row at a time at any share; an interlaced one's passes
+    // come back to every row, so all the rows it is read into are summed at once.
+    bool png() const { return kind == Kind::Png; }
+    bool interlaced = false;
+    // A still WebP is read by libwebp straight into any share, keeping whole
+    // only the planes it cannot stream: a lossless picture's pixels, a lossy
+    // one's alpha. An animated one is left to Qt's reader, which reads its
+    // first frame whole.
+    bool webp() const { return kind == Kind::Webp && !animated; }
+    bool animated = false;
+    double planeBytes = 0;
+    // Bytes a pixel of the whole picture takes while any other reader reads
+    // it (it reads the whole, then scales), with the copy that makes it
+    // premultiplied where the reader's own format is not.
     double wholeBytesPerPixel = 8;
     // What libjpeg holds through the decode, whatever size it is read at: a
     // JPEG stored in several scans (progressive, or a component in a scan of

@@ -1,0 +1,58 @@
+#include "platform/ui/internal/WebpReader.h"
+
+#include <QtCore/QBuffer>
+
+#include <webp/decode.h>
+
+namespace ui::detail {
+
+double webpWorkingBytes(int width) { return 256.0 * width + 64 * 1024; }
+
+QImage readWebp(QIODevice& device, QSize out, std::string& problem)
+{
+    // A picture in memory is read where it is, without a copy.
+    auto* buffer = qobject_cast<QBuffer*>(&device);
+    const QByteArray bytes = buffer ? buffer->data() : device.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const auto size = static_cast<std::size_t>(bytes.size());
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(data, size, &config.input) != VP8_STATUS_OK) {
+        problem = "an unreadable header";
+        return {};
+    }
+    if (config.input.has_animation) {
+        problem = "an animation";
+        return {};
+    }
+    if (out.isEmpty() || out.width() > config.input.width || out.height() > config.input.height) {
+        problem = "a size it does not have";
+        return {};
+    }
+    const bool alpha = config.input.has_alpha != 0;
+    QImage image(out, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (image.isNull()) {
+        problem = "no memory for its pixels";
+        return {};
+    }
+    // 0xAARRGGBB words in the machine's order: B, G, R, A in memory, premultiplied.
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    config.output.colorspace = alpha ? MODE_bgrA : MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = image.bits();
+    config.output.u.RGBA.stride = static_cast<int>(image.bytesPerLine());
+    config.output.u.RGBA.size = static_cast<std::size_t>(image.sizeInBytes());
+    if (out != QSize(config.input.width, config.input.height)) {
+        config.options.use_scaling = 1;
+        config.options.scaled_width = out.width();
+        config.options.scaled_height = out.height();
+    }
+    const VP8StatusCode status = WebPDecode(data, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK) {
+        problem = status == VP8_STATUS_NOT_ENOUGH_DATA ? "the picture ends early" : "unreadable pixels";
+        return {};
+    }
+    return image;
+}
+
+} // namespace ui::detail

@@ -1,0 +1,406 @@
+#include "bench/PngPicture.h"
+#include "tests/support/Pictures.h"
+#include "tests/ui/UiTestSupport.h"
+
+#include "platform/ui/Image.h"
+#include "platform/ui/internal/PngRows.h"
+#include "platform/ui/internal/QtBridge.h"
+
+#include "platform/foundation/Log.h"
+
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace ui;
+
+namespace {
+
+using Channels = std::array<unsigned, 4>;
+
+// A picture with a bit of everything at each pixel: gradients across it,
+// a few hard edges, and (where it has alpha) every transparency from none
+// to whole. `most` is a channel's largest value.
+Channels sampleAt(int x, int y, int colour, unsigned most)
+{
+    const auto ramp = [&](int v, int span) { return static_cast<unsigned>(std::min<long>(most, long(v) * most / span)); };
+    const unsigned edge = ((x / 5 + y / 3) % 2) ? most : most / 4;
+    const unsigned r = ramp(x, 40), g = ramp(y, 30), b = edge, a = ramp((x * 7 + y * 3) % 50, 49);
+    switch (colour) {
+    case 0:
+        return {(r + g + b) / 3, 0, 0, 0};
+    case 3:
+        return {static_cast<unsigned>((x / 4 + y / 3) % (int(most) + 1)), 0, 0, 0};
+    case 4:
+        return {(r + g) / 2, a, 0, 0};
+    case 2:
+        return {r, g, b, 0};
+    default:
+        return {r, g, b, a};
+    }
+}
+
+// A palette of `count` entries, every other one partly transparent.
+std::pair<std::string, std::string> paletteOf(int count)
+{
+    std::string plte, trns;
+    for (int i = 0; i < count; ++i) {
+        plte += {char(i * 37), char(255 - i * 11), char(i * 91)};
+        trns += char(i % 2 ? 255 : i * 16);
+    }
+    return {plte, trns};
+}
+
+std::string picture(int width, int height, bench::PngLayout layout)
+{
+    const unsigned most = (1u << layout.depth) - 1;
+    if (layout.colour == 3 && layout.palette.empty())
+        std::tie(layout.palette, layout.transparency) = paletteOf(int(most) + 1);
+    return bench::pngPicture(width, height, layout,
+                             [&](int x, int y) { return sampleAt(x, y, layout.colour, most); });
+}
+
+QImage qtRead(const std::string& bytes)
+{
+    return QImage::fromData(QByteArray::fromStdString(bytes)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage rowRead(const std::string& bytes, QSize out, std::string& problem)
+{
+    QByteArray data = QByteArray::fromStdString(bytes);
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    return detail::readPngRows(buffer, out, problem);
+}
+
+// The largest difference of any channel, premultiplied.
+int mostApart(const QImage& a, const QImage& b)
+{
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int most = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return most;
+}
+
+// The mean difference of the channels, premultiplied.
+double meanApart(const QImage& a, const QImage& b)
+{
+    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    double sum = 0;
+    for (int y = 0; y < pa.height(); ++y)
+        for (int x = 0; x < pa.width(); ++x) {
+            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
+                   std::abs(qAlpha(p) - qAlpha(q));
+        }
+    return sum / (4.0 * pa.width() * pa.height());
+}
+
+// `whole` averaged over blocks of `k` x `k` pixels.
+QImage blockMeans(const QImage& whole, int k)
+{
+    QImage out(whole.width() / k, whole.height() / k, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
+            double sum[4] = {};
+            for (int j = 0; j < k; ++j)
+                for (int i = 0; i < k; ++i) {
+                    const QRgb p = whole.pixel(x * k + i, y * k + j);
+                    sum[0] += qRed(p), sum[1] += qGreen(p), sum[2] += qBlue(p), sum[3] += qAlpha(p);
+                }
+            const auto mean = [&](double v) { return int(std::lround(v / (k * k))); };
+            out.setPixel(x, y, qRgba(mean(sum[0]), mean(sum[1]), mean(sum[2]), mean(sum[3])));
+        }
+    return out;
+}
+
+std::vector<std::string>& logged()
+{
+    static std::vector<std::string> warnings;
+    return warnings;
+}
+
+class PictureKinds : public uitest::Test {
+protected:
+    void SetUp() override
+    {
+        uitest::Test::SetUp();
+        warnings.clear();
+        fnd::setLogSink([](fnd::LogLevel level, std::string_view m) {
+            if (level == fnd::LogLevel::Warning)
+                logged().emplace_back(m);
+        });
+    }
+    void TearDown() override
+    {
+        fnd::setLogSink(nullptr);
+        uitest::Test::TearDown();
+    }
+    std::vector<std::string>& warnings = logged();
+};
+
+// Every layout is read as Qt's reader reads it whole, and averaged into a
+// smaller size as that whole would be: premultiplied before averaging, an
+// interlaced picture's passes each in their places, and only a picture
+// without any transparency made opaque.
+TEST_F(PictureKinds, EveryLayoutReadsAsTheWholeAndAveragesAsIt)
+{
+    struct Case {
+        const char* name;
+        bench::PngLayout layout;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {"RGB", {2, 8}, true},
+        {"RGBA", {6, 8}, false},
+        {"grey", {0, 8}, true},
+        {"bilevel scan", {0, 1}, true},
+        {"grey and alpha", {4, 8}, false},
+        {"palette with transparency", {3, 8}, false},
+        {"4-bit palette", {3, 4}, false},
+        {"16-bit RGB", {2, 16}, true},
+        {"16-bit RGBA", {6, 16}, false},
+        {"16-bit grey", {0, 16}, true},
+        {"RGB with a transparent colour", {2, 8, false, "", std::string("\0\0\0\0\0\x3F", 6)}, false},
+        {"interlaced RGBA", {6, 8, true}, false},
+        {"interlaced 16-bit RGB", {2, 16, true}, true},
+        {"interlaced 2-bit palette", {3, 2, true}, false},
+    };
+    for (const Case& c : cases) {
+        for (const QSize size : {QSize(63, 45), QSize(3, 2)}) {
+            SCOPED_TRACE(std::string(c.name) + " of " + std::to_string(size.width()) + " x " +
+                         std::to_string(size.height()));
+            const std::string bytes = picture(size.width(), size.height(), c.layout);
+            const QImage whole = qtRead(bytes);
+            ASSERT_FALSE(whole.isNull());
+            const Image decoded = Image::fromBytes(bytes);
+            ASSERT_TRUE(decoded);
+            const QImage& pixels = detail::qimage(decoded);
+            EXPECT_EQ(pixels.format(), c.opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+            EXPECT_LE(mostApart(pixels, whole), 1);
+            if (size.width() % 3 == 0 && size.height() % 3 == 0) {
+                std::string problem;
+                const QImage third = rowRead(bytes, size / 3, problem);
+                ASSERT_FALSE(third.isNull()) << problem;
+                EXPECT_LE(mostApart(third, blockMeans(whole, 3)), 1);
+            }
+        }
+    }
+    // Between whole pixels, each source pixel is shared by the output pixels
+    // it covers, as Qt's smooth scaling shares it.
+    const std::string photo = picture(400, 300, {6, 8, true});
+    std::string problem;
+    const QImage reduced = rowRead(photo, QSize(117, 88), problem);
+    ASSERT_EQ(reduced.size(), QSize(117, 88));
+    EXPECT_LE(mostApart(reduced, qtRead(photo).scaled(117, 88, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 3);
+    EXPECT_TRUE(warnings.empty());
+}
+
+// A 4K display's screenshot (a few tens of kB) and a 16-bit interlaced export
+// read whole held eight and twelve bytes a pixel, past a decode's bound: read
+// a few rows at a time, they show at any size, holding little more than the
+// pixels they are read into.
+TEST_F(PictureKinds, ScreenshotsAndExportsShowAtAnySize)
+{
+    // Windows of flat colour on a desktop, with a bar along the top.
+    const std::string screenshot = bench::pngPicture(3840, 2160, {6, 8}, [](int x, int y) {
+        if (y < 60)
+            return Channels{30, 30, 30, 255};
+        const bool window = x > 400 && x < 2400 && y > 300 && y < 1500;
+        return window ? Channels{250, 250, 250, 255} : Channels{20, 90, 160, 255};
+    });
+    EXPECT_LT(screenshot.size(), 200u << 10);
+    const std::string exported = picture(2600, 1800, {6, 16, true});
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        double factor;
+        QSize shown;
+    };
+    const Case cases[] = {
+        {"the screenshot whole", screenshot, 1, {3840, 2160}},
+        {"the screenshot in a floor", screenshot, 0.2, {768, 432}},
+        {"the export whole", exported, 1, {2600, 1800}},
+        {"the export small", exported, 0.1, {260, 180}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t told = 0;
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image image = Image::fromBytes(c.bytes, 1, c.factor, &failure, [&](std::size_t peak) {
+            told = peak;
+            return true;
+        });
+        ASSERT_TRUE(image);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(image.pixelSize(), Size(c.shown.width(), c.shown.height()));
+        const double pixels = 4.0 * c.shown.width() * c.shown.height();
+        EXPECT_EQ(told, Image::decodingBytes(c.bytes, c.factor));
+        EXPECT_LE(told, kDecodeLimitBytes);
+        if (c.factor == 1) {
+            EXPECT_LT(told, pixels + (1 << 20));
+        }
+    }
+    const Image small = Image::fromBytes(screenshot, 1, 0.2);
+    EXPECT_TRUE(pgtest::near(small.pixel(200, 150), Color::rgb(250, 250, 250)));
+    EXPECT_TRUE(pgtest::near(small.pixel(100, 5), Color::rgb(30, 30, 30)));
+    EXPECT_TRUE(pgtest::near(small.pixel(700, 400), Color::rgb(20, 90, 160)));
+
+    // Its header tells what a camera-sized one holds read small: a few rows
+    // and what they are read into.
+    const std::string huge = bench::pngHead(8660, 5773, {6, 16});
+    EXPECT_GT(Image::decodingBytes(huge, 0.1), 4u * 866 * 577);
+    EXPECT_LT(Image::decodingBytes(huge, 0.1), 16u << 20);
+}
+
+// Damaged or impossible PNGs fail as broken pictures (a size past what Qt
+// reads as too large, before anything is read), with the reason logged.
+TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
+{
+    const std::string good = picture(64, 48, {6, 8});
+    const std::size_t idat = good.find("IDAT") - 4, iend = good.find("IEND") - 4;
+    const auto with = [&](std::size_t at, char byte) {
+        std::string bytes = good;
+        bytes[at] = byte;
+        return bytes;
+    };
+    std::string unpacked = good.substr(0, idat);
+    bench::png::chunk(unpacked, "IDAT", "not deflated at all");
+    unpacked += good.substr(iend);
+    // The header of 48 rows before the pixels of 20.
+    const std::string fewer = picture(64, 20, {6, 8});
+    const std::string fewRows = good.substr(0, idat) + fewer.substr(idat, fewer.find("IEND") - 4 - idat) + good.substr(iend);
+    std::string unpaletted = picture(64, 48, {3, 8});
+    unpaletted.erase(unpaletted.find("PLTE") - 4, 12 + 3 * 256);
+    const std::string vast = bench::pngHead(20000, 20000, {6, 8}) + good.substr(33);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DecodeFailure failure;
+    };
+    const Case cases[] = {
+        {"cut in its pixels", good.substr(0, idat + 40), DecodeFailure::NotAPicture},
+        {"without its end", good.substr(0, iend), DecodeFailure::NotAPicture},
+        {"of a damaged checksum", with(iend - 1, char(good[iend - 1] ^ 1)), DecodeFailure::NotAPicture},
+        {"of pixels not deflated", unpacked, DecodeFailure::NotAPicture},
+        {"of too few rows", fewRows, DecodeFailure::NotAPicture},
+        {"of a palette it lacks", unpaletted, DecodeFailure::NotAPicture},
+        {"of 400 MP", vast, DecodeFailure::TooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(qtRead(c.bytes).isNull());
+        for (double factor : {1.0, 0.25}) {
+            warnings.clear();
+            DecodeFailure failure = DecodeFailure::None;
+            EXPECT_FALSE(Image::fromBytes(c.bytes, 1, factor, &failure));
+            EXPECT_EQ(failure, c.failure);
+            if (c.failure == DecodeFailure::NotAPicture) {
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_NE(warnings[0].find("PNG"), std::string::npos) << warnings[0];
+            } else {
+                EXPECT_EQ(Image::decodingBytes(c.bytes, factor), 0u);
+            }
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string webpOf(const QImage& picture, int quality)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "WEBP", quality);
+    return out.toStdString();
+}
+
+// The first bytes of a lossy or lossless WebP of `width` x `height`.
+std::string webpHead(bool lossless, int width, int height)
+{
+    std::string frame;
+    if (lossless) {
+        const std::uint32_t bits = std::uint32_t(width - 1) | std::uint32_t(height - 1) << 14;
+        frame = "VP8L" + std::string("\x05\0\0\0\x2F", 5) + std::string(reinterpret_cast<const char*>(&bits), 4);
+    } else {
+        frame = "VP8 " + std::string("\x0A\0\0\0\x10\x02\0\x9D\x01\x2A", 10) +
+                std::string{char(width), char(width >> 8), char(height), char(height >> 8)};
+    }
+    return "RIFF" + std::string("\0\0\0\0", 4) + "WEBP" + frame + std::string(8, '\0');
+}
+
+// WebP pictures, as phones and the web send them, show: lossy or lossless,
+// with alpha or without, at their size or read straight into a smaller one
+// by libwebp's own averaging; a large lossy one holds little more than what
+// it is read into, while a lossless one keeps its whole pixels and is
+// bounded as any decode.
+TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
+{
+    // Gradients under tiles of two transparencies, whose edges fall between
+    // the pixels of a quarter.
+    QImage photo(400, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            photo.setPixel(x, y, qRgba(x * 255 / 400, y * 255 / 300, 100, (x / 40 + y / 20) % 2 ? 255 : 60));
+    const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool alpha;
+        int closeTo; // largest channel difference from Qt's reader, whole
+    };
+    const Case cases[] = {
+        {"lossy", webpOf(opaque, 80), false, 1},
+        {"lossy with alpha", webpOf(photo, 80), true, 1},
+        {"lossless", webpOf(photo, 100), true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderState state = HeaderState::Partial;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size(400, 300));
+        EXPECT_EQ(state, HeaderState::Known);
+        const QImage qt = qtRead(c.bytes);
+        ASSERT_FALSE(qt.isNull());
+        const Image whole = Image::fromBytes(c.bytes);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(detail::qimage(whole).format(), c.alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        EXPECT_LE(mostApart(detail::qimage(whole), qt), c.closeTo);
+        const Image small = Image::fromBytes(c.bytes, 1, 0.25);
+        ASSERT_EQ(small.pixelSize(), Size(100, 75));
+        EXPECT_LT(meanApart(detail::qimage(small), qt.scaled(100, 75, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)),
+                  1);
+        EXPECT_GT(Image::decodingBytes(c.bytes, 0.25), 4u * 100 * 75);
+        EXPECT_TRUE(Image::fromBytes(c.bytes.substr(0, c.bytes.size() / 2)).isNull());
+    }
+    EXPECT_EQ(warnings.size(), 3u); // the pictures cut in half
+
+    // A 50-MP photo read small holds a few rows; a lossless one its pixels.
+    const std::string lossy = webpHead(false, 8660, 5773), lossless = webpHead(true, 8660, 5773);
+    EXPECT_EQ(Image::pixelSizeOfBytes(lossy), Size(8660, 5773));
+    EXPECT_EQ(Image::pixelSizeOfBytes(lossless), Size(8660, 5773));
+    EXPECT_GT(Image::decodingBytes(lossy, 0.1), 4u * 866 * 577);
+    EXPECT_LT(Image::decodingBytes(lossy, 0.1), 16u << 20);
+    EXPECT_EQ(Image::decodingBytes(lossless, 0.1), 0u);
+    EXPECT_GT(Image::decodingBytes(webpHead(true, 2000, 1500), 0.1), 4u * 2000 * 1500);
+    HeaderState state = HeaderState::Known;
+    EXPECT_EQ(Image::pixelSizeOfBytes(lossy.substr(0, 20), &state), Size());
+    EXPECT_EQ(state, HeaderState::Partial);
+}
+
+} // namespace
