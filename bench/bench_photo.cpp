@@ -12,8 +12,9 @@
 // And the same list dragged through the phone's window as a member drags it:
 // mouse moves posted to the window 60 times a second, as the display sends
 // them, the application's event loop running everything; each move timed on
-// the wall clock until the window has painted the frame that shows it, its
-// worst and median against one and two 60 Hz frames.
+// the wall clock from when it was due until the window has painted the
+// frame that shows it, its worst and median against one and two 60 Hz
+// frames.
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 
@@ -370,8 +371,10 @@ QWindow* phoneWindow()
 // A finger drags the list up from near the screen's foot, a move posted to
 // the window every 60th of a second on the wall clock; with `photos`, a held
 // download gets its photo every few moves. The application's event loop runs
-// all the while. Each move's wall time from its posting to the end of the
-// first frame painted after the window took it; empty when no window shows.
+// all the while. Each move's wall time from when it was due to the end of
+// the first frame painted after the window took it: main-thread work that
+// holds a move back (the photo handed over before it, a frame running late)
+// counts in it. Empty when no window shows.
 std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableView& table, HeldPhotos* photos)
 {
     auto& loop = fnd::RunLoop::main();
@@ -389,14 +392,14 @@ std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableVie
     };
     MovesSeen seen;
     window->installEventFilter(&seen);
-    std::vector<WallClock::time_point> posted;
+    std::vector<WallClock::time_point> due; // of each move posted
     std::vector<double> latencies;
     bool released = false;
     simulator.setFrameObserver([&] {
         const auto now = WallClock::now();
         while (latencies.size() < seen.count)
-            latencies.push_back(std::chrono::duration<double>(now - posted[latencies.size()]).count());
-        if (released && latencies.size() == posted.size())
+            latencies.push_back(std::chrono::duration<double>(now - due[latencies.size()]).count());
+        if (released && latencies.size() == due.size())
             loop.quit();
     });
     post(QEvent::MouseButtonPress, startY);
@@ -406,17 +409,19 @@ std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableVie
     ticker.setSingleShot(true);
     ticker.setTimerType(Qt::PreciseTimer);
     // Each move at its own instant from the start, however late the last one came.
+    auto dueOf = [&](int nth) {
+        return start +
+               std::chrono::duration_cast<WallClock::duration>(std::chrono::duration<double>(bench::kFrame60Hz * nth));
+    };
     auto next = [&] {
-        const auto due = start + std::chrono::duration_cast<WallClock::duration>(
-                                     std::chrono::duration<double>(bench::kFrame60Hz * (move + 1)));
-        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(due - WallClock::now()).count();
+        const auto wait = std::chrono::ceil<std::chrono::milliseconds>(dueOf(move + 1) - WallClock::now()).count();
         ticker.start(static_cast<int>(std::max<long long>(0, wait)));
     };
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         if (photos && move % kFramesBetweenPhotos == 0)
             photos->handOne();
         ++move;
-        posted.push_back(WallClock::now());
+        due.push_back(dueOf(move));
         post(QEvent::MouseMove, startY - kScrollStep * move);
         if (move < kScrollFrames) {
             next();
@@ -434,7 +439,7 @@ std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableVie
     simulator.setFrameObserver({});
     window->removeEventFilter(&seen);
     loop.runUntilIdle();
-    if (latencies.size() < posted.size())
+    if (latencies.size() < due.size())
         return {};
     return latencies;
 }

@@ -42,6 +42,7 @@ struct RunLoop::Impl {
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
+        bool quiet = false; // its running is no change
     };
     struct Entry {
         std::uint64_t key;
@@ -133,7 +134,7 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
-    TaskId add(TimeInterval when, Task task)
+    TaskId add(TimeInterval when, Task task, bool quiet)
     {
         std::uint32_t cell;
         if (freeCells.empty()) {
@@ -146,6 +147,7 @@ struct RunLoop::Impl {
         const TaskId id = (nextSeq++ << 32) | cell;
         cells[cell].id = id;
         cells[cell].task = std::move(task);
+        cells[cell].quiet = quiet;
         added.push_back(Entry{keyOf(when), id});
         ++live;
         ++stored;
@@ -277,7 +279,11 @@ struct RunLoop::Impl {
     }
 
     // Takes the earliest call when it is due by `now`.
-    std::optional<Task> takeDue(TimeInterval now)
+    struct Due {
+        Task task;
+        bool quiet;
+    };
+    std::optional<Due> takeDue(TimeInterval now)
     {
         const Entry* e = next();
         if (!e || e->key > keyOf(now))
@@ -290,7 +296,8 @@ struct RunLoop::Impl {
             ++head;
         }
         --stored;
-        return release(id);
+        const bool quiet = cells[cellOf(id)].quiet;
+        return Due{release(id), quiet};
     }
 
     void clear()
@@ -370,9 +377,16 @@ void RunLoop::endOutsideWork()
     impl_->postedOrEnded.notify_all();
 }
 
-RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
+RunLoop::TaskId RunLoop::quietlyAfter(TimeInterval delay, Task task)
 {
-    TaskId id = impl_->add(when, std::move(task));
+    return schedule(now() + (delay > 0 ? delay : 0), std::move(task), true);
+}
+
+RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task) { return schedule(when, std::move(task), false); }
+
+RunLoop::TaskId RunLoop::schedule(TimeInterval when, Task task, bool quiet)
+{
+    TaskId id = impl_->add(when, std::move(task), quiet);
     if (impl_->execMode && (!impl_->armedFor || when < *impl_->armedFor))
         armWakeTimer();
     return id;
@@ -490,9 +504,9 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
             impl.posted.swap(batch);
     }
     // One due task at a time: each may schedule or cancel others.
-    while (auto task = impl.takeDue(now)) {
-        (*task)();
-        ran = true;
+    while (auto due = impl.takeDue(now)) {
+        due->task();
+        ran = ran || !due->quiet;
     }
     impl.runBetweenFrames(now);
     return ran;

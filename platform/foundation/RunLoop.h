@@ -72,6 +72,10 @@ public:
     // has come for kFrameWait, but asks for no frame, and its running is no
     // change the window repaints for. With no window, it runs as post().
     void postBetweenFrames(Task task);
+    // The same at a time, with or without a window: runs `task` once,
+    // `delay` seconds from now, and its running is no change. It posts no
+    // work of its own (a pump that ran only quiet work ends there).
+    TaskId quietlyAfter(TimeInterval delay, Task task);
     void setFrameRequester(std::function<void()> request);
     void frameShown();
     // What the window shows changes by itself at `when` (a spinner's next
@@ -131,6 +135,7 @@ private:
     // wake-up timer set for the next delayed call.
     void runPending();
     void armWakeTimer();
+    TaskId schedule(TimeInterval when, Task task, bool quiet);
     // runUntilIdle(), telling the change observer when anything ran or `changed`.
     void pumpReady(bool changed);
     // `recheck`: at most this many seconds between looks at `done` (0: none).

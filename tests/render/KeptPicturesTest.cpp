@@ -397,20 +397,28 @@ TEST_F(KeptPicturesTest, MemoryForAFewScreensIsReadyBetweenTheFirstFrames)
 }
 
 // Kept memory that no bitmap took for a minute of frames goes back to the
-// system; a screen left standing for longer loses none of it.
+// system, never inside a frame: after it, or at rest once the rest has
+// counted the minute up. A rest counts at most five seconds, so a screen
+// left standing longer loses none of it. Giving back at rest shows
+// nothing: it asks for no frame and is no change to repaint for.
 TEST_F(KeptPicturesTest, MemoryUnusedForAMinuteOfFramesGoesBack)
 {
     const auto screenBytes = static_cast<std::size_t>(screenPixels().width()) * 4 *
                              static_cast<std::size_t>(screenPixels().height());
+    // The first frame after the rest that readies the memory counts five
+    // seconds, the others the time between them.
     const struct {
         const char* name;
         double frameEvery;
         int frames;
+        double keptAtRest; // seconds of rest after the last frame that keep it
         bool kept;
     } cases[] = {
-        {"frames for half a minute", 0.5, 60, true},
-        {"frames for a minute", 0.5, 122, false},
-        {"a frame after ten minutes' rest, and another", 600, 2, true},
+        {"frames for half a minute", 0.5, 60, 0, true},
+        {"frames for a minute", 0.5, 122, 0, false},
+        {"frames for 57 seconds, then three seconds' rest", 0.5, 105, 2.9, false},
+        {"frames for 50 seconds, then ten minutes' rest", 0.5, 91, 600, true},
+        {"a frame after ten minutes' rest, and another", 600, 2, 0, true},
     };
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
@@ -423,12 +431,28 @@ TEST_F(KeptPicturesTest, MemoryUnusedForAMinuteOfFramesGoesBack)
         ASSERT_GE(kept, 3 * screenBytes);
         for (int i = 0; i < k.frames; ++i) {
             advance(k.frameEvery);
+            const std::size_t before = ui::detail::freePixelBytes();
             render::renderScreen(2);
+            ASSERT_EQ(ui::detail::freePixelBytes(), before) << "given back inside frame " << i;
         }
-        if (k.kept)
+        pump();
+        int framesAsked = 0, changes = 0;
+        loop().setFrameRequester([&] { ++framesAsked; });
+        loop().setChangeObserver([&] { ++changes; });
+        advance(k.keptAtRest);
+        if (k.kept) {
             EXPECT_EQ(ui::detail::freePixelBytes(), kept);
-        else // all but the frames' own
-            EXPECT_LT(ui::detail::freePixelBytes(), 2 * screenBytes);
+        } else {
+            if (k.keptAtRest > 0) {
+                EXPECT_EQ(ui::detail::freePixelBytes(), kept);
+                advance(0.2);
+            }
+            EXPECT_LT(ui::detail::freePixelBytes(), 2 * screenBytes); // all but the frames' own
+        }
+        EXPECT_EQ(framesAsked, 0);
+        EXPECT_EQ(changes, 0);
+        loop().setChangeObserver(nullptr);
+        loop().setFrameRequester(nullptr);
     }
 }
 

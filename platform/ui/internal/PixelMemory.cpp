@@ -2,11 +2,14 @@
 
 #include "platform/ui/internal/Pages.h"
 
+#include "platform/foundation/RunLoop.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -115,24 +118,13 @@ public:
 
     void passTime(double now)
     {
-        std::vector<Ticket> dropped;
         {
             std::lock_guard lock(mutex_);
-            if (lastNow_ && now > *lastNow_)
-                active_ += std::min(now - *lastNow_, kMostCountedBetweenFrames);
-            lastNow_ = now;
-            for (auto it = free_.begin(); it != free_.end();) {
-                if (active_ - it->freedAt > kUnusedPixelSeconds) {
-                    freeBytes_ -= it->capacity;
-                    dropped.push_back(*it);
-                    it = free_.erase(it);
-                } else {
-                    ++it;
-                }
-            }
+            if (lastFrame_ && now > *lastFrame_)
+                active_ += std::min(now - *lastFrame_, kMostCountedBetweenFrames);
+            lastFrame_ = now;
         }
-        for (const Ticket& buffer : dropped)
-            ::munmap(buffer.buffer, buffer.capacity);
+        scheduleGivingBack(now);
     }
 
     void reset()
@@ -143,9 +135,11 @@ public:
             dropped.swap(free_);
             freeBytes_ = 0;
             readiedSizes_.clear();
-            lastNow_.reset();
+            lastFrame_.reset();
             active_ = 0;
         }
+        if (restWait_.use_count() > 1)
+            fnd::RunLoop::main().cancel(restWaitId_);
         if (readying_.buffer)
             dropped.push_back({readying_.buffer, readying_.capacity});
         readying_ = {};
@@ -206,6 +200,89 @@ private:
         double freedAt = 0; // on the clock of passTime(), while kept free
     };
 
+    // When buffer `t`'s time is up, by the frames' clock, with no frame
+    // after the last: a rest counts up to kMostCountedBetweenFrames. None
+    // when no frame has counted time yet. Under the lock.
+    std::optional<double> dueAt(const Ticket& t) const
+    {
+        if (!lastFrame_)
+            return std::nullopt;
+        return *lastFrame_ + (kUnusedPixelSeconds - (active_ - t.freedAt));
+    }
+    bool isDue(const Ticket& t, double now) const
+    {
+        const auto at = dueAt(t);
+        return at && *at <= now && *at <= *lastFrame_ + kMostCountedBetweenFrames;
+    }
+
+    // Unmapping takes a millisecond or more a screen of small pages, so it
+    // is no frame's work: what is due goes back after the frame, a buffer a
+    // turn; what falls due while no frame comes goes back then.
+    void scheduleGivingBack(double now)
+    {
+        std::optional<double> next;
+        {
+            std::lock_guard lock(mutex_);
+            // The longest unused first, whose time is up first.
+            if (!free_.empty())
+                next = dueAt(free_.front());
+            if (next && *next > *lastFrame_ + kMostCountedBetweenFrames)
+                next.reset(); // a rest counts too little to reach it
+        }
+        if (!next)
+            return;
+        auto& loop = fnd::RunLoop::main();
+        if (*next <= now) {
+            if (afterFrame_.use_count() == 1)
+                loop.postBetweenFrames(turnHolding(afterFrame_, Turn::BetweenFrames));
+            return;
+        }
+        if (restWait_.use_count() > 1) {
+            if (restWaitAt_ <= *next)
+                return; // it comes first and looks again
+            loop.cancel(restWaitId_);
+        }
+        restWaitAt_ = *next;
+        restWaitId_ = loop.quietlyAfter(*next - now, turnHolding(restWait_, Turn::AtRest));
+    }
+
+    // A turn that holds `token` while it waits, so that the token's count
+    // tells whether one waits; a run loop that drops it (between tests)
+    // lets the next be scheduled.
+    enum class Turn { BetweenFrames, AtRest };
+    static fnd::RunLoop::Task turnHolding(const std::shared_ptr<int>& token, Turn turn)
+    {
+        return [token = std::shared_ptr<int>(token), turn]() mutable {
+            token.reset(); // it waits no longer
+            shared().giveBackDue(turn);
+        };
+    }
+
+    // Between frames a buffer a turn, so that no turn runs long; at rest,
+    // where no frame waits, all that is due.
+    void giveBackDue(Turn turn)
+    {
+        const double now = fnd::RunLoop::main().now();
+        std::vector<Ticket> dropped;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = free_.begin(); it != free_.end();) {
+                if (isDue(*it, now)) {
+                    freeBytes_ -= it->capacity;
+                    dropped.push_back(*it);
+                    it = free_.erase(it);
+                    if (turn == Turn::BetweenFrames)
+                        break;
+                } else {
+                    ++it;
+                }
+            }
+        }
+        for (const Ticket& buffer : dropped)
+            ::munmap(buffer.buffer, buffer.capacity);
+        scheduleGivingBack(now); // at rest nothing is left due: it only waits again
+    }
+
     static void giveBack(void* info)
     {
         auto* ticket = static_cast<Ticket*>(info);
@@ -232,8 +309,14 @@ private:
     std::size_t freeBytes_ = 0;
     std::vector<QSize> readiedSizes_;
     // Time the screens were in use, by the frames' clock.
-    std::optional<double> lastNow_;
+    std::optional<double> lastFrame_;
     double active_ = 0;
+    // Giving back waiting for its turn (main thread): after a frame, or a
+    // rest's until the next buffer's time is up.
+    std::shared_ptr<int> afterFrame_ = std::make_shared<int>();
+    std::shared_ptr<int> restWait_ = std::make_shared<int>();
+    double restWaitAt_ = 0;
+    fnd::RunLoop::TaskId restWaitId_ = 0;
     // A buffer being made ready, by the one thread that readies them.
     struct Readying {
         uchar* buffer = nullptr;

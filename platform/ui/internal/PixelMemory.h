@@ -27,9 +27,11 @@ std::size_t freePixelBytes();
 // use, goes back to the system: what one screen once needed (a transition's
 // pictures, a photo page) is not held for the rest of the session.
 inline constexpr double kUnusedPixelSeconds = 60;
-// Moves that time on to `now`, by the clock frames are shown by, and lets
-// go what has been unused too long. Main thread, once a frame has taken its
-// bitmap; a long pause between two calls counts only a few seconds.
+// Moves that time on to `now`, by the clock frames are shown by. Main
+// thread, once a frame has taken its bitmap; a long pause between two calls
+// counts only a few seconds. What has been unused too long goes back as
+// work on the run loop, never inside the frame: after it, or while no frame
+// comes, once the rest has counted its time up.
 void passPixelTime(double now);
 
 // Makes the memory of `count` bitmaps of `pixels` ready and keeps it free
