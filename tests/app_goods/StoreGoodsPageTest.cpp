@@ -28,6 +28,7 @@
 
 #include "platform/foundation/JsonFull.h"
 #include "platform/kit/Refresh.h"
+#include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Keyboard.h"
@@ -311,6 +312,57 @@ TEST_F(StoreGoodsPageTest, DetailAddressesAndHeights)
     EXPECT_EQ(heights, 0);
     EXPECT_TRUE(cell->webView()->request().empty());
     EXPECT_EQ(server->requestCount(), 0u);
+}
+
+// A description whose pictures past the first ones come after its load
+// finished, as the member scrolls to them, grows its row as they come:
+// they would lie below its end.
+TEST_F(StoreGoodsPageTest, TheDetailRowGrowsWithPicturesArrivingAfterTheLoad)
+{
+    auto pictures = std::make_shared<std::map<std::string, kit::ImageFetchDone>>();
+    kit::setImageFetcher([pictures](const std::string& url, kit::ImageFetchDone done) {
+        (*pictures)[url] = std::move(done);
+        return std::shared_ptr<kit::ImageFetchToken>();
+    });
+    auto photo = ui::Image::withColor(ui::Color::gray(), {400, 300}).pngData();
+    auto deliver = [&] {
+        while (!pictures->empty()) {
+            auto arriving = std::move(*pictures);
+            pictures->clear();
+            for (auto& [url, done] : arriving)
+                done(std::string(photo.begin(), photo.end()), std::nullopt);
+            pump();
+            advance(kit::WebView::kPictureGroupWait);
+        }
+    };
+    auto list = ui::ScrollView::make(window->bounds());
+    window->addSubview(list);
+    auto cell = std::make_shared<ZTGoodsDetailCell>();
+    cell->setFrame({0, 0, 375, 1});
+    list->addSubview(cell);
+    std::vector<float> heights;
+    cell->setCompleteBlock([&](float height) {
+        heights.push_back(height);
+        cell->setFrame({0, 0, 375, height});
+        list->setContentSize({375, height});
+    });
+    std::string html = "<html><head><style>body{margin:0}img{width:100%;display:block}</style></head><body>";
+    const std::size_t photos = kit::WebView::kMaxPictures + 10;
+    for (std::size_t i = 0; i < photos; ++i)
+        html += "<img src=\"http://pics/" + std::to_string(i) + ".png\">";
+    cell->setRequestURL(html + "</body></html>");
+    pump();
+    deliver();
+    ASSERT_EQ(heights.size(), 1u);
+    // Each photo's box is laid out in whole points.
+    EXPECT_NEAR(heights.back(), kit::WebView::kMaxPictures * 375 * 0.75, kit::WebView::kMaxPictures) << "the first ones";
+
+    list->setContentOffset({0, heights.back() - window->bounds().height()});
+    pump();
+    deliver();
+    EXPECT_NEAR(heights.back(), photos * 375 * 0.75, photos) << "all of them";
+    EXPECT_DOUBLE_EQ(cell->webView()->frame().height(), heights.back());
+    kit::setImageFetcher({});
 }
 
 TEST_F(StoreGoodsPageTest, BuyAndAddCheckTheChoiceInOrder)
