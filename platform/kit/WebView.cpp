@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
+#include "platform/kit/internal/HtmlNesting.h"
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/GestureRecognizer.h"

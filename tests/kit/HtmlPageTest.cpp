@@ -1,6 +1,7 @@
 // The web view's page: how its text splits into the layout's words and
 // spaces, where a long page is cut for its first screen, and where one past
 // what a page may cost is cut.
+#include "platform/kit/internal/HtmlNesting.h"
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/kit/internal/StyleSheets.h"
 
