@@ -281,6 +281,14 @@ TEST(HtmlPageText, NestingFollowsTheTreeTheParserBuilds)
         {"<h1><span>a<h2>b", 3},
         {"<div/><div/>x", 2},
         {"<svg><path/><path/><g><path/></g></svg><svg/>", 2},
+        // svg's and math's elements hold HTML's where they say so, and their
+        // <title> or <style> holds markup; "/>" ends no HTML element's raw text
+        {"<svg><title><div><div>x", 4},
+        {"<svg><desc><span><svg><style><div>x", 5},
+        {"<math><mi><b><i>x", 4},
+        {"<math><annotation-xml encoding=text/html><div>x", 3},
+        {"<math><annotation-xml><div>x", 2},
+        {"<style/><div><div></style><span>x", 1},
         {"<form><div></form><span>x", 3},
         // formatting elements
         {"<p><font>a<p><font>b<p><font>c<p><font>d<p><font>e<p><font>f", 4},

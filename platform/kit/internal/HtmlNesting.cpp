@@ -50,11 +50,55 @@ bool holdsRawText(std::string_view name)
     return raw.count(name) != 0;
 }
 
+namespace {
+
+// The value of attribute `name` (lower case) among a tag's `attributes`; ""
+// where it has none.
+std::string attributeValue(std::string_view attributes, std::string_view name)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; };
+    const auto skip = [&](std::size_t i, bool slash) {
+        while (i < attributes.size() && (space(attributes[i]) || (slash && attributes[i] == '/')))
+            ++i;
+        return i;
+    };
+    for (std::size_t i = skip(0, true); i < attributes.size(); i = skip(i, true)) {
+        const std::size_t start = i;
+        i += attributes[i] == '='; // a name may start with one
+        while (i < attributes.size() && !space(attributes[i]) && attributes[i] != '/' && attributes[i] != '=' &&
+               attributes[i] != '>')
+            ++i;
+        const bool named = fnd::asciiLowercase(std::string(attributes.substr(start, i - start))) == name;
+        i = skip(i, false);
+        if (i >= attributes.size() || attributes[i] != '=') {
+            i += i == start; // a stray '>'
+            continue;
+        }
+        i = skip(i + 1, false);
+        std::size_t begin = i, end = i;
+        if (i < attributes.size() && (attributes[i] == '"' || attributes[i] == '\'')) {
+            begin = i + 1;
+            end = std::min(attributes.find(attributes[i], begin), attributes.size());
+            i = end + 1;
+        } else {
+            while (i < attributes.size() && !space(attributes[i]) && attributes[i] != '>')
+                ++i;
+            end = i;
+        }
+        if (named)
+            return std::string(attributes.substr(begin, end - begin));
+    }
+    return {};
+}
+
+} // namespace
+
 class Nesting::Tree {
 public:
     // The depth after `tag`; text that follows lies that deep.
     int step(const Tag& tag)
     {
+        lastForeign_ = false;
         if (endless())
             return kEndless;
         allowance_ += kWorkPerStep;
@@ -77,10 +121,16 @@ public:
         if (!open_.empty() && kinds_[open_.back().name].table &&
             text.find_first_not_of(" \t\n\r\f") == std::string_view::npos)
             return;
+        // Svg's and math's own text is theirs.
+        if (!open_.empty() && open_.back().foreign() &&
+            (open_.back().point == Point::None || open_.back().point == Point::Annotation))
+            return;
         reopenFormatting();
     }
 
     int depth() const { return endless() ? kEndless : depth_; }
+
+    bool lastTagForeign() const { return lastForeign_; }
 
 private:
     static constexpr std::size_t kWorkPerStep = 256;
@@ -100,12 +150,20 @@ private:
         bool table = false;
         bool button = false, list = false, tableBoundary = false; // bounds of the narrower scopes
     };
+    enum class Space : char { Html, Svg, Math };
+    // Where svg's and math's elements hold HTML's again: start tags there
+    // make HTML's elements (at a math text element, all but two of math's),
+    // and text is HTML's; an annotation of math holds HTML only when it says
+    // so, else svg alone.
+    enum class Point : char { None, Html, MathText, Annotation };
     struct Open {
         int name = 0;
         std::size_t id = 0;
         // A table's: 1 a section of it is open, 2 a row too, 3 a cell (or caption) too.
         int open = 0;
-        bool foreign = false; // inside svg or math
+        Space space = Space::Html;
+        Point point = Point::None;
+        bool foreign() const { return space != Space::Html; }
     };
     struct Formatting {
         int name = -1; // -1: a marker
@@ -187,9 +245,10 @@ private:
             push(name);
             return;
         }
-        if (!open_.empty() && open_.back().foreign) {
-            // Inside svg or math a tag makes an element of theirs, but for
-            // those of HTML's text, which end them first.
+        if (readsAsForeign(text)) {
+            // Inside svg or math a tag makes an element of theirs, raw text
+            // elements' names too, but for those of HTML's text, which end
+            // them first.
             static const std::set<std::string, std::less<>> html = {
                 "b",  "big", "blockquote", "body", "br", "center", "code", "dd", "div", "dl", "dt", "em",
                 "embed", "h1", "h2", "h3", "h4", "h5", "h6", "head", "hr", "i", "img", "li", "listing", "menu",
@@ -199,11 +258,13 @@ private:
                                                  fnd::asciiLowercase(tag.attributes).find("face") != std::string::npos ||
                                                  fnd::asciiLowercase(tag.attributes).find("size") != std::string::npos);
             if (!font && !html.count(text)) {
+                lastForeign_ = true;
                 if (!tag.selfClosed)
-                    push(name, true);
+                    push(name, open_.back().space, tag.attributes);
                 return;
             }
-            while (!open_.empty() && open_.back().foreign)
+            while (!open_.empty() && open_.back().foreign() && open_.back().point != Point::Html &&
+                   open_.back().point != Point::MathText)
                 popThrough(static_cast<std::ptrdiff_t>(open_.size()) - 1);
         }
         if (kind.tablePart) {
@@ -284,7 +345,7 @@ private:
         }
         if (!kind.closesP && !kind.heading)
             reopenFormatting();
-        push(name, kind.foreign);
+        push(name, !kind.foreign ? Space::Html : text == "svg" ? Space::Svg : Space::Math, tag.attributes);
         if (kind.formatting)
             addFormatting(name, tag.attributes);
         if (kind.marker)
@@ -307,7 +368,7 @@ private:
     {
         const Kind& kind = kinds_[name];
         const std::string_view text = nameText(name);
-        for (std::size_t k = open_.size(); k-- > 0 && open_[k].foreign;) {
+        for (std::size_t k = open_.size(); k-- > 0 && open_[k].foreign();) {
             ++work_;
             if (open_[k].name == name) {
                 popThrough(static_cast<std::ptrdiff_t>(k));
@@ -425,11 +486,43 @@ private:
         open_[k].open = 0;
     }
 
-    void push(int name, bool foreign = false)
+    void push(int name, Space space = Space::Html, std::string_view attributes = {})
     {
         ++work_;
-        open_.push_back({name, ++ids_, 0, foreign});
+        open_.push_back({name, ++ids_, 0, space, pointOf(nameText(name), space, attributes)});
         opened(open_.back(), true);
+    }
+
+    static Point pointOf(std::string_view name, Space space, std::string_view attributes)
+    {
+        if (space == Space::Svg)
+            return name == "foreignobject" || name == "desc" || name == "title" ? Point::Html : Point::None;
+        if (space != Space::Math)
+            return Point::None;
+        if (name == "mi" || name == "mo" || name == "mn" || name == "ms" || name == "mtext")
+            return Point::MathText;
+        if (name != "annotation-xml")
+            return Point::None;
+        const std::string encoding = fnd::asciiLowercase(attributeValue(attributes, "encoding"));
+        return encoding == "text/html" || encoding == "application/xhtml+xml" ? Point::Html : Point::Annotation;
+    }
+
+    // Whether a start tag makes an element of svg or math.
+    bool readsAsForeign(std::string_view name) const
+    {
+        if (open_.empty() || !open_.back().foreign())
+            return false;
+        switch (open_.back().point) {
+        case Point::Html:
+            return false;
+        case Point::MathText:
+            return name == "mglyph" || name == "malignmark";
+        case Point::Annotation:
+            return name != "svg";
+        case Point::None:
+            break;
+        }
+        return true;
     }
 
     // Closes the open elements from `k` up; none for -1.
@@ -464,7 +557,9 @@ private:
     void opened(const Open& e, bool open)
     {
         const Kind& kind = kinds_[e.name];
-        depth_ += open ? kind.levels : -kind.levels;
+        // Svg's and math's elements are one level each, whatever their names.
+        const int levels = e.foreign() ? 1 : kind.levels;
+        depth_ += open ? levels : -levels;
         if (counts_.size() <= static_cast<std::size_t>(e.name))
             counts_.resize(static_cast<std::size_t>(e.name) + 1);
         counts_[static_cast<std::size_t>(e.name)] += open ? 1 : -1;
@@ -638,6 +733,7 @@ private:
     int depth_ = 0;
     std::size_t work_ = 0;
     std::size_t allowance_ = std::size_t{1} << 16;
+    bool lastForeign_ = false;
     const int p_ = nameOf("p");
     const int table_ = nameOf("table");
 };
@@ -647,22 +743,26 @@ Nesting::~Nesting() = default;
 int Nesting::step(const Tag& tag) { return tree_->step(tag); }
 void Nesting::text(std::string_view text) { tree_->text(text); }
 int Nesting::depth() const { return tree_->depth(); }
+bool Nesting::lastTagForeign() const { return tree_->lastTagForeign(); }
 
-bool nestsDeeperThan(std::string_view html, int limit)
+int nestingDepth(std::string_view html, int limit)
 {
     Nesting nesting;
-    bool deeper = false;
+    int deepest = 0;
     forEachTag(
         html,
-        [&](const Tag& tag) {
-            deeper = deeper || nesting.step(tag) > limit;
-            return !deeper;
+        [&](Tag& tag) {
+            deepest = std::max(deepest, nesting.step(tag));
+            tag.rawText = tag.rawText && !nesting.lastTagForeign();
+            return deepest <= limit;
         },
         [&](std::string_view text) {
             nesting.text(text);
-            deeper = deeper || nesting.depth() > limit;
+            deepest = std::max(deepest, nesting.depth());
         });
-    return deeper;
+    return deepest;
 }
+
+bool nestsDeeperThan(std::string_view html, int limit) { return nestingDepth(html, limit) > limit; }
 
 } // namespace kit::detail

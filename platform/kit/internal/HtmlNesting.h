@@ -26,6 +26,9 @@ struct Tag {
     bool closing = false;
     bool selfClosed = false;
     std::size_t end = 0; // just past its '>'
+    // Its text is no markup: the walk passes over it. A start tag of an
+    // element holding raw text, unless its visit says otherwise.
+    bool rawText = false;
 };
 
 // Elements whose text is no markup.
@@ -34,7 +37,7 @@ bool holdsRawText(std::string_view name);
 // Calls `visit` with each tag of the page in order until it returns false,
 // and `text` with the page's text between them (as it is, entities and all).
 // Comments are passed over, and so are the text and end tag of elements
-// that hold raw text. A tag or comment left open ends the walk.
+// that hold raw text (Tag::rawText). A tag or comment left open ends the walk.
 template <typename Visit, typename Text = void (*)(std::string_view)>
 void forEachTag(std::string_view html, Visit&& visit, Text&& text = [](std::string_view) {})
 {
@@ -67,9 +70,11 @@ void forEachTag(std::string_view html, Visit&& visit, Text&& text = [](std::stri
         tag.attributes = html.substr(n, close - n);
         tag.selfClosed = html[close - 1] == '/';
         tag.end = i = close + 1;
+        // "/>" ends none of HTML's elements: their raw text starts all the same.
+        tag.rawText = !tag.closing && holdsRawText(tag.name);
         if (!visit(tag))
             return;
-        if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
+        if (tag.rawText) {
             const auto endTag = findNoCase(html, "</" + std::string(tag.name), i);
             const auto endClose = endTag == std::string_view::npos ? endTag : html.find('>', endTag);
             if (endClose == std::string_view::npos)
@@ -105,11 +110,18 @@ public:
     // Text reached: formatting elements closed before it open again.
     void text(std::string_view text);
     int depth() const;
+    // Whether the last tag made an element of svg or math, whose text is
+    // markup whatever its name (a <title>, a <style>).
+    bool lastTagForeign() const;
 
 private:
     class Tree;
     std::unique_ptr<Tree> tree_;
 };
+
+// How deep elements of the page nest at most, as Nesting counts them; the
+// walk stops once past `limit`.
+int nestingDepth(std::string_view html, int limit = Nesting::kEndless);
 
 // Whether elements of the page nest deeper than `limit`, as Nesting counts
 // them: as the HTML parser builds its tree. The layout engine recurses per

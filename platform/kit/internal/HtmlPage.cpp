@@ -311,12 +311,14 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
     bool cutShort = false;
     forEachTag(
         html,
-        [&](const Tag& tag) {
+        [&](Tag& tag) {
             const int depth = nesting.step(tag);
+            tag.rawText = tag.rawText && !nesting.lastTagForeign();
             if (!tag.closing && !tag.name.empty() && tag.name != "!doctype") {
                 ++elements;
                 elementLevels += static_cast<std::size_t>(depth);
             }
+            // Counted even where svg or math make markup of it: the engine takes a <style> as a sheet anyway.
             if (!tag.closing && !tag.selfClosed && holdsRawText(tag.name)) {
                 const auto end = std::min(findNoCase(html, "</" + std::string(tag.name), tag.end), html.size());
                 const std::string_view raw = html.substr(tag.end, end - tag.end);
