@@ -491,7 +491,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         html.resize(bounded);
         html.shrink_to_fit();
     }
-    if (detail::nestsDeeperThan(html, kMaxNesting)) {
+    if (detail::nestsDeeperThan(html, kMaxNesting) || detail::parsedNesting(html) > kMaxNesting) {
         failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
         return;
     }

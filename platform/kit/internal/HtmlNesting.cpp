@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Strings.h"
 
+#include <gumbo.h>
+
 #include <functional>
 #include <set>
 #include <unordered_map>
@@ -764,5 +766,67 @@ int nestingDepth(std::string_view html, int limit)
 }
 
 bool nestsDeeperThan(std::string_view html, int limit) { return nestingDepth(html, limit) > limit; }
+
+namespace {
+
+// The levels an element of the parser's tree counts as the model counts
+// them: one for each of svg's and math's; of HTML's, none for empty
+// elements, paragraphs, items and a table's parts, four for a table, two for
+// a list, none for the page, its head and body where the parser made them up.
+int parsedLevels(const GumboNode& node)
+{
+    const GumboElement& element = node.v.element;
+    if (element.tag_namespace != GUMBO_NAMESPACE_HTML)
+        return 1;
+    std::string name;
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        name = gumbo_normalized_tagname(element.tag);
+    } else {
+        GumboStringPiece original = element.original_tag;
+        gumbo_tag_from_original_text(&original);
+        for (std::size_t i = 0; i < original.length; ++i)
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(original.data[i])));
+    }
+    static const std::set<std::string, std::less<>> none = {
+        "area",    "base",  "basefont", "bgsound",  "br",     "col",    "embed", "frame", "hr",    "img",
+        "input",   "keygen", "link",    "meta",     "param",  "source", "track", "wbr",   "script", "style",
+        "textarea", "title", "xmp",     "iframe",   "noembed", "noframes", "p",    "li",    "dt",    "dd",
+        "option", "optgroup", "td",     "th",       "tr",     "tbody",  "thead", "tfoot", "caption", "colgroup"};
+    if (name == "html" || name == "head" || name == "body")
+        return (node.parse_flags & GUMBO_INSERTION_IMPLIED) ? 0 : 1;
+    if (none.count(name))
+        return 0;
+    if (name == "table")
+        return 4;
+    if (name == "ul" || name == "ol" || name == "dl" || name == "menu" || name == "dir")
+        return 2;
+    return 1;
+}
+
+} // namespace
+
+int parsedNesting(std::string_view html)
+{
+    GumboOptions options = kGumboDefaultOptions;
+    // The parser keeps the open elements' names with each error: on a deep
+    // page, gigabytes of them.
+    options.max_errors = 0;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+    int deepest = 0;
+    std::vector<std::pair<const GumboNode*, int>> pending{{output->root, 0}};
+    while (!pending.empty()) {
+        const auto [node, above] = pending.back();
+        pending.pop_back();
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            continue;
+        const int depth = above + parsedLevels(*node);
+        deepest = std::max(deepest, depth);
+        const GumboVector& children = node->v.element.children;
+        for (unsigned i = 0; i < children.length; ++i)
+            pending.emplace_back(static_cast<const GumboNode*>(children.data[i]), depth);
+    }
+    gumbo_destroy_output(&options, output);
+    return deepest;
+}
 
 } // namespace kit::detail

@@ -128,4 +128,10 @@ int nestingDepth(std::string_view html, int limit = Nesting::kEndless);
 // level and looks styles up through them: a page past the limit is refused.
 bool nestsDeeperThan(std::string_view html, int limit);
 
+// How deep the engine's HTML parser nests the page's elements, counted as
+// Nesting counts levels, without recursion. The parser's own tree: where the
+// model of it falls short, this does not; the model goes first, keeping from
+// the parser pages that would make it work without end.
+int parsedNesting(std::string_view html);
+
 } // namespace kit::detail
