@@ -190,6 +190,8 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
         // elements
         "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p>|<p>i</p>",
         "<div><i>a</i><i>b</i></div><div><i>c</i></div>|<div><i>d</i><i>e</i><i>f</i></div>",
+        // and those the parser makes again of formatting left open, each time
+        "<div><b><i><u></div><p>a</p>|<p>b</p>",
         // bytes, at a tag or after the last one
         "<p>@@</p>|<p>@@</p>",
         "<p>@</p>|@@@",

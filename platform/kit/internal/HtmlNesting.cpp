@@ -133,6 +133,7 @@ public:
     int depth() const { return endless() ? kEndless : depth_; }
 
     bool lastTagForeign() const { return lastForeign_; }
+    std::size_t madeAgain() const { return madeAgain_; }
 
 private:
     static constexpr std::size_t kWorkPerStep = 256;
@@ -623,6 +624,7 @@ private:
         for (std::size_t k = from; k < formatting_.size(); ++k) {
             push(formatting_[k].name);
             formatting_[k].id = open_.back().id;
+            ++madeAgain_;
         }
     }
 
@@ -699,6 +701,7 @@ private:
                     continue;
                 }
                 // Opened again in its place.
+                ++madeAgain_;
                 opened(open_[node], false);
                 open_[node].id = ++ids_;
                 opened(open_[node], true);
@@ -714,6 +717,7 @@ private:
             formatting_.erase(formatting_.begin() + static_cast<std::ptrdiff_t>(bookmark <= f ? f + 1 : f));
             work_ += formatting_.size();
             open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(block) + 1, Open{name, again.id});
+            ++madeAgain_;
             opened(open_[block + 1], true);
             erase(element);
         }
@@ -736,6 +740,7 @@ private:
     std::size_t work_ = 0;
     std::size_t allowance_ = std::size_t{1} << 16;
     bool lastForeign_ = false;
+    std::size_t madeAgain_ = 0;
     const int p_ = nameOf("p");
     const int table_ = nameOf("table");
 };
@@ -746,6 +751,7 @@ int Nesting::step(const Tag& tag) { return tree_->step(tag); }
 void Nesting::text(std::string_view text) { tree_->text(text); }
 int Nesting::depth() const { return tree_->depth(); }
 bool Nesting::lastTagForeign() const { return tree_->lastTagForeign(); }
+std::size_t Nesting::madeAgain() const { return tree_->madeAgain(); }
 
 int nestingDepth(std::string_view html, int limit)
 {

@@ -113,6 +113,9 @@ public:
     // Whether the last tag made an element of svg or math, whose text is
     // markup whatever its name (a <title>, a <style>).
     bool lastTagForeign() const;
+    // The elements the parser has made of no tag so far: formatting elements
+    // left open, opened again after the block that closed them, each time.
+    std::size_t madeAgain() const;
 
 private:
     class Tree;

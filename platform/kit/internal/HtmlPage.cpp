@@ -300,8 +300,10 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
     std::size_t mediaBlocksLeft = kMostMediaBlocks;
     std::size_t cut = 0;
     const auto past = [&](std::size_t bytes) {
-        return bytes > bounds.bytes || elements > bounds.elements || words > bounds.words ||
-               elements * selectors > bounds.styleMatches ||
+        // The parser's elements, those it made again of formatting left open too.
+        const std::size_t made = elements + nesting.madeAgain();
+        return bytes > bounds.bytes || made > bounds.elements || words > bounds.words ||
+               made * selectors > bounds.styleMatches ||
                elementLevels + wordLevels / kWordLookups > bounds.ancestors;
     };
     const auto addWords = [&](std::size_t pieces, int depth) {
