@@ -20,7 +20,9 @@
 // fetched after the member went back (against none). Then the news article
 // loaded cold over HTTP five times, with its layouts and painted frames per
 // load against their budgets (three layouts: the first screen, the whole
-// page, its pictures arrived together; four frames).
+// page, its pictures arrived together; four frames). Last, a 15 MB page of
+// paragraphs, far past what a page may cost, from its load to its start laid
+// out and painted, against a second.
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 #include "bench/Report.h"
@@ -218,6 +220,31 @@ void BM_Article_LoadToWholePage(benchmark::State& state)
 {
     for (auto _ : state) {
         stage->load();
+        (void)render::renderScreen(2);
+        Stage::showWhole();
+        ui::Image shot = render::renderScreen(2);
+        benchmark::DoNotOptimize(shot);
+    }
+}
+
+// 15 MB of paragraphs, far past what one page may cost: the checks walk it
+// up to its bounds and the engine lays out the start they let through.
+const std::string& longPageText()
+{
+    static const std::string text = [] {
+        std::string html = "<html><head><title>段落</title></head><body>";
+        while (html.size() < (std::size_t{15} << 20))
+            html += "<p>竹溪会自营仓发货，七天无理由退换。Free returns within seven days.</p>";
+        return html + "</body></html>";
+    }();
+    return text;
+}
+
+void BM_LongPage_LoadToWholePage(benchmark::State& state)
+{
+    for (auto _ : state) {
+        stage->view->loadHTMLString(longPageText(), "http://long.example/");
+        fnd::RunLoop::main().runUntilIdle();
         (void)render::renderScreen(2);
         Stage::showWhole();
         ui::Image shot = render::renderScreen(2);
@@ -612,7 +639,8 @@ int runBenchmarks(int argc, char** argv)
     for (auto [name, run] : {std::pair{"BM_Article_LoadToFirstPaint", &BM_Article_LoadToFirstPaint},
                              {"BM_Article_LoadToWholePage", &BM_Article_LoadToWholePage},
                              {"BM_Article_PicturesArriveToPaint", &BM_Article_PicturesArriveToPaint},
-                             {"BM_Article_Repaint", &BM_Article_Repaint}})
+                             {"BM_Article_Repaint", &BM_Article_Repaint},
+                             {"BM_LongPage_LoadToWholePage", &BM_LongPage_LoadToWholePage}})
         benchmark::RegisterBenchmark(name, run)->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
     // One page's state leads to the next benchmark's: no interleaving.
     return bench::runWithChecks(
@@ -621,7 +649,9 @@ int runBenchmarks(int argc, char** argv)
           bench::budget(0.050, "budget"), 1.0},
          {"200 KB article, its 24 pictures arriving to the painted screen", "BM_Article_PicturesArriveToPaint",
           bench::budget(0.050, "budget"), 1.0},
-         {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "120 Hz frame"), 1.0}},
+         {"200 KB article, one repaint", "BM_Article_Repaint", bench::budget(1.0 / 120, "120 Hz frame"), 1.0},
+         {"15 MB page, load to its start laid out and painted", "BM_LongPage_LoadToWholePage",
+          bench::budget(1.0, "a second"), 1.0}},
         {.rounds = 5, .interleave = false});
 }
 

@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
+#include "platform/kit/internal/HtmlNesting.h"
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -504,7 +505,7 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         html.resize(bounded);
         html.shrink_to_fit();
     }
-    if (detail::nestsDeeperThan(html, kMaxNesting)) {
+    if (detail::nestsDeeperThan(html, kMaxNesting) || detail::parsedNesting(html) > kMaxNesting) {
         failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
         return;
     }

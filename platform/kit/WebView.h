@@ -86,8 +86,9 @@ public:
     // kPictureGroupWait of each other together, at most once a frame.
     static constexpr double kPictureWait = 10;
     static constexpr double kPictureGroupWait = 0.1;
-    // Elements nested deeper (as detail::nestsDeeperThan counts them): far
-    // past any article, and the engine's work grows with the depth.
+    // Elements nested deeper (as detail::nestsDeeperThan counts them, and
+    // the parser's tree, detail::parsedNesting): far past any article, and
+    // the engine's work grows with the depth.
     static constexpr int kMaxNesting = 512;
     // Tables and cells inside each other (HtmlPage::tableNesting).
     static constexpr int kMaxTableNesting = 16;

@@ -1,6 +1,7 @@
 // The web view's page: how its text splits into the layout's words and
 // spaces, where a long page is cut for its first screen, and where one past
 // what a page may cost is cut.
+#include "platform/kit/internal/HtmlNesting.h"
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/kit/internal/StyleSheets.h"
 
@@ -189,6 +190,8 @@ TEST(HtmlPageText, APagePastItsBoundsIsCutAtTheLastBlockWithinThemOrNowhere)
         // elements
         "<p>a</p><p>b</p><p>c</p><p>d</p><p>e</p><p>f</p><p>g</p><p>h</p>|<p>i</p>",
         "<div><i>a</i><i>b</i></div><div><i>c</i></div>|<div><i>d</i><i>e</i><i>f</i></div>",
+        // and those the parser makes again of formatting left open, each time
+        "<div><b><i><u></div><p>a</p>|<p>b</p>",
         // bytes, at a tag or after the last one
         "<p>@@</p>|<p>@@</p>",
         "<p>@</p>|@@@",
@@ -280,6 +283,14 @@ TEST(HtmlPageText, NestingFollowsTheTreeTheParserBuilds)
         {"<h1><span>a<h2>b", 3},
         {"<div/><div/>x", 2},
         {"<svg><path/><path/><g><path/></g></svg><svg/>", 2},
+        // svg's and math's elements hold HTML's where they say so, and their
+        // <title> or <style> holds markup; "/>" ends no HTML element's raw text
+        {"<svg><title><div><div>x", 4},
+        {"<svg><desc><span><svg><style><div>x", 5},
+        {"<math><mi><b><i>x", 4},
+        {"<math><annotation-xml encoding=text/html><div>x", 3},
+        {"<math><annotation-xml><div>x", 2},
+        {"<style/><div><div></style><span>x", 1},
         {"<form><div></form><span>x", 3},
         // formatting elements
         {"<p><font>a<p><font>b<p><font>c<p><font>d<p><font>e<p><font>f", 4},

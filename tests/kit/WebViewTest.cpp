@@ -433,6 +433,9 @@ TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElements
         {"paragraphs of fonts left open", nested("", 0, times("<p><font>字", 600)), true},
         {"paragraphs of fonts left open, each its own", nested("", 0, fonts), false},
         {"paragraphs of bold closed across, apart by lines", nested("", 0, times("<p><b>字</p>\n", 600)), false},
+        // the parser's own tree, where the model of it falls short: inside a
+        // select the end tag is dropped, and each marquee holds the next
+        {"marquees closed inside selects", nested("", 0, times("<select></marquee><input><marquee>", 600)), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,15 +24,6 @@ namespace kit::detail {
 // when there is one), or "" when that gives anything else.
 std::string resolveWebAddress(const std::string& base, const std::string& address);
 
-// Whether elements of the page nest deeper than `limit`, as the HTML parser
-// builds its tree: an element left open ends with the paragraph, item, cell
-// or block that holds it, formatting elements left open are opened again
-// where the parser opens them again; counted are neither empty elements nor
-// paragraphs, list items and options, a table four levels and a list two.
-// The layout engine recurses per level and looks styles up through them: a
-// page past the limit is refused.
-bool nestsDeeperThan(std::string_view html, int limit);
-
 // Where a long page may be cut for its first screen to be laid out alone:
 // just past the end tag of a block outside any table, at least `bytes` into
 // its body, leaving at least `bytes` after it, with no style sheet or base
@@ -40,10 +31,10 @@ bool nestsDeeperThan(std::string_view html, int limit);
 std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
 
 // What one page may cost the engine: its bytes (as UTF-8), its elements
-// (start tags), the pieces of its text (see below), its elements times the
+// (start tags, and formatting elements the parser opens again), the pieces of its text (see below), its elements times the
 // selectors of its style sheets, and how deep each of its elements lies,
-// and each piece of text (counting an eighth), as nestsDeeperThan counts
-// levels, summed: the engine looks styles up through the levels above.
+// and each piece of text (counting an eighth), as Nesting counts levels
+// (HtmlNesting.h), summed: the engine looks styles up through the levels above.
 struct PageBounds {
     std::size_t bytes = 0;
     std::size_t elements = 0;

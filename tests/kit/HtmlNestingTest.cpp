@@ -1,0 +1,43 @@
+// How deep a page nests, as the web view's model of the HTML parser counts
+// it, against the tree the engine's own parser (gumbo) builds of the page.
+#include "platform/kit/internal/HtmlNesting.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace html_nesting {
+
+std::string read(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The pages the fuzz target for pages starts from, as the parser builds
+// them: the model, which keeps pages that would make the parser work without
+// end from it, counts none shallower than its tree. It may count one deeper
+// by a table's levels: what a table holds outside its cells, the parser
+// moves before it, and an element a formatting end tag moves lies where it
+// was until then.
+TEST(HtmlNesting, CountsTheFuzzSeedsAsDeepAsTheParsersTreeOrATablesLevelsDeeper)
+{
+    const std::filesystem::path seeds = PLUMGROVE_PAGE_SEEDS;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(seeds))
+        if (entry.is_regular_file() && entry.path().filename() != "skip.txt")
+            files.push_back(entry.path());
+    ASSERT_FALSE(files.empty()) << seeds;
+    for (const auto& file : files) {
+        const std::string html = read(file);
+        const int model = kit::detail::nestingDepth(html), tree = kit::detail::parsedNesting(html);
+        EXPECT_GE(model, tree) << file.filename();
+        EXPECT_LE(model, tree + 4) << file.filename();
+    }
+}
+
+} // namespace html_nesting
