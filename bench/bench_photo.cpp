@@ -275,7 +275,7 @@ double worstScrollFrame(ui::TableView& table, HeldPhotos* photos)
         }
     });
     loop.exec();
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     return worst;
 }
 
@@ -433,7 +433,7 @@ std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableVie
     loop.exec();
     simulator.setFrameObserver({});
     window->removeEventFilter(&seen);
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     if (latencies.size() < posted.size())
         return {};
     return latencies;

@@ -518,19 +518,17 @@ bool processQtEvents()
 }
 } // namespace
 
-void RunLoop::runUntilIdle()
-{
-    // Whoever settles has usually changed something first (a script's tap).
-    pumpReady(true);
-}
+// Whoever pumps until idle has usually changed something first (a script's tap).
+void RunLoop::runUntilIdle() { pumpReady(true); }
 
-void RunLoop::pumpReady(bool changed)
+void RunLoop::runUntilSettled() { pumpReady(true, true); }
+
+void RunLoop::pumpReady(bool changed, bool settle)
 {
-    // Outside work is waited for by a settle (runUntilIdle, which says it
-    // changed something) and on a manual clock, on which it takes no time.
-    // On the system clock the time it takes passes: pumps that wait for a
-    // time or a condition go on, and its post wakes them.
-    const bool awaitOutside = changed || clock_->isManual();
+    // Outside work is waited for by a settle and on a manual clock, on which
+    // it takes no time. On the system clock the time it takes passes: pumps
+    // that wait for a time or a condition go on, and its post wakes them.
+    const bool awaitOutside = settle || clock_->isManual();
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();

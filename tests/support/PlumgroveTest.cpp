@@ -83,7 +83,7 @@ void Test::SetUp()
 
 void Test::TearDown()
 {
-    loop().runUntilIdle();
+    loop().runUntilSettled();
     checkMissingImages();
     loop().reset();
     runHooks();
