@@ -9,12 +9,14 @@
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include <semaphore.h>
 
 #if PG_MIMALLOC
 #include <mimalloc.h>
@@ -93,8 +95,19 @@ struct RunLoop::Impl {
 
     std::mutex postedMutex;
     std::vector<Task> posted;
-    std::condition_variable postedOrEnded; // with postedMutex
-    int outsideWork = 0;                   // with postedMutex
+    int outsideWork = 0;   // with postedMutex
+    bool awaiting = false; // with postedMutex: the main thread waits on `awoken`
+    // Posted once for a wait by the post or end that ends it, and by a
+    // signal's handler (a semaphore, as a condition cannot be, is posted
+    // safely from one). A post left over wakes a later wait early, which
+    // only pumps once more.
+    sem_t awoken;
+
+    Impl() { ::sem_init(&awoken, 0, 0); }
+    ~Impl() { ::sem_destroy(&awoken); }
+
+    // With postedMutex held: true when the main thread is to be woken.
+    bool takeAwaiting() { return std::exchange(awaiting, false); }
 
     std::function<void()> frameRequester;
     std::function<void()> changeObserver;
@@ -338,11 +351,14 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::mov
 
 void RunLoop::post(Task task)
 {
+    bool wake = false;
     {
         std::lock_guard lock(impl_->postedMutex);
         impl_->posted.push_back(std::move(task));
+        wake = impl_->takeAwaiting();
     }
-    impl_->postedOrEnded.notify_all();
+    if (wake)
+        ::sem_post(&impl_->awoken);
     if (impl_->execMode) {
         // One pass of the event loop runs every post made before it.
         if (!impl_->wakePosted.exchange(true))
@@ -363,12 +379,16 @@ void RunLoop::beginOutsideWork()
 
 void RunLoop::endOutsideWork()
 {
+    bool wake = false;
     {
         std::lock_guard lock(impl_->postedMutex);
-        --impl_->outsideWork;
+        wake = --impl_->outsideWork == 0 && impl_->takeAwaiting();
     }
-    impl_->postedOrEnded.notify_all();
+    if (wake)
+        ::sem_post(&impl_->awoken);
 }
+
+void RunLoop::wakeFromSignal() { ::sem_post(&impl_->awoken); }
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task)
 {
@@ -498,14 +518,22 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
     return ran;
 }
 
-// With nothing ready: waits while outside work runs until it posts or
-// ends; false when none runs.
+// With nothing ready: waits while outside work runs until it posts, all of
+// it ends or a signal comes; false when none runs.
 bool awaitOutsideWork(RunLoop::Impl& impl)
 {
-    std::unique_lock lock(impl.postedMutex);
-    if (impl.outsideWork == 0)
-        return false;
-    impl.postedOrEnded.wait(lock, [&] { return !impl.posted.empty() || impl.outsideWork == 0; });
+    {
+        std::lock_guard lock(impl.postedMutex);
+        if (impl.outsideWork == 0)
+            return false;
+        if (!impl.posted.empty())
+            return true;
+        impl.awaiting = true;
+    }
+    while (::sem_wait(&impl.awoken) != 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(impl.postedMutex);
+    impl.awaiting = false;
     return true;
 }
 

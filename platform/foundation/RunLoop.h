@@ -47,6 +47,10 @@ public:
     // Any thread; the end comes after its post.
     void beginOutsideWork();
     void endOutsideWork();
+    // Async-signal-safe: a pump waiting for outside work stops waiting and
+    // pumps again, where the event a signal's handler raised (a byte on a
+    // pipe the event loop watches) is handled at once, not after the work.
+    void wakeFromSignal();
     // Runs `task` once, `delay` seconds from now. Returns an id for cancel().
     TaskId after(TimeInterval delay, Task task);
     // Delayed call that does nothing once `receiver` is gone.
