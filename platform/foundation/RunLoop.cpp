@@ -3,6 +3,7 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include <semaphore.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #if PG_MIMALLOC
 #include <mimalloc.h>
@@ -104,7 +107,17 @@ struct RunLoop::Impl {
     sem_t awoken;
 
     Impl() { ::sem_init(&awoken, 0, 0); }
-    ~Impl() { ::sem_destroy(&awoken); }
+    ~Impl()
+    {
+        ::sem_destroy(&awoken);
+        ::close(wakeDescriptor);
+    }
+
+    void wakeEventLoop()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof one);
+    }
 
     // With postedMutex held: true when the main thread is to be woken.
     bool takeAwaiting() { return std::exchange(awaiting, false); }
@@ -135,6 +148,11 @@ struct RunLoop::Impl {
     QTimer* wakeTimer = nullptr;
     std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
     std::atomic<bool> wakePosted{false};
+    // Wakes the event loop for posts from any thread: a write here is read
+    // by the loop's notifier before the posts run, and that pair is what a
+    // thread sanitizer sees ordering the hand-off (a queued call through
+    // Qt's own queue and wake-up would be ordered only by locks it cannot see).
+    int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     int exitCode = 0;
 
     // An id names its cell in the low 32 bits and a sequence above them, so
@@ -362,8 +380,7 @@ void RunLoop::post(Task task)
     if (impl_->execMode) {
         // One pass of the event loop runs every post made before it.
         if (!impl_->wakePosted.exchange(true))
-            if (auto* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [this] { runPending(); }, Qt::QueuedConnection);
+            impl_->wakeEventLoop();
     } else if (auto* app = QCoreApplication::instance()) {
         // A runUntil() waiting for events wakes to run it.
         if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
@@ -677,10 +694,16 @@ int RunLoop::exec()
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });
     impl_->wakeTimer = &timer;
+    QSocketNotifier woken(impl_->wakeDescriptor, QSocketNotifier::Read);
+    QObject::connect(&woken, &QSocketNotifier::activated, [this] {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(impl_->wakeDescriptor, &count, sizeof count);
+        runPending();
+    });
     QEventLoop loop;
     impl_->loop = &loop;
     impl_->wakePosted = true;
-    QMetaObject::invokeMethod(&loop, [this] { runPending(); }, Qt::QueuedConnection);
+    impl_->wakeEventLoop();
     loop.exec();
     impl_->loop = nullptr;
     impl_->wakeTimer = nullptr;
