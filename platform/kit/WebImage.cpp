@@ -1,4 +1,5 @@
 #include "platform/kit/WebImage.h"
+#include "platform/kit/internal/DecodeThreads.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
@@ -18,15 +19,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <set>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -236,203 +233,7 @@ ImageFetcher& fetcherSlot()
 
 // ---- the threads pictures are read and decoded on ---------------------------------
 
-// A camera photo takes tens of milliseconds to read and decode: two threads
-// do it, so frames go on meanwhile. Reading a cached file and its header
-// has a thread of its own: a row scrolled back to never waits behind whole
-// decodes, nor behind one waiting for memory. A job posts its result to the
-// main run loop, whose idle wait covers it while it runs.
-class DecodeThreads {
-public:
-    using Job = std::function<void()>;
-    using Clock = std::chrono::steady_clock;
-    enum Lane { Lookup, Decode, kLanes };
-
-    // Memory a decode holds from before it starts until its picture reaches
-    // the main thread, given back as the last copy goes.
-    class Hold {
-    public:
-        Hold(DecodeThreads& owner, std::size_t bytes) : owner_(owner), bytes_(bytes) {}
-        ~Hold() { owner_.giveBack(bytes_); }
-        Hold(const Hold&) = delete;
-        Hold& operator=(const Hold&) = delete;
-        // The decode has ended: only its picture is held now.
-        void keep(std::size_t bytes)
-        {
-            if (bytes < bytes_)
-                owner_.giveBack(std::exchange(bytes_, bytes) - bytes);
-        }
-
-    private:
-        DecodeThreads& owner_;
-        std::size_t bytes_;
-    };
-
-    // Decodes together, with their pictures on their way to the main thread,
-    // hold at most this: a decode that needs more runs alone, so two large
-    // ones never add up.
-    static constexpr std::size_t kDecodingBytes = std::size_t{24} << 20;
-
-    void submit(Lane lane, Job job)
-    {
-        std::lock_guard lock(mutex_);
-        if (threads_.empty()) {
-            threads_.emplace_back([this] { work(Lookup); });
-            for (int i = 0; i < kDecodeThreads; ++i)
-                threads_.emplace_back([this] { work(Decode); });
-        }
-        fnd::RunLoop::main().beginOutsideWork();
-        jobs_[lane].push_back(std::move(job));
-        wake_[lane].notify_one();
-    }
-
-    // On a decode thread: waits until `bytes` fit beside what the others
-    // hold. None when the decodes were dropped meanwhile.
-    std::shared_ptr<Hold> hold(std::size_t bytes)
-    {
-        std::unique_lock lock(mutex_);
-        const std::uint64_t round = dropped_;
-        const auto ready = [&] {
-            return dropped_ != round ||
-                   ((!pausedUntil_ || Clock::now() >= *pausedUntil_) && (held_ == 0 || held_ + bytes <= kDecodingBytes));
-        };
-        while (!ready()) {
-            if (pausedUntil_)
-                room_.wait_until(lock, *pausedUntil_);
-            else
-                room_.wait(lock);
-        }
-        if (dropped_ != round)
-            return nullptr;
-        held_ += bytes;
-        mostHeld_ = std::max(mostHeld_, held_);
-        return std::make_shared<Hold>(*this, bytes);
-    }
-
-    // Decodes wait for memory as if none were free until then (tests).
-    void pause(std::optional<std::chrono::steady_clock::time_point> until)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            pausedUntil_ = until;
-        }
-        room_.notify_all();
-    }
-
-    std::size_t mostHeld(bool restart)
-    {
-        std::lock_guard lock(mutex_);
-        return restart ? std::exchange(mostHeld_, held_) : mostHeld_;
-    }
-
-    // Quitting: drops the jobs not started and lets the running ones go on
-    // alone, no longer outside work the run loop waits for; what they post
-    // reaches a loop that has ended.
-    void abandon()
-    {
-        std::lock_guard lock(mutex_);
-        dropQueued();
-        for (int i = 0; i < running_ - abandonedRunning_; ++i)
-            fnd::RunLoop::main().endOutsideWork();
-        abandonedRunning_ = running_;
-        ++abandons_;
-    }
-
-    // Drops the jobs not started and waits for the running ones.
-    void settle()
-    {
-        std::unique_lock lock(mutex_);
-        dropQueued();
-        idle_.wait(lock, [this] { return running_ == 0; });
-    }
-
-    // Ends the threads (joined); the next job starts them again.
-    void stop()
-    {
-        std::vector<std::thread> threads;
-        {
-            std::lock_guard lock(mutex_);
-            dropQueued();
-            stopping_ = true;
-            threads.swap(threads_);
-        }
-        for (auto& wake : wake_)
-            wake.notify_all();
-        for (auto& thread : threads)
-            thread.join();
-        std::lock_guard lock(mutex_);
-        stopping_ = false;
-    }
-
-private:
-    static constexpr int kDecodeThreads = 2;
-
-    // A job waiting for memory gives up too: what it would hold back may be a
-    // picture the main thread, waiting here, has yet to take.
-    void dropQueued()
-    {
-        for (auto& jobs : jobs_) {
-            for (std::size_t i = jobs.size(); i > 0; --i)
-                fnd::RunLoop::main().endOutsideWork();
-            jobs.clear();
-        }
-        ++dropped_;
-        room_.notify_all();
-    }
-
-    void giveBack(std::size_t bytes)
-    {
-        {
-            std::lock_guard lock(mutex_);
-            held_ -= bytes;
-        }
-        room_.notify_all();
-    }
-
-    void work(Lane lane)
-    {
-        std::unique_lock lock(mutex_);
-        std::deque<Job>& jobs = jobs_[lane];
-        const auto woken = [&] { return stopping_ || !jobs.empty(); };
-        for (;;) {
-            // Left waiting past the allocator's keeping time, the thread gives
-            // back what its pictures' decoding freed: nothing else would.
-            if (!wake_[lane].wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
-                lock.unlock();
-                fnd::giveBackFreedMemory();
-                lock.lock();
-                wake_[lane].wait(lock, woken);
-            }
-            if (stopping_)
-                return;
-            Job job = std::move(jobs.front());
-            jobs.pop_front();
-            ++running_;
-            const unsigned startedAfter = abandons_;
-            lock.unlock();
-            job();
-            job = nullptr; // what it holds goes before its end is told
-            lock.lock();
-            --running_;
-            if (startedAfter == abandons_)
-                fnd::RunLoop::main().endOutsideWork();
-            else
-                --abandonedRunning_; // its end was told when it was abandoned
-            idle_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_[kLanes], idle_, room_;
-    std::deque<Job> jobs_[kLanes];
-    std::vector<std::thread> threads_;
-    int running_ = 0;
-    int abandonedRunning_ = 0; // running, their end told already
-    unsigned abandons_ = 0;
-    bool stopping_ = false;
-    std::optional<Clock::time_point> pausedUntil_;
-    std::size_t held_ = 0, mostHeld_ = 0;
-    std::uint64_t dropped_ = 0;
-};
+using detail::DecodeThreads;
 
 DecodeThreads& decodeThreads()
 {
