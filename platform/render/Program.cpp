@@ -12,6 +12,7 @@
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -82,7 +83,8 @@ bool parse(int argc, char** argv, Options& o)
 // ends it outright.
 int quitPipeInput = -1;
 fnd::RunLoop* quitLoop = nullptr;
-volatile std::sig_atomic_t quitSignal = 0;
+std::atomic<int> quitSignal{0}; // the handler may run on any thread
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal's handler");
 
 extern "C" void quitSignalled(int signal)
 {
