@@ -684,10 +684,10 @@ void endPictureWork()
     // The manager stops its thread's loop as it goes, and Qt then lets the
     // thread end by itself, unjoined: for a moment it still runs its
     // thread-local clean-up, where a program returning from main() meets it.
-    // Linux keeps Qt's name for it cut to 15 letters.
-    const auto ends = threadEnds("QNetworkAccessM");
+    // It is looked for once the manager has gone (at times it was there only
+    // then), by Qt's name for it as Linux keeps it, cut to 15 letters.
     delete std::exchange(managerSlot(), nullptr);
-    awaitEnds(ends, std::chrono::steady_clock::now() + std::chrono::seconds(5)); // as long as Qt waits for its loop
+    awaitEnds(threadEnds("QNetworkAccessM"), std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 // ---- per-view requests -----------------------------------------------------------
