@@ -21,7 +21,7 @@ inline void launchApp()
     app.setInstalledSchemes({"yungexing"});
     plumgroveLaunch(app);
     app.launch();
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 // Lets replies and picture downloads end, with the time that follows them
@@ -37,11 +37,11 @@ inline void settle()
     for (int calm = 0, round = 0; calm < 5 && round < 3000; ++round) {
         loop.runUntil([&] { return !busy(); }, 0.02);
         loop.advance(0.05);
-        loop.runUntilIdle();
+        loop.runUntilSettled();
         calm = busy() ? 0 : calm + 1;
     }
     loop.advance(1);
-    loop.runUntilIdle();
+    loop.runUntilSettled();
 }
 
 } // namespace bench

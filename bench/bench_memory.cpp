@@ -330,7 +330,7 @@ std::string inSignedInApp(const char* name, const std::function<bool(const std::
             if (step(kSignIn, error))
                 body(error);
             ui::Application::shared().terminate();
-            fnd::RunLoop::main().runUntilIdle();
+            fnd::RunLoop::main().runUntilSettled();
         }
     }
     std::error_code ec;

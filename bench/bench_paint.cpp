@@ -321,7 +321,7 @@ public:
         frames_.reset();
         signIn_.reset();
         ui::Application::shared().terminate();
-        fnd::RunLoop::main().runUntilIdle();
+        fnd::RunLoop::main().runUntilSettled();
         server_.reset();
         std::error_code ec;
         std::filesystem::remove_all(home_, ec);
@@ -350,7 +350,7 @@ public:
                 error_ = std::string(next.name) + ": no web view shows the page \"" + next.page + "\" loaded whole";
                 break;
             }
-            fnd::RunLoop::main().runUntilIdle(); // the work after the last frame
+            fnd::RunLoop::main().runUntilSettled(); // the work after the last frame
             recordFrames(next.name, frames_->take());
             if (reached_ < 0 && !keepSignIn())
                 break;

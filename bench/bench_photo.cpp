@@ -276,7 +276,7 @@ double worstScrollFrame(ui::TableView& table, HeldPhotos* photos)
         }
     });
     loop.exec();
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     return worst;
 }
 
@@ -438,7 +438,7 @@ std::vector<double> dragThroughWindow(render::Simulator& simulator, ui::TableVie
     loop.exec();
     simulator.setFrameObserver({});
     window->removeEventFilter(&seen);
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     if (latencies.size() < due.size())
         return {};
     return latencies;

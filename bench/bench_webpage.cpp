@@ -152,7 +152,7 @@ struct HeldPictures {
             waiting.clear();
             for (auto& [url, done] : all)
                 done(bytes[static_cast<std::size_t>(n++ % kPictures)], std::nullopt);
-            fnd::RunLoop::main().runUntilIdle();
+            fnd::RunLoop::main().runUntilSettled();
         }
     }
     // The page asks for a few of its pictures at once.
@@ -184,13 +184,13 @@ struct Stage {
         pictures.waiting.clear();
         pictures.install();
         view->loadHTMLString(articleText(), "http://news.example/" + std::to_string(++loads) + "/");
-        fnd::RunLoop::main().runUntilIdle();
+        fnd::RunLoop::main().runUntilSettled();
     }
     // The frame of the first screen shown: the whole page follows.
     static void showWhole()
     {
         fnd::RunLoop::main().frameShown();
-        fnd::RunLoop::main().runUntilIdle();
+        fnd::RunLoop::main().runUntilSettled();
     }
 };
 
@@ -262,7 +262,7 @@ void BM_Article_PicturesArriveToPaint(benchmark::State& state)
         (void)render::renderScreen(2);
         state.ResumeTiming();
         stage->pictures.deliverAll();
-        fnd::RunLoop::main().runUntilIdle();
+        fnd::RunLoop::main().runUntilSettled();
         ui::Image shot = render::renderScreen(2);
         benchmark::DoNotOptimize(shot);
     }
@@ -273,14 +273,14 @@ void BM_Article_Repaint(benchmark::State& state)
     stage->load();
     Stage::showWhole();
     stage->pictures.deliverAll();
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
     if (stage->view->isLoading()) {
         state.SkipWithError("the page did not finish");
         return;
     }
     auto scroll = stage->view->scrollView();
     scroll->setContentOffset({0, stage->view->documentHeight() / 2});
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
     for (auto _ : state) {
         ui::Image shot = render::renderScreen(2);
         benchmark::DoNotOptimize(shot);
@@ -516,7 +516,7 @@ bool measureSlowArticle(const std::filesystem::path& home, int photos)
     screen->setShowTitle("图集");
     screen->setShowURL(server.base + "pages/photos" + std::to_string(photos) + ".html");
     navigation->pushViewController(screen, false);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
     if (!screen->webView()) {
         bench::reportMissing(label, "the article did not open", 0.0);
         return false;
@@ -723,7 +723,7 @@ int main(int argc, char** argv)
             // The whole application, its window the key window.
             code = measureSlowArticle(home, photos) ? 0 : 1;
             ui::Application::shared().terminate();
-            fnd::RunLoop::main().runUntilIdle();
+            fnd::RunLoop::main().runUntilSettled();
         } else {
             Stage theStage;
             stage = &theStage;

@@ -45,13 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto view = kit::WebView::make({0, 0, 320, 480});
     view->loadHTMLString(std::string(html), "http://fuzz.invalid/dir/");
     auto& loop = fnd::RunLoop::main();
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     loop.advance(kit::WebView::kPictureWait + 1);
     view->stringByEvaluatingJavaScript("document.body.offsetHeight");
     view->stringByEvaluatingJavaScript("document.title");
     for (double y : {5.0, 40.0, 200.0})
         view->tapAt({20, y});
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     render::renderView(*view, 1);
     return 0;
 }

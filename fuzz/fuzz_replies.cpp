@@ -198,7 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto& loop = fnd::RunLoop::main();
     do {
         loop.runUntil([] { return net::runningTaskCount() == 0; }, 10.0);
-        loop.runUntilIdle();
+        loop.runUntilSettled();
     } while (net::runningTaskCount() > 0);
 
     gBindedUser.clear();

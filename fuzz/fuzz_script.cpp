@@ -64,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     window.reset();
     ui::resetForTesting();
     render::Input::reset();
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
     return 0;
 }

@@ -3,18 +3,23 @@
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
 
 #include <algorithm>
 #include <array>
 #include <atomic>
 #include <bit>
+#include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
+
+#include <semaphore.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #if PG_MIMALLOC
 #include <mimalloc.h>
@@ -94,8 +99,29 @@ struct RunLoop::Impl {
 
     std::mutex postedMutex;
     std::vector<Task> posted;
-    std::condition_variable postedOrEnded; // with postedMutex
-    int outsideWork = 0;                   // with postedMutex
+    int outsideWork = 0;   // with postedMutex
+    bool awaiting = false; // with postedMutex: the main thread waits on `awoken`
+    // Posted once for a wait by the post or end that ends it, and by a
+    // signal's handler (a semaphore, as a condition cannot be, is posted
+    // safely from one). A post left over wakes a later wait early, which
+    // only pumps once more.
+    sem_t awoken;
+
+    Impl() { ::sem_init(&awoken, 0, 0); }
+    ~Impl()
+    {
+        ::sem_destroy(&awoken);
+        ::close(wakeDescriptor);
+    }
+
+    void wakeEventLoop()
+    {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof one);
+    }
+
+    // With postedMutex held: true when the main thread is to be woken.
+    bool takeAwaiting() { return std::exchange(awaiting, false); }
 
     std::function<void()> frameRequester;
     std::function<void()> changeObserver;
@@ -123,6 +149,11 @@ struct RunLoop::Impl {
     QTimer* wakeTimer = nullptr;
     std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
     std::atomic<bool> wakePosted{false};
+    // Wakes the event loop for posts from any thread: a write here is read
+    // by the loop's notifier before the posts run, and that pair is what a
+    // thread sanitizer sees ordering the hand-off (a queued call through
+    // Qt's own queue and wake-up would be ordered only by locks it cannot see).
+    int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     int exitCode = 0;
 
     // An id names its cell in the low 32 bits and a sequence above them, so
@@ -345,16 +376,18 @@ void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::mov
 
 void RunLoop::post(Task task)
 {
+    bool wake = false;
     {
         std::lock_guard lock(impl_->postedMutex);
         impl_->posted.push_back(std::move(task));
+        wake = impl_->takeAwaiting();
     }
-    impl_->postedOrEnded.notify_all();
+    if (wake)
+        ::sem_post(&impl_->awoken);
     if (impl_->execMode) {
         // One pass of the event loop runs every post made before it.
         if (!impl_->wakePosted.exchange(true))
-            if (auto* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, [this] { runPending(); }, Qt::QueuedConnection);
+            impl_->wakeEventLoop();
     } else if (auto* app = QCoreApplication::instance()) {
         // A runUntil() waiting for events wakes to run it.
         if (auto* dispatcher = QAbstractEventDispatcher::instance(app->thread()))
@@ -370,12 +403,16 @@ void RunLoop::beginOutsideWork()
 
 void RunLoop::endOutsideWork()
 {
+    bool wake = false;
     {
         std::lock_guard lock(impl_->postedMutex);
-        --impl_->outsideWork;
+        wake = --impl_->outsideWork == 0 && impl_->takeAwaiting();
     }
-    impl_->postedOrEnded.notify_all();
+    if (wake)
+        ::sem_post(&impl_->awoken);
 }
+
+void RunLoop::wakeFromSignal() { ::sem_post(&impl_->awoken); }
 
 RunLoop::TaskId RunLoop::quietlyAfter(TimeInterval delay, Task task)
 {
@@ -512,14 +549,22 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
     return ran;
 }
 
-// With nothing ready: waits while outside work runs until it posts or
-// ends; false when none runs.
+// With nothing ready: waits while outside work runs until it posts, all of
+// it ends or a signal comes; false when none runs.
 bool awaitOutsideWork(RunLoop::Impl& impl)
 {
-    std::unique_lock lock(impl.postedMutex);
-    if (impl.outsideWork == 0)
-        return false;
-    impl.postedOrEnded.wait(lock, [&] { return !impl.posted.empty() || impl.outsideWork == 0; });
+    {
+        std::lock_guard lock(impl.postedMutex);
+        if (impl.outsideWork == 0)
+            return false;
+        if (!impl.posted.empty())
+            return true;
+        impl.awaiting = true;
+    }
+    while (::sem_wait(&impl.awoken) != 0 && errno == EINTR) {
+    }
+    std::lock_guard lock(impl.postedMutex);
+    impl.awaiting = false;
     return true;
 }
 
@@ -532,19 +577,17 @@ bool processQtEvents()
 }
 } // namespace
 
-void RunLoop::runUntilIdle()
-{
-    // Whoever settles has usually changed something first (a script's tap).
-    pumpReady(true);
-}
+// Whoever pumps until idle has usually changed something first (a script's tap).
+void RunLoop::runUntilIdle() { pumpReady(true); }
 
-void RunLoop::pumpReady(bool changed)
+void RunLoop::runUntilSettled() { pumpReady(true, true); }
+
+void RunLoop::pumpReady(bool changed, bool settle)
 {
-    // Outside work is waited for by a settle (runUntilIdle, which says it
-    // changed something) and on a manual clock, on which it takes no time.
-    // On the system clock the time it takes passes: pumps that wait for a
-    // time or a condition go on, and its post wakes them.
-    const bool awaitOutside = changed || clock_->isManual();
+    // Outside work is waited for by a settle and on a manual clock, on which
+    // it takes no time. On the system clock the time it takes passes: pumps
+    // that wait for a time or a condition go on, and its post wakes them.
+    const bool awaitOutside = settle || clock_->isManual();
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
@@ -665,10 +708,16 @@ int RunLoop::exec()
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });
     impl_->wakeTimer = &timer;
+    QSocketNotifier woken(impl_->wakeDescriptor, QSocketNotifier::Read);
+    QObject::connect(&woken, &QSocketNotifier::activated, [this] {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const auto read = ::read(impl_->wakeDescriptor, &count, sizeof count);
+        runPending();
+    });
     QEventLoop loop;
     impl_->loop = &loop;
     impl_->wakePosted = true;
-    QMetaObject::invokeMethod(&loop, [this] { runPending(); }, Qt::QueuedConnection);
+    impl_->wakeEventLoop();
     loop.exec();
     impl_->loop = nullptr;
     impl_->wakeTimer = nullptr;

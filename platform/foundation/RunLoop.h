@@ -40,13 +40,17 @@ public:
     // Main-queue hand-off; safe to call from any thread.
     void post(Task task);
     // Work on another thread that posts its result here (a picture being
-    // decoded): runUntilIdle() waits for it to end, so what it brings is
+    // decoded): runUntilSettled() waits for it to end, so what it brings is
     // there when it returns, and so does every pump on a manual clock, on
     // which such work takes no time. On the system clock time passes while
-    // it runs: advance() and runUntil() go on meanwhile, and its post wakes
-    // them. Any thread; the end comes after its post.
+    // it runs: the other pumps go on meanwhile, and its post wakes them.
+    // Any thread; the end comes after its post.
     void beginOutsideWork();
     void endOutsideWork();
+    // Async-signal-safe: a pump waiting for outside work stops waiting and
+    // pumps again, where the event a signal's handler raised (a byte on a
+    // pipe the event loop watches) is handled at once, not after the work.
+    void wakeFromSignal();
     // Runs `task` once, `delay` seconds from now. Returns an id for cancel().
     TaskId after(TimeInterval delay, Task task);
     // Delayed call that does nothing once `receiver` is gone.
@@ -84,17 +88,23 @@ public:
     void requestFrameAt(TimeInterval when);
 
     // Told on this thread after anything that may change what the screen
-    // shows: work this loop ran, and each runUntilIdle() call (which follows
-    // a change made directly, a script's tap). A window repaints on it.
+    // shows: work this loop ran, and each runUntilIdle() or runUntilSettled()
+    // call (which follows a change made directly, a script's tap). A window
+    // repaints on it.
     void setChangeObserver(std::function<void()> observer);
     // The name of the Qt timers that wake the loop: their events are no work
     // of their own (what they lead to is told above).
     static constexpr const char* kWakeTimerName = "fnd::RunLoop wake";
 
     // Pumping. runUntilIdle() runs everything ready now (posted tasks, due
-    // timers, pending I/O events, outside work as it ends) until nothing is
-    // left ready and no outside work runs.
+    // timers, pending I/O events) until nothing is left ready; on the system
+    // clock it never waits for outside work.
     void runUntilIdle();
+    // The same, waiting for outside work as it runs and running what it
+    // brings, until nothing is ready and none runs. For tests and script
+    // steps, which look at what a step brought: input handling never waits
+    // for other threads.
+    void runUntilSettled();
     // Manual clock: moves time forward in steps, firing each timer at its due
     // time, in order. System clock: waits in real time while pumping.
     void advance(TimeInterval seconds);
@@ -136,8 +146,9 @@ private:
     void runPending();
     void armWakeTimer();
     TaskId schedule(TimeInterval when, Task task, bool quiet);
-    // runUntilIdle(), telling the change observer when anything ran or `changed`.
-    void pumpReady(bool changed);
+    // Runs what is ready, telling the change observer when anything ran or
+    // `changed`; waits for outside work when `settle` or on a manual clock.
+    void pumpReady(bool changed, bool settle = false);
     // `recheck`: at most this many seconds between looks at `done` (0: none).
     bool pumpUntil(const std::function<bool()>& done, double realTimeout, double recheck);
     std::unique_ptr<Impl> impl_;

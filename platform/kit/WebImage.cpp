@@ -18,15 +18,25 @@
 #include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <list>
 #include <map>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 namespace kit {
 
@@ -632,12 +642,50 @@ void cancelLoads()
     decodeThreads().settle();
 }
 
+// Descriptors the kernel makes readable as each thread of this process
+// named `name` ends; none for a thread whose end it cannot tell.
+std::vector<int> threadEnds(std::string_view name)
+{
+    constexpr unsigned kThreadDescriptor = O_EXCL; // pidfd_open's PIDFD_THREAD (Linux 6.9)
+    std::vector<int> ends;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream comm(it->path() / "comm");
+        std::string named;
+        if (!std::getline(comm, named) || named != name)
+            continue;
+        const auto thread = static_cast<pid_t>(std::atoi(it->path().filename().c_str()));
+        if (const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, thread, kThreadDescriptor)); descriptor >= 0)
+            ends.push_back(descriptor);
+    }
+    return ends;
+}
+
+// Waits until each end is told, or the deadline.
+void awaitEnds(const std::vector<int>& ends, std::chrono::steady_clock::time_point deadline)
+{
+    for (const int end : ends) {
+        pollfd ended{end, POLLIN, 0};
+        int left = 0;
+        do
+            left = static_cast<int>(std::max<std::int64_t>(
+                0, std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count()));
+        while (::poll(&ended, 1, left) < 0 && errno == EINTR);
+        ::close(end);
+    }
+}
+
 void endPictureWork()
 {
     cancelLoads();
     decodeThreads().stop();
-    // Its thread is joined as it goes, on this thread that made it.
+    // The manager stops its thread's loop as it goes, and Qt then lets the
+    // thread end by itself, unjoined: for a moment it still runs its
+    // thread-local clean-up, where a program returning from main() meets it.
+    // It is looked for once the manager has gone (at times it was there only
+    // then), by Qt's name for it as Linux keeps it, cut to 15 letters.
     delete std::exchange(managerSlot(), nullptr);
+    awaitEnds(threadEnds("QNetworkAccessM"), std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 // ---- per-view requests -----------------------------------------------------------

@@ -25,7 +25,7 @@ namespace kit {
 // app's caches folder) by address; one download per address however many
 // views wait for it. Cached files are read and pictures decoded on threads
 // of their own, so frames go on meanwhile; the results come back on the
-// main run loop (runUntilIdle() waits for them). Downloads and those
+// main run loop (runUntilSettled() waits for them). Downloads and those
 // threads end with the Qt application object, before main() returns.
 //
 // A view shows the result of its latest request only: a newer request for

@@ -222,7 +222,7 @@ fnd::Json describeView(const ui::View& v)
 bool waitUntil(const std::function<bool()>& done, double seconds)
 {
     auto& loop = fnd::RunLoop::main();
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     if (done())
         return true;
     if (!loop.isManual())
@@ -258,7 +258,7 @@ void letAnimationsEnd()
     auto running = [] {
         return ui::View::runningAnimationsEnd() || ui::detail::transitionsInFlight() || ui::ScrollView::anyDecelerating();
     };
-    loop.runUntilIdle();
+    loop.runUntilSettled();
     if (!running())
         return;
     if (!loop.isManual()) {
@@ -275,7 +275,7 @@ void letAnimationsEnd()
     while (running() && loop.now() < limit) {
         auto end = ui::View::runningAnimationsEnd();
         loop.advance(end ? std::max(*end - loop.now(), 1e-3) : 0.05);
-        loop.runUntilIdle();
+        loop.runUntilSettled();
     }
 }
 
@@ -725,7 +725,7 @@ bool ScriptRunner::perform(const ScriptCommand& cmd, std::string& error, ScriptR
             ok = true;
             for (int i = 0; i < count && ok; ++i) {
                 ok = Input::pressReturn();
-                loop.runUntilIdle(); // each press acts on what the last one left
+                loop.runUntilSettled(); // each press acts on what the last one left
             }
         } else if (key == "backspace" || key == "delete") {
             ok = Input::deleteBackward(count);
@@ -823,7 +823,7 @@ bool ScriptRunner::perform(const ScriptCommand& cmd, std::string& error, ScriptR
             loop.advance(0.1);
             Input::touch(id, ui::TouchPhase::Moved, to);
             Input::touch(id, ui::TouchPhase::Ended, to);
-            loop.runUntilIdle();
+            loop.runUntilSettled();
         }
         return true;
     }

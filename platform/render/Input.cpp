@@ -166,7 +166,7 @@ void pass(double seconds)
     if (seconds > 0)
         loop.advance(seconds);
     else
-        loop.runUntilIdle();
+        loop.runUntilSettled();
 }
 
 } // namespace
@@ -228,7 +228,7 @@ void Input::tap(ui::Point p)
     int id = newTouchId();
     touch(id, ui::TouchPhase::Began, p);
     touch(id, ui::TouchPhase::Ended, p);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 void Input::longPress(ui::Point p, double seconds)
@@ -237,7 +237,7 @@ void Input::longPress(ui::Point p, double seconds)
     touch(id, ui::TouchPhase::Began, p);
     pass(seconds);
     touch(id, ui::TouchPhase::Ended, p);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 void Input::drag(ui::Point from, ui::Point to, double seconds, int steps)
@@ -251,7 +251,7 @@ void Input::drag(ui::Point from, ui::Point to, double seconds, int steps)
         touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
     touch(id, ui::TouchPhase::Ended, to);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 void Input::wheel(ui::Point screenPoint, ui::Point delta)

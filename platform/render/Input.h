@@ -28,7 +28,7 @@ public:
     static int newTouchId();
 
     // Whole gestures; time passes on the run loop's clock (the manual clock
-    // in tests), and each ends with runUntilIdle().
+    // in tests), and each ends with runUntilSettled().
     static void tap(ui::Point screenPoint);
     static void longPress(ui::Point screenPoint, double seconds = 0.8);
     // A moving touch in `steps` moves over `seconds`.

@@ -12,6 +12,7 @@
 #include <QtCore/QThreadPool>
 #include <QtGui/QGuiApplication>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -73,17 +74,25 @@ bool parse(int argc, char** argv, Options& o)
     return true;
 }
 
-// SIGTERM and SIGINT are taken as a quit: the handler only writes a byte
-// to a pipe, and the run loop's side of it, wherever the loop is pumped
-// (the window's event loop, a script's wait), ends the program as a closed
-// window does. A second signal, if the quit hangs, ends it outright.
+// SIGTERM and SIGINT are taken as a quit: the handler only notes the
+// signal, writes a byte to a pipe and wakes a settle waiting for other
+// threads, and the run loop's side of the pipe, wherever the loop is pumped
+// (the window's event loop, a script's step), ends the program as a closed
+// window does; the process then ends by that signal, so that a script
+// stopped by one never reads as passed. A second signal, if the quit hangs,
+// ends it outright.
 int quitPipeInput = -1;
+fnd::RunLoop* quitLoop = nullptr;
+std::atomic<int> quitSignal{0}; // the handler may run on any thread
+static_assert(std::atomic<int>::is_always_lock_free, "set from a signal's handler");
 
-extern "C" void quitSignalled(int)
+extern "C" void quitSignalled(int signal)
 {
     const int saved = errno;
+    quitSignal = signal;
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(quitPipeInput, &byte, 1);
+    quitLoop->wakeFromSignal();
     errno = saved;
 }
 
@@ -93,6 +102,7 @@ std::unique_ptr<QSocketNotifier> quitOnSignals(std::function<void()> quit)
     if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
         return nullptr;
     quitPipeInput = ends[1];
+    quitLoop = &fnd::RunLoop::main();
     auto notifier = std::make_unique<QSocketNotifier>(ends[0], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [output = ends[0], quit = std::move(quit)] {
         char bytes[16];
@@ -109,9 +119,19 @@ std::unique_ptr<QSocketNotifier> quitOnSignals(std::function<void()> quit)
     return notifier;
 }
 
+// Ends with `code`, or as the quit's signal ends a process.
 [[noreturn]] void endProcess(int code)
 {
     std::fflush(nullptr);
+    if (const int signal = quitSignal) {
+        ::signal(signal, SIG_DFL);
+        sigset_t set;
+        sigemptyset(&set);
+        sigaddset(&set, signal);
+        ::pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+        ::raise(signal);
+        code = 128 + signal; // as a shell tells a signal's end, should it come back
+    }
     ::_exit(code);
 }
 
@@ -181,7 +201,7 @@ int runProgram(int argc, char** argv, const LaunchFunction& prepare, const std::
     };
     const auto onSignals = quitOnSignals([&] {
         if (ending)
-            return; // the end under way ends the process
+            return; // the end under way ends the process, by the signal
         quit();
         endProcess(0);
     });

@@ -19,7 +19,8 @@ using LaunchFunction = std::function<void(ui::Application&)>;
 // or on SIGTERM or SIGINT: the application terminates, `quitting` lets go of
 // the work beside the main thread that the end need not wait for, the
 // screens go, and the process ends with its exit code: 0, 1 when the script
-// failed. A usage error returns 2.
+// failed; after a signal, by that signal (whatever the script did). A usage
+// error returns 2.
 int runProgram(int argc, char** argv, const LaunchFunction& prepare, const std::function<void()>& quitting = {});
 
 // Sets Qt up as runProgram does, once the QGuiApplication exists: for

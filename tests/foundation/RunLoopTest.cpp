@@ -295,8 +295,11 @@ TEST_F(RunLoopTest, SettlingAndTheManualClockWaitForOutsideWorkWhileTheSystemClo
         bool waits;
     };
     const Case cases[] = {
-        {"settling", false, [this] { loop().runUntilIdle(); }, true},
+        {"settling", false, [this] { loop().runUntilSettled(); }, true},
         {"a manual clock's step, on which the work takes no time", false, [this] { advance(1); }, true},
+        {"settling on the system clock", true, [this] { loop().runUntilSettled(); }, true},
+        {"running what is ready on the system clock, as input handling does", true, [this] { loop().runUntilIdle(); },
+         false},
         {"the system clock's time passing", true, [this] { loop().advance(0.02); }, false},
         {"a wait on the system clock for something else", true,
          [this] { loop().runUntil([] { return false; }, 0.02); }, false},

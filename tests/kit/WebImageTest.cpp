@@ -806,7 +806,7 @@ int loadPicturesAndQuit(const std::vector<std::string>& args)
         kit::setImageWithURL(*views.back(), args[1] + "?n=" + std::to_string(i));
     }
     if (args[2] == "sent")
-        fnd::RunLoop::main().runUntilIdle();
+        fnd::RunLoop::main().runUntilSettled();
     return 0;
 }
 const bool childRegistered = pgtest::registerChild("load-pictures-and-quit", &loadPicturesAndQuit);

@@ -131,7 +131,7 @@ TEST_F(SimulatorTest, TheWindowPaintsWhatChangesOrMovesAndRestsOtherwise)
          }},
         {"a change made directly, then settled", [&] {
              label->setText("direct");
-             loop().runUntilIdle();
+             loop().runUntilSettled();
          }},
         {"an event Qt hands this thread (a timer, a socket, a reply from another thread)", [] {
              QObject receiver;

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <random>
 #include <thread>
@@ -83,7 +85,7 @@ void Test::SetUp()
 
 void Test::TearDown()
 {
-    loop().runUntilIdle();
+    loop().runUntilSettled();
     checkMissingImages();
     loop().reset();
     runHooks();
@@ -107,13 +109,18 @@ std::map<std::string, ChildMain>& children()
     return map;
 }
 
-std::size_t threadCount()
+// This process's threads by id, each with its name.
+std::map<std::string, std::string> threads()
 {
     std::error_code ec;
-    std::size_t count = 0;
-    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec))
-        ++count;
-    return count;
+    std::map<std::string, std::string> all;
+    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
+        std::ifstream comm(it->path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        all[it->path().filename().string()] = name;
+    }
+    return all;
 }
 } // namespace
 
@@ -182,7 +189,7 @@ std::optional<int> runAsChild(int argc, char** argv)
     // A thread sanitizer starts one of its own with the first thread made:
     // made and ended here, theirs is counted before.
     std::thread([] {}).join();
-    const std::size_t threadsBefore = threadCount();
+    const auto threadsBefore = threads();
     int code = 0;
     {
         QGuiApplication app(argc, argv);
@@ -190,7 +197,14 @@ std::optional<int> runAsChild(int argc, char** argv)
     }
     // Left running, a thread meets the libraries' globals as they go.
     constexpr int kThreadsLeft = 3;
-    return code == 0 && threadCount() != threadsBefore ? kThreadsLeft : code;
+    std::string left;
+    for (const auto& [id, name] : threads())
+        if (!threadsBefore.contains(id))
+            left += " " + id + " (" + name + ")";
+    if (code != 0 || left.empty())
+        return code;
+    std::fprintf(stderr, "child %s left threads running:%s\n", argv[2], left.c_str());
+    return kThreadsLeft;
 }
 
 } // namespace pgtest

@@ -27,7 +27,7 @@ protected:
     fnd::RunLoop& loop() { return fnd::RunLoop::main(); }
     // Moves the manual clock, firing timers and delayed calls in order.
     void advance(double seconds) { loop().advance(seconds); }
-    void pump() { loop().runUntilIdle(); }
+    void pump() { loop().runUntilSettled(); }
     // Pumps (network included) until `done`, failing the test after `timeout` real seconds.
     bool waitFor(const std::function<bool()>& done, double timeout = 10.0);
 

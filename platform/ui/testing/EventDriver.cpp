@@ -25,7 +25,7 @@ void advanceClock(double seconds)
     if (seconds > 0)
         loop.advance(seconds);
     else
-        loop.runUntilIdle();
+        loop.runUntilSettled();
 }
 } // namespace
 
@@ -67,7 +67,7 @@ void EventDriver::tapAt(Point p, std::shared_ptr<Window> window, int taps)
         window->handleTouch(id, TouchPhase::Began, p);
         window->handleTouch(id, TouchPhase::Ended, p);
     }
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 bool EventDriver::longPress(const std::shared_ptr<View>& view, double duration)
@@ -88,7 +88,7 @@ void EventDriver::longPressAt(Point p, double duration, std::shared_ptr<Window> 
     window->handleTouch(id, TouchPhase::Began, p);
     advanceClock(duration);
     window->handleTouch(id, TouchPhase::Ended, p);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 void EventDriver::drag(Point from, Point to, int steps, double duration, std::shared_ptr<Window> window)
@@ -105,7 +105,7 @@ void EventDriver::drag(Point from, Point to, int steps, double duration, std::sh
         window->handleTouch(id, TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
     }
     window->handleTouch(id, TouchPhase::Ended, to);
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
 }
 
 void EventDriver::drag(const std::shared_ptr<View>& view, Point from, Point to, int steps, double duration)
@@ -190,7 +190,7 @@ bool EventDriver::deliverReturn()
 namespace {
 bool settled(bool delivered)
 {
-    fnd::RunLoop::main().runUntilIdle();
+    fnd::RunLoop::main().runUntilSettled();
     return delivered;
 }
 } // namespace

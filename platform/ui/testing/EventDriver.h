@@ -32,7 +32,7 @@ public:
     static void swipe(const std::shared_ptr<View>& view, unsigned direction, double distance = 100);
 
     // Typing into the first responder, one character at a time, then what it
-    // started runs (runUntilIdle). False when no text input is first responder.
+    // started runs (runUntilSettled). False when no text input is first responder.
     static bool type(std::string_view text);
     // The whole text at once (a paste).
     static bool paste(std::string_view text);
