@@ -79,34 +79,34 @@ QImage rowRead(const std::string& bytes, QSize out, std::string& problem)
     return detail::readPngRows(buffer, out, problem);
 }
 
-// The largest difference of any channel, premultiplied.
-int mostApart(const QImage& a, const QImage& b)
+// The differences of every channel of every pixel, premultiplied, handed to `take`.
+template <class Take>
+void forEachChannelApart(const QImage& a, const QImage& b, Take take)
 {
     const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    int most = 0;
     for (int y = 0; y < pa.height(); ++y)
         for (int x = 0; x < pa.width(); ++x) {
             const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
-            most = std::max({most, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                             std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            for (int d : {qRed(p) - qRed(q), qGreen(p) - qGreen(q), qBlue(p) - qBlue(q), qAlpha(p) - qAlpha(q)})
+                take(std::abs(d));
         }
+}
+
+// The largest difference of any channel, premultiplied.
+int mostApart(const QImage& a, const QImage& b)
+{
+    int most = 0;
+    forEachChannelApart(a, b, [&](int d) { most = std::max(most, d); });
     return most;
 }
 
 // The mean difference of the channels, premultiplied.
 double meanApart(const QImage& a, const QImage& b)
 {
-    const QImage pa = a.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    const QImage pb = b.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     double sum = 0;
-    for (int y = 0; y < pa.height(); ++y)
-        for (int x = 0; x < pa.width(); ++x) {
-            const QRgb p = pa.pixel(x, y), q = pb.pixel(x, y);
-            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q)) +
-                   std::abs(qAlpha(p) - qAlpha(q));
-        }
-    return sum / (4.0 * pa.width() * pa.height());
+    forEachChannelApart(a, b, [&](int d) { sum += d; });
+    return sum / (4.0 * a.width() * a.height());
 }
 
 // `whole` averaged over blocks of `k` x `k` pixels.
