@@ -365,6 +365,10 @@ TEST(HtmlPageStyles, AStyleSheetReachesTheEngineAsPlainRules)
         {"a\n\t>  b,\n c , ,d{}", "a > b,c,d{}\n"},
         {"a b c d e f g h i j k l m n o p q, r{}", "r{}\n"},
         {"{x}", ""},
+        // the engine splits lists in brackets and strings too: a rule whose list a selector left out
+        // would leave open goes whole
+        {"[,b c d e f g h i j k l m n o p q r]{x} p{y}", "p{y}\n"},
+        {"a[title='x,y'], p:not(.a, .b), q\\,r {x}", "a[title='x,y'],p:not(.a,.b),q\\,r{x}\n"},
         // "@media" stays with its rules, the first 512 blocks of a page; other at-rules go with their blocks
         {"@import url(a.css); @font-face { src: url(a) } @MEDIA screen { p {x} } @page { margin: 0 } i {}",
          "@media screen {p{x}\n}\ni{}\n"},

@@ -257,10 +257,40 @@ std::string_view trimmedSheetText(std::string_view text)
     return text.substr(first, text.find_last_not_of(kSheetBlanks) + 1 - first);
 }
 
+// Whether a selector list closes every string and bracket it opens and
+// ends in no lone '\'.
+bool closedSelectors(std::string_view list)
+{
+    std::string brackets;
+    char quote = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (c == '\\') {
+            if (++i == list.size())
+                return false;
+        } else if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '(' || c == '[') {
+            brackets += c;
+        } else if (c == ')' || c == ']') {
+            if (brackets.empty() || brackets.back() != (c == ')' ? '(' : '['))
+                return false;
+            brackets.pop_back();
+        }
+    }
+    return quote == 0 && brackets.empty();
+}
+
 // A rule's selector list as the engine is given it: blanks run together as
-// one space, and selectors that are blank or of more than kMostSelectorParts
-// parts (compounds between combinators) left out; `count` gains the
-// selectors kept.
+// one space, and selectors that are blank or of more than
+// kMostSelectorParts parts (compounds between combinators) left out; `count`
+// gains the selectors kept. The engine splits a list at commas inside
+// brackets and strings too ("p:not(.a, .b)"), so a selector left out may
+// be one half of such a pair: when what is left no longer closes its
+// brackets and strings, the rule goes whole, or read again it would hold
+// the rest of the sheet.
 std::string plainSelectors(std::string_view list, std::size_t& count)
 {
     std::string spaced;
@@ -270,6 +300,7 @@ std::string plainSelectors(std::string_view list, std::size_t& count)
             spaced += blank ? ' ' : c;
     }
     std::string kept;
+    std::size_t selectors = 0;
     forEachSelector(spaced, [&](std::string_view selector) {
         selector = trimmedSheetText(selector);
         std::size_t parts = 1;
@@ -281,8 +312,11 @@ std::string plainSelectors(std::string_view list, std::size_t& count)
         if (!kept.empty())
             kept += ',';
         kept += selector;
-        ++count;
+        ++selectors;
     });
+    if (!closedSelectors(kept))
+        return {};
+    count += selectors;
     return kept;
 }
 
