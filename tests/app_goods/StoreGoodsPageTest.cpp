@@ -286,8 +286,18 @@ TEST_F(StoreGoodsPageTest, TheDetailRowTakesThePagesHeightWithoutLoadingItAgain)
     EXPECT_EQ(row->webView()->frame().height(), p->cell_detail_height());
     EXPECT_EQ(row->webView()->frame().width(), 375);
     EXPECT_FALSE(row->webView()->scrollView()->isScrollEnabled());
+    // Scrolled out and back, or the table reloaded, the row keeps its page
+    // and the downloads of its pictures.
+    table.setContentOffset({0, 0});
+    window->layoutIfNeeded();
+    EXPECT_FALSE(table.cellForRow({s, 1}));
     table.scrollToRow({s, 1}, ui::TableViewScrollPosition::Bottom, false);
     window->layoutIfNeeded();
+    table.reloadData();
+    window->layoutIfNeeded();
+    settle();
+    EXPECT_EQ(server->requests(sandbox::Service::Community, "static/store/detail/g1001.html").size(), 1u);
+    EXPECT_EQ(p->cell_detail_height(), height);
     look("goods-detail.png");
 }
 

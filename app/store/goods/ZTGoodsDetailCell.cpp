@@ -38,6 +38,11 @@ void ZTGoodsDetailCell::setRequestURL(const std::string& detail)
     webView_->setDelegate(std::static_pointer_cast<kit::WebViewDelegate>(sharedAs<ZTGoodsDetailCell>()));
     if (!std::exchange(observing_, true))
         webView_->scrollView()->addObserver(std::static_pointer_cast<ui::ScrollViewObserver>(sharedAs<ZTGoodsDetailCell>()));
+    // The same page again (the row scrolled back, the table reloaded) stays
+    // as it is: loading it again would cut its pictures' downloads.
+    if (shown_ && *shown_ == detail)
+        return;
+    shown_ = detail;
     loaded_ = false;
     if (isAddress(detail))
         webView_->loadRequest(detail);

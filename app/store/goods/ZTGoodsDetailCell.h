@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,8 +27,9 @@ public:
     explicit ZTGoodsDetailCell(std::string reuseIdentifier = std::string(kReuseIdentifier));
     const char* className() const override { return "ZTGoodsDetailCell"; }
 
-    // Loads the detail at once: an http or https address as a page, any other
-    // address is refused by the web view, anything else is the page's HTML.
+    // Loads the detail at once, unless it is the one shown: an http or https
+    // address as a page, any other address is refused by the web view,
+    // anything else is the page's HTML.
     void setRequestURL(const std::string& detail);
     // Called with the row's new height after each page has loaded.
     void setCompleteBlock(std::function<void(float)> completeBlock) { completeBlock_ = std::move(completeBlock); }
@@ -46,6 +48,7 @@ public:
 private:
     // Tells the completion the page's height, when it changed only if `onlyChanged`.
     void takeHeight(bool onlyChanged);
+    std::optional<std::string> shown_; // the detail given last
     bool loaded_ = false;    // the page shown has finished loading
     bool observing_ = false; // hears the page's size change
     std::shared_ptr<kit::WebView> webView_;
