@@ -425,6 +425,9 @@ struct Sandbox::Impl {
     std::optional<Fault> takeFault(Service service, const std::string& method, const std::vector<std::string>& keys,
                                    double& rate);
     static void spoil(Reply& reply, Fault fault);
+    // A picture is named by its bytes (ETag), and a part of it is sent as a
+    // part (206) when the request asks for one of that version.
+    static void answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body);
     // Writes `body` at `kilobytesPerSecond`; ends early when the server stops.
     void sendSlowly(httplib::Response& res, std::string body, const std::string& contentType,
                     double kilobytesPerSecond);
@@ -457,12 +460,14 @@ void Sandbox::Impl::sendSlowly(httplib::Response& res, std::string body, const s
     const auto size = shared->size();
     res.set_content_provider(
         size, contentType,
-        [this, shared, piece, bytesPerSecond, start = std::optional<Clock::time_point>()](
+        [this, shared, piece, bytesPerSecond, start = std::optional<Clock::time_point>(), first = std::size_t{0}](
             std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
-            if (!start)
+            if (!start) {
                 start = Clock::now();
-            const auto due = *start + std::chrono::duration_cast<Clock::duration>(
-                                          std::chrono::duration<double>(static_cast<double>(offset) / bytesPerSecond));
+                first = offset; // a part asked for starts past 0
+            }
+            const auto due = *start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                          static_cast<double>(offset - first) / bytesPerSecond));
             {
                 std::unique_lock lock(holdMutex);
                 if (holdCv.wait_until(lock, due, [&] { return stopping; }))
@@ -470,6 +475,27 @@ void Sandbox::Impl::sendSlowly(httplib::Response& res, std::string body, const s
             }
             return sink.write(shared->data() + offset, std::min(piece, length));
         });
+}
+
+void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body)
+{
+    if (!res.has_header("ETag")) {
+        std::uint64_t h = 1469598103934665603ull; // FNV-1a
+        for (unsigned char c : body)
+            h = (h ^ c) * 1099511628211ull;
+        char tag[20];
+        std::snprintf(tag, sizeof tag, "\"%016llx\"", static_cast<unsigned long long>(h));
+        res.set_header("ETag", tag);
+    }
+    if (req.ranges.empty())
+        return;
+    // The server slices the body by the request's ranges whatever the status
+    // says: a part of another version is no answer, so the whole goes.
+    if (req.has_header("If-Range") && req.get_header_value("If-Range") != res.get_header_value("ETag")) {
+        const_cast<httplib::Request&>(req).ranges.clear();
+        return;
+    }
+    res.status = 206;
 }
 
 void Sandbox::Impl::spoil(Reply& reply, Fault fault)
@@ -641,6 +667,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
+    if (reply.status == 200 && reply.contentType.starts_with("image/"))
+        answerRanges(req, res, reply.body);
     if (fault == Fault::Slow)
         sendSlowly(res, std::move(reply.body), reply.contentType, rate);
     else

@@ -131,28 +131,87 @@ QNetworkAccessManager& network()
     return *manager;
 }
 
+// ---- downloads cut part-way, kept to go on from -----------------------------------
+
+// What a cut download had, with what the server named that version by (a
+// strong ETag, else Last-Modified): fetched again, it goes on from there if
+// the server still has that version. A few photos' worth, the oldest out;
+// on a slow link what arrives before a member leaves is far less.
+constexpr std::size_t kMostPartBytes = 16 * 1048576;
+
+struct Part {
+    std::string bytes;
+    QByteArray version;
+};
+
+std::list<std::pair<std::string, Part>>& parts()
+{
+    static std::list<std::pair<std::string, Part>> kept;
+    return kept;
+}
+
+std::optional<Part> takePart(const std::string& url)
+{
+    auto& kept = parts();
+    const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& p) { return p.first == url; });
+    if (it == kept.end())
+        return std::nullopt;
+    Part part = std::move(it->second);
+    kept.erase(it);
+    return part;
+}
+
+void keepPart(const std::string& url, Part part)
+{
+    if (part.bytes.empty() || part.version.isEmpty() || part.bytes.size() > kMostPartBytes)
+        return;
+    auto& kept = parts();
+    takePart(url);
+    std::size_t total = part.bytes.size();
+    for (const auto& p : kept)
+        total += p.second.bytes.size();
+    for (; total > kMostPartBytes; kept.pop_front())
+        total -= kept.front().second.bytes.size();
+    kept.emplace_back(url, std::move(part));
+}
+
+void dropParts() { parts().clear(); }
+
 class QtFetchToken : public ImageFetchToken {
 public:
     QPointer<QNetworkReply> reply;
+    std::string url;
     // What has arrived, taken from the reply as it comes: the reply keeps no
     // buffer of its own, and the whole picture is handed on without a copy.
+    // A download going on from a cut one starts with what that had.
     std::string body;
+    std::size_t resumedFrom = 0; // bytes asked not to be sent again
+    QByteArray version;          // the server's name for what `body` is of
+    bool keepable = false;       // `body` is a start of the picture `version` names
     bool tooLarge = false;
     bool sized = false; // its header was read, or as much as is looked at
+    // The download started again whole when the server could not go on.
+    std::shared_ptr<ImageFetchToken> again;
+
+    // Cut by whoever waited for it: what arrived is kept to go on from.
     void cancel() override
     {
-        if (reply)
-            reply->abort();
+        if (again)
+            again->cancel();
+        if (!reply)
+            return;
+        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+            take(*reply);
+        if (keepable && !tooLarge)
+            keepPart(url, Part{std::move(body), version});
+        reply->abort();
     }
     // Appends what the reply has; room for all of it is taken at once when
     // its length is told.
     void take(QNetworkReply& from)
     {
-        if (body.empty()) {
-            const qint64 length = from.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-            if (length > 0 && length <= static_cast<qint64>(net::kMaxReplyBytes))
-                body.reserve(static_cast<std::size_t>(length));
-        }
+        if (!std::exchange(answered_, true))
+            answer(from);
         const qint64 available = from.bytesAvailable();
         if (available <= 0)
             return;
@@ -161,6 +220,29 @@ public:
         const qint64 got = from.read(body.data() + had, available);
         body.resize(had + static_cast<std::size_t>(std::max<qint64>(got, 0)));
     }
+
+private:
+    // The reply's first word: anything but the rest of the version asked
+    // for (the server sent it whole, or another) replaces what was kept.
+    void answer(QNetworkReply& from)
+    {
+        const int status = from.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (resumedFrom > 0) {
+            const QByteArray from206 = "bytes " + QByteArray::number(static_cast<qulonglong>(resumedFrom)) + "-";
+            if (status != 206 || !from.rawHeader("Content-Range").startsWith(from206)) {
+                body.clear();
+                resumedFrom = 0;
+            }
+        }
+        const QByteArray etag = from.rawHeader("ETag");
+        version = !etag.isEmpty() && !etag.startsWith("W/") ? etag : from.rawHeader("Last-Modified");
+        keepable = (status == 200 || (status == 206 && resumedFrom > 0)) && !version.isEmpty();
+        const qint64 length = from.header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (length > 0 && static_cast<std::size_t>(length) + body.size() <= net::kMaxReplyBytes)
+            body.reserve(body.size() + static_cast<std::size_t>(length));
+    }
+
+    bool answered_ = false;
 };
 
 std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetchDone done)
@@ -177,15 +259,27 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
     request.setTransferTimeout(kTimeoutMilliseconds);
     request.setRawHeader("Accept", "image/*,*/*;q=0.8");
     auto token = std::make_shared<QtFetchToken>();
+    token->url = url;
+    if (auto part = takePart(url)) {
+        token->resumedFrom = part->bytes.size();
+        token->body = std::move(part->bytes);
+        token->version = part->version;
+        token->keepable = true;
+        request.setRawHeader("Range", "bytes=" + QByteArray::number(static_cast<qulonglong>(token->resumedFrom)) + "-");
+        request.setRawHeader("If-Range", token->version);
+    }
+    const bool resuming = token->resumedFrom > 0;
     QNetworkReply* reply = network().get(request);
     token->reply = reply;
     // An image is held whole in memory: one past the reply limit is dropped as it arrives.
     std::weak_ptr<QtFetchToken> weakToken = token;
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, weakToken](qint64 received, qint64 total) {
         constexpr auto limit = static_cast<qint64>(net::kMaxReplyBytes);
-        if (received <= limit && total <= limit)
+        auto token = weakToken.lock();
+        const auto before = static_cast<qint64>(token ? token->resumedFrom : 0);
+        if (received + before <= limit && total + before <= limit)
             return;
-        if (auto token = weakToken.lock())
+        if (token)
             token->tooLarge = true;
         reply->abort();
     });
@@ -204,11 +298,16 @@ std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetc
         if (header == Header::Refused)
             reply->abort();
     });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, weakToken, done = std::move(done)] {
+    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, weakToken, resuming, url, done = std::move(done)]() mutable {
         int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         auto error = reply->error();
         reply->deleteLater();
         auto token = weakToken.lock();
+        // Nothing left to go on from where the kept part ends: whole again.
+        if (resuming && status == 416 && token) {
+            token->again = fetchOverHTTP(url, std::move(done));
+            return;
+        }
         if (token && token->tooLarge) {
             done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1103,
                                           "the image is larger than " + std::to_string(net::kMaxReplyBytes >> 20) + " MiB"});
@@ -1062,7 +1161,11 @@ void ImageCache::clearMemory()
     bytes_ = 0;
 }
 
-void ImageCache::clearDisk() { DiskLedger::shared().clear(diskFolder()); }
+void ImageCache::clearDisk()
+{
+    DiskLedger::shared().clear(diskFolder());
+    dropParts();
+}
 
 std::size_t ImageCache::memoryCount() const { return memory_.size(); }
 

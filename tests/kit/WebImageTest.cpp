@@ -14,6 +14,8 @@
 #include "tests/support/PlumgroveTest.h"
 #include "tests/support/SandboxTest.h"
 
+#include <array>
+#include <atomic>
 #include <filesystem>
 
 namespace {
@@ -786,6 +788,76 @@ TEST_F(WebImageTest, ASlowDownloadArrivesWholeAndOneRefusedAtItsHeaderStops)
             ASSERT_TRUE(kept);
             EXPECT_TRUE(*kept == jpeg) << kept->size() << " bytes kept of " << jpeg.size();
         }
+    }
+    server.stop();
+}
+
+// A download cut part-way (its view left) goes on from where it was cut
+// when the picture is asked for again, if the server still has that
+// version; if not, the new one comes whole, and so does the picture when the
+// server cannot go on. The picture kept is the server's byte for byte.
+TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::array<std::string, 2> versions = {bench::cameraJpeg(1600, 1200), bench::cameraJpeg(1600, 1200, {10, 20, 30})};
+    auto serving = std::make_shared<std::atomic<int>>(0);
+    server.route(sandbox::Service::Community, "GET", "photo.jpg",
+                 [&versions, serving](const sandbox::RecordedRequest& request, sandbox::Sandbox&) {
+                     const bool ranged = std::any_of(request.headers.begin(), request.headers.end(),
+                                                     [](const auto& header) { return header.first == "Range"; });
+                     if (serving->load() == 2 && ranged)
+                         return sandbox::Reply::text("", "text/plain", 416);
+                     return sandbox::Reply::text(versions[static_cast<std::size_t>(serving->load() % 2)], "image/jpeg");
+                 });
+    const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
+    struct Case {
+        const char* name;
+        int servedAfterTheCut;
+        std::size_t requests;
+    };
+    for (const Case c : {Case{"the same picture", 0, 1}, Case{"the picture changed meanwhile", 1, 1},
+                         Case{"no part of it given (416)", 2, 2}}) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        serving->store(0);
+        ASSERT_TRUE(server.injectFault("community:GET:photo.jpg=slow:20*1"));
+        bool headerRead = false;
+        auto cut = kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None, {}, [&](ui::Size) {
+                headerRead = true;
+                return std::optional<ui::Size>(ui::Size{400, 300});
+            });
+        ASSERT_TRUE(waitFor([&] { return headerRead; }));
+        kit::ImageManager::shared().cancel(cut);
+        serving->store(c.servedAfterTheCut);
+        server.clearLog();
+
+        std::optional<fnd::Error> error;
+        bool done = false;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+                error = e;
+                done = true;
+            },
+            [](ui::Size) { return std::optional<ui::Size>(ui::Size{400, 300}); });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_FALSE(error);
+        const auto kept = fnd::readFile(kit::ImageCache::shared().diskPath(url));
+        ASSERT_TRUE(kept);
+        const std::string& expected = versions[static_cast<std::size_t>(c.servedAfterTheCut % 2)];
+        EXPECT_TRUE(*kept == expected) << kept->size() << " bytes kept of " << expected.size();
+        const auto asked = server.requests(sandbox::Service::Community, "photo.jpg");
+        ASSERT_EQ(asked.size(), c.requests);
+        std::string range;
+        for (const auto& [name, value] : asked.front().headers)
+            if (name == "Range")
+                range = value;
+        ASSERT_TRUE(range.starts_with("bytes=")) << "what arrived before the cut is not asked again";
+        const long from = std::stol(range.substr(6));
+        EXPECT_GT(from, 0);
+        EXPECT_LT(from, static_cast<long>(versions[0].size()));
     }
     server.stop();
 }
