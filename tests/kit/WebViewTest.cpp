@@ -4,6 +4,7 @@
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
 
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Strings.h"
 #include "platform/kit/WebImage.h"
 #include "platform/kit/WebView.h"
@@ -1626,6 +1627,76 @@ TEST_F(WebViewTest, APoppedPageStopsItsPicturesAtTheBackTap)
     EXPECT_FALSE(screen->page->window());
     EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictureFetches) << "none started after the tap";
     EXPECT_EQ(screen->page->decodedPictureBytes(), 0u);
+}
+
+// Over a slow link, a page left at the back tap starts no download after it,
+// and opened again it asks only for the rest of each photo it had cut: no
+// photo is fetched twice, and each is kept whole.
+TEST_F(WebViewSandboxTest, APageLeftAndOpenedAgainFetchesNoPhotoTwice)
+{
+    const std::string small = bench::cameraJpeg(64, 48);
+    const std::string large = bench::cameraJpeg(1600, 1200);
+    constexpr std::size_t kPhotos = kit::WebView::kMaxPictureFetches;
+    for (std::size_t i = 0; i < kPhotos; ++i)
+        server->route(sandbox::Service::Community, "GET", "photos/" + std::to_string(i) + ".jpg",
+                      [small, large, i](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                          return sandbox::Reply::text(i == 0 ? small : large, "image/jpeg");
+                      });
+    // The first photo arrives in a moment; the others take about a second.
+    ASSERT_TRUE(server->injectFault("community:GET:photos/*=slow:20"));
+    const std::string folder = server->baseURL(sandbox::Service::Community) + "photos/";
+    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+    window->setRootViewController(nav);
+    pump();
+    auto open = [&] {
+        auto screen = std::make_shared<PageScreen>();
+        nav->pushViewController(screen, false);
+        pump();
+        screen->page->loadHTMLString(photoArticle(kPhotos, folder));
+        return screen;
+    };
+    auto asked = [&] { return server->requests(sandbox::Service::Community); };
+
+    auto screen = open();
+    // Left once the first photo is in and every other has begun arriving (its
+    // header read, as a watcher of each hears).
+    std::set<std::string> begun;
+    std::vector<std::shared_ptr<kit::ImageOperation>> watchers;
+    for (std::size_t i = 1; i < kPhotos; ++i) {
+        const std::string url = folder + std::to_string(i) + ".jpg";
+        watchers.push_back(kit::ImageManager::shared().loadImage(url, kit::ImageOptions::None, {}, [&begun, url](ui::Size) {
+            begun.insert(url);
+            return std::optional<ui::Size>(ui::Size{400, 300});
+        }));
+    }
+    ASSERT_TRUE(waitFor([&] { return !decodedPhotos(*screen->page).empty() && begun.size() == kPhotos - 1; }));
+    for (const auto& watcher : watchers)
+        kit::ImageManager::shared().cancel(watcher);
+    ASSERT_EQ(asked().size(), kPhotos);
+    nav->popViewController(true);
+    advance(ui::NavigationController::kPushDuration);
+    ASSERT_FALSE(screen->page->window());
+    EXPECT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }));
+    EXPECT_EQ(asked().size(), kPhotos) << "none started after the back tap";
+
+    server->clearLog();
+    screen = open();
+    ASSERT_TRUE(waitFor([&] { return decodedPhotos(*screen->page).size() == kPhotos; }));
+    std::set<std::string> again;
+    for (const auto& request : asked()) {
+        SCOPED_TRACE(request.path);
+        EXPECT_TRUE(again.insert(request.path).second) << "asked once";
+        std::string range;
+        for (const auto& [name, value] : request.headers)
+            if (name == "Range")
+                range = value;
+        ASSERT_TRUE(range.starts_with("bytes=")) << "what arrived before the back tap is not asked again";
+        EXPECT_GT(std::stol(range.substr(6)), 0);
+        const auto kept = fnd::readFile(kit::ImageCache::shared().diskPath(folder + request.path.substr(7)));
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(*kept == large) << kept->size() << " bytes kept of " << large.size();
+    }
+    EXPECT_EQ(again.size(), kPhotos - 1) << "the first photo comes from the disk";
 }
 
 } // namespace
