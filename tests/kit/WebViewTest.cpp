@@ -15,6 +15,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/testing/EventDriver.h"
 #include "platform/ui/testing/ScrollDriver.h"
 
 #include <QtCore/QBuffer>
@@ -1600,33 +1601,57 @@ TEST_F(WebViewTest, ACoveredPageLetsItsPicturesArriveAndAsksNoMoreUntilItShowsAg
     }
 }
 
-// A page whose screen is popped stops its pictures as the member taps back:
-// those on their way are cancelled at once, and none starts during the
-// transition, even with bytes of those cancelled still coming in.
-TEST_F(WebViewTest, APoppedPageStopsItsPicturesAtTheBackTap)
+// A page whose screen is popped stops its pictures as the member goes back,
+// by the back tap or a swipe: those on their way are cancelled at once, and
+// none starts during the transition, even with bytes of those cancelled
+// still coming in. A swipe given up leaves them be.
+TEST_F(WebViewTest, APoppedPageStopsItsPicturesAsTheMemberGoesBack)
 {
-    auto screen = std::make_shared<PageScreen>();
-    auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
-    window->setRootViewController(nav);
-    pump();
-    nav->pushViewController(screen, true);
-    advance(ui::NavigationController::kPushDuration);
-    screen->page->loadHTMLString(photoArticle(20));
-    pump();
-    ASSERT_EQ(web.pictures.size(), kit::WebView::kMaxPictureFetches);
-    std::vector<std::string> onTheirWay;
-    for (const auto& [url, done] : web.pictures)
-        onTheirWay.push_back(url);
+    // How the member goes back; a swipe given up stays on the page.
+    struct Case {
+        const char* name;
+        std::function<void(ui::NavigationController&)> back;
+        bool leaves;
+    };
+    const auto swipe = [](double distance) {
+        return [distance](ui::NavigationController&) {
+            ui::testing::EventDriver::drag(ui::Point{5, 300}, ui::Point{5 + distance, 305}, 10, 0.5);
+        };
+    };
+    const std::vector<Case> cases = {
+        {"the back tap", [](ui::NavigationController& nav) { nav.popViewController(true); }, true},
+        {"a swipe back", swipe(300), true},
+        {"a swipe given up", swipe(60), false},
+    };
+    view->removeFromSuperview(); // the screens' own pages only
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        web = {};
+        const std::string folder = "http://pics/" + std::to_string(&c - cases.data()) + "/";
+        auto screen = std::make_shared<PageScreen>();
+        auto nav = ui::NavigationController::withRoot(std::make_shared<ui::ViewController>());
+        window->setRootViewController(nav);
+        pump();
+        nav->pushViewController(screen, true);
+        advance(ui::NavigationController::kPushDuration);
+        screen->page->loadHTMLString(photoArticle(20, folder));
+        pump();
+        ASSERT_EQ(web.pictures.size(), kit::WebView::kMaxPictureFetches);
+        std::vector<std::string> onTheirWay;
+        for (const auto& [url, done] : web.pictures)
+            onTheirWay.push_back(url);
 
-    nav->popViewController(true);
-    ASSERT_TRUE(nav->isTransitioning());
-    std::sort(web.pictureCancels.begin(), web.pictureCancels.end());
-    EXPECT_EQ(web.pictureCancels, onTheirWay) << "cancelled at the tap";
-    deliverAsked(bench::cameraJpeg(800, 600));
-    advance(ui::NavigationController::kPushDuration);
-    EXPECT_FALSE(screen->page->window());
-    EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictureFetches) << "none started after the tap";
-    EXPECT_EQ(screen->page->decodedPictureBytes(), 0u);
+        c.back(*nav);
+        std::sort(web.pictureCancels.begin(), web.pictureCancels.end());
+        EXPECT_EQ(web.pictureCancels, c.leaves ? onTheirWay : std::vector<std::string>{}) << "cancelled as it leaves";
+        deliverAsked(bench::cameraJpeg(800, 600));
+        advance(ui::NavigationController::kPushDuration);
+        EXPECT_EQ(static_cast<bool>(screen->page->window()), !c.leaves);
+        if (!c.leaves)
+            continue;
+        EXPECT_EQ(web.pictureRequests.size(), kit::WebView::kMaxPictureFetches) << "none started after it";
+        EXPECT_EQ(screen->page->decodedPictureBytes(), 0u);
+    }
 }
 
 // Over a slow link, a page left at the back tap starts no download after it,
