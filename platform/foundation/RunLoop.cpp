@@ -47,7 +47,6 @@ struct RunLoop::Impl {
     struct Cell {
         TaskId id = 0; // 0: free
         Task task;
-        bool quiet = false; // its running is no change
     };
     struct Entry {
         std::uint64_t key;
@@ -135,6 +134,9 @@ struct RunLoop::Impl {
 
     std::vector<Cell> cells;
     std::vector<std::uint32_t> freeCells;
+    // The few calls whose running is no change, apart from the cells,
+    // which stay as small as a call needs.
+    std::vector<TaskId> quietIds;
     std::vector<Entry> run; // sorted; entries before `head` are spent
     std::size_t head = 0;
     std::vector<Entry> few;   // a heap of calls added since the run was sorted
@@ -165,7 +167,7 @@ struct RunLoop::Impl {
         return cell < cells.size() && cells[cell].id == id;
     }
 
-    TaskId add(TimeInterval when, Task task, bool quiet)
+    TaskId add(TimeInterval when, Task&& task, bool quiet)
     {
         std::uint32_t cell;
         if (freeCells.empty()) {
@@ -178,11 +180,23 @@ struct RunLoop::Impl {
         const TaskId id = (nextSeq++ << 32) | cell;
         cells[cell].id = id;
         cells[cell].task = std::move(task);
-        cells[cell].quiet = quiet;
+        if (quiet)
+            quietIds.push_back(id);
         added.push_back(Entry{keyOf(when), id});
         ++live;
         ++stored;
         return id;
+    }
+
+    // Whether the call was a quiet one; it is one no more.
+    bool forgetQuiet(TaskId id)
+    {
+        const auto it = std::find(quietIds.begin(), quietIds.end(), id);
+        if (it == quietIds.end())
+            return false;
+        *it = quietIds.back();
+        quietIds.pop_back();
+        return true;
     }
 
     Task release(TaskId id)
@@ -203,6 +217,7 @@ struct RunLoop::Impl {
     {
         if (!isLive(id))
             return false;
+        forgetQuiet(id);
         release(id);
         if (stored > 64 && stored > 2 * live)
             compact();
@@ -327,7 +342,7 @@ struct RunLoop::Impl {
             ++head;
         }
         --stored;
-        const bool quiet = cells[cellOf(id)].quiet;
+        const bool quiet = !quietIds.empty() && forgetQuiet(id);
         return Due{release(id), quiet};
     }
 
@@ -335,6 +350,7 @@ struct RunLoop::Impl {
     {
         cells.clear();
         freeCells.clear();
+        quietIds.clear();
         run.clear();
         head = 0;
         few.clear();
@@ -421,7 +437,7 @@ RunLoop::TaskId RunLoop::quietlyAfter(TimeInterval delay, Task task)
 
 RunLoop::TaskId RunLoop::scheduleAt(TimeInterval when, Task task) { return schedule(when, std::move(task), false); }
 
-RunLoop::TaskId RunLoop::schedule(TimeInterval when, Task task, bool quiet)
+RunLoop::TaskId RunLoop::schedule(TimeInterval when, Task&& task, bool quiet)
 {
     TaskId id = impl_->add(when, std::move(task), quiet);
     if (impl_->execMode && (!impl_->armedFor || when < *impl_->armedFor))
@@ -431,7 +447,7 @@ RunLoop::TaskId RunLoop::schedule(TimeInterval when, Task task, bool quiet)
 
 RunLoop::TaskId RunLoop::after(TimeInterval delay, Task task)
 {
-    return scheduleAt(now() + (delay > 0 ? delay : 0), std::move(task));
+    return schedule(now() + (delay > 0 ? delay : 0), std::move(task), false);
 }
 
 bool RunLoop::cancel(TaskId id)

@@ -145,7 +145,7 @@ private:
     // wake-up timer set for the next delayed call.
     void runPending();
     void armWakeTimer();
-    TaskId schedule(TimeInterval when, Task task, bool quiet);
+    TaskId schedule(TimeInterval when, Task&& task, bool quiet);
     // Runs what is ready, telling the change observer when anything ran or
     // `changed`; waits for outside work when `settle` or on a manual clock.
     void pumpReady(bool changed, bool settle = false);
