@@ -34,6 +34,7 @@ WebView::PageLoader& pageLoader()
 }
 
 fnd::Error webError(long code, std::string message) { return {std::string(kWebViewErrorDomain), code, std::move(message)}; }
+fnd::Error nestsTooDeep() { return webError(kWebViewErrorNoPage, "the page nests too deep"); }
 
 // The charset named by the reply's content type or, failing that, by the
 // page's own <meta> near its start; none means UTF-8.
@@ -505,8 +506,10 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
         html.resize(bounded);
         html.shrink_to_fit();
     }
-    if (detail::nestsDeeperThan(html, kMaxNesting) || detail::parsedNesting(html) > kMaxNesting) {
-        failed(generation, webError(kWebViewErrorNoPage, "the page nests too deep"));
+    // The model keeps from the parser pages that would make it work without
+    // end; the parser's own tree is checked on what each step shows.
+    if (detail::nestsDeeperThan(html, kMaxNesting)) {
+        failed(generation, nestsTooDeep());
         return;
     }
     // A long page's first screen is laid out from its start; the whole page
@@ -529,6 +532,11 @@ void WebView::fetched(unsigned generation, std::string bytes, std::string conten
 
 bool WebView::show(unsigned generation, const std::string& html, Showing showing)
 {
+    // A long page's first screen waits only for the parse of its own start.
+    if (detail::parsedNesting(html) > kMaxNesting) {
+        failed(generation, nestsTooDeep());
+        return false;
+    }
     const bool whole = showing != Showing::FirstScreen;
     auto page = std::make_unique<Page>();
     page->id = ++pages_;

@@ -438,6 +438,10 @@ TEST_F(WebViewTest, APageNestedToTheLimitShowsOneLevelDeeperFailsAndManyElements
         // the parser's own tree, where the model of it falls short: inside a
         // select the end tag is dropped, and each marquee holds the next
         {"marquees closed inside selects", nested("", 0, times("<select></marquee><input><marquee>", 600)), false},
+        // a long page shows its first screen before the rest is parsed: the rest is checked all the same
+        {"marquees closed inside selects past the first screen",
+         nested("", 0, times("<p>竹溪会自营仓发货，七天无理由退换。</p>", 2000) + times("<select></marquee><input><marquee>", 600)),
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
