@@ -1,10 +1,12 @@
 #pragma once
 
-// Every log line, debug level included, while an instance lives.
+// Every log line, debug level included, while an instance lives; or only
+// those of one level.
 
 #include "platform/foundation/Log.h"
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,11 +15,12 @@ namespace pgtest {
 
 class LogCapture {
 public:
-    LogCapture() : threshold_(fnd::logThreshold())
+    explicit LogCapture(std::optional<fnd::LogLevel> only = std::nullopt) : threshold_(fnd::logThreshold())
     {
         {
             std::lock_guard lock(mutex());
             linesStorage().clear();
+            onlyStorage() = only;
         }
         fnd::setLogThreshold(fnd::LogLevel::Debug);
         fnd::setLogSink(&capture);
@@ -35,6 +38,11 @@ public:
         std::lock_guard lock(mutex());
         return linesStorage();
     }
+    void clear()
+    {
+        std::lock_guard lock(mutex());
+        linesStorage().clear();
+    }
 
 private:
     static std::mutex& mutex()
@@ -47,10 +55,16 @@ private:
         static std::vector<std::string> captured;
         return captured;
     }
-    static void capture(fnd::LogLevel, std::string_view line)
+    static std::optional<fnd::LogLevel>& onlyStorage()
+    {
+        static std::optional<fnd::LogLevel> only;
+        return only;
+    }
+    static void capture(fnd::LogLevel level, std::string_view line)
     {
         std::lock_guard lock(mutex());
-        linesStorage().emplace_back(line);
+        if (!onlyStorage() || *onlyStorage() == level)
+            linesStorage().emplace_back(line);
     }
 
     fnd::LogLevel threshold_;

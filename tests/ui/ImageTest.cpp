@@ -1,4 +1,5 @@
 #include "bench/CameraJpeg.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/MissingImages.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -27,12 +29,6 @@
 using namespace ui;
 
 namespace {
-
-std::vector<std::string>& warnings()
-{
-    static std::vector<std::string> w;
-    return w;
-}
 
 class Images : public uitest::Test {
 protected:
@@ -43,17 +39,14 @@ protected:
         std::filesystem::create_directories(dir / "V2Day");
         std::filesystem::create_directories(dir / "V2Night");
         setImagesDirectory(dir);
-        warnings().clear();
-        fnd::setLogSink([](fnd::LogLevel level, std::string_view m) {
-            if (level == fnd::LogLevel::Warning)
-                warnings().emplace_back(m);
-        });
+        log.emplace(fnd::LogLevel::Warning);
     }
     void TearDown() override
     {
-        fnd::setLogSink(nullptr);
+        log.reset();
         uitest::Test::TearDown();
     }
+    std::vector<std::string> warnings() const { return log->lines(); }
     void writePng(const std::filesystem::path& path, int w, int h, QColor color)
     {
         QImage img(w, h, QImage::Format_ARGB32);
@@ -65,6 +58,7 @@ protected:
         std::ofstream(path) << text;
     }
     std::filesystem::path dir;
+    std::optional<pgtest::LogCapture> log;
 };
 
 TEST_F(Images, NamedLookupPrefersTheScreenScaleAndReportsPoints)
@@ -107,9 +101,10 @@ TEST_F(Images, ThemeFoldersAreSearchedAndMissingImagesArePlaceholdersWithAWarnin
     EXPECT_GT(missing.size().width, 0);
     Image missingNamed = Image::named("zt_goods_gotobuy");
     EXPECT_TRUE(missingNamed.isPlaceholder());
-    ASSERT_EQ(warnings().size(), 2u);
-    EXPECT_NE(warnings()[0].find("no_such_icon"), std::string::npos);
-    EXPECT_NE(warnings()[1].find("zt_goods_gotobuy"), std::string::npos);
+    const auto warned = warnings();
+    ASSERT_EQ(warned.size(), 2u);
+    EXPECT_NE(warned[0].find("no_such_icon"), std::string::npos);
+    EXPECT_NE(warned[1].find("zt_goods_gotobuy"), std::string::npos);
 
     // A file that is not an image is a placeholder too, with a warning, not a crash.
     writeText(dir / "broken.png", "not a png");

@@ -1,4 +1,5 @@
 #include "bench/PngPicture.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiTestSupport.h"
 
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -127,29 +129,19 @@ QImage blockMeans(const QImage& whole, int k)
     return out;
 }
 
-std::vector<std::string>& logged()
-{
-    static std::vector<std::string> warnings;
-    return warnings;
-}
-
 class PictureKinds : public uitest::Test {
 protected:
     void SetUp() override
     {
         uitest::Test::SetUp();
-        warnings.clear();
-        fnd::setLogSink([](fnd::LogLevel level, std::string_view m) {
-            if (level == fnd::LogLevel::Warning)
-                logged().emplace_back(m);
-        });
+        log.emplace(fnd::LogLevel::Warning);
     }
     void TearDown() override
     {
-        fnd::setLogSink(nullptr);
+        log.reset();
         uitest::Test::TearDown();
     }
-    std::vector<std::string>& warnings = logged();
+    std::optional<pgtest::LogCapture> log;
 };
 
 // Every layout is read as Qt's reader reads it whole, and averaged into a
@@ -206,7 +198,7 @@ TEST_F(PictureKinds, EveryLayoutReadsAsTheWholeAndAveragesAsIt)
     const QImage reduced = rowRead(photo, QSize(117, 88), problem);
     ASSERT_EQ(reduced.size(), QSize(117, 88));
     EXPECT_LE(mostApart(reduced, qtRead(photo).scaled(117, 88, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)), 3);
-    EXPECT_TRUE(warnings.empty());
+    EXPECT_TRUE(log->lines().empty());
 }
 
 // A 4K display's screenshot (a few tens of kB) and a 16-bit interlaced export
@@ -304,13 +296,14 @@ TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
         SCOPED_TRACE(c.name);
         EXPECT_TRUE(qtRead(c.bytes).isNull());
         for (double factor : {1.0, 0.25}) {
-            warnings.clear();
+            log->clear();
             DecodeFailure failure = DecodeFailure::None;
             EXPECT_FALSE(Image::fromBytes(c.bytes, 1, factor, &failure));
             EXPECT_EQ(failure, c.failure);
             if (c.failure == DecodeFailure::NotAPicture) {
-                ASSERT_EQ(warnings.size(), 1u);
-                EXPECT_NE(warnings[0].find("PNG"), std::string::npos) << warnings[0];
+                const auto warned = log->lines();
+                ASSERT_EQ(warned.size(), 1u);
+                EXPECT_NE(warned[0].find("PNG"), std::string::npos) << warned[0];
             } else {
                 EXPECT_EQ(Image::decodingBytes(c.bytes, factor), 0u);
             }
@@ -388,7 +381,7 @@ TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
         EXPECT_GT(Image::decodingBytes(c.bytes, 0.25), 4u * 100 * 75);
         EXPECT_TRUE(Image::fromBytes(c.bytes.substr(0, c.bytes.size() / 2)).isNull());
     }
-    EXPECT_EQ(warnings.size(), 3u); // the pictures cut in half
+    EXPECT_EQ(log->lines().size(), 3u); // the pictures cut in half
 
     // A 50-MP photo read small holds a few rows; a lossless one its pixels.
     const std::string lossy = webpHead(false, 8660, 5773), lossless = webpHead(true, 8660, 5773);
