@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <gumbo.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,22 @@ TEST(HtmlNesting, CountsTheFuzzSeedsAsDeepAsTheParsersTreeOrATablesLevelsDeeper)
         EXPECT_GE(model, tree) << file.filename();
         EXPECT_LE(model, tree + 4) << file.filename();
     }
+}
+
+// The engine's parse keeps no record of a page's errors, each of which
+// holds the names of the elements open at it: stray end tags deep down would
+// cost memory by the gigabyte.
+TEST(HtmlNesting, TheEnginesParseKeepsNoErrorRecords)
+{
+    std::string html = "<html><body>";
+    for (int i = 0; i < 100; ++i)
+        html += "<div>";
+    for (int i = 0; i < 1000; ++i)
+        html += "</x>";
+    GumboOutput* output = gumbo_parse(html.c_str());
+    ASSERT_NE(output, nullptr);
+    EXPECT_EQ(output->errors.length, 0u);
+    gumbo_destroy_output(&kGumboDefaultOptions, output);
 }
 
 } // namespace html_nesting

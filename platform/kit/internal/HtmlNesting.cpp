@@ -4,6 +4,7 @@
 
 #include <gumbo.h>
 
+#include <cstring>
 #include <functional>
 #include <set>
 #include <unordered_map>
@@ -809,14 +810,21 @@ int parsedLevels(const GumboNode& node)
     return 1;
 }
 
+// The parser's options but for its errors: it keeps the open elements'
+// names with each, and 200,000 stray end tags 400 levels deep (800 KB) cost
+// 2.8 s and 635 MB of them.
+GumboOptions errorsUnkept()
+{
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    return options;
+}
+
 } // namespace
 
 int parsedNesting(std::string_view html)
 {
-    GumboOptions options = kGumboDefaultOptions;
-    // The parser keeps the open elements' names with each error: on a deep
-    // page, gigabytes of them.
-    options.max_errors = 0;
+    const GumboOptions options = errorsUnkept();
     GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
     int deepest = 0;
     std::vector<std::pair<const GumboNode*, int>> pending{{output->root, 0}};
@@ -836,3 +844,11 @@ int parsedNesting(std::string_view html)
 }
 
 } // namespace kit::detail
+
+// The engine parses its pages through here: with the parser's defaults, as it
+// asks, but for the error records no page shows.
+extern "C" GumboOutput* gumbo_parse(const char* buffer)
+{
+    const GumboOptions options = kit::detail::errorsUnkept();
+    return gumbo_parse_with_options(&options, buffer, std::strlen(buffer));
+}
