@@ -342,7 +342,7 @@ struct RunLoop::Impl {
             ++head;
         }
         --stored;
-        const bool quiet = !quietIds.empty() && forgetQuiet(id);
+        const bool quiet = forgetQuiet(id);
         return Due{release(id), quiet};
     }
 
