@@ -246,6 +246,7 @@ std::string_view faultName(Fault fault)
     case Fault::WrongType: return "wrong-type";
     case Fault::Stall: return "stall";
     case Fault::Slow: return "slow";
+    case Fault::Cut: return "cut";
     }
     return "";
 }
@@ -253,7 +254,7 @@ std::string_view faultName(Fault fault)
 std::optional<Fault> faultNamed(std::string_view name)
 {
     for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
-                        Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow})
+                        Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow, Fault::Cut})
         if (faultName(fault) == name)
             return fault;
     return std::nullopt;
@@ -396,7 +397,7 @@ struct Sandbox::Impl {
     struct FaultRule {
         Fault fault = Fault::Close;
         int times = -1; // negative: every time
-        double kilobytesPerSecond = Sandbox::kSlowLinkRate; // Fault::Slow
+        double kilobytesPerSecond = Sandbox::kSlowLinkRate; // Fault::Slow; Fault::Cut's, 0 for at once
     };
     std::map<RouteKey, FaultRule> faults; // under routeMutex
 
@@ -428,9 +429,10 @@ struct Sandbox::Impl {
     // A picture is named by its bytes (ETag), and a part of it is sent as a
     // part (206) when the request asks for one of that version.
     static void answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body);
-    // Writes `body` at `kilobytesPerSecond`; ends early when the server stops.
-    void sendSlowly(httplib::Response& res, std::string body, const std::string& contentType,
-                    double kilobytesPerSecond);
+    // Writes `body` at `kilobytesPerSecond` (0: at once); ends early when
+    // the server stops, or half-way through the answer when `cut`.
+    void sendPaced(httplib::Response& res, std::string body, const std::string& contentType,
+                   double kilobytesPerSecond, bool cut);
 };
 
 std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string& method,
@@ -449,31 +451,36 @@ std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string
     return std::nullopt;
 }
 
-void Sandbox::Impl::sendSlowly(httplib::Response& res, std::string body, const std::string& contentType,
-                               double kilobytesPerSecond)
+void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const std::string& contentType,
+                              double kilobytesPerSecond, bool cut)
 {
     using Clock = std::chrono::steady_clock;
     const double bytesPerSecond = kilobytesPerSecond * 1000;
     // A fiftieth of a second's worth at a time, as a link's packets come.
-    const auto piece = static_cast<std::size_t>(std::max(1.0, bytesPerSecond / 50));
+    const auto piece = bytesPerSecond > 0 ? static_cast<std::size_t>(std::max(1.0, bytesPerSecond / 50))
+                                          : std::size_t{64} << 10;
     auto shared = std::make_shared<const std::string>(std::move(body));
     const auto size = shared->size();
     res.set_content_provider(
         size, contentType,
-        [this, shared, piece, bytesPerSecond, start = std::optional<Clock::time_point>(), first = std::size_t{0}](
-            std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
+        [this, shared, piece, bytesPerSecond, cut, size, start = std::optional<Clock::time_point>(),
+         first = std::size_t{0}](std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
             if (!start) {
                 start = Clock::now();
                 first = offset; // a part asked for starts past 0
             }
-            const auto due = *start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                          static_cast<double>(offset - first) / bytesPerSecond));
-            {
+            // The length told stays the whole answer's: the connection closes short of it.
+            const std::size_t end = cut ? first + (size - first) / 2 : size;
+            if (offset >= end)
+                return false;
+            if (bytesPerSecond > 0) {
+                const auto due = *start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
+                                              static_cast<double>(offset - first) / bytesPerSecond));
                 std::unique_lock lock(holdMutex);
                 if (holdCv.wait_until(lock, due, [&] { return stopping; }))
                     return false;
             }
-            return sink.write(shared->data() + offset, std::min(piece, length));
+            return sink.write(shared->data() + offset, std::min({piece, length, end - offset}));
         });
 }
 
@@ -669,8 +676,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         res.set_header(k, v);
     if (reply.status == 200 && reply.contentType.starts_with("image/"))
         answerRanges(req, res, reply.body);
-    if (fault == Fault::Slow)
-        sendSlowly(res, std::move(reply.body), reply.contentType, rate);
+    if (fault == Fault::Slow || fault == Fault::Cut)
+        sendPaced(res, std::move(reply.body), reply.contentType, rate, fault == Fault::Cut);
     else
         res.set_content(reply.body, reply.contentType);
 }
@@ -900,7 +907,7 @@ void Sandbox::injectFault(Service service, std::string method, std::string path,
     if (times == 0)
         impl_->faults.erase(key);
     else
-        impl_->faults[key] = Impl::FaultRule{fault, times};
+        impl_->faults[key] = Impl::FaultRule{fault, times, fault == Fault::Cut ? 0 : kSlowLinkRate};
 }
 
 void Sandbox::injectSlowLink(Service service, std::string method, std::string path, double kilobytesPerSecond,
@@ -937,7 +944,7 @@ bool Sandbox::injectFault(std::string_view spec)
         return false;
     const auto service = serviceFromName(route.substr(0, first));
     const std::string method(route.substr(first + 1, second - first - 1));
-    // Only the slow link takes a figure: its rate.
+    // Only the slow link and the cut one take a figure: a rate.
     double rate = 0;
     if (const auto colon = kind.find(':'); colon != std::string_view::npos) {
         const std::string figure(kind.substr(colon + 1));
@@ -948,12 +955,16 @@ bool Sandbox::injectFault(std::string_view spec)
         kind = kind.substr(0, colon);
     }
     const auto fault = faultNamed(kind);
-    if (!service || method.empty() || !fault || second + 1 >= route.size() || (fault == Fault::Slow) != (rate > 0))
+    if (!service || method.empty() || !fault || second + 1 >= route.size() || (fault == Fault::Slow && !(rate > 0)) ||
+        (fault != Fault::Slow && fault != Fault::Cut && rate > 0))
         return false;
     std::string path(route.substr(second + 1));
-    if (fault == Fault::Slow)
+    if (fault == Fault::Slow) {
         injectSlowLink(*service, method, std::move(path), rate, times);
-    else
+    } else if (fault == Fault::Cut) {
+        std::lock_guard lock(impl_->routeMutex);
+        impl_->faults[Impl::RouteKey{*service, method, routeKey(std::move(path))}] = Impl::FaultRule{*fault, times, rate};
+    } else
         injectFault(*service, method, std::move(path), *fault, times);
     return true;
 }

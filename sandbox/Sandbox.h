@@ -105,9 +105,11 @@ enum class Fault {
     WrongType,      // the handler acts; its answer goes as text/plain
     Stall,          // the handler acts; its answer is held back like a held reply
     Slow,           // the handler acts; its answer goes as over a slow link (see injectSlowLink)
+    Cut,            // the handler acts; its answer declares its whole length, and the connection
+                    // closes once half of it went (a phone's link dropping), at a slow link's rate if given
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
-// "wrong-type", "stall", "slow".
+// "wrong-type", "stall", "slow", "cut".
 std::string_view faultName(Fault fault);
 std::optional<Fault> faultNamed(std::string_view name);
 
@@ -177,7 +179,8 @@ public:
     static constexpr double kSlowLinkRate = 500;
     // "SERVICE:METHOD:PATH=FAULT" with an optional "*TIMES" after the fault
     // ("community:POST:post/reply=close*1"); the slow link names its rate
-    // in kB/s ("community:GET:images/*=slow:500"). False when the text
+    // in kB/s ("community:GET:images/*=slow:500"), and so may the cut one
+    // ("community:GET:images/*=cut:500*1"). False when the text
     // does not read so, and nothing changes.
     bool injectFault(std::string_view spec);
     void clearFaults();

@@ -21,8 +21,9 @@ void usage()
                  "Serves the account, content and community services on ADDR:N (default 127.0.0.1, a free\n"
                  "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM.\n"
                  "--fault makes a route misbehave (every time, or TIMES times): close, reset, close-unhandled,\n"
-                 "server-error, garbage, truncated, wrong-type, stall, or slow:N (its answers at N kB/s per\n"
-                 "connection); e.g. community:POST:post/reply=close, community:GET:images/*=slow:500.\n");
+                 "server-error, garbage, truncated, wrong-type, stall, slow:N (its answers at N kB/s per\n"
+                 "connection), or cut[:N] (its answers close half-way, at N kB/s if given); e.g.\n"
+                 "community:POST:post/reply=close, community:GET:images/*=slow:500.\n");
 }
 
 } // namespace

@@ -406,6 +406,8 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
         {Fault::Truncated, true, true, 200, false, "application/json"},
         {Fault::WrongType, true, true, 200, true, "text/plain; charset=utf-8"},
         {Fault::Slow, true, true, 200, true, "application/json"},
+        // Its length told whole, half sent: no answer a client may take.
+        {Fault::Cut, true, false, 0, false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -450,13 +452,15 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
     for (const char* bad : {"", "community:POST:post/reply", "community:POST:post/reply=crash", "shop:GET:x=close",
                             "community:POST=close", "community::x=close", "community:GET:=close",
                             "community:GET:x=close*0", "community:GET:x=close*two", "community:GET:x=slow",
-                            "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5"})
+                            "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5",
+                            "community:GET:x=cut:0"})
         EXPECT_FALSE(server.injectFault(bad)) << bad;
     EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
 
     // Every time, on a content route named by its query, and for two requests.
     ASSERT_TRUE(server.injectFault("content:GET:index.php?m=test&c=index&a=ping=server-error"));
     ASSERT_TRUE(server.injectFault("community:GET:test/ping=wrong-type*2"));
+    ASSERT_TRUE(server.injectFault("community:GET:test/echo=cut:500*1"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 500);
     EXPECT_EQ(client().Get("/content/index.php?m=test&c=index&a=echo")->status, 200);
