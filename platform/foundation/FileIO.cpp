@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <utility>
 
 namespace fnd {
 
@@ -123,6 +125,69 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
     }
     logWarning(what + " set aside as " + aside.filename().string());
     return aside;
+}
+
+std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string* problem)
+{
+    auto refuse = [&](std::string reason) -> std::optional<MappedFile> {
+        if (problem)
+            *problem = std::move(reason);
+        return std::nullopt;
+    };
+    if (problem)
+        problem->clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return refuse(std::strerror(errno));
+    }
+    struct stat info {};
+    std::optional<MappedFile> mapped;
+    if (::fstat(fd, &info) != 0) {
+        mapped = refuse(std::strerror(errno));
+    } else if (!S_ISREG(info.st_mode)) {
+        mapped = refuse("not a regular file");
+    } else if (info.st_size <= 0) {
+        mapped = refuse("empty");
+    } else if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        mapped = refuse("larger than " + std::to_string(maxBytes) + " bytes");
+    } else {
+        const auto size = static_cast<std::size_t>(info.st_size);
+        void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        if (data == MAP_FAILED) {
+            mapped = refuse(std::strerror(errno));
+        } else {
+            // Read in order, most of it once.
+            ::madvise(data, size, MADV_SEQUENTIAL);
+            mapped = MappedFile(data, size);
+        }
+    }
+    ::close(fd);
+    return mapped;
+}
+
+MappedFile::MappedFile(MappedFile&& other) noexcept
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+{
+}
+
+MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
+{
+    if (this != &other) {
+        if (data_)
+            ::munmap(data_, size_);
+        data_ = std::exchange(other.data_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+    }
+    return *this;
+}
+
+MappedFile::~MappedFile()
+{
+    if (data_)
+        ::munmap(data_, size_);
 }
 
 std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t maxBytes,

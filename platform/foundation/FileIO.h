@@ -39,6 +39,29 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
 std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t maxBytes,
                                           std::string* problem = nullptr);
 
+// A file's bytes mapped read-only: pages are read as they are touched and
+// dropped by the system under pressure, so a large file never waits whole in
+// memory. Move-only; unmapped as it goes.
+class MappedFile {
+public:
+    // None when the file is missing, and none with `problem` (when given)
+    // saying why when it is empty, larger than `maxBytes`, no regular file
+    // or cannot be mapped.
+    static std::optional<MappedFile> open(const std::filesystem::path& path, std::size_t maxBytes,
+                                          std::string* problem = nullptr);
+    MappedFile(MappedFile&& other) noexcept;
+    MappedFile& operator=(MappedFile&& other) noexcept;
+    MappedFile(const MappedFile&) = delete;
+    MappedFile& operator=(const MappedFile&) = delete;
+    ~MappedFile();
+    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+
+private:
+    MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
+    void* data_ = nullptr;
+    std::size_t size_ = 0;
+};
+
 // One of the app home's own files (settings, preferences, the session
 // archive, the keychain...), read whole only when it is at most `maxBytes`
 // long. None when it is missing. A file that is larger, is no regular file or

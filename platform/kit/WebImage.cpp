@@ -1,5 +1,7 @@
 #include "platform/kit/WebImage.h"
 #include "platform/kit/internal/DecodeThreads.h"
+#include "platform/kit/internal/DiskLedger.h"
+#include "platform/kit/internal/PictureDownloads.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
@@ -7,24 +9,16 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FrontScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QPointer>
-#include <QtCore/QUrl>
-#include <QtNetwork/QNetworkAccessManager>
-#include <QtNetwork/QNetworkReply>
-#include <QtNetwork/QNetworkRequest>
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <list>
 #include <map>
 #include <set>
@@ -33,19 +27,14 @@
 #include <utility>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 namespace kit {
 
 namespace {
 
-constexpr int kTimeoutMilliseconds = 15000;
-// How far into a download its header is looked for: a camera's JPEG gives
-// its size after its thumbnail, within 64 KB.
-constexpr qint64 kHeaderBytes = 128 * 1024;
+using detail::DiskLedger;
+using detail::PictureDownloads;
+using detail::PictureHeader;
+using detail::PictureRank;
 
 fnd::Error imageError(long code, std::string message)
 {
@@ -80,8 +69,6 @@ double scaleForURL(const std::string& url)
 
 fnd::Error refusedError() { return imageError(kWebImageErrorRefused, "the image was refused before decoding"); }
 
-ui::Size pixelSizeOf(const std::string& bytes) { return ui::Image::pixelSizeOfBytes(bytes); }
-
 // What a decoded picture holds in memory.
 std::size_t decodedBytes(const ui::Image& image)
 {
@@ -95,16 +82,11 @@ std::size_t decodedBytes(const ui::Image& image)
     return total;
 }
 
-// ---- the default fetcher over HTTP(S) ---------------------------------------------
-
 void endPictureWork();
 
-enum class Header { Unknown, Wanted, Refused };
-Header headerArrived(const std::string& url, std::string_view bytesSoFar);
-
-// The network manager's thread and the decode threads end when the Qt
-// application object goes, inside main(): left running past it, a thread
-// meets the libraries' globals as the process exits.
+// The downloads and the decode threads end when the Qt application object
+// goes, inside main(): left running past it, a thread meets the libraries'
+// globals as the process exits.
 void endWithTheApplication()
 {
     static bool registered = false;
@@ -115,226 +97,33 @@ void endWithTheApplication()
         });
 }
 
-QNetworkAccessManager*& managerSlot()
-{
-    static QNetworkAccessManager* manager = nullptr;
-    return manager;
-}
+// ---- the default fetcher: into the cache file -------------------------------------
 
-QNetworkAccessManager& network()
-{
-    auto*& manager = managerSlot();
-    if (!manager) {
-        manager = new QNetworkAccessManager();
-        endWithTheApplication();
-    }
-    return *manager;
-}
+PictureHeader headerArrived(const std::string& url, std::string_view bytesSoFar);
+PictureRank rankOf(const std::string& url);
 
-// ---- downloads cut part-way, kept to go on from -----------------------------------
-
-// What a cut download had, with what the server named that version by (a
-// strong ETag, else Last-Modified): fetched again, it goes on from there if
-// the server still has that version. A few photos' worth, the oldest out;
-// on a slow link what arrives before a member leaves is far less.
-constexpr std::size_t kMostPartBytes = 16 * 1048576;
-
-struct Part {
-    std::string bytes;
-    QByteArray version;
-};
-
-std::list<std::pair<std::string, Part>>& parts()
-{
-    static std::list<std::pair<std::string, Part>> kept;
-    return kept;
-}
-
-std::optional<Part> takePart(const std::string& url)
-{
-    auto& kept = parts();
-    const auto it = std::find_if(kept.begin(), kept.end(), [&](const auto& p) { return p.first == url; });
-    if (it == kept.end())
-        return std::nullopt;
-    Part part = std::move(it->second);
-    kept.erase(it);
-    return part;
-}
-
-void keepPart(const std::string& url, Part part)
-{
-    if (part.bytes.empty() || part.version.isEmpty() || part.bytes.size() > kMostPartBytes)
-        return;
-    auto& kept = parts();
-    takePart(url);
-    std::size_t total = part.bytes.size();
-    for (const auto& p : kept)
-        total += p.second.bytes.size();
-    for (; total > kMostPartBytes; kept.pop_front())
-        total -= kept.front().second.bytes.size();
-    kept.emplace_back(url, std::move(part));
-}
-
-void dropParts() { parts().clear(); }
-
-class QtFetchToken : public ImageFetchToken {
+class FileFetchToken : public ImageFetchToken {
 public:
-    QPointer<QNetworkReply> reply;
-    std::string url;
-    // What has arrived, taken from the reply as it comes: the reply keeps no
-    // buffer of its own, and the whole picture is handed on without a copy.
-    // A download going on from a cut one starts with what that had.
-    std::string body;
-    std::size_t resumedFrom = 0; // bytes asked not to be sent again
-    QByteArray version;          // the server's name for what `body` is of
-    bool keepable = false;       // `body` is a start of the picture `version` names
-    bool tooLarge = false;
-    bool sized = false; // its header was read, or as much as is looked at
-    // The download started again whole when the server could not go on.
-    std::shared_ptr<ImageFetchToken> again;
-
-    // Cut by whoever waited for it: what arrived is kept to go on from.
-    void cancel() override
-    {
-        if (again)
-            again->cancel();
-        if (!reply)
-            return;
-        if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
-            take(*reply);
-        if (keepable && !tooLarge)
-            keepPart(url, Part{std::move(body), version});
-        reply->abort();
-    }
-    // Appends what the reply has; room for all of it is taken at once when
-    // its length is told.
-    void take(QNetworkReply& from)
-    {
-        if (!std::exchange(answered_, true))
-            answer(from);
-        const qint64 available = from.bytesAvailable();
-        if (available <= 0)
-            return;
-        const std::size_t had = body.size();
-        body.resize(had + static_cast<std::size_t>(available));
-        const qint64 got = from.read(body.data() + had, available);
-        body.resize(had + static_cast<std::size_t>(std::max<qint64>(got, 0)));
-    }
+    explicit FileFetchToken(PictureDownloads::Id id) : id_(id) {}
+    // What arrived is kept to go on from.
+    void cancel() override { PictureDownloads::shared().cancel(id_); }
 
 private:
-    // The reply's first word: anything but the rest of the version asked
-    // for (the server sent it whole, or another) replaces what was kept.
-    void answer(QNetworkReply& from)
-    {
-        const int status = from.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (resumedFrom > 0) {
-            const QByteArray from206 = "bytes " + QByteArray::number(static_cast<qulonglong>(resumedFrom)) + "-";
-            if (status != 206 || !from.rawHeader("Content-Range").startsWith(from206)) {
-                body.clear();
-                resumedFrom = 0;
-            }
-        }
-        const QByteArray etag = from.rawHeader("ETag");
-        version = !etag.isEmpty() && !etag.startsWith("W/") ? etag : from.rawHeader("Last-Modified");
-        keepable = (status == 200 || (status == 206 && resumedFrom > 0)) && !version.isEmpty();
-        const qint64 length = from.header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (length > 0 && static_cast<std::size_t>(length) + body.size() <= net::kMaxReplyBytes)
-            body.reserve(body.size() + static_cast<std::size_t>(length));
-    }
-
-    bool answered_ = false;
+    PictureDownloads::Id id_;
 };
 
-std::shared_ptr<ImageFetchToken> fetchOverHTTP(const std::string& url, ImageFetchDone done)
+std::shared_ptr<ImageFetchToken> fetchIntoCacheFile(const std::string& url, ImageFetchDone done)
 {
-    QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
-    QString scheme = qurl.scheme().toLower();
-    if (!qurl.isValid() || (scheme != "http" && scheme != "https") || qurl.host().isEmpty()) {
-        fnd::RunLoop::main().post([done = std::move(done)] {
-            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1002, "not an http or https address"});
-        });
-        return nullptr;
-    }
-    QNetworkRequest request(qurl);
-    request.setTransferTimeout(kTimeoutMilliseconds);
-    request.setRawHeader("Accept", "image/*,*/*;q=0.8");
-    auto token = std::make_shared<QtFetchToken>();
-    token->url = url;
-    if (auto part = takePart(url)) {
-        token->resumedFrom = part->bytes.size();
-        token->body = std::move(part->bytes);
-        token->version = part->version;
-        token->keepable = true;
-        request.setRawHeader("Range", "bytes=" + QByteArray::number(static_cast<qulonglong>(token->resumedFrom)) + "-");
-        request.setRawHeader("If-Range", token->version);
-    }
-    const bool resuming = token->resumedFrom > 0;
-    QNetworkReply* reply = network().get(request);
-    token->reply = reply;
-    // An image is held whole in memory: one past the reply limit is dropped as it arrives.
-    std::weak_ptr<QtFetchToken> weakToken = token;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, weakToken](qint64 received, qint64 total) {
-        constexpr auto limit = static_cast<qint64>(net::kMaxReplyBytes);
-        auto token = weakToken.lock();
-        const auto before = static_cast<qint64>(token ? token->resumedFrom : 0);
-        if (received + before <= limit && total + before <= limit)
-            return;
-        if (token)
-            token->tooLarge = true;
-        reply->abort();
-    });
-    // Its header is read as it comes: a picture no request draws is not downloaded whole.
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [reply, weakToken, url] {
-        auto token = weakToken.lock();
-        if (!token)
-            return;
-        token->take(*reply);
-        if (token->sized)
-            return;
-        const std::string_view start =
-            std::string_view(token->body).substr(0, static_cast<std::size_t>(kHeaderBytes));
-        const Header header = headerArrived(url, start);
-        token->sized = header != Header::Unknown || start.size() >= static_cast<std::size_t>(kHeaderBytes);
-        if (header == Header::Refused)
-            reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply, weakToken, resuming, url, done = std::move(done)]() mutable {
-        int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        auto error = reply->error();
-        reply->deleteLater();
-        auto token = weakToken.lock();
-        // Nothing left to go on from where the kept part ends: whole again.
-        if (resuming && status == 416 && token) {
-            token->again = fetchOverHTTP(url, std::move(done));
-            return;
-        }
-        if (token && token->tooLarge) {
-            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1103,
-                                          "the image is larger than " + std::to_string(net::kMaxReplyBytes >> 20) + " MiB"});
-            return;
-        }
-        if (error == QNetworkReply::OperationCanceledError) {
-            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -999, "cancelled"});
-            return;
-        }
-        if (error != QNetworkReply::NoError && status == 0) {
-            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, reply->errorString().toStdString()});
-            return;
-        }
-        if (status < 200 || status > 299) {
-            done(std::nullopt, fnd::Error{"HTTPResponseSerialization", -1011,
-                                          "status " + std::to_string(status)});
-            return;
-        }
-        if (!token) {
-            const QByteArray body = reply->readAll();
-            done(std::string(body.constData(), static_cast<std::size_t>(body.size())), std::nullopt);
-            return;
-        }
-        token->take(*reply);
-        done(std::move(token->body), std::nullopt);
-    });
-    return token;
+    detail::PictureFetch fetch;
+    fetch.url = url;
+    fetch.file = ImageCache::shared().diskPath(url);
+    fetch.rank = [url] { return rankOf(url); };
+    fetch.header = [url](std::string_view start) { return headerArrived(url, start); };
+    fetch.done = [done = std::move(done)](std::optional<fnd::Error> error) {
+        if (done)
+            done(std::nullopt, std::move(error)); // no error: whole in its cache file
+    };
+    return std::make_shared<FileFetchToken>(PictureDownloads::shared().start(std::move(fetch)));
 }
 
 ImageFetcher& fetcherSlot()
@@ -353,35 +142,28 @@ DecodeThreads& decodeThreads()
     return *threads;
 }
 
-// A picture's bytes from the disk or a download, with the size its header
-// tells, read on a decode thread.
+// A picture's file from the disk or a download, with the size its header
+// tells, read on the lookup thread.
 struct Arrived {
-    std::optional<std::string> bytes;
+    bool readable = false;
     ui::Size source;
     std::string problem; // why a cached file was removed, if it was
 };
 
-Arrived measured(std::string bytes)
-{
-    Arrived arrived;
-    arrived.source = pixelSizeOf(bytes);
-    arrived.bytes = std::move(bytes);
-    return arrived;
-}
-
 // A file that cannot serve is removed: the picture is fetched again.
-Arrived readCachedFile(const std::filesystem::path& path)
+Arrived readCachedFile(const std::filesystem::path& path, bool used)
 {
-    // No download past the reply limit is kept: a larger file is none of ours.
     std::string problem;
-    auto bytes = fnd::readFileWithin(path, net::kMaxReplyBytes, &problem);
-    if (bytes)
-        return measured(std::move(*bytes));
-    if (!problem.empty())
-        ImageCache::shared().removeDiskFile(path.string());
-    return {std::nullopt, {}, problem};
+    auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
+    if (!file) {
+        if (!problem.empty())
+            ImageCache::shared().removeDiskFile(path.string());
+        return {false, {}, problem};
+    }
+    if (used)
+        DiskLedger::shared().use(path);
+    return {true, ui::Image::pixelSizeOfBytes(file->bytes()), {}};
 }
-
 // ---- loads ---------------------------------------------------------------------
 
 // A request's sizing, asked once for a source size: the memory, the disk
@@ -407,6 +189,7 @@ struct Waiter {
     ImageCompletion completion;
     ImageSizing sizing;
     unsigned options = 0;
+    std::weak_ptr<const ui::View> shownIn; // where it is drawn, if a view says
     std::optional<ui::Size> decoded; // the size its own decode has, once its sizing was asked
 };
 
@@ -423,6 +206,7 @@ struct Load {
     std::shared_ptr<ImageFetchToken> token;
     bool toDisk = false;
     bool sized = false; // its download's header was read and the requests asked
+    bool fetched = false; // downloaded once already: a file gone meanwhile fails it
 };
 
 std::map<std::string, Load>& loads()
@@ -480,7 +264,7 @@ void download(const std::string& url, Load& load);
 
 // The picture decoded for the load's requests, then kept.
 void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
-                  bool kept, bool tooLarge)
+                  bool tooLarge, bool missing)
 {
     auto& all = loads();
     auto it = all.find(url);
@@ -499,9 +283,11 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
                 serve(url, std::move(w));
         return;
     }
-    if (!image && from == ImageCacheType::Disk) {
-        // Set aside for good (the decode thread removed it): the picture is fetched again.
-        fnd::logWarning("a cached image was undecodable: removed");
+    if (!image && (from == ImageCacheType::Disk || (missing && !it->second.fetched))) {
+        // Removed for good (the decode thread removed it, or the disk's bound
+        // took it meanwhile): the picture is fetched again.
+        if (!missing)
+            fnd::logWarning("a cached image was undecodable: removed");
         Load& load = it->second;
         for (Waiter& w : load.late)
             load.waiters.push_back(std::move(w));
@@ -518,8 +304,6 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         complete(done.late, {}, error, from, url);
         return;
     }
-    if (!kept)
-        fnd::logWarning("could not keep a downloaded image on disk");
     failedURLs().erase(url);
     ImageCache::shared().store(image, {}, url, false, source);
     // A request that draws it smaller than this share is decoded again at its
@@ -541,37 +325,40 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
             serve(url, std::move(w));
 }
 
-// Decoded on a decode thread, where downloaded bytes are kept on disk once
-// they decode, and a cached file that does not is removed.
-void decodeFor(const std::string& url, Load& load, std::string bytes, ui::Size source, double factor,
-               ImageCacheType from)
+// Decoded on a decode thread from its file, read as the decode goes: a
+// file that is no picture is removed, and so is a download kept out of the
+// disk cache once decoded.
+void decodeFor(const std::string& url, Load& load, ui::Size source, double factor, ImageCacheType from)
 {
     load.stage = Load::Stage::Decode;
     const std::string path = ImageCache::shared().diskPath(url);
-    const bool keep = from == ImageCacheType::None && load.toDisk;
-    decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, bytes = std::move(bytes), source, factor, from, path, keep] {
+    const bool drop = from == ImageCacheType::None && !load.toDisk;
+    decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, drop] {
+        std::string problem;
+        auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         // The decode waits for its memory once its header told how much.
         std::shared_ptr<DecodeThreads::Hold> held;
         bool dropped = false;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
-        ui::Image image = ui::Image::fromBytes(bytes, scaleForURL(url), factor > 0 ? factor : 1, &failure,
-                                               [&](std::size_t peak) {
-                                                   held = decodeThreads().hold(peak);
-                                                   dropped = !held;
-                                                   return !dropped;
-                                               });
+        ui::Image image;
+        if (file)
+            image = ui::Image::fromBytes(file->bytes(), scaleForURL(url), factor > 0 ? factor : 1, &failure,
+                                         [&](std::size_t peak) {
+                                             held = decodeThreads().hold(peak);
+                                             dropped = !held;
+                                             return !dropped;
+                                         });
+        file.reset();
         if (dropped)
             return; // dropped meanwhile
         if (held)
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
-        bool kept = true;
-        if (!image && !tooLarge && from == ImageCacheType::Disk)
+        const bool missing = !file && problem.empty() && failure == ui::DecodeFailure::None && !image;
+        if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
-        else if ((image || tooLarge) && keep)
-            kept = ImageCache::shared().writeDiskFile(path, bytes);
-        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, kept, tooLarge, held]() mutable {
-            finishDecode(url, id, std::move(image), source, from, kept, tooLarge);
+        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, tooLarge, missing, held]() mutable {
+            finishDecode(url, id, std::move(image), source, from, tooLarge, missing);
         });
     });
 }
@@ -584,22 +371,30 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
         return; // reset meanwhile
     if (!arrived.problem.empty())
         fnd::logWarning("a cached image was " + arrived.problem + ": removed");
-    if (!arrived.bytes) {
+    if (!arrived.readable) {
+        if (load->fetched) {
+            // The download's file went before it was read (the disk's bound).
+            Load done = std::move(*load);
+            loads().erase(url);
+            complete(done.waiters, {}, imageError(kWebImageErrorUndecodable, "the downloaded data is gone"), from, url);
+            return;
+        }
         download(url, *load);
         return;
     }
     double factor = 0;
     const auto refused = takeRefused(*load, arrived.source, factor);
     if (!load->waiters.empty()) {
-        decodeFor(url, *load, std::move(*arrived.bytes), arrived.source, factor, from);
+        decodeFor(url, *load, arrived.source, factor, from);
     } else {
         // Every request left meanwhile: a download is kept on disk only, for
-        // the next one. Refused by those still there, the address is fine
-        // and a cached file stays: a later request may take it.
-        if (from == ImageCacheType::None && refused.empty()) {
+        // the next one (unless kept out of it). Refused by those still
+        // there, the address is fine and a cached file stays: a later
+        // request may take it.
+        if (from == ImageCacheType::None && refused.empty())
             failedURLs().erase(url);
-            ImageCache::shared().store({}, *arrived.bytes, url, load->toDisk);
-        }
+        if (from == ImageCacheType::None && (!refused.empty() || !load->toDisk))
+            ImageCache::shared().removeDiskFile(ImageCache::shared().diskPath(url));
         loads().erase(url);
     }
     complete(refused, {}, refusedError(), from, url);
@@ -623,53 +418,94 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
     if (it == all.end() || it->second.id != id)
         return; // reset meanwhile
     it->second.token.reset();
+    it->second.fetched = true;
+    const std::filesystem::path path = ImageCache::shared().diskPath(url);
     if (bytes) {
-        measure(url, id, ImageCacheType::None,
-                [bytes = std::make_shared<std::string>(std::move(*bytes))] { return measured(std::move(*bytes)); });
+        // A fetcher that hands over bytes: they go to the file first.
+        measure(url, id, ImageCacheType::None, [path, bytes = std::make_shared<std::string>(std::move(*bytes))] {
+            if (bytes->empty() || !ImageCache::shared().writeDiskFile(path.string(), *bytes))
+                return Arrived{};
+            std::string().swap(*bytes);
+            return readCachedFile(path, false);
+        });
+        return;
+    }
+    if (!error) {
+        measure(url, id, ImageCacheType::None, [path] { return readCachedFile(path, false); });
         return;
     }
     Load done = std::move(it->second);
     all.erase(it);
-    if (!error)
-        error = imageError(kWebImageErrorUndecodable, "no data");
-    if (error->code != -999)
+    // A link that dropped or stalled says nothing of the picture: the next
+    // request for it asks again (for the rest of what arrived).
+    const bool linkFailed = error->domain == net::kURLErrorDomain &&
+                            (error->code == net::kErrorCancelled || error->code == net::kErrorTimedOut ||
+                             error->code == net::kErrorCannotConnect || error->code == net::kErrorConnectionLost ||
+                             error->code == net::kErrorNotConnected);
+    if (!linkFailed)
         failedURLs().insert(url);
     complete(done.waiters, {}, error, ImageCacheType::None, url);
 }
 
 // A download's header gives the picture's size: each request waiting is
 // asked how it draws it (once: the arrival asks the same answer again).
-Header headerArrived(const std::string& url, std::string_view bytesSoFar)
+PictureHeader headerArrived(const std::string& url, std::string_view bytesSoFar)
 {
     auto it = loads().find(url);
     if (it == loads().end() || it->second.stage != Load::Stage::Download || it->second.sized)
-        return Header::Wanted;
+        return PictureHeader::Wanted;
     ui::HeaderState state = ui::HeaderState::Known;
     const ui::Size source = ui::Image::pixelSizeOfBytes(bytesSoFar, &state);
     Load& load = it->second;
     if (state == ui::HeaderState::Partial)
-        return Header::Unknown;
+        return PictureHeader::Unknown;
     load.sized = true;
     // A broken header is looked at no more: its decode fails as any
     // undecodable reply does.
     if (state == ui::HeaderState::Malformed)
-        return Header::Wanted;
+        return PictureHeader::Wanted;
     bool wanted = false;
     for (Waiter& w : load.waiters)
         wanted = (!w.operation->isCancelled() && w.sizing(source)) || wanted;
     if (wanted || load.waiters.empty())
-        return Header::Wanted;
+        return PictureHeader::Wanted;
     Load done = std::move(load);
     loads().erase(it);
     if (done.token)
         done.token->cancel();
     complete(done.waiters, {}, refusedError(), ImageCacheType::None, url);
-    return Header::Refused;
+    return PictureHeader::Refused;
+}
+
+// A download goes first when a request waiting for it is drawn on the
+// front screen, and last when every one is drawn where nobody sees it (a
+// screen covered, or out of the window).
+PictureRank rankOf(const std::string& url)
+{
+    auto it = loads().find(url);
+    if (it == loads().end())
+        return PictureRank::Unknown;
+    const auto front = ui::frontViewController();
+    const auto frontView = front ? front->viewIfLoaded() : nullptr;
+    PictureRank rank = PictureRank::Behind;
+    bool any = false;
+    for (const Waiter& w : it->second.waiters) {
+        if (w.operation->isCancelled())
+            continue;
+        any = true;
+        const auto view = w.shownIn.lock();
+        if (!view || !frontView)
+            rank = PictureRank::Unknown;
+        else if (view->window() && view->isDescendantOf(frontView.get()))
+            return PictureRank::Front;
+    }
+    return any ? rank : PictureRank::Unknown;
 }
 
 void download(const std::string& url, Load& load)
 {
     load.stage = Load::Stage::Download;
+    load.sized = false;
     auto fetch = fetcherSlot() ? fetcherSlot() : defaultImageFetcher();
     const std::uint64_t id = load.id;
     auto token = fetch(url, [url, id](std::optional<std::string> bytes, std::optional<fnd::Error> error) {
@@ -695,6 +531,12 @@ void enqueue(const std::string& url, Waiter waiter)
         return;
     }
     endWithTheApplication();
+    // What earlier sessions left is counted off this thread, once.
+    static std::filesystem::path listed;
+    if (const auto folder = diskFolder(); folder != listed) {
+        listed = folder;
+        decodeThreads().submit(DecodeThreads::Lookup, [folder] { DiskLedger::shared().list(folder); });
+    }
     Load& load = all[url];
     load.id = ++lastId;
     load.toDisk = toDisk;
@@ -705,7 +547,7 @@ void enqueue(const std::string& url, Waiter waiter)
         download(url, load);
         return;
     }
-    measure(url, load.id, ImageCacheType::Disk, [path = std::move(path)] { return readCachedFile(path); });
+    measure(url, load.id, ImageCacheType::Disk, [path = std::move(path)] { return readCachedFile(path, true); });
 }
 
 // From the memory at once when it holds the picture as large as the request
@@ -741,50 +583,11 @@ void cancelLoads()
     decodeThreads().settle();
 }
 
-// Descriptors the kernel makes readable as each thread of this process
-// named `name` ends; none for a thread whose end it cannot tell.
-std::vector<int> threadEnds(std::string_view name)
-{
-    constexpr unsigned kThreadDescriptor = O_EXCL; // pidfd_open's PIDFD_THREAD (Linux 6.9)
-    std::vector<int> ends;
-    std::error_code ec;
-    for (std::filesystem::directory_iterator it("/proc/self/task", ec), end; !ec && it != end; it.increment(ec)) {
-        std::ifstream comm(it->path() / "comm");
-        std::string named;
-        if (!std::getline(comm, named) || named != name)
-            continue;
-        const auto thread = static_cast<pid_t>(std::atoi(it->path().filename().c_str()));
-        if (const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, thread, kThreadDescriptor)); descriptor >= 0)
-            ends.push_back(descriptor);
-    }
-    return ends;
-}
-
-// Waits until each end is told, or the deadline.
-void awaitEnds(const std::vector<int>& ends, std::chrono::steady_clock::time_point deadline)
-{
-    for (const int end : ends) {
-        pollfd ended{end, POLLIN, 0};
-        int left = 0;
-        do
-            left = static_cast<int>(std::max<std::int64_t>(
-                0, std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count()));
-        while (::poll(&ended, 1, left) < 0 && errno == EINTR);
-        ::close(end);
-    }
-}
-
 void endPictureWork()
 {
     cancelLoads();
+    PictureDownloads::shared().cancelAll();
     decodeThreads().stop();
-    // The manager stops its thread's loop as it goes, and Qt then lets the
-    // thread end by itself, unjoined: for a moment it still runs its
-    // thread-local clean-up, where a program returning from main() meets it.
-    // It is looked for once the manager has gone (at times it was there only
-    // then), by Qt's name for it as Linux keeps it, cut to 15 letters.
-    delete std::exchange(managerSlot(), nullptr);
-    awaitEnds(threadEnds("QNetworkAccessM"), std::chrono::steady_clock::now() + std::chrono::seconds(5));
 }
 
 // ---- per-view requests -----------------------------------------------------------
@@ -879,7 +682,7 @@ void load(ui::View& view, unsigned slot, const std::optional<std::string>& url, 
         if (completion)
             completion(image, error, type, address);
     };
-    ImageManager::shared().loadImage(*url, options, done, std::move(sizing));
+    ImageManager::shared().loadImage(*url, options, done, std::move(sizing), &view);
 }
 
 } // namespace
@@ -1000,149 +803,18 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
         fnd::logWarning("could not keep a downloaded image on disk");
 }
 
-namespace {
-
-// What the disk cache holds, so it keeps within its bound: each file's
-// bytes, oldest kept first, read from the folder when first needed (what
-// earlier sessions left, by the time they were written). Files are kept and
-// removed on the decode threads and the main one.
-class DiskLedger {
-public:
-    static DiskLedger& shared()
-    {
-        static DiskLedger ledger;
-        return ledger;
-    }
-
-    bool write(const std::filesystem::path& file, std::string_view bytes)
-    {
-        // The write makes the cache's folders as needed. Whole but not synced:
-        // the disk waits would stall the main thread for each picture, and a
-        // picture lost to a power cut is fetched again.
-        if (!fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole))
-            return false;
-        std::lock_guard lock(mutex_);
-        readFolder(file.parent_path());
-        forget(file.filename().string());
-        order_.push_back(file.filename().string());
-        files_[order_.back()] = {bytes.size(), std::prev(order_.end())};
-        total_ += bytes.size();
-        trim(file.parent_path());
-        return true;
-    }
-
-    void remove(const std::filesystem::path& file)
-    {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        std::lock_guard lock(mutex_);
-        forget(file.filename().string());
-    }
-
-    // The folder went: what is kept from now on is counted afresh.
-    void clear(const std::filesystem::path& folder)
-    {
-        std::lock_guard lock(mutex_);
-        std::error_code ec;
-        std::filesystem::remove_all(folder, ec);
-        files_.clear();
-        order_.clear();
-        total_ = 0;
-        read_ = false;
-    }
-
-    void setLimit(const std::filesystem::path& folder, std::uint64_t bytes)
-    {
-        std::lock_guard lock(mutex_);
-        limit_ = bytes;
-        if (read_)
-            trim(folder);
-    }
-
-    std::uint64_t bytes(const std::filesystem::path& folder)
-    {
-        std::lock_guard lock(mutex_);
-        readFolder(folder);
-        return total_;
-    }
-
-private:
-    struct File {
-        std::uint64_t bytes = 0;
-        std::list<std::string>::iterator place;
-    };
-
-    // The cache's own files: named by their address's hash (a write not
-    // finished has a longer name).
-    static bool cacheName(const std::string& name)
-    {
-        return name.size() == 16 && std::all_of(name.begin(), name.end(), [](char c) {
-                   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-               });
-    }
-
-    void readFolder(const std::filesystem::path& folder)
-    {
-        if (std::exchange(read_, true))
-            return;
-        std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
-        std::error_code ec;
-        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            std::error_code sizeError, timeError;
-            const auto size = it->file_size(sizeError);
-            const auto written = it->last_write_time(timeError);
-            if (sizeError || timeError || !cacheName(name))
-                continue;
-            files_[name].bytes = size;
-            total_ += size;
-            found.emplace_back(written, name);
-        }
-        std::sort(found.begin(), found.end());
-        // Before any kept this session: older.
-        for (auto it = found.rbegin(); it != found.rend(); ++it) {
-            order_.push_front(it->second);
-            files_[it->second].place = order_.begin();
-        }
-    }
-
-    void forget(const std::string& name)
-    {
-        const auto it = files_.find(name);
-        if (it == files_.end())
-            return;
-        total_ -= it->second.bytes;
-        order_.erase(it->second.place);
-        files_.erase(it);
-    }
-
-    // The oldest go until the rest fit; the one just kept stays.
-    void trim(const std::filesystem::path& folder)
-    {
-        while (total_ > limit_ && order_.size() > 1) {
-            const std::string oldest = order_.front();
-            std::error_code ec;
-            std::filesystem::remove(folder / oldest, ec);
-            forget(oldest);
-        }
-    }
-
-    std::mutex mutex_;
-    bool read_ = false;
-    std::map<std::string, File> files_;
-    std::list<std::string> order_; // oldest first
-    std::uint64_t total_ = 0;
-    std::uint64_t limit_ = ImageCache::kDefaultDiskLimit;
-};
-
-} // namespace
-
 bool ImageCache::writeDiskFile(const std::string& path, std::string_view bytes)
 {
     return DiskLedger::shared().write(path, bytes);
 }
 
-void ImageCache::removeDiskFile(const std::string& path) { DiskLedger::shared().remove(path); }
+void ImageCache::removeDiskFile(const std::string& path)
+{
+    DiskLedger::shared().remove(path);
+    // What was kept to go on from is of that picture too.
+    DiskLedger::shared().remove(PictureDownloads::partPath(path));
+    DiskLedger::shared().remove(PictureDownloads::versionPath(path));
+}
 
 void ImageCache::setDiskLimit(std::uint64_t bytes) { DiskLedger::shared().setLimit(diskFolder(), bytes); }
 
@@ -1161,11 +833,7 @@ void ImageCache::clearMemory()
     bytes_ = 0;
 }
 
-void ImageCache::clearDisk()
-{
-    DiskLedger::shared().clear(diskFolder());
-    dropParts();
-}
+void ImageCache::clearDisk() { DiskLedger::shared().clear(diskFolder()); }
 
 std::size_t ImageCache::memoryCount() const { return memory_.size(); }
 
@@ -1182,13 +850,13 @@ void ImageCache::setMemoryLimit(std::size_t bytes)
 
 void setImageFetcher(ImageFetcher fetcher) { fetcherSlot() = std::move(fetcher); }
 
-ImageFetcher defaultImageFetcher() { return &fetchOverHTTP; }
+ImageFetcher defaultImageFetcher() { return &fetchIntoCacheFile; }
 
 // ---- ImageManager ----------------------------------------------------------------
 
 bool imageBytesArriving(const std::string& url, std::string_view bytesSoFar)
 {
-    return headerArrived(url, bytesSoFar) != Header::Refused;
+    return headerArrived(url, bytesSoFar) != PictureHeader::Refused;
 }
 
 ImageManager& ImageManager::shared()
@@ -1198,7 +866,8 @@ ImageManager& ImageManager::shared()
 }
 
 std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, unsigned options,
-                                                        ImageCompletion completion, ImageSizing sizing)
+                                                        ImageCompletion completion, ImageSizing sizing,
+                                                        const ui::View* shownIn)
 {
     auto operation = std::make_shared<ImageOperation>(url);
     auto finish = [&](const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType type) {
@@ -1215,7 +884,10 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
     }
     if (!sizing)
         sizing = [](ui::Size) { return std::optional<ui::Size>(ui::Size{}); }; // whole
-    serve(url, {operation, std::move(completion), askedOnce(std::move(sizing)), options});
+    std::weak_ptr<const ui::View> view;
+    if (shownIn)
+        view = shownIn->sharedAs<ui::View>();
+    serve(url, {operation, std::move(completion), askedOnce(std::move(sizing)), options, std::move(view)});
     return operation;
 }
 

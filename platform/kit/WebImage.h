@@ -16,6 +16,7 @@
 namespace ui {
 class Button;
 class ImageView;
+class View;
 } // namespace ui
 
 namespace kit {
@@ -23,10 +24,13 @@ namespace kit {
 // Remote images: set an image view's or a button's image from an address,
 // with a placeholder meanwhile; a memory cache and a disk cache (under the
 // app's caches folder) by address; one download per address however many
-// views wait for it. Cached files are read and pictures decoded on threads
-// of their own, so frames go on meanwhile; the results come back on the
-// main run loop (runUntilSettled() waits for them). Downloads and those
-// threads end with the Qt application object, before main() returns.
+// views wait for it. A download goes into its cache file as it arrives and
+// is decoded from there, so no picture's bytes wait whole in memory; one cut
+// on its way is kept as a part and asked again for its rest. The front
+// screen's downloads go first. Cached files are read and pictures decoded
+// on threads of their own, so frames go on meanwhile; the results come back
+// on the main run loop (runUntilSettled() waits for them). Downloads and
+// those threads end with the Qt application object, before main() returns.
 //
 // A view shows the result of its latest request only: a newer request for
 // the same view (a reused cell given its new row's address, or none)
@@ -37,7 +41,7 @@ namespace ImageOptions {
 inline constexpr unsigned None = 0;
 // Try again an address whose download failed before (otherwise it fails at once).
 inline constexpr unsigned RetryFailed = 1 << 0;
-// Accepted; downloads have no priorities here.
+// Accepted; a download's order comes from the screen that shows it.
 inline constexpr unsigned LowPriority = 1 << 1;
 // Keep the image out of the disk cache.
 inline constexpr unsigned CacheMemoryOnly = 1 << 2;
@@ -109,8 +113,8 @@ public:
     void removeImage(const std::string& key);
     void clearMemory();
     void clearDisk();
-    // The files on disk keep within this many bytes, the oldest kept going
-    // first (a phone's picture loaders keep a few hundred MB).
+    // The files on disk keep within this many bytes, the least recently
+    // used going first (a phone's picture loaders keep a few hundred MB).
     static constexpr std::uint64_t kDefaultDiskLimit = std::uint64_t{256} << 20;
     void setDiskLimit(std::uint64_t bytes);
     std::uint64_t diskBytes() const;
@@ -142,8 +146,10 @@ private:
     std::size_t limit_ = kDefaultMemoryLimit;
 };
 
-// Where bytes come from. The default downloads over HTTP(S); tests install
-// their own and decide when and how each download ends.
+// Where bytes come from. The default downloads over HTTP(S) into the
+// picture's cache file (ImageCache::diskPath) and ends with neither bytes
+// nor an error once the whole picture is there; tests install their own,
+// which hand over the bytes, and decide when and how each download ends.
 class ImageFetchToken {
 public:
     virtual ~ImageFetchToken() = default;
@@ -182,8 +188,9 @@ public:
     // asks, unless every one of them refuses it, and again from the disk for
     // each that draws it smaller. A request's sizing is asked once for a
     // picture, however many of these it passes.
+    // `shownIn`: the view that draws it, whose screen orders its download.
     std::shared_ptr<ImageOperation> loadImage(const std::string& url, unsigned options, ImageCompletion completion,
-                                              ImageSizing sizing = {});
+                                              ImageSizing sizing = {}, const ui::View* shownIn = nullptr);
     // Cancels `operation` and, when no other request waits for its
     // address, the address's download too.
     void cancel(const std::shared_ptr<ImageOperation>& operation);

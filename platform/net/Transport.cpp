@@ -102,6 +102,7 @@ struct Transfer {
     Exchange exchange;
     bool tooLarge = false;
     ExchangeDone done;
+    BodySink sink;
     std::shared_ptr<Multi> multi;
 };
 
@@ -226,15 +227,20 @@ private:
     std::unordered_map<curl_socket_t, Watch> watches_;
 };
 
-std::shared_ptr<Multi>& multiSlot()
+// Downloads into a sink (pictures) keep connections of their own, as a
+// phone's image loaders do: a screen of pictures never queues the requests
+// its lists wait for.
+enum Pool { Requests, Downloads, kPools };
+
+std::shared_ptr<Multi>& multiSlot(Pool pool)
 {
-    static auto* multi = new std::shared_ptr<Multi>();
-    return *multi;
+    static auto* multis = new std::shared_ptr<Multi>[kPools]();
+    return multis[pool];
 }
 
-std::shared_ptr<Multi>& currentMulti()
+std::shared_ptr<Multi>& currentMulti(Pool pool)
 {
-    auto& multi = multiSlot();
+    auto& multi = multiSlot(pool);
     if (!multi)
         multi = std::make_shared<Multi>();
     return multi;
@@ -289,6 +295,8 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (transfer.sink)
+        return transfer.sink(transfer.exchange, std::string_view(data, bytes)) ? bytes : 0;
     if (transfer.exchange.body.size() + bytes > kMaxReplyBytes) {
         transfer.tooLarge = true;
         return 0; // ends the exchange
@@ -436,7 +444,8 @@ void endTransfers()
     for (TransferId id : running)
         detach(id);
     unsentFailures().clear();
-    multiSlot().reset();
+    multiSlot(Requests).reset();
+    multiSlot(Downloads).reset();
     for (CURL* easy : std::exchange(idleHandles(), {}))
         curlApi().easy_cleanup(easy);
     endingTransfers = false;
@@ -444,7 +453,7 @@ void endTransfers()
 
 } // namespace
 
-TransferId startTransfer(const Request& request, ExchangeDone done)
+TransferId startTransfer(const Request& request, ExchangeDone done, BodySink sink)
 {
     static TransferId nextId = 1;
     if (!curlLibrary())
@@ -462,7 +471,8 @@ TransferId startTransfer(const Request& request, ExchangeDone done)
     transfer->id = nextId++;
     transfer->url = request.url;
     transfer->done = std::move(done);
-    transfer->multi = currentMulti();
+    transfer->sink = std::move(sink);
+    transfer->multi = currentMulti(transfer->sink ? Downloads : Requests);
     auto& idle = idleHandles();
     if (idle.empty()) {
         transfer->easy = curlApi().easy_init();
@@ -490,7 +500,9 @@ void closeIdleConnections()
         return; // nothing was ever connected
     // A fresh connection cache for what comes next; the old one closes its
     // connections once the exchanges still on it have ended.
-    currentMulti() = std::make_shared<Multi>();
+    for (Pool pool : {Requests, Downloads})
+        if (multiSlot(pool))
+            multiSlot(pool) = std::make_shared<Multi>();
 }
 
 } // namespace net::detail

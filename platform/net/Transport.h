@@ -26,13 +26,19 @@ struct Exchange {
 
 using ExchangeDone = std::function<void(Exchange)>;
 using TransferId = std::uint64_t;
+// Takes each piece of the final reply's body as it arrives, in place of
+// Exchange::body, with the exchange so far (its status and fields): a body
+// of any size, held by nobody. False ends the exchange, failed.
+using BodySink = std::function<bool(const Exchange& head, std::string_view piece)>;
 
 // Sends `request` as it stands, plus the shared cookie store's cookies and
 // an Accept-Encoding of gzip and deflate where the request has none. Set-
 // Cookie fields of every reply go into the store. `done` runs once, from the
 // event loop, never inside this call. A body past kMaxReplyBytes ends the
-// exchange with the size error.
-TransferId startTransfer(const Request& request, ExchangeDone done);
+// exchange with the size error, unless a sink takes it. A body shorter than
+// its reply said (a length not reached, chunks without their end) fails the
+// exchange as a lost connection.
+TransferId startTransfer(const Request& request, ExchangeDone done, BodySink sink = {});
 
 // Ends a running exchange; its `done` never runs. Unknown ids are ignored.
 void abortTransfer(TransferId id);

@@ -4,9 +4,12 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/kit/internal/PictureDownloads.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -17,6 +20,7 @@
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -212,7 +216,7 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
         std::size_t size;
     };
     const Case cases[] = {
-        {"larger than a download may be", pngBytes(ui::Color::red()), net::kMaxReplyBytes + 1},
+        {"larger than a download may be", pngBytes(ui::Color::red()), kit::detail::kMaxPictureBytes + 1},
         {"undecodable", "not a picture", 0},
     };
     for (const Case& c : cases) {
@@ -711,7 +715,7 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
                      return sandbox::Reply::text(png, "image/png");
                  });
     server.route(sandbox::Service::Community, "GET", "huge.png", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(std::string(net::kMaxReplyBytes + 1, '\0'), "image/png");
+        return sandbox::Reply::text(std::string(kit::detail::kMaxPictureBytes + 1, '\0'), "image/png");
     });
     kit::setImageFetcher({});
     auto view = ui::ImageView::make();
@@ -735,7 +739,7 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
     EXPECT_TRUE(load("missing.png"));
     EXPECT_EQ(view->image(), placeholder);
 
-    // An image is held whole in memory: one past the reply limit is dropped as it arrives.
+    // One past what editors write is dropped as it arrives.
     auto tooLarge = load("huge.png");
     ASSERT_TRUE(tooLarge);
     EXPECT_EQ(tooLarge->code, -1103);
@@ -804,11 +808,23 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
     auto serving = std::make_shared<std::atomic<int>>(0);
     server.route(sandbox::Service::Community, "GET", "photo.jpg",
                  [&versions, serving](const sandbox::RecordedRequest& request, sandbox::Sandbox&) {
-                     const bool ranged = std::any_of(request.headers.begin(), request.headers.end(),
+                     const auto range = std::find_if(request.headers.begin(), request.headers.end(),
                                                      [](const auto& header) { return header.first == "Range"; });
+                     const bool ranged = range != request.headers.end();
                      if (serving->load() == 2 && ranged)
                          return sandbox::Reply::text("", "text/plain", 416);
-                     return sandbox::Reply::text(versions[static_cast<std::size_t>(serving->load() % 2)], "image/jpeg");
+                     const std::string& picture = versions[static_cast<std::size_t>(serving->load() % 2)];
+                     if (serving->load() == 3 && ranged) {
+                         // A server that sends the part asked of whatever it has now.
+                         const std::size_t from = std::stoul(range->second.substr(6));
+                         auto part = sandbox::Reply::text(picture.substr(from), "image/jpeg", 206);
+                         part.headers = {{"ETag", "\"another\""},
+                                         {"Content-Range", "bytes " + std::to_string(from) + "-" +
+                                                               std::to_string(picture.size() - 1) + "/" +
+                                                               std::to_string(picture.size())}};
+                         return part;
+                     }
+                     return sandbox::Reply::text(picture, "image/jpeg");
                  });
     const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
     struct Case {
@@ -817,7 +833,8 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
         std::size_t requests;
     };
     for (const Case c : {Case{"the same picture", 0, 1}, Case{"the picture changed meanwhile", 1, 1},
-                         Case{"no part of it given (416)", 2, 2}}) {
+                         Case{"no part of it given (416)", 2, 2},
+                         Case{"a part of another version given (206 of another ETag)", 3, 2}}) {
         SCOPED_TRACE(c.name);
         kit::resetWebImageForTesting();
         serving->store(0);
@@ -843,7 +860,7 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
             },
             [](ui::Size) { return std::optional<ui::Size>(ui::Size{400, 300}); });
         ASSERT_TRUE(waitFor([&] { return done; }));
-        EXPECT_FALSE(error);
+        EXPECT_FALSE(error) << (error ? error->message : "");
         const auto kept = fnd::readFile(kit::ImageCache::shared().diskPath(url));
         ASSERT_TRUE(kept);
         const std::string& expected = versions[static_cast<std::size_t>(c.servedAfterTheCut % 2)];
@@ -859,6 +876,162 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
         EXPECT_GT(from, 0);
         EXPECT_LT(from, static_cast<long>(versions[0].size()));
     }
+    server.stop();
+}
+
+// A download whose connection drops half-way (its length told whole), or
+// that the program's end cuts, is never taken for the picture: nothing is
+// kept as the picture, its view keeps the placeholder, and the address is
+// not failed; what arrived stays as a part, and the next asking (the next
+// session too) fetches only the rest and gets the picture whole.
+TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::string jpeg = bench::cameraJpeg(1600, 1200);
+    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(jpeg, "image/jpeg");
+    });
+    kit::setImageFetcher({});
+    const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
+    const std::filesystem::path file = kit::ImageCache::shared().diskPath(url);
+    auto header = [&](const sandbox::RecordedRequest& request, std::string_view name) {
+        for (const auto& [field, value] : request.headers)
+            if (field == name)
+                return value;
+        return std::string();
+    };
+    struct Case {
+        const char* name;
+        const char* fault;
+        bool quit;
+    };
+    for (const Case c : {Case{"the link drops half-way", "community:GET:photo.jpg=cut*1", false},
+                         Case{"the program ends on its way", "community:GET:photo.jpg=slow:40*1", true}}) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        server.clearLog();
+        ASSERT_TRUE(server.injectFault(c.fault));
+        auto view = ui::ImageView::make(ui::Rect{0, 0, 200, 150});
+        window->addSubview(view);
+        std::optional<fnd::Error> error;
+        bool done = false, headerRead = false;
+        auto record = [&](const ui::Image&, const std::optional<fnd::Error>& e, kit::ImageCacheType, const std::string&) {
+            error = e;
+            done = true;
+        };
+        kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record, [&](ui::Size) {
+            headerRead = true;
+            return std::optional<ui::Size>(ui::Size{400, 300});
+        });
+        if (c.quit) {
+            ASSERT_TRUE(waitFor([&] { return headerRead; }));
+            kit::ImageManager::shared().reset(); // what a new session starts from
+        } else {
+            ASSERT_TRUE(waitFor([&] { return done; }));
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->code, net::kErrorConnectionLost);
+            EXPECT_EQ(view->image(), placeholder);
+        }
+        EXPECT_FALSE(std::filesystem::exists(file)) << "no part is kept as the picture";
+        const auto part = kit::detail::PictureDownloads::partPath(file);
+        ASSERT_TRUE(std::filesystem::exists(part));
+        const auto kept = std::filesystem::file_size(part);
+        EXPECT_GT(kept, 0u);
+        EXPECT_LT(kept, jpeg.size());
+        const auto first = server.requests(sandbox::Service::Community, "photo.jpg");
+        ASSERT_EQ(first.size(), 1u);
+        EXPECT_EQ(header(first[0], "Accept-Encoding"), "identity") << "a part counts the file's own bytes";
+
+        kit::ImageManager::shared().reset();
+        server.clearLog();
+        done = false;
+        error.reset();
+        kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_FALSE(error);
+        EXPECT_NE(view->image(), placeholder);
+        const auto again = server.requests(sandbox::Service::Community, "photo.jpg");
+        ASSERT_EQ(again.size(), 1u);
+        EXPECT_EQ(header(again[0], "Range"), "bytes=" + std::to_string(kept) + "-") << "only the rest is asked";
+        const auto whole = fnd::readFile(file);
+        ASSERT_TRUE(whole);
+        EXPECT_TRUE(*whole == jpeg) << whole->size() << " bytes kept of " << jpeg.size();
+        EXPECT_FALSE(std::filesystem::exists(part));
+        view->removeFromSuperview();
+    }
+    server.stop();
+}
+
+// The front screen's pictures go first: a screen pushed over one whose
+// photos take every connection gets its picture at once, a covered photo
+// giving way and going on later from where it was cut. Back, every covered
+// photo shows, none fetched twice whole.
+TEST_F(WebImageTest, TheFrontScreensPicturesGoFirst)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::string photo = bench::cameraJpeg(400, 300);
+    const std::string front = pngBytes(ui::Color::red(), {8, 8});
+    server.route(sandbox::Service::Community, "GET", "covered/*", [photo](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(photo, "image/jpeg");
+    });
+    server.route(sandbox::Service::Community, "GET", "front.png", [front](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(front, "image/png");
+    });
+    // About a second a photo.
+    const auto rate = std::max<std::size_t>(1, photo.size() / 1000);
+    ASSERT_TRUE(server.injectFault("community:GET:covered/*=slow:" + std::to_string(rate)));
+    kit::setImageFetcher({});
+    const std::string base = server.baseURL(sandbox::Service::Community);
+    auto root = std::make_shared<ui::ViewController>();
+    auto nav = ui::NavigationController::withRoot(root);
+    window->setRootViewController(nav);
+    pump();
+
+    constexpr std::size_t kCovered = kit::detail::PictureDownloads::kRunningPerHost + 2;
+    std::vector<std::shared_ptr<ui::ImageView>> covered;
+    for (std::size_t i = 0; i < kCovered; ++i) {
+        covered.push_back(ui::ImageView::make(ui::Rect{0, 40.0 * static_cast<double>(i), 40, 30}));
+        root->view()->addSubview(covered.back());
+        kit::setImageWithURL(*covered.back(), base + "covered/" + std::to_string(i) + ".jpg", placeholder);
+    }
+    auto coveredRequests = [&] {
+        std::vector<sandbox::RecordedRequest> found;
+        for (const auto& request : server.requests(sandbox::Service::Community))
+            if (request.path.starts_with("covered/"))
+                found.push_back(request);
+        return found;
+    };
+    ASSERT_TRUE(waitFor([&] { return coveredRequests().size() == kit::detail::PictureDownloads::kRunningPerHost; }));
+
+    auto screen = std::make_shared<ui::ViewController>();
+    nav->pushViewController(screen, false);
+    pump();
+    auto code = ui::ImageView::make(ui::Rect{0, 0, 80, 80});
+    screen->view()->addSubview(code);
+    kit::setImageWithURL(*code, base + "front.png", placeholder);
+    ASSERT_TRUE(waitFor([&] { return code->image() != placeholder; }));
+    for (const auto& view : covered)
+        EXPECT_EQ(view->image(), placeholder) << "the front picture waited for none of them";
+
+    nav->popViewController(false);
+    pump();
+    ASSERT_TRUE(waitFor([&] {
+        return std::all_of(covered.begin(), covered.end(), [&](const auto& view) { return view->image() != placeholder; });
+    }));
+    std::map<std::string, int> whole;
+    int resumed = 0;
+    for (const auto& request : coveredRequests()) {
+        const bool ranged = std::any_of(request.headers.begin(), request.headers.end(),
+                                        [](const auto& header) { return header.first == "Range"; });
+        resumed += ranged;
+        whole[request.path] += !ranged;
+    }
+    EXPECT_EQ(whole.size(), kCovered);
+    for (const auto& [path, times] : whole)
+        EXPECT_EQ(times, 1) << path << " fetched whole once";
+    EXPECT_GE(resumed, 1) << "the photo that gave way went on from where it was cut";
     server.stop();
 }
 

@@ -1,0 +1,168 @@
+#include "platform/kit/internal/DiskLedger.h"
+
+#include "platform/foundation/FileIO.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+namespace kit::detail {
+
+namespace {
+
+// What a write cut by a crash leaves (fnd::writeFileAtomically's name).
+bool interruptedWrite(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
+
+} // namespace
+
+DiskLedger& DiskLedger::shared()
+{
+    static auto* ledger = new DiskLedger(); // decode threads may still keep files as the program ends
+    return *ledger;
+}
+
+bool DiskLedger::write(const std::filesystem::path& file, std::string_view bytes)
+{
+    // Whole but not synced: a picture lost to a power cut is fetched again,
+    // and a sync would stall whoever keeps it.
+    if (!fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole))
+        return false;
+    keep(file, bytes.size());
+    return true;
+}
+
+void DiskLedger::keep(const std::filesystem::path& file, std::uint64_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    const std::string name = file.filename().string();
+    forget(name);
+    add(name, bytes);
+    trim(file.parent_path(), name);
+}
+
+void DiskLedger::use(const std::filesystem::path& file)
+{
+    // The time a file was last used is its modification time: the next
+    // session lists it in that order.
+    ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
+    std::lock_guard lock(mutex_);
+    const auto it = files_.find(file.filename().string());
+    if (it != files_.end())
+        order_.splice(order_.end(), order_, it->second.place);
+}
+
+void DiskLedger::release(const std::filesystem::path& file)
+{
+    std::lock_guard lock(mutex_);
+    forget(file.filename().string());
+}
+
+void DiskLedger::remove(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    release(file);
+}
+
+void DiskLedger::list(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(mutex_);
+    listLocked(folder);
+}
+
+void DiskLedger::listLocked(const std::filesystem::path& folder)
+{
+    if (std::exchange(listed_, true))
+        return;
+    std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError, sizeError, timeError;
+        if (!it->is_regular_file(typeError) || typeError)
+            continue;
+        if (interruptedWrite(name)) {
+            std::error_code removeError;
+            std::filesystem::remove(it->path(), removeError);
+            continue;
+        }
+        const auto size = it->file_size(sizeError);
+        const auto used = it->last_write_time(timeError);
+        if (sizeError || timeError || files_.count(name))
+            continue; // kept or used this session already: newer
+        found.emplace_back(used, name);
+        files_[name].bytes = size;
+        total_ += size;
+    }
+    std::sort(found.begin(), found.end());
+    // Before any kept this session: used earlier.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        order_.push_front(it->second);
+        files_[it->second].place = order_.begin();
+    }
+    trim(folder, {});
+}
+
+void DiskLedger::clear(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(mutex_);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    files_.clear();
+    order_.clear();
+    total_ = 0;
+    listed_ = false;
+}
+
+void DiskLedger::setLimit(const std::filesystem::path& folder, std::uint64_t bytes)
+{
+    std::lock_guard lock(mutex_);
+    limit_ = bytes;
+    trim(folder, {});
+}
+
+std::uint64_t DiskLedger::bytes(const std::filesystem::path& folder)
+{
+    std::lock_guard lock(mutex_);
+    listLocked(folder);
+    return total_;
+}
+
+void DiskLedger::forget(const std::string& name)
+{
+    const auto it = files_.find(name);
+    if (it == files_.end())
+        return;
+    total_ -= it->second.bytes;
+    order_.erase(it->second.place);
+    files_.erase(it);
+}
+
+void DiskLedger::add(const std::string& name, std::uint64_t bytes)
+{
+    order_.push_back(name);
+    files_[name] = {bytes, std::prev(order_.end())};
+    total_ += bytes;
+}
+
+// The least recently used go until the rest fit; `keep` (just kept) stays.
+void DiskLedger::trim(const std::filesystem::path& folder, const std::string& keep)
+{
+    auto it = order_.begin();
+    while (total_ > limit_ && it != order_.end()) {
+        if (*it == keep) {
+            ++it;
+            continue;
+        }
+        const std::string name = *it++;
+        std::error_code ec;
+        std::filesystem::remove(folder / name, ec);
+        forget(name);
+    }
+}
+
+} // namespace kit::detail

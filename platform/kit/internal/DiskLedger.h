@@ -1,0 +1,61 @@
+#pragma once
+
+// What the pictures' disk cache holds, so it keeps within its bound: each
+// file's bytes, the least recently used first out. Earlier sessions' files
+// are listed once, off the main thread, by when each was last used (its
+// modification time, set again at each use); what this session keeps or uses
+// meanwhile counts as newer. Leftovers of writes a crash cut are removed as
+// they are found. Any thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <list>
+#include <map>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace kit::detail {
+
+class DiskLedger {
+public:
+    static DiskLedger& shared();
+
+    // Writes `bytes` to `file` (whole or not at all) and keeps it.
+    bool write(const std::filesystem::path& file, std::string_view bytes);
+    // A file of the folder written another way (a download finished, a part
+    // set aside), `bytes` long, kept as just used.
+    void keep(const std::filesystem::path& file, std::uint64_t bytes);
+    // The file was used: last out now, and so at the next session too.
+    void use(const std::filesystem::path& file);
+    // Out of the count without being removed: a part being written again.
+    void release(const std::filesystem::path& file);
+    void remove(const std::filesystem::path& file);
+    // Lists what earlier sessions left, once (slow: a thread of its own).
+    void list(const std::filesystem::path& folder);
+    // The folder went: what is kept from now on is counted afresh.
+    void clear(const std::filesystem::path& folder);
+    void setLimit(const std::filesystem::path& folder, std::uint64_t bytes);
+    // Every file's bytes, listing the folder first when it was not.
+    std::uint64_t bytes(const std::filesystem::path& folder);
+
+private:
+    struct File {
+        std::uint64_t bytes = 0;
+        std::list<std::string>::iterator place;
+    };
+
+    void listLocked(const std::filesystem::path& folder);
+    void forget(const std::string& name);
+    void add(const std::string& name, std::uint64_t bytes);
+    void trim(const std::filesystem::path& folder, const std::string& keep);
+
+    std::mutex mutex_;
+    bool listed_ = false;
+    std::map<std::string, File> files_;
+    std::list<std::string> order_; // least recently used first
+    std::uint64_t total_ = 0;
+    std::uint64_t limit_ = std::uint64_t{256} << 20;
+};
+
+} // namespace kit::detail

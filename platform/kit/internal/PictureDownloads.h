@@ -1,0 +1,73 @@
+#pragma once
+
+// Pictures downloaded into their cache file as they arrive, on the
+// application's own HTTP transport: no picture's bytes wait in memory. A
+// reply is whole only when it came as long as it said; anything less (a
+// link dropping, chunks without their end, a stop) stays a part beside the
+// file, with the version the server named it by, and the next download of
+// the picture asks only for the rest (If-Range), in this session or the
+// next. A few run at once a host; the front screen's go first, and one
+// behind a covering screen gives way to the front's when all are busy (cut
+// and asked again for its rest once there is room).
+
+#include "platform/foundation/Error.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kit::detail {
+
+// Where the picture is waited for: the front screen first, a covered one last.
+enum class PictureRank { Front, Unknown, Behind };
+
+// What the picture's first bytes told: too few yet, enough, or that nobody
+// draws it (the download stops).
+enum class PictureHeader { Unknown, Wanted, Refused };
+
+// A picture file larger than editors write is refused as it arrives.
+inline constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{64} << 20;
+// How far into a download its header is looked for: a camera's JPEG gives
+// its size after its thumbnail, within 64 KB.
+inline constexpr std::size_t kHeaderBytes = 128 * 1024;
+
+struct PictureFetch {
+    std::string url;
+    std::filesystem::path file; // where the whole picture goes; its part beside it
+    // Asked whenever downloads are ordered.
+    std::function<PictureRank()> rank;
+    // The picture's first bytes as they come, until they tell.
+    std::function<PictureHeader(std::string_view start)> header;
+    // Once, on the main run loop: no error when `file` holds the whole picture.
+    std::function<void(std::optional<fnd::Error> error)> done;
+};
+
+class PictureDownloads {
+public:
+    using Id = std::uint64_t;
+    static PictureDownloads& shared();
+
+    Id start(PictureFetch fetch);
+    // Stops it, keeping what arrived for the next time; its `done` never runs.
+    void cancel(Id id);
+    // Every download stopped (each part kept), none started again.
+    void cancelAll();
+    // Downloads under way on the network at most, a host: the connections
+    // the transport keeps a host for pictures.
+    static constexpr std::size_t kRunningPerHost = 6;
+    // A download without a byte for this long (seconds of the run loop's clock) fails.
+    static constexpr double kStallSeconds = 15;
+
+    // Where a part goes, and the version its server named it by.
+    static std::filesystem::path partPath(const std::filesystem::path& file);
+    static std::filesystem::path versionPath(const std::filesystem::path& file);
+
+private:
+    PictureDownloads() = default;
+};
+
+} // namespace kit::detail

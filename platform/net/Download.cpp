@@ -1,0 +1,26 @@
+#include "platform/net/Download.h"
+
+#include "platform/net/Transport.h"
+
+#include <memory>
+#include <utility>
+
+namespace net {
+
+DownloadId startDownload(const Request& request, DownloadCallbacks callbacks)
+{
+    auto shared = std::make_shared<DownloadCallbacks>(std::move(callbacks));
+    return detail::startTransfer(
+        request,
+        [shared](detail::Exchange exchange) {
+            if (shared->done)
+                shared->done(exchange.status, exchange.headers, std::move(exchange.error));
+        },
+        [shared](const detail::Exchange& head, std::string_view piece) {
+            return !shared->received || shared->received(head.status, head.headers, piece);
+        });
+}
+
+void cancelDownload(DownloadId id) { detail::abortTransfer(id); }
+
+} // namespace net
