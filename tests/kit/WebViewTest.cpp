@@ -1,6 +1,8 @@
 // The web view: loading, pictures, refused addresses, links, height and paint.
 #include "bench/CameraJpeg.h"
 #include "tests/support/KeyWindow.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
 
@@ -22,6 +24,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -1294,6 +1297,8 @@ TEST_F(WebViewTest, APageInAListsCellHoldsThePhotosNearWhereTheListShowsItAndFet
 // on downloading.
 TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
 {
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
     view->loadHTMLString(photoArticle(2));
     pump();
     ASSERT_EQ(web.pictures.size(), 2u);
@@ -1314,10 +1319,8 @@ TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
     EXPECT_EQ(decodedPhotos(*view), std::vector<int>{1});
     EXPECT_FALSE(kit::ImageCache::shared().memoryImage("http://pics/0.jpg"));
     EXPECT_NEAR(view->documentHeight() - empty, 2 * 343 * 0.75, 4) << "both boxes";
-    // The refused one's box, away from its cross, has the missing-picture look.
-    const ui::Color look = render::renderScreen(2).pixel(120, 300);
-    EXPECT_EQ(std::lround(look.r * 255), 230);
-    EXPECT_EQ(std::lround(look.b * 255), 230);
+    // The refused one's box has the failed-picture look in its middle.
+    EXPECT_TRUE(pgtest::near(render::renderScreen(2).pixel(2 * 187, 2 * 128), look));
 }
 
 // Over HTTP from the sandbox, with its picture, painted.
