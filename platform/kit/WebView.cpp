@@ -379,11 +379,12 @@ void WebView::start(HistoryItem item, WebNavigationType type, int target)
 {
     auto weak = std::weak_ptr<WebView>(sharedAs<WebView>());
     if (!item.html && detail::resolveWebAddress({}, item.url).empty()) {
-        // Refused before anything is sent; what is shown stays.
+        // Refused before anything is sent; what is shown stays. A load
+        // started meanwhile has replaced it, as it replaces any other.
         fnd::logInfo("web view refused an address that is not http or https");
-        fnd::RunLoop::main().post([weak] {
+        fnd::RunLoop::main().post([weak, generation = generation_] {
             auto self = weak.lock();
-            if (!self)
+            if (!self || self->generation_ != generation)
                 return;
             if (auto d = self->delegate())
                 d->didFailLoad(*self, webError(kWebViewErrorUnsupportedURL, "unsupported URL"));
