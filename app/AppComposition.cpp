@@ -3,6 +3,7 @@
 #include "app/account/AccountScreens.h"
 #include "app/cloudbuy/CloudbuyScreens.h"
 #include "app/community/CommunityScreens.h"
+#include "app/community/detail/ZTHomeDetailImageViewList.h"
 #include "app/messages/MessageScreens.h"
 #include "app/messages/settings/SettingsScreens.h"
 #include "app/orders/OrderScreens.h"
@@ -11,6 +12,8 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/ShellScreens.h"
 #include "app/store/StoreScreens.h"
+
+#include "platform/ui/MissingImages.h"
 
 #include <string>
 
@@ -28,4 +31,6 @@ void composeApplication()
     registerCloudbuyScreens();
     registerPartnerScreens();
     AppDelegate::setPaymentReturn(std::string(RWPayFunction::kURLScheme), &RWPayFunction::returnedThroughURL);
+    // A picture that could not be had looks as a floor's picture does while it comes.
+    ui::setFailedPictureName(std::string(ZTHomeDetailImageViewList::kPlaceholderImage));
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 
@@ -16,11 +17,6 @@
 #include <cmath>
 
 namespace kit {
-
-namespace {
-// The missing-picture box of a photo that failed, in points.
-constexpr ui::Size kMissingPhotoSize{160, 120};
-} // namespace
 
 // ---- BrowserPhoto
 
@@ -330,7 +326,7 @@ void PhotoBrowser::showPhoto(Page& page)
 {
     ui::Image image = page.photo->image();
     page.imageView->setContentMode(image ? photoContentMode() : ui::ContentMode::Center);
-    page.imageView->setImage(image ? std::move(image) : ui::Image::placeholder(kMissingPhotoSize));
+    page.imageView->setImage(image ? std::move(image) : ui::failedPicture());
     page.spinner->stopAnimating();
 }
 

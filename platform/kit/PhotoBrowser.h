@@ -64,8 +64,8 @@ public:
 // reads "3 / 12"; "完成" dismisses the navigation controller it was presented
 // in; "保存" beside it, shown once the photo has arrived, saves it to the
 // album; a tap shows or hides the bars unless they are always shown. A photo
-// that fails (refused as too large, or no picture) shows the missing-picture
-// box in the middle of its page, without "保存".
+// that fails (refused as too large, or no picture) shows the failed-picture
+// look (ui::failedPicture) in the middle of its page, without "保存".
 class PhotoBrowser : public ui::ViewController, public ui::ScrollViewDelegate {
 public:
     PhotoBrowser();

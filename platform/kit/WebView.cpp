@@ -9,6 +9,7 @@
 #include "platform/kit/internal/HtmlPage.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenLeaving.h"
 #include "platform/ui/ScrollView.h"
@@ -122,7 +123,8 @@ struct WebView::Page {
     std::size_t fetching = 0;        // asked of the loader, not yet answered
     std::size_t pictureBytes = 0;    // decoded for the page's pictures it holds or has on their way
     std::map<std::string, std::size_t> charged; // of pictureBytes, by address
-    std::map<std::string, ui::Size> refused;     // sizes of pictures refused for good, in pixels
+    std::map<std::string, ui::Size> headerSizes; // in pixels, as the pictures' headers told them
+    std::set<std::string> refused;               // for good by the page, which logged why
     std::set<std::string> overBudget;            // refused while the budget was spent: asked again later
     bool budgetSpent = false;        // a picture did not fit: none is fetched until a decode goes
     bool toldSpent = false;          // the log says so
@@ -149,12 +151,13 @@ struct WebView::Page {
     // budget; none: it is not decoded for the page.
     std::optional<ui::Size> sizePicture(const std::string& url, ui::Size pixels)
     {
+        headerSizes[url] = pixels;
         const double count = pixels.width * pixels.height;
         if (!(count > 0) || count > kMaxPictureSourcePixels) {
             fnd::logInfo(count > 0 ? "web view shows a picture of " + sizeText(pixels) +
                                          " pixels as missing: more than a decode may read"
                                    : std::string("web view shows a picture as missing: its header tells no size"));
-            refused[url] = pixels;
+            refused.insert(url);
             return std::nullopt;
         }
         const ui::Size box = document->pictureBox(url);
@@ -164,7 +167,7 @@ struct WebView::Page {
         if (decoded.width * decoded.height > kMaxPicturePixels) {
             fnd::logInfo("web view shows a picture of " + sizeText(pixels) + " pixels as missing: it would decode to " +
                          sizeText(decoded) + ", more than a page's picture may");
-            refused[url] = pixels;
+            refused.insert(url);
             return std::nullopt;
         }
         giveBack(url);
@@ -177,6 +180,20 @@ struct WebView::Page {
         pictureBytes += bytes;
         charged[url] = bytes;
         return drawn;
+    }
+
+    // The box, in points, of a picture that will not come: the size its
+    // header told, else the sides the page's markup sets (one alone for both:
+    // the failed-picture look is square), else that look's own size.
+    ui::Size failedBox(const std::string& url) const
+    {
+        if (const auto told = headerSizes.find(url);
+            told != headerSizes.end() && told->second.width > 0 && told->second.height > 0)
+            return told->second;
+        const ui::Size set = document->pictureBox(url);
+        if (set.width > 0 || set.height > 0)
+            return {set.width > 0 ? set.width : set.height, set.height > 0 ? set.height : set.width};
+        return ui::failedPicture().size();
     }
 
     // What a picture's decode was charged goes back to the budget.
@@ -362,11 +379,12 @@ void WebView::start(HistoryItem item, WebNavigationType type, int target)
 {
     auto weak = std::weak_ptr<WebView>(sharedAs<WebView>());
     if (!item.html && detail::resolveWebAddress({}, item.url).empty()) {
-        // Refused before anything is sent; what is shown stays.
+        // Refused before anything is sent; what is shown stays. A load
+        // started meanwhile has replaced it, as it replaces any other.
         fnd::logInfo("web view refused an address that is not http or https");
-        fnd::RunLoop::main().post([weak] {
+        fnd::RunLoop::main().post([weak, generation = generation_] {
             auto self = weak.lock();
-            if (!self)
+            if (!self || self->generation_ != generation)
                 return;
             if (auto d = self->delegate())
                 d->didFailLoad(*self, webError(kWebViewErrorUnsupportedURL, "unsupported URL"));
@@ -624,7 +642,7 @@ bool WebView::fetchPictures()
         ++page.fetching;
         page.operations[i] = ImageManager::shared().loadImage(
             url, ImageOptions::None,
-            [weak, id, i](const ui::Image& image, const std::optional<fnd::Error>&, ImageCacheType,
+            [weak, id, i](const ui::Image& image, const std::optional<fnd::Error>& error, ImageCacheType,
                           const std::string& address) {
                 auto self = weak.lock();
                 if (!self || !self->page_ || self->page_->id != id)
@@ -641,11 +659,16 @@ bool WebView::fetchPictures()
                 } else if (page.giveBack(address); page.overBudget.erase(address)) {
                     page.steps[i] = Page::Step::Later; // asked again once a decode goes
                 } else {
-                    // Failed, or refused for good: its box stays as its header gave it.
+                    // Failed, or refused for good: it keeps a box, with the failed-picture look.
                     page.steps[i] = Page::Step::Dropped;
-                    const auto refused = page.refused.find(address);
-                    moved = page.document->setPicture(
-                        address, {}, refused == page.refused.end() ? ui::Size{} : refused->second);
+                    if (!page.refused.contains(address)) {
+                        const auto told = page.headerSizes.find(address);
+                        const bool sized = told != page.headerSizes.end() && told->second.width > 0;
+                        fnd::logInfo("web view shows a picture" +
+                                     (sized ? " of " + sizeText(told->second) + " pixels" : std::string()) +
+                                     " as missing: " + (error ? error->message : std::string("no picture came")));
+                    }
+                    moved = page.document->setPicture(address, {}, page.failedBox(address));
                 }
                 page.waiting.erase(address);
                 if (page.starting) {

@@ -128,9 +128,12 @@ public:
     // one that would decode to more than kMaxPicturePixels, one of more than
     // kMaxPictureSourcePixels (a decode may read that many whole) or of a
     // size its header does not tell, or one past kMaxPictureBytes decoded
-    // for the pictures the page holds, is not decoded and shows as missing
-    // (one refused for its size keeps the box its header gives it); while
-    // the budget is spent, the pictures not yet fetched are not fetched.
+    // for the pictures the page holds, is not decoded and shows as missing;
+    // while the budget is spent, the pictures not yet fetched are not
+    // fetched. A picture that shows as missing for good (refused for its
+    // size, failed, or one the decoder refuses or cannot read) keeps a box
+    // with the failed-picture look (ui::failedPicture): the size its header
+    // tells, else the sides the page's markup sets, else the look's own.
     static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
     static constexpr double kMaxPictureSourcePixels = 8192.0 * 8192.0;
     static constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;

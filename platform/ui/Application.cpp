@@ -3,6 +3,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
@@ -286,6 +287,7 @@ void resetForTesting()
     MenuController::shared().reset();
     Screen::main().reset();
     setImagesDirectory({});
+    setFailedPictureName({});
     View::setAnimationsEnabled(true);
     PhotoAlbum::resetForTesting();
     ImagePickerController::resetForTesting();

@@ -894,11 +894,6 @@ void paintMissingPicture(QPainter& p, const QRectF& rect)
 
 } // namespace
 
-void drawMissingPicture(GraphicsContext& context, const Rect& rect)
-{
-    paintMissingPicture(detail::painterOf(context), detail::qrect(rect));
-}
-
 Image Image::placeholder(Size size)
 {
     double s = 2;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Geometry.h"
+#include "platform/ui/Image.h"
 
 #include <string>
 #include <vector>
@@ -9,8 +10,14 @@ namespace ui {
 
 class GraphicsContext;
 
-// Draws the look of a missing picture (Image::placeholder's) over `rect`.
-void drawMissingPicture(GraphicsContext& context, const Rect& rect);
+// The look of a picture that could not be had (a download that failed, a
+// file that cannot be read, one refused as too large), the same in every
+// screen: the bundle image the application names. Until it names one (and
+// without a name), the missing-image look of Image::placeholder stands in.
+void setFailedPictureName(std::string name);
+Image failedPicture();
+// That look over `rect`, fitted in its middle as an image view fits it.
+void drawFailedPicture(GraphicsContext& context, const Rect& rect);
 
 // Every name asked of `Image::named` or `Image::themed` that the bundle lacks,
 // in the order first asked, less the names the bundle's manifest lists under

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/PhotoAlbum.h"
 #include "platform/ui/Screen.h"
 
@@ -67,7 +68,7 @@ Image makeThumbnail(const std::filesystem::path& path, double side)
     // Decoded just large enough for the tile: a camera photo whole is 48 MB.
     Image picture = Image::contentsOfFileCovering(path, side * Screen::main().scale(), 1);
     if (!picture)
-        return Image::placeholder({side, side}); // refused, or no picture: the missing-picture look
+        return failedPicture().scaledTo({side, side}); // refused, or no picture
     const Size px = picture.pixelSize();
     const double square = std::min(px.width, px.height);
     Image middle = picture.cropped({std::floor((px.width - square) / 2), std::floor((px.height - square) / 2), square, square});

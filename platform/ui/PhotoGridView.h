@@ -38,7 +38,8 @@ public:
 
     const std::shared_ptr<CollectionView>& collectionView() const { return grid_; }
     double tileSide() const;
-    // The thumbnail of a tile (made on first use; null when the file cannot be read).
+    // The thumbnail of a tile, made on first use: the failed-picture look
+    // (failedPicture) when the file cannot be read.
     Image thumbnailAt(int index);
 
     void layoutSubviews() override;

@@ -324,6 +324,48 @@ TEST_F(StoreGoodsPageTest, DetailAddressesAndHeights)
     EXPECT_EQ(server->requestCount(), 0u);
 }
 
+// A description whose load failed loads again when it is given again (its
+// row shown again, the table reloaded); one that loaded stays. A refused
+// address given just before another description does not undo it.
+TEST_F(StoreGoodsPageTest, TheDetailRowLoadsAgainAfterAFailedLoad)
+{
+    std::vector<std::string> asked;
+    bool answers = false;
+    kit::WebView::setPageLoaderForTesting([&](const kit::URLRequest& request, kit::WebView::PageAnswer answer) {
+        asked.push_back(request.url);
+        answer(answers ? std::optional<std::string>("<html><body><p style=\"height:300px\">龙井</p></body></html>")
+                       : std::nullopt);
+    });
+    struct Loader {
+        ~Loader() { kit::WebView::setPageLoaderForTesting(nullptr); }
+    } loader;
+    auto cell = std::make_shared<ZTGoodsDetailCell>();
+    std::vector<float> heights;
+    cell->setCompleteBlock([&heights](float height) { heights.push_back(height); });
+    const std::string detail = "http://pages/g1001.html";
+    cell->setRequestURL(detail);
+    pump();
+    EXPECT_TRUE(heights.empty());
+    answers = true;
+    cell->setRequestURL(detail);
+    pump();
+    EXPECT_EQ(asked, (std::vector<std::string>{detail, detail})) << "loaded again";
+    ASSERT_EQ(heights.size(), 1u);
+    EXPECT_GE(heights[0], 300);
+    cell->setRequestURL(detail);
+    pump();
+    EXPECT_EQ(asked.size(), 2u) << "loaded: kept";
+
+    const std::string other = "http://pages/g1002.html";
+    cell->setRequestURL("javascript:alert(1)");
+    cell->setRequestURL(other);
+    pump();
+    cell->setRequestURL(other);
+    pump();
+    EXPECT_EQ(asked, (std::vector<std::string>{detail, detail, other}));
+    EXPECT_EQ(heights.size(), 2u);
+}
+
 // A description whose pictures past the first ones come after its load
 // finished, as the member scrolls to them, grows its row as they come:
 // they would lie below its end.

@@ -3,6 +3,7 @@
 // them by name through the screen registry, which the application's entry
 // fills. And every name they make a screen by is registered by then.
 #include "app/AppComposition.h"
+#include "app/community/detail/ZTHomeDetailImageViewList.h"
 #include "app/shell/ScreenPlaceholders.h"
 #include "app/shell/Storyboards.h"
 #include "app/shell/ZTSiedslipViewController.h"
@@ -10,6 +11,7 @@
 
 #include "platform/foundation/FileIO.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MissingImages.h"
 #include "platform/ui/StoryboardRegistry.h"
 
 #include "tests/app_shell/ShellTestSupport.h"
@@ -136,6 +138,16 @@ TEST_F(LayersTest, EveryNameTheShellOpensIsRegisteredByTheComposition)
                             ScreenPlaceholders::kOrdersList, ScreenPlaceholders::kSignIn,
                             ZTSiedslipViewController::kClassName, ZTSiedslipViewController::kMyMallClass})
         EXPECT_TRUE(classes.contains(std::string(name))) << name;
+}
+
+// A picture that could not be had, in any screen (a page, the photo
+// browser, the album), looks as a floor's picture does while it comes.
+TEST_F(LayersTest, TheComposedApplicationShowsAFailedPictureAsAFloorsPlaceholder)
+{
+    composeApplication();
+    const ui::Image look = ui::failedPicture();
+    EXPECT_EQ(look.name(), ZTHomeDetailImageViewList::kPlaceholderImage);
+    EXPECT_FALSE(look.isPlaceholder()) << "the bundle has it";
 }
 
 } // namespace layerstest

@@ -2,6 +2,7 @@
 #include "bench/CameraJpeg.h"
 #include "bench/PngPicture.h"
 #include "tests/support/KeyWindow.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
 
@@ -284,9 +285,11 @@ TEST_F(PhotoBrowserTest, SaveKeepsTheDownloadedPhotoThoughItIsTooLargeToDecodeWh
 
 // A desktop's screenshot shows on its page; a photo refused for its size
 // (a 108-MP progressive JPEG) or bytes that are no picture show the
-// missing-picture box in the middle of theirs, with no "保存".
-TEST_F(PhotoBrowserTest, AScreenshotShowsAndAPhotoThatFailsShowsTheMissingPictureBox)
+// failed-picture look in the middle of theirs, with no "保存".
+TEST_F(PhotoBrowserTest, AScreenshotShowsAndAPhotoThatFailsShowsTheFailedPictureLook)
 {
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
     const std::string screenshot = bench::pngPicture(3840, 2160, {2, 8}, [](int x, int) {
         return std::array<unsigned, 4>{x < 1920 ? 250u : 20u, 90, 160, 0};
     });
@@ -318,7 +321,8 @@ TEST_F(PhotoBrowserTest, AScreenshotShowsAndAPhotoThatFailsShowsTheMissingPictur
             if (page->frame().x() == pages->bounds().width() * double(i) && !page->subviews().empty())
                 shown = std::dynamic_pointer_cast<ui::ImageView>(page->subviews().front());
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->image().isPlaceholder(), !c.shows);
+        const ui::Point middle = shown->convertPoint(shown->bounds().center(), nullptr);
+        EXPECT_EQ(pgtest::near(render::renderScreen(1).pixel(int(middle.x), int(middle.y)), look), !c.shows);
         EXPECT_EQ(bool(browser->photoOfPage(i)->image()), c.shows);
         EXPECT_EQ(browser->navigationItem()->rightBarButtonItems().size(), c.shows ? 2u : 1u);
         if (!c.shows) {

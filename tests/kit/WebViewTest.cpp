@@ -1,6 +1,8 @@
 // The web view: loading, pictures, refused addresses, links, height and paint.
 #include "bench/CameraJpeg.h"
 #include "tests/support/KeyWindow.h"
+#include "tests/support/LogCapture.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SandboxTest.h"
 #include "tests/support/Snapshots.h"
 
@@ -22,6 +24,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -1294,6 +1297,8 @@ TEST_F(WebViewTest, APageInAListsCellHoldsThePhotosNearWhereTheListShowsItAndFet
 // on downloading.
 TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
 {
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
     view->loadHTMLString(photoArticle(2));
     pump();
     ASSERT_EQ(web.pictures.size(), 2u);
@@ -1314,10 +1319,73 @@ TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
     EXPECT_EQ(decodedPhotos(*view), std::vector<int>{1});
     EXPECT_FALSE(kit::ImageCache::shared().memoryImage("http://pics/0.jpg"));
     EXPECT_NEAR(view->documentHeight() - empty, 2 * 343 * 0.75, 4) << "both boxes";
-    // The refused one's box, away from its cross, has the missing-picture look.
-    const ui::Color look = render::renderScreen(2).pixel(120, 300);
-    EXPECT_EQ(std::lround(look.r * 255), 230);
-    EXPECT_EQ(std::lround(look.b * 255), 230);
+    // The refused one's box has the failed-picture look in its middle.
+    EXPECT_TRUE(pgtest::near(render::renderScreen(2).pixel(2 * 187, 2 * 128), look));
+}
+
+// A picture that will not come (its download failed, or the decoder refuses
+// or cannot read it) keeps a box as one refused for its size does: as large as its
+// header tells, else as the page's markup sets it (one side alone for both),
+// else as the failed-picture look is; the look is drawn in its middle, and
+// the log says why.
+TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
+{
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
+    // Its header tells 240 x 180; its pixels fail their check.
+    std::string damaged = monoPng(240, 180);
+    const std::size_t data = damaged.find("IDAT") + 4;
+    ASSERT_LT(data + 2, damaged.size());
+    damaged[data] = static_cast<char>(~damaged[data]);
+    damaged[data + 1] = static_cast<char>(~damaged[data + 1]);
+    struct Case {
+        const char* name;
+        std::optional<std::string> bytes; // none: the download failed
+        const char* attributes;
+        ui::Size box;
+        const char* log; // a line of the web view's that says why, or "" when refused for its size
+    };
+    const Case cases[] = {
+        {"damaged: its header's size", damaged, "", {240, 180}, "a picture of 240 x 180 pixels as missing: "},
+        {"damaged: the sides its markup sets", damaged, "width=\"120\" height=\"90\"", {120, 90},
+         "a picture of 240 x 180 pixels as missing: "},
+        {"a progressive 4:4:4 photo of 32 MP the decoder refuses: its header's shape",
+         bench::cameraJpeg(6528, 4896, {}, true, true), "style=\"width:300px\"", {300, 225},
+         "a picture of 6528 x 4896 pixels as missing: "},
+        {"no picture: the sides its markup sets", "<html>not found</html>", "width=\"120\" height=\"90\"",
+         {120, 90}, ""},
+        {"no picture: the width alone its markup sets", "<html>not found</html>", "style=\"width:80px\"", {80, 80},
+         ""},
+        {"the download failed: the look's own size", std::nullopt, "", {50, 50}, "a picture as missing: "},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string url = "http://pics/" + std::to_string(i) + ".png";
+        view->loadHTMLString("<html><head><style>body{margin:0}img{display:block}</style></head><body><img src=\"" +
+                             url + "\" " + c.attributes + "></body></html>");
+        pump();
+        pgtest::LogCapture log(fnd::LogLevel::Info);
+        auto done = std::move(web.pictures.at(url));
+        web.pictures.erase(url);
+        if (c.bytes)
+            done(*c.bytes, std::nullopt);
+        else
+            done(std::nullopt, fnd::Error{"NSURLErrorDomain", -1, "offline"});
+        pump();
+        EXPECT_DOUBLE_EQ(view->documentHeight(), c.box.height);
+        const ui::Image page = render::renderView(*view, 1);
+        const int x = static_cast<int>(c.box.width), y = static_cast<int>(c.box.height);
+        EXPECT_TRUE(pgtest::near(page.pixel(x / 2, y / 2), look)) << "the look in its middle";
+        EXPECT_TRUE(pgtest::near(page.pixel(x + 2, y / 2), ui::Color::white())) << "its box ends";
+        if (*c.log) {
+            const auto lines = log.lines();
+            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
+                const auto at = line.find(std::string("web view shows ") + c.log);
+                return at != std::string::npos && line.size() > at + std::strlen(c.log) + 16;
+            })) << "the log says why";
+        }
+    }
 }
 
 // Over HTTP from the sandbox, with its picture, painted.

@@ -5,6 +5,7 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/MissingImages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,6 +30,21 @@ inline bool writePicture(const std::filesystem::path& path, const ui::Image& pic
     std::filesystem::create_directories(path.parent_path(), ec);
     const auto png = picture.pngData();
     return fnd::writeFileAtomically(path, std::string(png.begin(), png.end()));
+}
+
+// Makes a picture of one colour, `side` points square, the failed-picture
+// look, as the application names its own: it lies in a bundle folder of its
+// own under `home`.
+inline bool nameFailedPictureLook(const std::filesystem::path& home, ui::Color colour, double side = 50)
+{
+    const auto folder = home / "look";
+    ui::ImageContext look({side, side}, true, 2);
+    look.fill({0, 0, side, side}, colour);
+    if (!writePicture(folder / "failed@2x.png", look.image()))
+        return false;
+    ui::setImagesDirectory(folder);
+    ui::setFailedPictureName("failed");
+    return ui::failedPicture().size() == ui::Size{side, side};
 }
 
 // Roughly the colour: each channel within 0.05.

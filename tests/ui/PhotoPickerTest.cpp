@@ -153,10 +153,12 @@ TEST_F(PhotoPickerTest, ATileIsThePhotosMiddleSquareAtTheTilesPixels)
 
 // A desktop's screenshot is picked whole; a photo too large to read at any
 // size (a 108-MP progressive JPEG) or a file that is no picture shows the
-// missing-picture look on its tile, and picking it hands nothing over: an
+// failed-picture look on its tile, and picking it hands nothing over: an
 // alert says it cannot be used, and the picker stays up.
-TEST_F(PhotoPickerTest, APictureThatCannotBeUsedShowsTheMissingLookAndIsRefusedWithAnAlert)
+TEST_F(PhotoPickerTest, APictureThatCannotBeUsedShowsTheFailedLookAndIsRefusedWithAnAlert)
 {
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
     const auto album = home() / "Album";
     std::filesystem::create_directories(album);
     const std::string screenshot = bench::pngPicture(3840, 2160, {6, 8}, [](int x, int) {
@@ -178,8 +180,10 @@ TEST_F(PhotoPickerTest, APictureThatCannotBeUsedShowsTheMissingLookAndIsRefusedW
         SCOPED_TRACE(picker->shownPictures()[std::size_t(c.index)].filename().string());
         const ui::Image tile = grid->thumbnailAt(c.index);
         ASSERT_TRUE(tile);
-        EXPECT_EQ(tile.isPlaceholder(), !c.usable);
         EXPECT_EQ(tile.size(), (ui::Size{grid->tileSide(), grid->tileSide()}));
+        const ui::Size px = tile.pixelSize();
+        for (const auto& [x, y] : {std::pair{1.0, 1.0}, {px.width / 2, px.height / 2}, {px.width - 2, px.height - 2}})
+            EXPECT_EQ(pgtest::near(tile.pixel(int(x), int(y)), look), !c.usable) << x << "," << y;
         ui::AlertView::dismissAllForTesting();
         picks->picked.clear();
         EXPECT_TRUE(picker->pickImageAtIndex(c.index));

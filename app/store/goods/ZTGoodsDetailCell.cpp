@@ -70,6 +70,8 @@ void ZTGoodsDetailCell::didFinishLoad(kit::WebView&)
     takeHeight(false);
 }
 
+void ZTGoodsDetailCell::didFailLoad(kit::WebView&, const fnd::Error&) { shown_.reset(); }
+
 // Pictures past the first ones arrive after the load finished: the row
 // grows with them, or they would lie below its end.
 void ZTGoodsDetailCell::scrollViewDidChangeContentSize(ui::ScrollView&)

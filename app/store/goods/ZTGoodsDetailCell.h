@@ -43,12 +43,14 @@ public:
     const std::shared_ptr<kit::WebView>& webView() const { return webView_; }
 
     void didFinishLoad(kit::WebView& webView) override;
+    // The detail failed: given again, it loads again.
+    void didFailLoad(kit::WebView& webView, const fnd::Error& error) override;
     void scrollViewDidChangeContentSize(ui::ScrollView&) override;
 
 private:
     // Tells the completion the page's height, when it changed only if `onlyChanged`.
     void takeHeight(bool onlyChanged);
-    std::optional<std::string> shown_; // the detail given last
+    std::optional<std::string> shown_; // the detail given last, unless its load failed
     bool loaded_ = false;    // the page shown has finished loading
     bool observing_ = false; // hears the page's size change
     std::shared_ptr<kit::WebView> webView_;

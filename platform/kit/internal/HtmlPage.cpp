@@ -410,7 +410,7 @@ struct HtmlPage::Impl final : litehtml::document_container {
     std::vector<std::shared_ptr<Words>> words; // by font, as fonts; shared with other pages
     // A picture as the page has it: its size in points, which its box keeps
     // (none: it takes no room), and its decode, while it is held. One that
-    // will not come and keeps a box shows the missing-picture look there.
+    // will not come and keeps a box shows the failed-picture look there.
     struct Picture {
         ui::Image image;
         ui::Size size;
@@ -772,8 +772,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
         if (!bg.image.empty()) {
             auto it = pictures.find(pictureAddress(bg.image.c_str(), bg.baseurl.c_str()));
             if (it != pictures.end() && it->second.missing && bg.image_size.width > 0 && bg.image_size.height > 0) {
-                ui::drawMissingPicture(ctx, {double(bg.position_x), double(bg.position_y),
-                                             double(bg.image_size.width), double(bg.image_size.height)});
+                ui::drawFailedPicture(ctx, {double(bg.position_x), double(bg.position_y),
+                                            double(bg.image_size.width), double(bg.image_size.height)});
             } else if (it != pictures.end() && it->second.image && bg.image_size.width > 0 &&
                        bg.image_size.height > 0) {
                 const double w = bg.image_size.width, h = bg.image_size.height;
