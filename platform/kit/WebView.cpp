@@ -684,7 +684,8 @@ bool WebView::fetchPictures()
                 if (!self || !self->page_ || self->page_->id != id)
                     return std::nullopt;
                 return self->page_->sizePicture(url, pixels);
-            });
+            },
+            this);
     }
     page.starting = false;
     return page.answeredAtOnce;

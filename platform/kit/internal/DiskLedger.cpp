@@ -70,15 +70,33 @@ void DiskLedger::remove(const std::filesystem::path& file)
 
 void DiskLedger::list(const std::filesystem::path& folder)
 {
+    std::uint64_t generation = 0;
+    {
+        std::lock_guard lock(mutex_);
+        if (listed_ || listing_)
+            return;
+        listing_ = true;
+        generation = generation_;
+    }
+    // Read without the lock: whoever keeps a file meanwhile never waits for it.
+    auto found = readFolder(folder);
     std::lock_guard lock(mutex_);
-    listLocked(folder);
+    if (generation != generation_)
+        return; // the folder went meanwhile
+    listing_ = false;
+    if (!listed_)
+        merge(folder, std::move(found));
 }
 
 void DiskLedger::listLocked(const std::filesystem::path& folder)
 {
-    if (std::exchange(listed_, true))
-        return;
-    std::vector<std::pair<std::filesystem::file_time_type, std::string>> found;
+    if (!listed_)
+        merge(folder, readFolder(folder));
+}
+
+std::vector<DiskLedger::Found> DiskLedger::readFolder(const std::filesystem::path& folder)
+{
+    std::vector<Found> found;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
@@ -92,17 +110,23 @@ void DiskLedger::listLocked(const std::filesystem::path& folder)
         }
         const auto size = it->file_size(sizeError);
         const auto used = it->last_write_time(timeError);
-        if (sizeError || timeError || files_.count(name))
-            continue; // kept or used this session already: newer
-        found.emplace_back(used, name);
-        files_[name].bytes = size;
-        total_ += size;
+        if (!sizeError && !timeError)
+            found.push_back({used, name, size});
     }
-    std::sort(found.begin(), found.end());
-    // Before any kept this session: used earlier.
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.used < b.used; });
+    return found;
+}
+
+void DiskLedger::merge(const std::filesystem::path& folder, std::vector<Found> found)
+{
+    listed_ = true;
+    // Before any kept this session, which are newer, in the order of their use.
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
-        order_.push_front(it->second);
-        files_[it->second].place = order_.begin();
+        if (files_.count(it->name))
+            continue;
+        order_.push_front(it->name);
+        files_[it->name] = {it->bytes, order_.begin()};
+        total_ += it->bytes;
     }
     trim(folder, {});
 }
@@ -115,7 +139,8 @@ void DiskLedger::clear(const std::filesystem::path& folder)
     files_.clear();
     order_.clear();
     total_ = 0;
-    listed_ = false;
+    listed_ = listing_ = false;
+    ++generation_;
 }
 
 void DiskLedger::setLimit(const std::filesystem::path& folder, std::uint64_t bytes)

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kit::detail {
 
@@ -45,13 +46,21 @@ private:
         std::list<std::string>::iterator place;
     };
 
+    struct Found {
+        std::filesystem::file_time_type used;
+        std::string name;
+        std::uint64_t bytes = 0;
+    };
+    static std::vector<Found> readFolder(const std::filesystem::path& folder);
+    void merge(const std::filesystem::path& folder, std::vector<Found> found);
     void listLocked(const std::filesystem::path& folder);
     void forget(const std::string& name);
     void add(const std::string& name, std::uint64_t bytes);
     void trim(const std::filesystem::path& folder, const std::string& keep);
 
     std::mutex mutex_;
-    bool listed_ = false;
+    bool listed_ = false, listing_ = false;
+    std::uint64_t generation_ = 0; // the folder cleared
     std::map<std::string, File> files_;
     std::list<std::string> order_; // least recently used first
     std::uint64_t total_ = 0;
