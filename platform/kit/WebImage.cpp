@@ -2,6 +2,7 @@
 #include "platform/kit/internal/DecodeThreads.h"
 #include "platform/kit/internal/DiskLedger.h"
 #include "platform/kit/internal/PictureDownloads.h"
+#include "platform/kit/internal/ShownCopies.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
@@ -35,6 +36,9 @@ using detail::DiskLedger;
 using detail::PictureDownloads;
 using detail::PictureHeader;
 using detail::PictureRank;
+using detail::ShownCopy;
+using detail::kShownHeaderBytes;
+using detail::shownPath;
 
 fnd::Error imageError(long code, std::string message)
 {
@@ -148,6 +152,7 @@ struct Arrived {
     bool readable = false;
     ui::Size source;
     std::string problem; // why a cached file was removed, if it was
+    std::optional<ShownCopy> copy; // read from the shown copy, not the file
 };
 
 // A file that cannot serve is removed: the picture is fetched again.
@@ -162,8 +167,23 @@ Arrived readCachedFile(const std::filesystem::path& path, bool used)
     }
     if (used)
         DiskLedger::shared().use(path);
-    return {true, ui::Image::pixelSizeOfBytes(file->bytes()), {}};
+    return {true, ui::Image::pixelSizeOfBytes(file->bytes()), {}, std::nullopt};
 }
+
+// A shown copy whose header cannot serve is removed: the picture is fetched again.
+Arrived readShownCopy(const std::filesystem::path& path)
+{
+    std::string problem;
+    auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
+    const auto copy = file ? detail::readShownHeader(file->bytes()) : std::nullopt;
+    if (!copy) {
+        ImageCache::shared().removeDiskFile(path.string());
+        return {false, {}, problem.empty() ? "a shown copy none of ours" : problem, std::nullopt};
+    }
+    DiskLedger::shared().use(path);
+    return {true, copy->source, {}, copy};
+}
+
 // ---- loads ---------------------------------------------------------------------
 
 // A request's sizing, asked once for a source size: the memory, the disk
@@ -325,41 +345,55 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
             serve(url, std::move(w));
 }
 
-// Decoded on a decode thread from its file, read as the decode goes: a
-// file that is no picture is removed, and so is a download kept out of the
-// disk cache once decoded.
-void decodeFor(const std::string& url, Load& load, ui::Size source, double factor, ImageCacheType from)
+// Decoded on a decode thread from its file (or its shown copy), read as
+// the decode goes: a file that is no picture is removed, and so is a
+// download kept out of the disk cache once decoded.
+void decodeFor(const std::string& url, Load& load, ui::Size source, double factor, ImageCacheType from,
+               std::optional<ShownCopy> copy = std::nullopt)
 {
     load.stage = Load::Stage::Decode;
-    const std::string path = ImageCache::shared().diskPath(url);
+    const std::filesystem::path file = ImageCache::shared().diskPath(url);
+    const std::string path = copy ? shownPath(file).string() : file.string();
     const bool drop = from == ImageCacheType::None && !load.toDisk;
-    decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, drop] {
+    const double scale = copy ? copy->scale : scaleForURL(url);
+    if (copy)
+        factor = 1;
+    decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
+                                                   copied = copy.has_value()] {
         std::string problem;
-        auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
+        auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
+        const bool opened = mapped.has_value();
+        std::string_view bytes = mapped ? mapped->bytes() : std::string_view();
+        if (copied)
+            bytes.remove_prefix(std::min(bytes.size(), kShownHeaderBytes));
+        const std::size_t fileBytes = bytes.size();
+        const bool jpeg = bytes.starts_with("\xFF\xD8");
         // The decode waits for its memory once its header told how much.
         std::shared_ptr<DecodeThreads::Hold> held;
         bool dropped = false;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image;
-        if (file)
-            image = ui::Image::fromBytes(file->bytes(), scaleForURL(url), factor > 0 ? factor : 1, &failure,
-                                         [&](std::size_t peak) {
-                                             held = decodeThreads().hold(peak);
-                                             dropped = !held;
-                                             return !dropped;
-                                         });
-        file.reset();
+        if (opened)
+            image = ui::Image::fromBytes(bytes, scale, factor > 0 ? factor : 1, &failure, [&](std::size_t peak) {
+                held = decodeThreads().hold(peak);
+                dropped = !held;
+                return !dropped;
+            });
+        mapped.reset();
         if (dropped)
             return; // dropped meanwhile
         if (held)
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
-        const bool missing = !file && problem.empty() && failure == ui::DecodeFailure::None && !image;
+        const bool missing = !opened && problem.empty();
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
-        fnd::RunLoop::main().post([url, id, image = std::move(image), source, from, tooLarge, missing, held]() mutable {
+        const bool smaller = image && !copied && !drop && image.pixelSize() != source;
+        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, held]() mutable {
             finishDecode(url, id, std::move(image), source, from, tooLarge, missing);
         });
+        if (smaller)
+            detail::keepShownCopy(file, fileBytes, jpeg, image, source);
     });
 }
 
@@ -371,6 +405,20 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
         return; // reset meanwhile
     if (!arrived.problem.empty())
         fnd::logWarning("a cached image was " + arrived.problem + ": removed");
+    if (arrived.copy) {
+        // The copy serves only a request drawing the picture at its size;
+        // another needs the picture itself.
+        double factor = 0;
+        const auto refused = takeRefused(*load, arrived.source, factor);
+        if (load->waiters.empty())
+            loads().erase(url);
+        else if (ui::Image::decodedPixelSize(arrived.source, factor) == arrived.copy->decoded)
+            decodeFor(url, *load, arrived.source, factor, from, arrived.copy);
+        else
+            download(url, *load);
+        complete(refused, {}, refusedError(), from, url);
+        return;
+    }
     if (!arrived.readable) {
         if (load->fetched) {
             // The download's file went before it was read (the disk's bound).
@@ -544,7 +592,10 @@ void enqueue(const std::string& url, Waiter waiter)
     std::filesystem::path path = ImageCache::shared().diskPath(url);
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
-        download(url, load);
+        if (auto shown = shownPath(path); std::filesystem::exists(shown, ec))
+            measure(url, load.id, ImageCacheType::Disk, [shown = std::move(shown)] { return readShownCopy(shown); });
+        else
+            download(url, load);
         return;
     }
     measure(url, load.id, ImageCacheType::Disk, [path = std::move(path)] { return readCachedFile(path, true); });
@@ -814,6 +865,7 @@ void ImageCache::removeDiskFile(const std::string& path)
     // What was kept to go on from is of that picture too.
     DiskLedger::shared().remove(PictureDownloads::partPath(path));
     DiskLedger::shared().remove(PictureDownloads::versionPath(path));
+    DiskLedger::shared().remove(shownPath(path));
 }
 
 void ImageCache::setDiskLimit(std::uint64_t bytes) { DiskLedger::shared().setLimit(diskFolder(), bytes); }

@@ -114,7 +114,10 @@ public:
     void clearMemory();
     void clearDisk();
     // The files on disk keep within this many bytes, the least recently
-    // used going first (a phone's picture loaders keep a few hundred MB).
+    // used going first (a phone's picture loaders keep a few hundred MB). A
+    // large picture decoded smaller than its source keeps a copy at that size
+    // beside its file, and its file goes before any other: reading a long
+    // page back up finds every photo at the size it was shown.
     static constexpr std::uint64_t kDefaultDiskLimit = std::uint64_t{256} << 20;
     void setDiskLimit(std::uint64_t bytes);
     std::uint64_t diskBytes() const;

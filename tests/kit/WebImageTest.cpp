@@ -161,10 +161,11 @@ TEST_F(WebImageTest, MemoryThenDiskCacheAndOneDownloadPerAddress)
     EXPECT_EQ(network.fetches, 1);
 }
 
-// The disk keeps its pictures within a bound, the oldest kept going first,
-// whether kept on the main thread or by a decode, counting the files an
-// earlier session left; clearing it empties it.
-TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheOldestFirstOut)
+// The disk keeps its pictures within a bound, the least recently used
+// going first, whether kept on the main thread or by a decode, counting the
+// files an earlier session left (by when each was last used) and removing
+// what a crash left half-written; clearing it empties it.
+TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheLeastRecentlyUsedFirstOut)
 {
     auto& cache = kit::ImageCache::shared();
     const std::string picture = pngBytes(ui::Color::red(), {40, 40});
@@ -178,25 +179,32 @@ TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheOldestFirstOut)
         return kept;
     };
 
-    // An earlier session left three, the first written first.
+    // An earlier session left three, the first used first, and a write a crash cut.
     for (int i = 0; i < 3; ++i) {
         const std::filesystem::path path = cache.diskPath(url(i));
         ASSERT_TRUE(fnd::writeFileAtomically(path, picture));
         std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(3 - i));
     }
+    const std::filesystem::path leftover = cache.diskPath(url(7)) + ".tmp-12345";
+    ASSERT_TRUE(fnd::writeFileAtomically(leftover, std::string(10 * size, 'x')));
     cache.setDiskLimit(4 * size);
     EXPECT_EQ(cache.diskBytes(), 3 * size);
+    EXPECT_FALSE(std::filesystem::exists(leftover)) << "a crash's leftover is removed as it is found";
     cache.store({}, picture, url(3), true);
     EXPECT_EQ(onDisk(), (std::vector<int>{0, 1, 2, 3}));
-    // A download is kept by its decode.
+    // The oldest shown again from the disk is the last to go now.
     auto view = ui::ImageView::make();
+    kit::setImageWithURL(*view, url(0), placeholder);
+    pump();
+    ASSERT_NE(view->image(), placeholder);
+    // A download is kept as it arrives.
     kit::setImageWithURL(*view, url(4), placeholder);
     network.finish(url(4), picture);
     pump();
     ASSERT_TRUE(view->image());
-    EXPECT_EQ(onDisk(), (std::vector<int>{1, 2, 3, 4}));
+    EXPECT_EQ(onDisk(), (std::vector<int>{0, 2, 3, 4}));
     cache.store({}, picture, url(5), true);
-    EXPECT_EQ(onDisk(), (std::vector<int>{2, 3, 4, 5}));
+    EXPECT_EQ(onDisk(), (std::vector<int>{0, 3, 4, 5}));
     EXPECT_EQ(cache.diskBytes(), 4 * size);
 
     cache.clearDisk();
@@ -204,6 +212,58 @@ TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheOldestFirstOut)
     EXPECT_EQ(cache.diskBytes(), 0u);
     cache.store({}, picture, url(6), true);
     EXPECT_EQ(cache.diskBytes(), size) << "counted afresh";
+}
+
+// A page of large photos read down past what the disk keeps, then back up:
+// each photo comes again at the size it was shown from a copy kept at that
+// size, with no download; a small picture shown before them (an avatar)
+// stays, for the photos' own files go first.
+TEST_F(WebImageTest, PhotosReadBackUpComeFromTheDiskAtTheSizeTheyWereShown)
+{
+    auto& cache = kit::ImageCache::shared();
+    // Fine detail all over, as a camera's photo has: a file of a megabyte or so.
+    std::vector<std::uint8_t> pixels(std::size_t{1200} * 900 * 4);
+    std::uint32_t noise = 12345;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 4 == 3) ? 0xFF : static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+    const auto encoded = ui::Image::fromPixels(pixels.data(), 1200, 900, 1200 * 4).jpegData(0.85);
+    const std::string photo(encoded.begin(), encoded.end());
+    ASSERT_GE(photo.size(), 512u * 1024);
+    const std::string avatar = pngBytes(ui::Color::blue(), {40, 40});
+    constexpr int kPhotos = 8;
+    cache.setDiskLimit(3 * photo.size());
+    auto url = [](int i) { return "http://img.test/photo" + std::to_string(i) + ".jpg"; };
+    auto view = ui::ImageView::make(ui::Rect{0, 0, 160, 120});
+    view->setContentMode(ui::ContentMode::ScaleAspectFill);
+    window->addSubview(view);
+    kit::setImageWithURL(*view, std::string("http://img.test/avatar.png"), placeholder);
+    network.finish("http://img.test/avatar.png", avatar);
+    pump();
+
+    std::vector<ui::Image> shown;
+    for (int i = 0; i < kPhotos; ++i) {
+        kit::setImageWithURL(*view, url(i), placeholder);
+        network.finish(url(i), photo);
+        pump();
+        ASSERT_NE(view->image(), placeholder);
+        shown.push_back(view->image());
+        ASSERT_LT(view->image().pixelSize().width, 1200) << "shown smaller than the photo";
+    }
+    EXPECT_LE(cache.diskBytes(), 3 * photo.size());
+    EXPECT_TRUE(std::filesystem::exists(cache.diskPath("http://img.test/avatar.png")));
+    EXPECT_FALSE(std::filesystem::exists(cache.diskPath(url(0)))) << "the bound took the first photo's file";
+
+    cache.clearMemory();
+    const int fetches = network.fetches;
+    for (int i = kPhotos - 1; i >= 0; --i) {
+        SCOPED_TRACE(i);
+        kit::setImageWithURL(*view, url(i), placeholder);
+        pump();
+        ASSERT_NE(view->image(), placeholder);
+        EXPECT_EQ(view->image().pixelSize(), shown[static_cast<std::size_t>(i)].pixelSize());
+        EXPECT_EQ(view->image().size(), shown[static_cast<std::size_t>(i)].size());
+    }
+    EXPECT_EQ(network.fetches, fetches) << "no photo fetched twice";
 }
 
 // A cached file is read within the reply limit: a larger one (though it

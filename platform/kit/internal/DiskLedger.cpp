@@ -51,8 +51,20 @@ void DiskLedger::use(const std::filesystem::path& file)
     ::utimensat(AT_FDCWD, file.c_str(), nullptr, 0);
     std::lock_guard lock(mutex_);
     const auto it = files_.find(file.filename().string());
-    if (it != files_.end())
-        order_.splice(order_.end(), order_, it->second.place);
+    if (it != files_.end()) {
+        auto& list = it->second.spare ? spare_ : order_;
+        list.splice(list.end(), list, it->second.place);
+    }
+}
+
+void DiskLedger::demote(const std::filesystem::path& file)
+{
+    std::lock_guard lock(mutex_);
+    const auto it = files_.find(file.filename().string());
+    if (it != files_.end() && !it->second.spare) {
+        spare_.splice(spare_.end(), order_, it->second.place);
+        it->second.spare = true;
+    }
 }
 
 void DiskLedger::release(const std::filesystem::path& file)
@@ -125,7 +137,7 @@ void DiskLedger::merge(const std::filesystem::path& folder, std::vector<Found> f
         if (files_.count(it->name))
             continue;
         order_.push_front(it->name);
-        files_[it->name] = {it->bytes, order_.begin()};
+        files_[it->name] = {it->bytes, order_.begin(), false};
         total_ += it->bytes;
     }
     trim(folder, {});
@@ -138,6 +150,7 @@ void DiskLedger::clear(const std::filesystem::path& folder)
     std::filesystem::remove_all(folder, ec);
     files_.clear();
     order_.clear();
+    spare_.clear();
     total_ = 0;
     listed_ = listing_ = false;
     ++generation_;
@@ -163,30 +176,33 @@ void DiskLedger::forget(const std::string& name)
     if (it == files_.end())
         return;
     total_ -= it->second.bytes;
-    order_.erase(it->second.place);
+    (it->second.spare ? spare_ : order_).erase(it->second.place);
     files_.erase(it);
 }
 
 void DiskLedger::add(const std::string& name, std::uint64_t bytes)
 {
     order_.push_back(name);
-    files_[name] = {bytes, std::prev(order_.end())};
+    files_[name] = {bytes, std::prev(order_.end()), false};
     total_ += bytes;
 }
 
-// The least recently used go until the rest fit; `keep` (just kept) stays.
+// The spare files go, then the least recently used, until the rest fit;
+// `keep` (just kept) stays.
 void DiskLedger::trim(const std::filesystem::path& folder, const std::string& keep)
 {
-    auto it = order_.begin();
-    while (total_ > limit_ && it != order_.end()) {
-        if (*it == keep) {
-            ++it;
-            continue;
+    for (auto* list : {&spare_, &order_}) {
+        auto it = list->begin();
+        while (total_ > limit_ && it != list->end()) {
+            if (*it == keep) {
+                ++it;
+                continue;
+            }
+            const std::string name = *it++;
+            std::error_code ec;
+            std::filesystem::remove(folder / name, ec);
+            forget(name);
         }
-        const std::string name = *it++;
-        std::error_code ec;
-        std::filesystem::remove(folder / name, ec);
-        forget(name);
     }
 }
 

@@ -29,6 +29,8 @@ public:
     void keep(const std::filesystem::path& file, std::uint64_t bytes);
     // The file was used: last out now, and so at the next session too.
     void use(const std::filesystem::path& file);
+    // The file is first out: it has a smaller stand-in.
+    void demote(const std::filesystem::path& file);
     // Out of the count without being removed: a part being written again.
     void release(const std::filesystem::path& file);
     void remove(const std::filesystem::path& file);
@@ -44,6 +46,7 @@ private:
     struct File {
         std::uint64_t bytes = 0;
         std::list<std::string>::iterator place;
+        bool spare = false; // in spare_, not order_
     };
 
     struct Found {
@@ -63,6 +66,8 @@ private:
     std::uint64_t generation_ = 0; // the folder cleared
     std::map<std::string, File> files_;
     std::list<std::string> order_; // least recently used first
+    // Files with a smaller stand-in, out before any other, in the same order.
+    std::list<std::string> spare_;
     std::uint64_t total_ = 0;
     std::uint64_t limit_ = std::uint64_t{256} << 20;
 };
