@@ -39,6 +39,10 @@ struct Request {
     HeaderList headers;
     // Seconds on the main run loop's clock before the request is given up.
     double timeoutInterval = 60.0;
+    // Seconds of real time without a byte before the transport gives the
+    // exchange up as timed out, however long it has run (downloads); none:
+    // no such bound.
+    std::optional<double> stallInterval;
     // Off: a redirect is the reply (its status and Location), for callers
     // that decide themselves where their headers may go.
     bool followRedirects = true;

@@ -13,6 +13,7 @@
 
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
@@ -378,6 +379,10 @@ void configure(Transfer& transfer, const Request& request)
     // so for a request that opened its connection itself.
     if (!request.isRetryable())
         curlApi().easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
+    if (request.stallInterval && *request.stallInterval > 0) {
+        curlApi().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curlApi().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(*request.stallInterval)));
+    }
 
     const std::string& method = request.method;
     if (method == "GET") {

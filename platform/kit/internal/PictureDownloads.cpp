@@ -120,8 +120,6 @@ struct Download {
     int status = 0;
     bool answered = false, keepable = false, sized = false, refused = false, tooLarge = false, failedWrite = false;
     bool inCallback = false, cancelled = false, again = false;
-    double lastArrival = 0;
-    fnd::RunLoop::TaskId stallCheck = 0;
 };
 
 std::map<PictureDownloads::Id, Download>& downloads()
@@ -166,17 +164,10 @@ void setPartAside(Download& d)
     }
 }
 
-void stopWatching(Download& d)
-{
-    if (d.stallCheck)
-        fnd::RunLoop::main().cancel(std::exchange(d.stallCheck, 0));
-}
-
 // Off the network: its part kept, the transfer ended (never from inside
 // one of its own calls: the transport ends it itself then).
 void stop(Download& d)
 {
-    stopWatching(d);
     if (d.transfer && !d.inCallback)
         net::cancelDownload(std::exchange(d.transfer, 0));
     // One still waiting has touched nothing.
@@ -195,27 +186,6 @@ void finish(PictureDownloads::Id id, std::optional<fnd::Error> error)
     pump();
     if (done)
         done(std::move(error));
-}
-
-void watchForStall(PictureDownloads::Id id, double after)
-{
-    auto it = downloads().find(id);
-    if (it == downloads().end())
-        return;
-    it->second.stallCheck = fnd::RunLoop::main().after(after, [id] {
-        auto it = downloads().find(id);
-        if (it == downloads().end())
-            return;
-        Download& d = it->second;
-        d.stallCheck = 0;
-        const double quiet = fnd::RunLoop::main().now() - d.lastArrival;
-        if (quiet < PictureDownloads::kStallSeconds) {
-            watchForStall(id, PictureDownloads::kStallSeconds - quiet);
-            return;
-        }
-        stop(d);
-        finish(id, urlFailure(net::kErrorTimedOut, "the picture's download stalled"));
-    });
 }
 
 // The reply's status and fields, before its first byte is kept.
@@ -279,7 +249,6 @@ bool received(PictureDownloads::Id id, int status, const net::HeaderList& header
         return false;
     if (d.status < 200 || d.status > 299)
         return false;
-    d.lastArrival = fnd::RunLoop::main().now();
     if (d.written + piece.size() > kMaxPictureBytes) {
         d.tooLarge = true;
         return false;
@@ -329,7 +298,6 @@ void ended(PictureDownloads::Id id, int status, const net::HeaderList& headers, 
         pump();
         return;
     }
-    stopWatching(d);
     if (d.again || (d.resumedFrom > 0 && d.status == 416)) {
         // Nothing of the part will do: the picture again, whole.
         d.keepable = false;
@@ -410,14 +378,13 @@ void activate(PictureDownloads::Id id, Download& d)
         start.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
         d.start = std::move(start);
     }
-    d.lastArrival = fnd::RunLoop::main().now();
+    request.stallInterval = PictureDownloads::kStallSeconds;
     d.transfer = net::startDownload(
         request, {[id](int status, const net::HeaderList& headers,
                        std::string_view piece) { return received(id, status, headers, piece); },
                   [id](int status, const net::HeaderList& headers, std::optional<fnd::Error> error) {
                       ended(id, status, headers, std::move(error));
                   }});
-    watchForStall(id, PictureDownloads::kStallSeconds);
 }
 
 // Each host's free places go to the front screen's pictures first, in the

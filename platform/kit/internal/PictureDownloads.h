@@ -59,7 +59,7 @@ public:
     // Downloads under way on the network at most, a host: the connections
     // the transport keeps a host for pictures.
     static constexpr std::size_t kRunningPerHost = 6;
-    // A download without a byte for this long (seconds of the run loop's clock) fails.
+    // A download without a byte for this long (seconds of real time) fails.
     static constexpr double kStallSeconds = 15;
 
     // Where a part goes, and the version its server named it by.
