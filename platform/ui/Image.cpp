@@ -394,8 +394,10 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     if (plan.failure != DecodeFailure::None)
         return out;
     QIODevice* device = reader.device();
-    if (!device)
+    if (!device || !device->isOpen()) {
+        out.failure = DecodeFailure::NotAPicture;
         return out;
+    }
     if (plan.reader != RasterPlan::Reader::Qt) {
         const bool png = plan.reader == RasterPlan::Reader::PngRows;
         const QSize size = atShare(plan.stored, plan.share);
@@ -413,8 +415,11 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     } else {
         // Qt's readers are handed the bytes as they ask for them, so that
         // they stop between a few KB of them, and a JPEG past its scans.
+        // Its kind is told from the whole, where no handler is probed with
+        // the bytes under Qt's lock of its readers.
+        const QByteArray format = reader.format();
         detail::PictureStream stream(*device, plan.mostScans, goOn);
-        QImageReader streamed(&stream);
+        QImageReader streamed(&stream, format);
         streamed.setAutoTransform(true);
         if (plan.share < 1)
             streamed.setScaledSize(atShare(plan.stored, plan.share));

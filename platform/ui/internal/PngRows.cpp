@@ -63,8 +63,9 @@ void fail(png_structp png, png_const_charp message)
 // rows is a picture that would cost more than it shows.
 void warn(png_structp png, png_const_charp message)
 {
+    // Given as "IDAT: ..." when a chunk's name is known.
     const std::string_view text(message);
-    if (text == "Too much image data" || text == "Extra compressed data")
+    if (text.ends_with("Too much image data") || text.ends_with("Extra compressed data"))
         static_cast<Source*>(png_get_error_ptr(png))->overflowing = true;
 }
 
