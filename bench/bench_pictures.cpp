@@ -6,7 +6,8 @@
 //
 // The crafted ones: a 640 x 480 PNG of 32 text chunks each inflating to
 // 7.9 MB, a 64 x 64 PNG whose image data inflates to 2 GiB, a PNG of
-// 16383 x 16383 in 1 MB, and a 48-MP progressive JPEG of 5,000 empty scans.
+// 16383 x 16383 in 1 MB, a 48-MP progressive JPEG of 5,000 empty scans and
+// a 192-MP baseline JPEG of one colour (read at an eighth, in 2 MB).
 #include "bench/CameraJpeg.h"
 #include "bench/CameraPhoto.h"
 #include "bench/CraftedPictures.h"
@@ -15,7 +16,11 @@
 
 #include "platform/ui/Image.h"
 
+#include <QtCore/QBuffer>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QImage>
+#include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +29,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 
@@ -38,14 +44,48 @@ struct Picture {
 
 const Picture kPictures[] = {
     {"png-photo", "a 50-MP RGBA PNG", nullptr, 8660},
-    {"jpeg-photo", "a 48-MP progressive JPEG", nullptr, 8000},
+    {"jpeg-photo", "a 48-MP progressive JPEG photo", nullptr, 8000},
     {"png-texts", "a 640 x 480 PNG of 32 texts of 7.9 MB", "png-photo", 640},
     {"png-data", "a 64 x 64 PNG whose image data inflates to 2 GiB", "png-photo", 64},
     {"png-vast", "a 16383 x 16383 PNG of 1 MB", "png-photo", 16383},
     {"jpeg-scans", "a 48-MP progressive JPEG of 5,000 empty scans", "jpeg-photo", 8000},
+    {"jpeg-vast", "a 192-MP JPEG of one colour", "jpeg-photo", 16000},
 };
 
 constexpr double kFloorPixels = 750;
+
+// A 48-MP photo of gradients, shapes and grain, saved progressive as an
+// editor saves it.
+std::string progressivePhoto()
+{
+    QImage picture(8000, 6000, QImage::Format_RGB32);
+    QPainter painter(&picture);
+    QLinearGradient gradient(0, 0, 8000, 6000);
+    gradient.setColorAt(0, QColor::fromHsv(100, 140, 220));
+    gradient.setColorAt(1, QColor::fromHsv(220, 160, 120));
+    painter.fillRect(picture.rect(), gradient);
+    painter.setBrush(Qt::white);
+    for (int i = 0; i < 80; ++i)
+        painter.drawEllipse(QPointF(100 * i, 75 * i), 200 + 10 * i, 150);
+    painter.end();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int grain = int((unsigned(x) * 2654435761u ^ unsigned(y) * 40503u) >> 28) - 8;
+            const QRgb p = line[x];
+            line[x] = qRgb(std::clamp(qRed(p) + grain, 0, 255), std::clamp(qGreen(p) + grain, 0, 255),
+                           std::clamp(qBlue(p) + grain, 0, 255));
+        }
+    }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(85);
+    writer.setProgressiveScanWrite(true);
+    writer.write(picture);
+    return out.toStdString();
+}
 
 std::string bytesOf(const std::string& name)
 {
@@ -55,7 +95,9 @@ std::string bytesOf(const std::string& name)
             return Channels{unsigned(x / 40 % 256), unsigned(y / 30 % 256), 128, (x / 500 + y / 500) % 2 ? 255u : 160u};
         });
     if (name == "jpeg-photo")
-        return bench::cameraJpeg(8000, 6000, {}, true);
+        return progressivePhoto();
+    if (name == "jpeg-vast")
+        return bench::cameraJpeg(16000, 12000);
     if (name == "png-texts")
         return bench::pngWithTexts(640, 480, 32, 7900000);
     if (name == "png-data")
@@ -78,6 +120,8 @@ int measureOne(const Picture& picture)
     const std::string bytes = bytesOf(picture.name);
     const double factor = std::min(1.0, kFloorPixels / picture.width);
     const double plan = double(ui::Image::decodingBytes(bytes, factor)) / 1048576;
+    // Qt's threads that scale pictures are started first, as in the application.
+    (void)QImage(2000, 1500, QImage::Format_RGB32).scaled(750, 563, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const double before = bench::residentMB();
     std::ofstream("/proc/self/clear_refs") << "5";
     const double start = cpuSeconds();
@@ -123,6 +167,10 @@ int main(int argc, char** argv)
             return 0;
     }
     int status = 0;
+    std::map<std::string, Measured> references;
+    for (const Picture& picture : kPictures)
+        if (!picture.reference)
+            references[picture.name] = measure(picture);
     for (const Picture& picture : kPictures) {
         if (!picture.reference)
             continue;
@@ -130,7 +178,7 @@ int main(int argc, char** argv)
         for (const Picture& p : kPictures)
             if (std::string(p.name) == picture.reference)
                 reference = &p;
-        const Measured m = measure(picture), r = measure(*reference);
+        const Measured m = measure(picture), r = references[picture.reference];
         const std::string cpuLabel = std::string("decode CPU of ") + picture.label;
         const std::string memoryLabel = std::string("peak added by ") + picture.label;
         if (!m.ok || !r.ok) {

@@ -307,9 +307,10 @@ namespace {
 // Row readers' pixels: 64 MP (a 50-MP camera's with room), each read in
 // about the time of a camera photo of its kind.
 constexpr double kMostRowReadPixels = 8192.0 * 8192;
-// Scans of pixels a JPEG may take: 64 of a 50-MP photo's.
-constexpr double kMostScannedPixels = 64 * 50e6;
-constexpr int kFewestScanLimit = 64, kMostScanLimit = 1000;
+// Scans of pixels a JPEG may take: 32 of a 50-MP photo's, which costs it
+// about what a photo of that size takes to read, each empty one 3 ms.
+constexpr double kMostScannedPixels = 32 * 50e6;
+constexpr int kFewestScanLimit = 32, kMostScanLimit = 1000;
 
 } // namespace
 

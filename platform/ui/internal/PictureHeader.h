@@ -58,8 +58,9 @@ struct PictureHeader {
     // time is its bytes'); any other's by its memory, as it is read whole.
     double mostSourcePixels() const;
     // The most scans a JPEG of this size is read with: each walks every
-    // block of the picture, so a few bytes of empty scans cost a second each
-    // hundred of a camera's photo. Far past any encoder's (about ten).
+    // block of the picture, so a few bytes of empty scans cost a camera
+    // photo's size a third of a second each hundred. Far past any
+    // encoder's (about ten), 32 at 50 MP, up to 1,000 for a small one.
     int mostScans() const;
 };
 
