@@ -19,12 +19,12 @@ namespace bench {
 
 namespace crafted {
 
-// A zlib stream of `count` zero bytes.
-inline std::string deflatedZeros(std::size_t count)
+// A zlib stream of `count` bytes of `byte`.
+inline std::string deflatedRun(std::size_t count, char byte = '\0')
 {
     z_stream zs{};
     deflateInit(&zs, 9);
-    const std::string zeros(std::size_t{1} << 20, '\0');
+    const std::string zeros(std::size_t{1} << 20, byte);
     std::string out, chunk(std::size_t{1} << 16, '\0');
     std::size_t left = count;
     int flush = Z_NO_FLUSH;
@@ -62,16 +62,17 @@ inline std::string pngOfZeros(int width, int height, std::size_t inflated = 0)
 {
     const std::size_t rows = std::size_t(height) * (1 + 4 * std::size_t(width));
     std::string out = pngHead(width, height, {6, 8});
-    crafted::imageData(out, crafted::deflatedZeros(std::max(inflated, rows)));
+    crafted::imageData(out, crafted::deflatedRun(std::max(inflated, rows)));
     return out;
 }
 
 // An RGB PNG of `width` x `height` of one colour with `texts` compressed
-// text chunks (zTXt) before its pixels, each inflating to `textBytes`.
+// text chunks (zTXt) before its pixels, each inflating to `textBytes` of
+// text.
 inline std::string pngWithTexts(int width, int height, int texts, std::size_t textBytes)
 {
     std::string out = pngHead(width, height, {2, 8});
-    const std::string text = std::string("Comment\0\0", 9) + crafted::deflatedZeros(textBytes);
+    const std::string text = std::string("Comment\0\0", 9) + crafted::deflatedRun(textBytes, 'A');
     for (int i = 0; i < texts; ++i)
         png::chunk(out, "zTXt", text);
     std::string rows;
