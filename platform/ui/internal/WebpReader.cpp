@@ -63,7 +63,11 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     bool stopped = false;
     for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < size && !stopped;) {
-        given = std::min(size, given + kBytesBetweenAsking);
+        // Its headers are read again from their start each time they are
+        // given more: until they are whole, what is given doubles.
+        int rows = 0;
+        const bool headed = WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr) != nullptr;
+        given = std::min(size, given + (headed ? kBytesBetweenAsking : std::max(kBytesBetweenAsking, given)));
         status = WebPIUpdate(decoder, data, given);
         stopped = status == VP8_STATUS_SUSPENDED && goOn && !goOn();
     }
