@@ -24,7 +24,14 @@
 // only if it did, the peak it added, against the 64 MB any one picture may
 // add (a progressive JPEG: its coefficients and 32 MB). The pictures are
 // made first in a process of their own, whose memory no figure counts.
+//
+// And the first topic with 36 copies of a crafted 640 x 480 PNG in its
+// floors (32 text chunks each inflating to 7.9 MB, 249 KB), each topic in
+// a process of its own: the peak it adds against that of the same topic
+// with a plain PNG of the same pixels and 16 MB, and the CPU time of
+// reading it down against twice the plain one's.
 #include "bench/CameraPhoto.h"
+#include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
@@ -45,6 +52,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -250,11 +258,28 @@ std::string hugePictureBytes(const HugePicture& picture)
     return bench::cameraJpeg(w, h, {}, true, kind == "jpeg-444");
 }
 
+// A topic's pictures: crafted, of texts inflating to far more than its
+// rows, or plain, the same pixels alone.
+const char* const kTopicPictureKinds[] = {"crafted", "plain"};
+constexpr int kTopicPictureFloors = 6, kTopicPicturesAFloor = 6;
+
+std::filesystem::path topicPictureFile(pid_t runner, const std::string& kind)
+{
+    return hugePictureFolder(runner) / ("topic-" + kind + ".png");
+}
+
 // Every large picture, made in the folder of the process that runs the
 // measurements (this one's parent); false when one could not be.
 int makeHugePictures()
 {
     std::filesystem::create_directories(hugePictureFolder(::getppid()));
+    for (const std::string kind : kTopicPictureKinds) {
+        const std::string bytes = bench::pngWithTexts(640, 480, kind == "crafted" ? 32 : 0, 7900000);
+        std::ofstream out(topicPictureFile(::getppid(), kind), std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            return 1;
+    }
     for (const HugePicture& picture : kHugePictures) {
         const std::string bytes = hugePictureBytes(picture);
         std::ofstream out(hugePictureFile(::getppid(), picture), std::ios::binary);
@@ -417,10 +442,108 @@ int measureHugePicture(const HugePicture& picture)
     return 0;
 }
 
+// The sample data with the first topic's floors 2 to 7 given six copies
+// each of `file`, a 640 x 480 picture; false when it could not be made.
+bool makeTopicPictureData(const std::filesystem::path& data, const std::filesystem::path& file)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
+    std::ifstream in(data / "community.json");
+    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
+    in.close();
+    if (ec || !community.is_object())
+        return false;
+    for (auto& post : community["posts"]) {
+        const int floor = post.value("floor", 0);
+        if (post.value("topic_id", std::string()) != "5001" || floor < 2 || floor >= 2 + kTopicPictureFloors)
+            continue;
+        post["image_ids"] = sandbox::Json::array();
+        for (int k = 0; k < kTopicPicturesAFloor; ++k) {
+            const std::string name = "topic_" + std::to_string(floor) + "_" + std::to_string(k);
+            fs::copy_file(file, data / "images" / (name + ".png"), ec);
+            community["images"].push_back({{"id", name},
+                                           {"file", name + ".png"},
+                                           {"pixel_size", {640, 480}},
+                                           {"uploader_id", "20002"},
+                                           {"create_time", "2016-04-02 08:00:00.000"},
+                                           {"thumbs", sandbox::Json::array()}});
+            post["image_ids"].push_back(name);
+        }
+    }
+    std::ofstream(data / "community.json") << community.dump();
+    return !ec;
+}
+
+double cpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+std::filesystem::path topicFiguresFile(pid_t runner, const std::string& kind)
+{
+    return hugePictureFolder(runner) / ("topic-" + kind + ".txt");
+}
+
+// The topic of `kind`'s pictures opened and read down to its last floor of
+// them: the peak it adds and the CPU time it takes, written for the runner.
+int measureTopicPictures(const std::string& kind)
+{
+    double before = 0, peak = 0, cpu = 0;
+    const std::filesystem::path file = topicPictureFile(::getppid(), kind);
+    const std::string error = inSignedInApp(
+        "topic-pictures", [&](const std::filesystem::path& data) { return makeTopicPictureData(data, file); },
+        [&](std::string& error) {
+            const std::string topic = std::string("\"") + kTopic + "\"";
+            before = residentMB();
+            std::ofstream("/proc/self/clear_refs") << "5";
+            const double start = cpuSeconds();
+            if (step("tap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
+                step("scroll down\nwait 2\nscroll down\nwait 2\nscroll down\nwait 2\nscroll down\nwait 2\n", error)) {
+                peak = bench::peakResidentMB();
+                cpu = cpuSeconds() - start;
+            }
+        });
+    if (!error.empty()) {
+        std::fprintf(stderr, "bench_memory: the %s topic: %s\n", kind.c_str(), error.c_str());
+        return 1;
+    }
+    std::ofstream(topicFiguresFile(::getppid(), kind)) << peak - before << " " << cpu << "\n";
+    return 0;
+}
+
+// The crafted topic and the plain one, each in a process of its own.
+int measureTopicPictureKinds()
+{
+    const std::string peakLabel = "peak added by a topic of 36 PNGs of 32 texts of 7.9 MB";
+    const std::string cpuLabel = "CPU reading a topic of 36 PNGs of 32 texts of 7.9 MB";
+    double peak[2] = {}, cpu[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const std::string kind = kTopicPictureKinds[i];
+        const std::string flag = "--topic-pictures=" + kind;
+        std::ifstream figures;
+        if (bench::runInOwnProcess(flag.c_str()) == 0)
+            figures.open(topicFiguresFile(::getpid(), kind));
+        if (!(figures >> peak[i] >> cpu[i])) {
+            bench::reportMissing(peakLabel, "the " + kind + " topic was not read", 1.0);
+            bench::reportMissing(cpuLabel, "the " + kind + " topic was not read", 1.0);
+            return 1;
+        }
+    }
+    std::printf("topic of crafted PNGs: peak added %.1f MB, CPU %.2f s; of plain ones: %.1f MB, %.2f s\n", peak[0],
+                cpu[0], peak[1], cpu[1]);
+    bench::report(peakLabel, {"", peak[0], "MB"}, {"the plain one's and 16 MB", peak[1] + 16, "MB"}, 1.0);
+    bench::report(cpuLabel, {"", cpu[0]}, {"twice the plain one's", 2 * cpu[1]}, 1.0);
+    return 0;
+}
+
 // Each large picture in a process of its own, made first in another.
 int measureHugePictures()
 {
-    int status = bench::runInOwnProcess("--make-huge-pictures");
+    const int made = bench::runInOwnProcess("--make-huge-pictures");
+    int status = made;
     for (const HugePicture& picture : kHugePictures) {
         const std::string flag = std::string("--huge-picture=") + picture.kind;
         if (status != 0) {
@@ -429,6 +552,8 @@ int measureHugePictures()
         }
         status = std::max(status, bench::runInOwnProcess(flag.c_str()));
     }
+    if (made == 0)
+        status = std::max(status, measureTopicPictureKinds());
     std::error_code ec;
     std::filesystem::remove_all(hugePictureFolder(::getpid()), ec);
     return status;
@@ -471,8 +596,12 @@ int main(int argc, char** argv)
     // take this one leaves it out.
     bool cameraPictures = false;
     const HugePicture* hugePicture = nullptr;
+    std::string topicPictures;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        for (const std::string kind : kTopicPictureKinds)
+            if (arg == "--topic-pictures=" + kind)
+                topicPictures = kind;
         cameraPictures = cameraPictures || arg == "--camera-pictures";
         if (arg == "--make-huge-pictures")
             return makeHugePictures();
@@ -483,7 +612,7 @@ int main(int argc, char** argv)
             !std::regex_search("BM_TopicDetailMemory", std::regex(arg.substr(19))))
             return 0;
     }
-    if (!cameraPictures && !hugePicture) {
+    if (!cameraPictures && !hugePicture && topicPictures.empty()) {
         const int camera = bench::runInOwnProcess("--camera-pictures");
         const int huge = measureHugePictures();
         const int topic = [&] {
@@ -499,5 +628,7 @@ int main(int argc, char** argv)
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication qt(argc, argv);
     render::configureQt();
+    if (!topicPictures.empty())
+        return measureTopicPictures(topicPictures);
     return hugePicture ? measureHugePicture(*hugePicture) : measureCameraPictures();
 }

@@ -181,9 +181,6 @@ double decodeLimitBytes()
     return megabytes > 0 ? std::min(limit, megabytes * 1048576.0) : limit;
 }
 
-// The most pixels a PNG or WebP read here may have: 16383 x 16383.
-constexpr double kMostSourcePixels = 16383.0 * 16383;
-
 // What a JPEG of several scans may hold beside its coefficients.
 constexpr double kBesideCoefficientsBytes = 32.0 * 1048576;
 
@@ -264,7 +261,11 @@ struct RasterPlan {
     DecodeFailure failure = DecodeFailure::None;
     // Qt's reader, or one of ours that reads into any share.
     enum class Reader { Qt, PngRows, Webp } reader = Reader::Qt;
+    int mostScans = 0; // a JPEG's, 0 for any other
 };
+
+// The bound a decode's peak is held to: one run alone may hold more.
+enum class Bound { Alone, Ordinary };
 
 // The plan for the reader's picture upright at `factor(longer, shorter)` of
 // its stored sides (below 1 only: never enlarged), each rounded to whole
@@ -277,7 +278,7 @@ struct RasterPlan {
 // A picture of the kinds read here whose header is broken is none: no
 // reader is run on it.
 template <class Factor>
-RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink)
+RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink, Bound bound = Bound::Alone)
 {
     RasterPlan plan;
     // Camera pictures are stored sideways with an EXIF orientation: shown upright.
@@ -304,18 +305,19 @@ RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool s
                   : header.webp() ? RasterPlan::Reader::Webp
                                   : RasterPlan::Reader::Qt;
     // Ours read any size a few rows at a time, within a bound on the time
-    // it takes: WebP's own largest, far past any camera's or display's.
-    if (plan.reader != RasterPlan::Reader::Qt && double(plan.stored.width()) * plan.stored.height() > kMostSourcePixels) {
+    // it takes.
+    if (double(plan.stored.width()) * plan.stored.height() > header.mostSourcePixels()) {
         plan.failure = DecodeFailure::TooLarge;
         return plan;
     }
+    plan.mostScans = header.jpeg() ? header.mostScans() : 0;
     const double longer = std::max(plan.stored.width(), plan.stored.height());
     const double shorter = std::min(plan.stored.width(), plan.stored.height());
     const double f = factor(longer, shorter);
     // A JPEG's coefficients cannot be read smaller: beside them it may hold
     // what any other decode may, within the bound of a decode run alone.
-    const double limit = std::max(decodeLimitBytes(), std::min(static_cast<double>(kAloneDecodeLimitBytes),
-                                                               header.coefficientBytes + kBesideCoefficientsBytes));
+    const double alone = std::min(static_cast<double>(kAloneDecodeLimitBytes), header.coefficientBytes + kBesideCoefficientsBytes);
+    const double limit = std::max(decodeLimitBytes(), bound == Bound::Alone ? alone : 0.0);
     plan.limit = limit;
     const auto cost = [&](double share, QSize wanted) { return peakBytes(header, plan.stored, share, wanted); };
     if (f > 0 && f < 1)
@@ -346,27 +348,42 @@ struct RasterRead {
     QImage pixels; // upright; null when it failed
     QSize stored;  // as stored (before turning upright), invalid when the header tells none
     DecodeFailure failure = DecodeFailure::None;
+    bool stopped = false; // told to stop between its rows
 };
 
 // Told the most memory a decode will hold before it starts (0 when it is
 // refused or its header tells none); false leaves it undecoded.
 using DecodeStarting = std::function<bool(std::size_t peakBytes)>;
 
+// Whether a decode may wait for another run alone to end: one on the main
+// thread (the album's, the pickers') never does.
+enum class Waiting { Wait, Never };
+
 // The reader's picture as planRaster plans it. One that fails to read when
 // its peak came near the bound is taken as refused for its size too, never
-// as damaged.
+// as damaged. Told by `goOn` to stop, it ends with no picture and no failure
+// (`stopped`).
 template <class Factor>
 RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink = false,
-                      const DecodeStarting& starting = {})
+                      const DecodeStarting& starting = {}, const detail::GoOn& goOn = {},
+                      Waiting waiting = Waiting::Wait)
 {
     RasterPlan plan = planRaster(reader, factor, headroom, shrink);
     RasterRead out;
     out.stored = plan.stored;
-    out.failure = plan.failure;
-    if (starting && !starting(plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0)) {
-        out.failure = DecodeFailure::None;
+    if (starting && !starting(plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0))
         return out;
+    // Past the ordinary bound, one decode at a time, whichever thread runs
+    // it. One that may not wait for it reads within the ordinary bound
+    // meanwhile, as any other decode may.
+    std::unique_lock<std::mutex> alone(aloneDecodes(), std::defer_lock);
+    if (plan.failure == DecodeFailure::None && plan.peak > decodeLimitBytes()) {
+        if (waiting == Waiting::Wait)
+            alone.lock();
+        else if (!alone.try_lock())
+            plan = planRaster(reader, factor, headroom, shrink, Bound::Ordinary);
     }
+    out.failure = plan.failure;
     if (plan.failure == DecodeFailure::TooLarge) {
         const auto mb = [](double bytes) { return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576))); };
         const std::string sides = std::to_string(plan.stored.width()) + " x " + std::to_string(plan.stored.height());
@@ -376,35 +393,56 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
     }
     if (plan.failure != DecodeFailure::None)
         return out;
-    // Past the ordinary bound, one decode at a time, whichever thread runs it.
-    std::unique_lock<std::mutex> alone;
-    if (plan.peak > decodeLimitBytes())
-        alone = std::unique_lock(aloneDecodes());
+    QIODevice* device = reader.device();
+    if (!device || !device->isOpen()) {
+        out.failure = DecodeFailure::NotAPicture;
+        return out;
+    }
     if (plan.reader != RasterPlan::Reader::Qt) {
         const bool png = plan.reader == RasterPlan::Reader::PngRows;
         const QSize size = atShare(plan.stored, plan.share);
-        std::string problem = "no bytes";
-        if (QIODevice* device = reader.device())
-            out.pixels = png ? detail::readPngRows(*device, size, problem) : detail::readWebp(*device, size, problem);
+        std::string problem;
+        out.pixels = png ? detail::readPngRows(*device, size, problem, goOn)
+                         : detail::readWebp(*device, size, problem, goOn);
         if (out.pixels.isNull()) {
-            fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
-            out.failure = DecodeFailure::NotAPicture;
+            out.stopped = problem.empty();
+            if (!out.stopped) {
+                fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
+                out.failure = DecodeFailure::NotAPicture;
+            }
             return out;
         }
     } else {
+        // Qt's readers are handed the bytes as they ask for them, so that
+        // they stop between a few KB of them, and a JPEG past its scans.
+        // Its kind is told from the whole, where no handler is probed with
+        // the bytes under Qt's lock of its readers.
+        const QByteArray format = reader.format();
+        detail::PictureStream stream(*device, plan.mostScans, goOn);
+        QImageReader streamed(&stream, format);
+        streamed.setAutoTransform(true);
         if (plan.share < 1)
-            reader.setScaledSize(atShare(plan.stored, plan.share));
-        out.pixels = reader.read();
+            streamed.setScaledSize(atShare(plan.stored, plan.share));
+        out.pixels = streamed.read();
+        if (stream.cut() != detail::PictureStream::Cut::None) {
+            out.pixels = {};
+            out.stopped = stream.cut() == detail::PictureStream::Cut::Stopped;
+            if (!out.stopped) {
+                fnd::logWarning("a JPEG of more than " + std::to_string(plan.mostScans) + " scans refused");
+                out.failure = DecodeFailure::NotAPicture;
+            }
+            return out;
+        }
+        if (!out.pixels.isNull() && plan.wanted.isValid() &&
+            (streamed.transformation() & QImageIOHandler::TransformationRotate90))
+            plan.wanted.transpose();
     }
     if (out.pixels.isNull()) {
         out.failure = 2 * plan.peak > plan.limit ? DecodeFailure::TooLarge : DecodeFailure::NotAPicture;
         return out;
     }
-    if (plan.wanted.isValid()) {
-        if (plan.reader == RasterPlan::Reader::Qt && (reader.transformation() & QImageIOHandler::TransformationRotate90))
-            plan.wanted.transpose();
+    if (plan.wanted.isValid())
         out.pixels = resampled(std::move(out.pixels), plan.wanted);
-    }
     return out;
 }
 
@@ -424,7 +462,8 @@ double svgRasterBytes(const QSvgRenderer& svg, double factor)
 // `keep`: a bundle picture, whose large rasters are kept between launches.
 // `factor` below 1: a raster decoded at that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
-             double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {})
+             double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {},
+             const detail::GoOn& goOn = {})
 {
     if (failure)
         *failure = DecodeFailure::None;
@@ -468,7 +507,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true, false, starting);
+    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true, false, starting, goOn);
     if (failure)
         *failure = read.failure;
     if (read.pixels.isNull())
@@ -663,7 +702,7 @@ Image decodedSmaller(const std::filesystem::path& path, double scale, Factor fac
 {
     QImageReader reader(QString::fromStdString(path.string()));
     // Album photos go to the pickers as the reader scales them: as quick as it.
-    RasterRead read = readRaster(reader, factor, false, fitted);
+    RasterRead read = readRaster(reader, factor, false, fitted, {}, {}, Waiting::Never);
     if (read.pixels.isNull()) {
         fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode: "
                                                                              : "image could not be decoded: ") +
@@ -741,7 +780,7 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 }
 
 Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
-                       const std::function<bool(std::size_t peakBytes)>& starting)
+                       const std::function<bool(std::size_t peakBytes)>& starting, const std::function<bool()>& goOn)
 {
     const QByteArray data = wrapped(bytes);
     bool left = false;
@@ -751,7 +790,13 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
             left = !starting(peak);
             return !left;
         };
-    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told);
+    detail::GoOn asked;
+    if (goOn)
+        asked = [&] {
+            left = left || !goOn();
+            return !left;
+        };
+    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told, asked);
     if (!image && failure && *failure == DecodeFailure::None && !left)
         *failure = DecodeFailure::NotAPicture;
     return image;

@@ -83,9 +83,13 @@ public:
     // (decodingBytes's, from the same reading of the header) before it
     // starts; `starting` may wait for that memory, or give false to leave
     // the picture undecoded (null, failure None). Not told when nothing is
-    // decoded.
+    // decoded. A raster's decode asks `goOn` (when given) between its rows
+    // every few tens of thousands of pixels, a JPEG's and other kinds' every
+    // few KB of their bytes (between scans too), a WebP's every 16 KB:
+    // false ends it there, null, failure None.
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
-                           const std::function<bool(std::size_t peakBytes)>& starting);
+                           const std::function<bool(std::size_t peakBytes)>& starting,
+                           const std::function<bool()>& goOn = {});
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their

@@ -1,3 +1,5 @@
+#include "bench/CameraJpeg.h"
+#include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/internal/PngRows.h"
 #include "platform/ui/internal/QtBridge.h"
 
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
 
 #include <QtCore/QBuffer>
@@ -14,10 +17,14 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace ui;
@@ -258,8 +265,8 @@ TEST_F(PictureKinds, ScreenshotsAndExportsShowAtAnySize)
     EXPECT_LT(Image::decodingBytes(huge, 0.1), 16u << 20);
 }
 
-// Damaged or impossible PNGs fail as broken pictures (a size past what Qt
-// reads as too large, before anything is read), with the reason logged.
+// Damaged or impossible PNGs fail as broken pictures (a size past what is
+// read here as too large, before anything is read), with the reason logged.
 TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
 {
     const std::string good = picture(64, 48, {6, 8});
@@ -278,6 +285,7 @@ TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
     std::string unpaletted = picture(64, 48, {3, 8});
     unpaletted.erase(unpaletted.find("PLTE") - 4, 12 + 3 * 256);
     const std::string vast = bench::pngHead(20000, 20000, {6, 8}) + good.substr(33);
+    const std::string past = bench::pngHead(9000, 9000, {6, 8}) + good.substr(33);
     struct Case {
         const char* name;
         std::string bytes;
@@ -285,12 +293,12 @@ TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
     };
     const Case cases[] = {
         {"cut in its pixels", good.substr(0, idat + 40), DecodeFailure::NotAPicture},
-        {"without its end", good.substr(0, iend), DecodeFailure::NotAPicture},
         {"of a damaged checksum", with(iend - 1, char(good[iend - 1] ^ 1)), DecodeFailure::NotAPicture},
         {"of pixels not deflated", unpacked, DecodeFailure::NotAPicture},
         {"of too few rows", fewRows, DecodeFailure::NotAPicture},
         {"of a palette it lacks", unpaletted, DecodeFailure::NotAPicture},
         {"of 400 MP", vast, DecodeFailure::TooLarge},
+        {"of 81 MP, past a camera's", past, DecodeFailure::TooLarge},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -309,6 +317,10 @@ TEST_F(PictureKinds, DamagedOnesFailAsBrokenPictures)
             }
         }
     }
+    // Cut after its image data it shows whole: nothing past its last row is read.
+    const Image cut = Image::fromBytes(good.substr(0, iend));
+    ASSERT_TRUE(cut);
+    EXPECT_LE(mostApart(detail::qimage(cut), qtRead(good)), 1);
 }
 
 } // namespace
@@ -390,10 +402,138 @@ TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
     EXPECT_GT(Image::decodingBytes(lossy, 0.1), 4u * 866 * 577);
     EXPECT_LT(Image::decodingBytes(lossy, 0.1), 16u << 20);
     EXPECT_EQ(Image::decodingBytes(lossless, 0.1), 0u);
+    EXPECT_EQ(Image::decodingBytes(webpHead(false, 9000, 9000), 0.1), 0u); // past a camera's, refused
     EXPECT_GT(Image::decodingBytes(webpHead(true, 2000, 1500), 0.1), 4u * 2000 * 1500);
     HeaderState state = HeaderState::Known;
     EXPECT_EQ(Image::pixelSizeOfBytes(lossy.substr(0, 20), &state), Size());
     EXPECT_EQ(state, HeaderState::Partial);
+}
+
+// Pixels that differ everywhere, so that no encoder makes them small.
+std::array<unsigned, 4> noise(int x, int y)
+{
+    const unsigned h = unsigned(x) * 2654435761u ^ unsigned(y) * 40503u;
+    return {h & 255, (h >> 8) & 255, (h >> 16) & 255, 255};
+}
+
+// Pictures whose rows cost more than their size tells: image data inflating
+// past its rows is no picture, as are thousands of scans; what they are
+// made of otherwise (texts however large, a few scans more) shows.
+TEST_F(PictureKinds, CraftedPicturesFailAsBrokenOnesOrShow)
+{
+    const std::size_t rows = 48 * (1 + 4 * 64);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        DecodeFailure failure; // None: it shows
+        const char* warned;
+    };
+    const Case cases[] = {
+        {"a PNG of image data just its rows", bench::pngOfZeros(64, 48, rows), DecodeFailure::None, ""},
+        {"a PNG of image data inflating past its rows", bench::pngOfZeros(64, 48, rows + (1 << 20)),
+         DecodeFailure::NotAPicture, "PNG"},
+        {"a PNG of texts inflating to 7.9 MB each", bench::pngWithTexts(64, 48, 8, 7900000), DecodeFailure::None, ""},
+        {"a 12-MP JPEG of 30 scans more", bench::jpegOfScans(4000, 3000, 30), DecodeFailure::None, ""},
+        {"a 12-MP JPEG of 300 scans more", bench::jpegOfScans(4000, 3000, 300), DecodeFailure::NotAPicture, "scans"},
+        {"a small JPEG of 1,000 scans more", bench::jpegOfScans(64, 48, 1000), DecodeFailure::NotAPicture, "scans"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double factor : {0.5, 0.05}) {
+            log->clear();
+            DecodeFailure failure = DecodeFailure::TooLarge;
+            const Image image = Image::fromBytes(c.bytes, 1, factor, &failure);
+            EXPECT_EQ(failure, c.failure);
+            EXPECT_EQ(bool(image), c.failure == DecodeFailure::None);
+            const auto warnings = log->lines();
+            if (c.failure == DecodeFailure::None) {
+                EXPECT_TRUE(warnings.empty());
+            } else {
+                ASSERT_EQ(warnings.size(), 1u);
+                EXPECT_NE(warnings[0].find(c.warned), std::string::npos) << warnings[0];
+            }
+        }
+    }
+    EXPECT_TRUE(pgtest::near(Image::fromBytes(cases[2].bytes).pixel(10, 10), Color::rgb(0x40, 0x90, 0xC0)));
+}
+
+// A decode asks its caller between its rows (a JPEG's and other kinds'
+// between a few KB of their bytes, and so between scans) whether to go on,
+// never once alone; told no, it ends there with no picture and no failure,
+// asked no more.
+TEST_F(PictureKinds, ADecodeStopsBetweenRowsWhenItsCallerSaysSo)
+{
+    QImage photo(800, 600, QImage::Format_RGB32);
+    for (int y = 0; y < 600; ++y)
+        for (int x = 0; x < 800; ++x) {
+            const auto p = noise(x, y);
+            photo.setPixel(x, y, qRgb(int(p[0]), int(p[1]), int(p[2])));
+        }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double factor;
+    };
+    const Case cases[] = {
+        {"a PNG", bench::pngPicture(600, 600, {6, 8}, noise), 1},
+        {"a PNG read smaller", bench::pngPicture(600, 600, {6, 8}, noise), 0.3},
+        {"an interlaced PNG", bench::pngPicture(600, 600, {6, 8, true}, noise), 0.3},
+        {"a WebP", webpOf(photo, 90), 0.5},
+        {"a baseline JPEG", bench::cameraJpeg(2000, 1500), 0.25},
+        {"a progressive JPEG", bench::cameraJpeg(2000, 1500, {}, true), 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int asked = 0;
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        EXPECT_TRUE(Image::fromBytes(c.bytes, 1, c.factor, &failure, {}, [&] { return ++asked > 0; }));
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_GE(asked, 3);
+        const int goesOn = asked / 2;
+        asked = 0;
+        failure = DecodeFailure::TooLarge;
+        EXPECT_FALSE(Image::fromBytes(c.bytes, 1, c.factor, &failure, {}, [&] { return ++asked <= goesOn; }));
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(asked, goesOn + 1);
+    }
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// The album and the pickers decode on the main thread: while a decode that
+// runs alone (a large progressive JPEG's) holds its turn on another thread,
+// theirs never waits for it but reads within the bound any decode may,
+// so a picture that needs that turn is not shown then, and is once it ends.
+TEST_F(PictureKinds, TheMainThreadsDecodesNeverWaitForOneRunAlone)
+{
+    const std::string large = bench::cameraJpeg(8000, 6000, {}, true);
+    const auto largeFile = home() / "large.jpg", smallFile = home() / "small.jpg";
+    ASSERT_TRUE(fnd::writeFileAtomically(largeFile, large));
+    ASSERT_TRUE(fnd::writeFileAtomically(smallFile, bench::cameraJpeg(1200, 900, {}, true)));
+    std::promise<void> inside, released;
+    std::shared_future<void> release = released.get_future().share();
+    std::thread elsewhere([&] {
+        int asked = 0;
+        Image::fromBytes(large, 1, 0.1, nullptr, {}, [&] {
+            if (++asked == 3) {
+                inside.set_value();
+                release.wait();
+            }
+            return true;
+        });
+    });
+    inside.get_future().wait();
+    // Guarded against waiting for ever: a decode that waited would never end.
+    auto during = std::async(std::launch::async, [&] {
+        return std::pair(Image::contentsOfFileCovering(largeFile, 200, 1), Image::contentsOfFileCovering(smallFile, 200, 1));
+    });
+    const bool ended = during.wait_for(std::chrono::seconds(60)) == std::future_status::ready;
+    released.set_value();
+    elsewhere.join();
+    ASSERT_TRUE(ended);
+    const auto [largeThen, smallThen] = during.get();
+    EXPECT_FALSE(largeThen);
+    EXPECT_EQ(smallThen.pixelSize(), Size(267, 200));
+    EXPECT_EQ(Image::contentsOfFileCovering(largeFile, 200, 1).pixelSize(), Size(267, 200));
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 
 namespace ui::detail {
 
@@ -298,6 +300,123 @@ PictureHeader readPictureHeader(const QByteArray& head)
     PictureHeader other;
     other.state = partial ? PictureHeader::State::Partial : PictureHeader::State::Malformed;
     return other;
+}
+
+namespace {
+
+// Row readers' pixels: 64 MP (a 50-MP camera's with room), each read in
+// about the time of a camera photo of its kind.
+constexpr double kMostRowReadPixels = 8192.0 * 8192;
+// Scans of pixels a JPEG may take: 32 of a 50-MP photo's, which costs it
+// about what a photo of that size takes to read, each empty one 3 ms.
+constexpr double kMostScannedPixels = 32 * 50e6;
+constexpr int kFewestScanLimit = 32, kMostScanLimit = 1000;
+
+} // namespace
+
+double PictureHeader::mostSourcePixels() const
+{
+    return png() || webp() ? kMostRowReadPixels : std::numeric_limits<double>::infinity();
+}
+
+int PictureHeader::mostScans() const
+{
+    const double pixels = std::max(1.0, double(width) * height);
+    return static_cast<int>(std::clamp(kMostScannedPixels / pixels, double(kFewestScanLimit), double(kMostScanLimit)));
+}
+
+qint64 JpegScans::feed(const char* bytes, qint64 count, int most)
+{
+    const auto* start = reinterpret_cast<const unsigned char*>(bytes);
+    const auto* at = start;
+    const auto* end = at + count;
+    while (at < end && scans_ <= most) {
+        switch (state_) {
+        case State::Between:
+            // What lies between segments is skipped up to the next marker.
+            if (const void* ff = std::memchr(at, 0xFF, std::size_t(end - at))) {
+                at = static_cast<const unsigned char*>(ff) + 1;
+                state_ = State::Marker;
+            } else {
+                at = end;
+            }
+            break;
+        case State::Marker:
+        case State::EntropyMarker: {
+            const unsigned byte = *at++;
+            const bool entropy = state_ == State::EntropyMarker;
+            if (byte == 0xFF)
+                break; // fill
+            if (entropy && (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7))) {
+                state_ = State::Entropy; // a stuffed byte or a restart
+            } else if (byte == 0x01 || byte == 0xD8 || byte == 0xD9 || (byte >= 0xD0 && byte <= 0xD7)) {
+                state_ = State::Between; // markers without a length
+            } else {
+                marker_ = byte;
+                scans_ += byte == 0xDA ? 1 : 0;
+                state_ = State::LengthHigh;
+            }
+            break;
+        }
+        case State::LengthHigh:
+            left_ = qint64(*at++) << 8;
+            state_ = State::LengthLow;
+            break;
+        case State::LengthLow:
+            left_ = (left_ | *at++) - 2;
+            state_ = State::Segment;
+            break;
+        case State::Segment: {
+            const qint64 skipped = std::min<qint64>(std::max<qint64>(left_, 0), end - at);
+            at += skipped;
+            left_ -= skipped;
+            if (left_ <= 0)
+                state_ = marker_ == 0xDA ? State::Entropy : State::Between;
+            break;
+        }
+        case State::Entropy:
+            if (const void* ff = std::memchr(at, 0xFF, std::size_t(end - at))) {
+                at = static_cast<const unsigned char*>(ff) + 1;
+                state_ = State::EntropyMarker;
+            } else {
+                at = end;
+            }
+            break;
+        }
+    }
+    return at - start;
+}
+
+PictureStream::PictureStream(QIODevice& source, int mostScans, const GoOn& goOn)
+    : source_(source), mostScans_(mostScans), goOn_(goOn)
+{
+    source_.seek(0);
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+}
+
+bool PictureStream::seek(qint64 pos) { return QIODevice::seek(pos) && source_.seek(pos); }
+
+qint64 PictureStream::readData(char* data, qint64 most)
+{
+    if (cut_ == Cut::None && goOn_ && !goOn_())
+        cut_ = Cut::Stopped;
+    if (cut_ != Cut::None)
+        return 0;
+    const qint64 at = source_.pos();
+    qint64 read = source_.read(data, most);
+    if (read <= 0 || mostScans_ <= 0 || at + read <= counted_)
+        return read;
+    const qint64 from = std::max<qint64>(0, counted_ - at);
+    const qint64 fed = scans_.feed(data + from, read - from, mostScans_);
+    counted_ = at + from + fed;
+    if (scans_.count() > mostScans_) {
+        // The bytes end before the scan's marker.
+        cut_ = Cut::TooManyScans;
+        const qint64 given = std::max(from, from + fed - 2);
+        source_.seek(at + given);
+        return given;
+    }
+    return read;
 }
 
 } // namespace ui::detail

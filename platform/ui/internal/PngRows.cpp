@@ -9,24 +9,45 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 namespace ui::detail {
 
 namespace png_rows {
 
-// libpng's zlib stream, its read buffer and the chunks it keeps beside the rows.
+// libpng's zlib stream (its state and window), its structs, its read
+// buffer and the few chunks it keeps beside the rows: the palette and its
+// transparency. Every other chunk is skipped unread, so no text, profile or
+// unknown chunk of a file costs memory, however many it holds.
 constexpr double kLibpngBytes = 64 * 1024;
+// What the last row may read beside its own bytes (at most 8 a pixel): the
+// image data's chunks around them and its end.
+constexpr std::size_t kLastRowBytes = 16 * 1024;
+// The longest side read (the pixels are bounded by the header's reading).
+constexpr png_uint_32 kMostSide = 65535;
+// The largest chunk libpng allocates for: its image data's read buffer (8 KB).
+constexpr png_alloc_size_t kMostChunkBytes = 16 * 1024;
 
 // What libpng's callbacks reach: plain data only, as a longjmp leaves it.
 struct Source {
     QIODevice* device = nullptr;
     char problem[128] = {};
+    // libpng found more image data than its rows hold, which it only warns of.
+    bool overflowing = false;
+    // The bytes still to be read: once the last row is asked for, what it
+    // may take and the end of the image data. After its last row libpng
+    // inflates the rest of the data, which may come to gigabytes.
+    std::size_t budget = SIZE_MAX;
 };
 
 void readBytes(png_structp png, png_bytep data, png_size_t length)
 {
     auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (length > source->budget)
+        png_error(png, "image data past its rows");
+    if (source->budget != SIZE_MAX)
+        source->budget -= length;
     if (source->device->read(reinterpret_cast<char*>(data), static_cast<qint64>(length)) != static_cast<qint64>(length))
         png_error(png, "the picture ends early");
 }
@@ -38,7 +59,15 @@ void fail(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void ignore(png_structp, png_const_charp) {}
+// Of libpng's warnings only the image data's own matter: data past the
+// rows is a picture that would cost more than it shows.
+void warn(png_structp png, png_const_charp message)
+{
+    // Given as "IDAT: ..." when a chunk's name is known.
+    const std::string_view text(message);
+    if (text.ends_with("Too much image data") || text.ends_with("Extra compressed data"))
+        static_cast<Source*>(png_get_error_ptr(png))->overflowing = true;
+}
 
 struct Layout {
     png_uint_32 width = 0, height = 0;
@@ -181,13 +210,39 @@ private:
     int next_ = 0;
 };
 
-// libpng reports errors by longjmp: nothing here may need a destructor.
-bool readRows(png_structp png, const Layout& layout, png_bytep row, Reduction& reduction)
+enum class Rows { Read, Failed, Stopped };
+
+// Source pixels between two questions whether to go on: a few rows of a
+// photo, a decode's slice of well under a millisecond.
+constexpr png_uint_32 kPixelsBetweenAsking = 1 << 16;
+
+// libpng reports errors by longjmp: nothing here may need a destructor. The
+// read ends at the last row: data after it is never inflated.
+Rows readRows(png_structp png, const Layout& layout, png_bytep row, Reduction& reduction, const GoOn& goOn)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return Rows::Failed;
+    png_uint_32 unasked = 0;
+    std::uint64_t left = 0;
+    for (int pass = 0; pass < (layout.interlaced ? 7 : 1); ++pass)
+        if (!layout.interlaced)
+            left = layout.height;
+        else if (PNG_PASS_COLS(layout.width, pass) != 0)
+            left += PNG_PASS_ROWS(layout.height, pass);
+    // Before each row: whether to go on, and before the last the bytes it may still take.
+    const auto stop = [&](png_uint_32 pixels) {
+        if (--left == 0)
+            static_cast<Source*>(png_get_io_ptr(png))->budget = kLastRowBytes + std::size_t{layout.width} * 8;
+        unasked += pixels;
+        if (unasked < kPixelsBetweenAsking || !goOn)
+            return false;
+        unasked = 0;
+        return !goOn();
+    };
     if (!layout.interlaced) {
         for (png_uint_32 y = 0; y < layout.height; ++y) {
+            if (stop(layout.width))
+                return Rows::Stopped;
             png_read_row(png, row, nullptr);
             reduction.add(row, layout.width, y, [](png_uint_32 x) { return x; });
         }
@@ -198,14 +253,15 @@ bool readRows(png_structp png, const Layout& layout, png_bytep row, Reduction& r
             if (columns == 0 || rows == 0)
                 continue;
             for (png_uint_32 y = 0; y < rows; ++y) {
+                if (stop(columns))
+                    return Rows::Stopped;
                 png_read_row(png, row, nullptr);
                 reduction.add(row, columns, PNG_ROW_FROM_PASS_ROW(y, pass),
                               [pass](png_uint_32 x) { return PNG_COL_FROM_PASS_COL(x, pass); });
             }
         }
     }
-    png_read_end(png, nullptr);
-    return true;
+    return Rows::Read;
 }
 
 struct ReadStruct {
@@ -227,13 +283,13 @@ double pngWorkingBytes(QSize source, QSize out, bool interlaced)
            16.0 * out.width() * (png_rows::summedRows(interlaced, out) + 1);
 }
 
-QImage readPngRows(QIODevice& device, QSize out, std::string& problem)
+QImage readPngRows(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn)
 {
     using namespace png_rows;
     Source source;
     source.device = &device;
     ReadStruct read;
-    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, fail, ignore);
+    read.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, fail, warn);
     if (read.png)
         read.info = png_create_info_struct(read.png);
     if (!read.info) {
@@ -241,6 +297,12 @@ QImage readPngRows(QIODevice& device, QSize out, std::string& problem)
         return {};
     }
     png_set_read_fn(read.png, &source, readBytes);
+    // Only the chunks its pixels need are read: the header, the palette and
+    // its transparency, the image data.
+    png_set_keep_unknown_chunks(read.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(read.png, 1);
+    png_set_chunk_malloc_max(read.png, kMostChunkBytes);
+    png_set_user_limits(read.png, kMostSide, kMostSide);
     Layout layout;
     if (!readLayout(read.png, read.info, layout)) {
         problem = source.problem[0] ? source.problem : "an unreadable header";
@@ -257,8 +319,18 @@ QImage readPngRows(QIODevice& device, QSize out, std::string& problem)
     }
     std::vector<png_byte> row(std::size_t{layout.width} * 4);
     Reduction reduction(layout, image);
-    if (!readRows(read.png, layout, row.data(), reduction)) {
+    switch (readRows(read.png, layout, row.data(), reduction, goOn)) {
+    case Rows::Stopped:
+        problem.clear();
+        return {};
+    case Rows::Failed:
         problem = source.problem[0] ? source.problem : "unreadable rows";
+        return {};
+    case Rows::Read:
+        break;
+    }
+    if (source.overflowing) {
+        problem = "image data past its rows";
         return {};
     }
     reduction.finish();

@@ -4,6 +4,8 @@
 // its rows arrive: a picture of any size costs a few of its rows and the
 // pixels it is reduced to, never its whole.
 
+#include "platform/ui/internal/PictureHeader.h"
+
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -23,7 +25,9 @@ double pngWorkingBytes(QSize source, QSize out, bool interlaced);
 // The PNG on `device` (at its start) averaged into `out` pixels, each
 // source pixel spread over the output pixels its area covers:
 // premultiplied, or RGB32 when it has no transparency. Null when the bytes
-// are no whole PNG, `problem` saying why.
-QImage readPngRows(QIODevice& device, QSize out, std::string& problem);
+// are no whole PNG, `problem` saying why, or when `goOn` said false
+// between two rows (`problem` empty). Only the image data its rows need is
+// inflated: a picture whose data goes on past them is none.
+QImage readPngRows(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn = {});
 
 } // namespace ui::detail

@@ -4,11 +4,18 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
+
 namespace ui::detail {
+
+namespace {
+// About a tenth of a megapixel of a photo's rows.
+constexpr std::size_t kBytesBetweenAsking = 16 * 1024;
+} // namespace
 
 double webpWorkingBytes(int width) { return 256.0 * width + 64 * 1024; }
 
-QImage readWebp(QIODevice& device, QSize out, std::string& problem)
+QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn)
 {
     // A picture in memory is read where it is, without a copy.
     auto* buffer = qobject_cast<QBuffer*>(&device);
@@ -46,10 +53,32 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem)
         config.options.scaled_width = out.width();
         config.options.scaled_height = out.height();
     }
-    const VP8StatusCode status = WebPDecode(data, size, &config);
+    // Given its bytes a share at a time, libwebp decodes the rows they
+    // reach: between two shares the caller is asked whether to go on.
+    WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
+    if (!decoder) {
+        problem = "no memory for its decoder";
+        return {};
+    }
+    VP8StatusCode status = VP8_STATUS_SUSPENDED;
+    bool stopped = false;
+    for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < size && !stopped;) {
+        // Its headers are read again from their start each time they are
+        // given more: until they are whole, what is given doubles.
+        int rows = 0;
+        const bool headed = WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr) != nullptr;
+        given = std::min(size, given + (headed ? kBytesBetweenAsking : std::max(kBytesBetweenAsking, given)));
+        status = WebPIUpdate(decoder, data, given);
+        stopped = status == VP8_STATUS_SUSPENDED && goOn && !goOn();
+    }
+    WebPIDelete(decoder);
     WebPFreeDecBuffer(&config.output);
+    if (stopped) {
+        problem.clear();
+        return {};
+    }
     if (status != VP8_STATUS_OK) {
-        problem = status == VP8_STATUS_NOT_ENOUGH_DATA ? "the picture ends early" : "unreadable pixels";
+        problem = status == VP8_STATUS_SUSPENDED ? "the picture ends early" : "unreadable pixels";
         return {};
     }
     return image;

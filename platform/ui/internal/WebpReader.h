@@ -4,6 +4,8 @@
 // rescaler averages the rows as they are decoded, so a large lossy picture
 // costs a few rows and the pixels it is read into.
 
+#include "platform/ui/internal/PictureHeader.h"
+
 #include <QtCore/QSize>
 #include <QtGui/QImage>
 
@@ -20,7 +22,8 @@ double webpWorkingBytes(int width);
 
 // The WebP on `device` (at its start) at `out` pixels: premultiplied, or
 // RGB32 when it has no alpha. Null when libwebp cannot read it (an animated
-// one included), `problem` saying why.
-QImage readWebp(QIODevice& device, QSize out, std::string& problem);
+// one included), `problem` saying why, or when `goOn` said false between
+// the rows of two shares of its bytes (`problem` empty).
+QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn = {});
 
 } // namespace ui::detail
