@@ -17,6 +17,7 @@
 #include <QtCore/QCoreApplication>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -227,6 +228,8 @@ struct Load {
     bool toDisk = false;
     bool sized = false; // its download's header was read and the requests asked
     bool fetched = false; // downloaded once already: a file gone meanwhile fails it
+    // Set when nobody waits any more: its decode stops between rows.
+    std::shared_ptr<std::atomic<bool>> halt = std::make_shared<std::atomic<bool>>(false);
 };
 
 std::map<std::string, Load>& loads()
@@ -345,6 +348,8 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
             serve(url, std::move(w));
 }
 
+std::atomic<std::size_t> stoppedDecodeCount{0};
+
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
 // download kept out of the disk cache once decoded.
@@ -359,7 +364,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     if (copy)
         factor = 1;
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
-                                                   copied = copy.has_value()] {
+                                                   copied = copy.has_value(), halt = load.halt] {
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
@@ -374,14 +379,21 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image;
         if (opened)
-            image = ui::Image::fromBytes(bytes, scale, factor > 0 ? factor : 1, &failure, [&](std::size_t peak) {
-                held = decodeThreads().hold(peak);
-                dropped = !held;
-                return !dropped;
-            });
+            image = ui::Image::fromBytes(
+                bytes, scale, factor > 0 ? factor : 1, &failure,
+                [&](std::size_t peak) {
+                    held = decodeThreads().hold(peak);
+                    dropped = !held;
+                    return !dropped;
+                },
+                [&halt] { return !halt->load(std::memory_order_relaxed); });
         mapped.reset();
         if (dropped)
             return; // dropped meanwhile
+        if (!image && halt->load()) {
+            ++stoppedDecodeCount; // nobody waits any more
+            return;
+        }
         if (held)
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
@@ -622,9 +634,11 @@ void dropLoads()
 {
     auto all = std::move(loads());
     loads().clear();
-    for (auto& [url, load] : all)
+    for (auto& [url, load] : all) {
+        load.halt->store(true);
         if (load.token)
             load.token->cancel();
+    }
 }
 
 // Every load stopped: downloads cancelled, results on their way dropped.
@@ -949,25 +963,33 @@ void ImageManager::cancel(const std::shared_ptr<ImageOperation>& operation)
         return;
     operation->cancel();
     auto it = loads().find(operation->url());
-    if (it == loads().end() || !it->second.token)
+    const bool decoding = it != loads().end() && it->second.stage == Load::Stage::Decode;
+    if (it == loads().end() || (!it->second.token && !decoding))
         return;
     const auto waits = [](const Waiter& w) { return !w.operation->isCancelled(); };
-    if (std::any_of(it->second.waiters.begin(), it->second.waiters.end(), waits))
+    const Load& load = it->second;
+    if (std::any_of(load.waiters.begin(), load.waiters.end(), waits) ||
+        std::any_of(load.late.begin(), load.late.end(), waits))
         return;
-    // Nobody waits for it: the download stops.
+    // Nobody waits for it: the download stops, or the decode between its rows.
     Load gone = std::move(it->second);
     loads().erase(it);
-    gone.token->cancel();
+    gone.halt->store(true);
+    if (gone.token)
+        gone.token->cancel();
 }
 
 std::size_t ImageManager::runningDownloads() const { return loads().size(); }
 
 std::size_t ImageManager::mostDecodingBytes() const { return decodeThreads().mostHeld(false); }
 
+std::size_t ImageManager::stoppedDecodes() const { return stoppedDecodeCount.load(); }
+
 void ImageManager::reset()
 {
     cancelLoads();
     decodeThreads().mostHeld(true);
+    stoppedDecodeCount = 0;
     failedURLs().clear();
     ImageCache::shared().clearMemory();
 }

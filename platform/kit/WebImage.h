@@ -204,6 +204,9 @@ public:
     // Together they hold at most a few screens of pixels; one that needs
     // more runs alone.
     std::size_t mostDecodingBytes() const;
+    // Decodes stopped between their rows since the last reset, nobody
+    // waiting for them any more (tests).
+    std::size_t stoppedDecodes() const;
     // Forgets failed addresses, cancels downloads and decodes, empties the
     // memory cache (tests).
     void reset();

@@ -1023,6 +1023,41 @@ TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
     server.stop();
 }
 
+// A decode nobody waits for any more stops between its rows: its file
+// stays, its address is not failed, and the picture comes whole when asked
+// again.
+TEST_F(WebImageTest, ADecodeNobodyWaitsForStopsBetweenItsRows)
+{
+    const std::string url = "http://img.test/large.png";
+    const std::string large = pngBytes(ui::Color::green(), {2000, 1500});
+    bool completed = false;
+    std::shared_ptr<kit::ImageOperation> operation;
+    operation = kit::ImageManager::shared().loadImage(
+        url, kit::ImageOptions::None,
+        [&](const ui::Image&, const std::optional<fnd::Error>&, kit::ImageCacheType, const std::string&) {
+            completed = true;
+        },
+        [&](ui::Size) {
+            // Its decode starts as the sizing answers; the request goes right after.
+            fnd::RunLoop::main().post([&] { kit::ImageManager::shared().cancel(operation); });
+            return std::optional<ui::Size>(ui::Size{400, 300});
+        });
+    network.finish(url, large);
+    pump();
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(kit::ImageManager::shared().stoppedDecodes(), 1u);
+    EXPECT_TRUE(std::filesystem::exists(kit::ImageCache::shared().diskPath(url)));
+
+    ui::Image image;
+    kit::ImageManager::shared().loadImage(
+        url, kit::ImageOptions::None,
+        [&](const ui::Image& i, const auto&, kit::ImageCacheType, const std::string&) { image = i; },
+        [](ui::Size) { return std::optional<ui::Size>(ui::Size{400, 300}); });
+    pump();
+    EXPECT_TRUE(image);
+    EXPECT_EQ(network.fetches, 1);
+}
+
 // The front screen's pictures go first: a screen pushed over one whose
 // photos take every connection gets its picture at once, a covered photo
 // giving way and going on later from where it was cut. Back, every covered
