@@ -85,7 +85,6 @@ private:
     unsigned marker_ = 0;
     qint64 left_ = 0;
     int scans_ = 0;
-    bool started_ = false;
 };
 
 // A picture's bytes handed to Qt's readers as they ask for them (never all
