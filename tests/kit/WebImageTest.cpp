@@ -1023,6 +1023,38 @@ TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
     server.stop();
 }
 
+// What a part's version file holds goes out as a header's value only when
+// it is a line of visible text: one that is not (a damaged or crafted app
+// home) is no version, and the picture comes whole.
+TEST_F(WebImageTest, APartsVersionThatIsNoHeaderValueIsNotSent)
+{
+    sandbox::Sandbox server;
+    ASSERT_TRUE(server.start());
+    const std::string jpeg = bench::cameraJpeg(320, 240);
+    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(jpeg, "image/jpeg");
+    });
+    kit::setImageFetcher({});
+    const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
+    const std::filesystem::path file = kit::ImageCache::shared().diskPath(url);
+    ASSERT_TRUE(fnd::writeFileAtomically(kit::detail::PictureDownloads::partPath(file), jpeg.substr(0, 100)));
+    ASSERT_TRUE(fnd::writeFileAtomically(kit::detail::PictureDownloads::versionPath(file), "\"v\"\r\nX-Smuggled: 1"));
+    bool done = false;
+    kit::ImageManager::shared().loadImage(url, kit::ImageOptions::None,
+                                          [&](const ui::Image&, const auto&, kit::ImageCacheType, const std::string&) {
+                                              done = true;
+                                          });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    const auto asked = server.requests(sandbox::Service::Community, "photo.jpg");
+    ASSERT_EQ(asked.size(), 1u);
+    for (const auto& [name, value] : asked[0].headers)
+        EXPECT_TRUE(name != "Range" && name != "If-Range" && name != "X-Smuggled") << name;
+    const auto whole = fnd::readFile(file);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(*whole == jpeg);
+    server.stop();
+}
+
 // A decode nobody waits for any more stops between its rows: its file
 // stays, its address is not failed, and the picture comes whole when asked
 // again.

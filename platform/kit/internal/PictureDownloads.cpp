@@ -366,7 +366,11 @@ void activate(PictureDownloads::Id id, Download& d)
     request.headers.set("Accept-Encoding", "identity");
     const std::uint64_t kept = sizeOf(part);
     auto version = kept > 0 && kept < kMaxPictureBytes ? fnd::readFileWithin(versionFile, 1024) : std::nullopt;
-    if (version && !version->empty()) {
+    // It goes out as a header's value: only a line of visible text will do.
+    const auto visible = [](const std::string& text) {
+        return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
+    };
+    if (version && !version->empty() && visible(*version)) {
         d.resumedFrom = d.written = kept;
         d.version = *version;
         d.keepable = true;
