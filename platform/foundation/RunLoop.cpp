@@ -566,15 +566,17 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
 }
 
 // With nothing ready: waits while outside work runs until it posts, all of
-// it ends or a signal comes; false when none runs.
+// it ends or a signal comes; false when none runs and nothing was posted.
+// Posts come first: work that posted and ended since the last look (while
+// quiet calls ran, which count as nothing run) left its result behind.
 bool awaitOutsideWork(RunLoop::Impl& impl)
 {
     {
         std::lock_guard lock(impl.postedMutex);
-        if (impl.outsideWork == 0)
-            return false;
         if (!impl.posted.empty())
             return true;
+        if (impl.outsideWork == 0)
+            return false;
         impl.awaiting = true;
     }
     while (::sem_wait(&impl.awoken) != 0 && errno == EINTR) {

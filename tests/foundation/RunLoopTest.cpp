@@ -321,4 +321,43 @@ TEST_F(RunLoopTest, SettlingAndTheManualClockWaitForOutsideWorkWhileTheSystemClo
     }
 }
 
+// Outside work that posts and ends while only work that counts as no change
+// runs (a quiet call, work between frames) has its post run before the
+// settle returns: the settle looks for posts before it asks whether any
+// work still runs. The thread is joined inside the call, so the post is
+// always there, and the work over, by the time the call returns.
+TEST_F(RunLoopTest, SettlingRunsAPostThatEndedOutsideWorkLeftWhileOnlyQuietWorkRan)
+{
+    bool arrived = false;
+    auto work = [&] {
+        loop().beginOutsideWork();
+        std::thread([&] {
+            fnd::RunLoop::main().post([&] { arrived = true; });
+            fnd::RunLoop::main().endOutsideWork();
+        }).join();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"a quiet call", [&] { loop().quietlyAfter(0, work); }},
+        {"work between frames",
+         [&] {
+             loop().setFrameRequester([] {});
+             loop().postBetweenFrames(work);
+             loop().frameShown();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrived = false;
+        c.start();
+        pump();
+        EXPECT_TRUE(arrived);
+        loop().setFrameRequester(nullptr);
+        pump(); // a post left behind runs while `arrived` lives
+    }
+}
+
 } // namespace
