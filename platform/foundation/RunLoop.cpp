@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -12,11 +14,13 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <semaphore.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -110,13 +114,43 @@ struct RunLoop::Impl {
     ~Impl()
     {
         ::sem_destroy(&awoken);
-        ::close(wakeDescriptor);
+        if (wakeWrite != wakeRead)
+            ::close(wakeWrite);
+        if (wakeRead >= 0)
+            ::close(wakeRead);
+    }
+
+    // Opens what wakes the event loop, once: an eventfd, or a pipe where the
+    // system refuses one (a sandbox's filter); false when neither opens.
+    bool openWake()
+    {
+        if (wakeRead >= 0)
+            return true;
+        if (const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); fd >= 0) {
+            wakeRead = wakeWrite = fd;
+            return true;
+        }
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        wakeRead = ends[0];
+        wakeWrite = ends[1];
+        return true;
     }
 
     void wakeEventLoop()
     {
+        // Eight bytes, as an eventfd takes them; a full pipe is readable already.
         const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof one);
+        [[maybe_unused]] const auto written = ::write(wakeWrite, &one, sizeof one);
+    }
+
+    // Empties what woke it: an eventfd at one read, a pipe at a few.
+    void takeWake()
+    {
+        std::array<char, 64> bytes;
+        while (::read(wakeRead, bytes.data(), bytes.size()) > 0) {
+        }
     }
 
     // With postedMutex held: true when the main thread is to be woken.
@@ -155,7 +189,9 @@ struct RunLoop::Impl {
     // by the loop's notifier before the posts run, and that pair is what a
     // thread sanitizer sees ordering the hand-off (a queued call through
     // Qt's own queue and wake-up would be ordered only by locks it cannot see).
-    int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Opened by exec(), before other threads' posts write to it.
+    int wakeRead = -1;
+    int wakeWrite = -1;
     int exitCode = 0;
 
     // An id names its cell in the low 32 bits and a sequence above them, so
@@ -719,6 +755,11 @@ int RunLoop::exec()
 {
     if (!QCoreApplication::instance())
         return -1;
+    if (!impl_->openWake()) {
+        // Posts from other threads would wait for the next timer, or for ever.
+        fnd::logError(std::string("the run loop cannot open a descriptor to wake on: ") + std::strerror(errno));
+        return -1;
+    }
     impl_->execMode = true;
     QTimer timer;
     timer.setObjectName(QString::fromLatin1(kWakeTimerName));
@@ -726,10 +767,9 @@ int RunLoop::exec()
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });
     impl_->wakeTimer = &timer;
-    QSocketNotifier woken(impl_->wakeDescriptor, QSocketNotifier::Read);
+    QSocketNotifier woken(impl_->wakeRead, QSocketNotifier::Read);
     QObject::connect(&woken, &QSocketNotifier::activated, [this] {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const auto read = ::read(impl_->wakeDescriptor, &count, sizeof count);
+        impl_->takeWake();
         runPending();
     });
     QEventLoop loop;

@@ -120,7 +120,9 @@ public:
     // on the system clock, or the timeout.
     bool waitUntil(const std::function<bool()>& done, double realTimeout);
 
-    // Application mode: hands control to the event loop until quit().
+    // Application mode: hands control to the event loop until quit(). -1
+    // at once without a Qt application, or, logged, when no descriptor opens
+    // for other threads' posts to wake it by.
     int exec();
     void quit(int code = 0);
 
