@@ -181,6 +181,9 @@ struct RunLoop::Impl {
     std::uint64_t nextSeq = 1;
 
     std::atomic<bool> execMode{false}; // read by posts from other threads
+    // The time held for a gesture; 0 while time follows the clock. Painting
+    // threads read the time too.
+    std::atomic<TimeInterval> held{0};
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
     std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
@@ -424,7 +427,35 @@ void giveBackFreedMemory()
 }
 RunLoop::~RunLoop() = default;
 
-void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
+void RunLoop::setClock(std::shared_ptr<Clock> clock)
+{
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    impl_->held = 0;
+}
+
+TimeInterval RunLoop::now() const
+{
+    const TimeInterval held = impl_->held.load(std::memory_order_relaxed);
+    return held != 0 ? held : clock_->now();
+}
+
+bool RunLoop::isManual() const { return clock_->isManual() || impl_->held.load(std::memory_order_relaxed) != 0; }
+
+void RunLoop::holdTime()
+{
+    if (!isManual())
+        impl_->held = clock_->now();
+}
+
+void RunLoop::releaseTime()
+{
+    const TimeInterval held = impl_->held;
+    if (held == 0)
+        return;
+    for (TimeInterval left; (left = held - clock_->now()) > 0;)
+        waitUntil([&] { return clock_->now() >= held; }, left);
+    impl_->held = 0;
+}
 
 void RunLoop::post(Task task)
 {
@@ -641,7 +672,7 @@ void RunLoop::pumpReady(bool changed, bool settle)
     // Outside work is waited for by a settle and on a manual clock, on which
     // it takes no time. On the system clock the time it takes passes: pumps
     // that wait for a time or a condition go on, and its post wakes them.
-    const bool awaitOutside = settle || clock_->isManual();
+    const bool awaitOutside = settle || isManual();
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
@@ -685,22 +716,30 @@ void RunLoop::armWakeTimer()
 
 void RunLoop::advance(TimeInterval seconds)
 {
-    if (!clock_->isManual()) {
-        // Sleeps between the calls that fall due, and whatever arrives.
-        const auto deadline = now() + seconds;
-        while (now() < deadline)
-            waitUntil([&] { return now() >= deadline; }, deadline - now());
-        pumpReady(false);
+    if (clock_->isManual()) {
+        auto& manual = static_cast<ManualClock&>(*clock_);
+        stepTo(manual.now() + seconds, [&manual](TimeInterval t) { manual.set(t); });
         return;
     }
-    auto& manual = static_cast<ManualClock&>(*clock_);
-    const TimeInterval target = manual.now() + seconds;
+    if (const TimeInterval held = impl_->held; held != 0) {
+        stepTo(held + seconds, [this](TimeInterval t) { impl_->held = t; });
+        return;
+    }
+    // Sleeps between the calls that fall due, and whatever arrives.
+    const auto deadline = now() + seconds;
+    while (now() < deadline)
+        waitUntil([&] { return now() >= deadline; }, deadline - now());
+    pumpReady(false);
+}
+
+void RunLoop::stepTo(TimeInterval target, const std::function<void(TimeInterval)>& set)
+{
     pumpReady(false);
     for (auto next = impl_->earliest(); next && *next <= target; next = impl_->earliest()) {
-        manual.set(std::max(manual.now(), *next));
+        set(std::max(now(), *next));
         pumpReady(false);
     }
-    manual.set(target);
+    set(target);
     pumpReady(false);
 }
 
@@ -741,7 +780,7 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, double realTimeout, d
         if (recheck > 0)
             wait = std::min<steady::duration>(
                 wait, std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(recheck)));
-        if (!clock_->isManual())
+        if (!isManual())
             if (const auto next = impl_->nextWake(now()))
                 wait = std::min<steady::duration>(
                     wait, std::chrono::duration_cast<steady::duration>(
