@@ -1,5 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QtCore/QAbstractEventDispatcher>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEventLoop>
@@ -12,11 +14,13 @@
 #include <bit>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <iterator>
 #include <mutex>
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <semaphore.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -110,13 +114,43 @@ struct RunLoop::Impl {
     ~Impl()
     {
         ::sem_destroy(&awoken);
-        ::close(wakeDescriptor);
+        if (wakeWrite != wakeRead)
+            ::close(wakeWrite);
+        if (wakeRead >= 0)
+            ::close(wakeRead);
+    }
+
+    // Opens what wakes the event loop, once: an eventfd, or a pipe where the
+    // system refuses one (a sandbox's filter); false when neither opens.
+    bool openWake()
+    {
+        if (wakeRead >= 0)
+            return true;
+        if (const int fd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK); fd >= 0) {
+            wakeRead = wakeWrite = fd;
+            return true;
+        }
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0)
+            return false;
+        wakeRead = ends[0];
+        wakeWrite = ends[1];
+        return true;
     }
 
     void wakeEventLoop()
     {
+        // Eight bytes, as an eventfd takes them; a full pipe is readable already.
         const std::uint64_t one = 1;
-        [[maybe_unused]] const auto written = ::write(wakeDescriptor, &one, sizeof one);
+        [[maybe_unused]] const auto written = ::write(wakeWrite, &one, sizeof one);
+    }
+
+    // Empties what woke it: an eventfd at one read, a pipe at a few.
+    void takeWake()
+    {
+        std::array<char, 64> bytes;
+        while (::read(wakeRead, bytes.data(), bytes.size()) > 0) {
+        }
     }
 
     // With postedMutex held: true when the main thread is to be woken.
@@ -147,6 +181,9 @@ struct RunLoop::Impl {
     std::uint64_t nextSeq = 1;
 
     std::atomic<bool> execMode{false}; // read by posts from other threads
+    // The time held for a gesture; 0 while time follows the clock. Painting
+    // threads read the time too.
+    std::atomic<TimeInterval> held{0};
     QEventLoop* loop = nullptr;
     QTimer* wakeTimer = nullptr;
     std::optional<TimeInterval> armedFor; // when the wake timer is due, while it runs
@@ -155,7 +192,9 @@ struct RunLoop::Impl {
     // by the loop's notifier before the posts run, and that pair is what a
     // thread sanitizer sees ordering the hand-off (a queued call through
     // Qt's own queue and wake-up would be ordered only by locks it cannot see).
-    int wakeDescriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    // Opened by exec(), before other threads' posts write to it.
+    int wakeRead = -1;
+    int wakeWrite = -1;
     int exitCode = 0;
 
     // An id names its cell in the low 32 bits and a sequence above them, so
@@ -388,7 +427,35 @@ void giveBackFreedMemory()
 }
 RunLoop::~RunLoop() = default;
 
-void RunLoop::setClock(std::shared_ptr<Clock> clock) { clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>(); }
+void RunLoop::setClock(std::shared_ptr<Clock> clock)
+{
+    clock_ = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    impl_->held = 0;
+}
+
+TimeInterval RunLoop::now() const
+{
+    const TimeInterval held = impl_->held.load(std::memory_order_relaxed);
+    return held != 0 ? held : clock_->now();
+}
+
+bool RunLoop::isManual() const { return clock_->isManual() || impl_->held.load(std::memory_order_relaxed) != 0; }
+
+void RunLoop::holdTime()
+{
+    if (!isManual())
+        impl_->held = clock_->now();
+}
+
+void RunLoop::releaseTime()
+{
+    const TimeInterval held = impl_->held;
+    if (held == 0)
+        return;
+    for (TimeInterval left; (left = held - clock_->now()) > 0;)
+        waitUntil([&] { return clock_->now() >= held; }, left);
+    impl_->held = 0;
+}
 
 void RunLoop::post(Task task)
 {
@@ -566,15 +633,17 @@ bool runReady(RunLoop::Impl& impl, TimeInterval now)
 }
 
 // With nothing ready: waits while outside work runs until it posts, all of
-// it ends or a signal comes; false when none runs.
+// it ends or a signal comes; false when none runs and nothing was posted.
+// Posts come first: work that posted and ended since the last look (while
+// quiet calls ran, which count as nothing run) left its result behind.
 bool awaitOutsideWork(RunLoop::Impl& impl)
 {
     {
         std::lock_guard lock(impl.postedMutex);
-        if (impl.outsideWork == 0)
-            return false;
         if (!impl.posted.empty())
             return true;
+        if (impl.outsideWork == 0)
+            return false;
         impl.awaiting = true;
     }
     while (::sem_wait(&impl.awoken) != 0 && errno == EINTR) {
@@ -603,7 +672,7 @@ void RunLoop::pumpReady(bool changed, bool settle)
     // Outside work is waited for by a settle and on a manual clock, on which
     // it takes no time. On the system clock the time it takes passes: pumps
     // that wait for a time or a condition go on, and its post wakes them.
-    const bool awaitOutside = settle || clock_->isManual();
+    const bool awaitOutside = settle || isManual();
     // Bounded so that a task re-posting itself forever cannot hang a test.
     for (int round = 0; round < 100000; ++round) {
         bool qt = processQtEvents();
@@ -647,22 +716,30 @@ void RunLoop::armWakeTimer()
 
 void RunLoop::advance(TimeInterval seconds)
 {
-    if (!clock_->isManual()) {
-        // Sleeps between the calls that fall due, and whatever arrives.
-        const auto deadline = now() + seconds;
-        while (now() < deadline)
-            waitUntil([&] { return now() >= deadline; }, deadline - now());
-        pumpReady(false);
+    if (clock_->isManual()) {
+        auto& manual = static_cast<ManualClock&>(*clock_);
+        stepTo(manual.now() + seconds, [&manual](TimeInterval t) { manual.set(t); });
         return;
     }
-    auto& manual = static_cast<ManualClock&>(*clock_);
-    const TimeInterval target = manual.now() + seconds;
+    if (const TimeInterval held = impl_->held; held != 0) {
+        stepTo(held + seconds, [this](TimeInterval t) { impl_->held = t; });
+        return;
+    }
+    // Sleeps between the calls that fall due, and whatever arrives.
+    const auto deadline = now() + seconds;
+    while (now() < deadline)
+        waitUntil([&] { return now() >= deadline; }, deadline - now());
+    pumpReady(false);
+}
+
+void RunLoop::stepTo(TimeInterval target, const std::function<void(TimeInterval)>& set)
+{
     pumpReady(false);
     for (auto next = impl_->earliest(); next && *next <= target; next = impl_->earliest()) {
-        manual.set(std::max(manual.now(), *next));
+        set(std::max(now(), *next));
         pumpReady(false);
     }
-    manual.set(target);
+    set(target);
     pumpReady(false);
 }
 
@@ -703,7 +780,7 @@ bool RunLoop::pumpUntil(const std::function<bool()>& done, double realTimeout, d
         if (recheck > 0)
             wait = std::min<steady::duration>(
                 wait, std::chrono::duration_cast<steady::duration>(std::chrono::duration<double>(recheck)));
-        if (!clock_->isManual())
+        if (!isManual())
             if (const auto next = impl_->nextWake(now()))
                 wait = std::min<steady::duration>(
                     wait, std::chrono::duration_cast<steady::duration>(
@@ -717,6 +794,11 @@ int RunLoop::exec()
 {
     if (!QCoreApplication::instance())
         return -1;
+    if (!impl_->openWake()) {
+        // Posts from other threads would wait for the next timer, or for ever.
+        fnd::logError(std::string("the run loop cannot open a descriptor to wake on: ") + std::strerror(errno));
+        return -1;
+    }
     impl_->execMode = true;
     QTimer timer;
     timer.setObjectName(QString::fromLatin1(kWakeTimerName));
@@ -724,10 +806,9 @@ int RunLoop::exec()
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, [this] { runPending(); });
     impl_->wakeTimer = &timer;
-    QSocketNotifier woken(impl_->wakeDescriptor, QSocketNotifier::Read);
+    QSocketNotifier woken(impl_->wakeRead, QSocketNotifier::Read);
     QObject::connect(&woken, &QSocketNotifier::activated, [this] {
-        std::uint64_t count = 0;
-        [[maybe_unused]] const auto read = ::read(impl_->wakeDescriptor, &count, sizeof count);
+        impl_->takeWake();
         runPending();
     });
     QEventLoop loop;

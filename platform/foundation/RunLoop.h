@@ -34,8 +34,20 @@ public:
     // The clock every timer, delayed call and animation is measured by.
     void setClock(std::shared_ptr<Clock> clock);
     Clock& clock() const { return *clock_; }
-    TimeInterval now() const { return clock_->now(); }
-    bool isManual() const { return clock_->isManual(); }
+    // The clock's time, or the time held (below).
+    TimeInterval now() const;
+    // A manual clock, or time held: time moves only by advance().
+    bool isManual() const;
+
+    // A scripted gesture's time. From holdTime() on, time on the system
+    // clock stands still but for advance(), which moves it as it moves a
+    // manual clock (through each call due on the way, at once), so a script's
+    // flick has the speed it was written with and glides as far, however late
+    // a busy machine delivers its moves and runs its frames. releaseTime()
+    // waits, pumping, for the clock to catch up, so time never runs back.
+    // On a manual clock both do nothing. Main thread only.
+    void holdTime();
+    void releaseTime();
 
     // Main-queue hand-off; safe to call from any thread.
     void post(Task task);
@@ -105,8 +117,9 @@ public:
     // steps, which look at what a step brought: input handling never waits
     // for other threads.
     void runUntilSettled();
-    // Manual clock: moves time forward in steps, firing each timer at its due
-    // time, in order. System clock: waits in real time while pumping.
+    // Manual clock (or time held): moves time forward in steps, firing each
+    // timer at its due time, in order. System clock: waits in real time
+    // while pumping.
     void advance(TimeInterval seconds);
     void runFor(TimeInterval seconds) { advance(seconds); }
     // Pumps (including network I/O) until `done` is true or `realTimeout`
@@ -120,7 +133,9 @@ public:
     // on the system clock, or the timeout.
     bool waitUntil(const std::function<bool()>& done, double realTimeout);
 
-    // Application mode: hands control to the event loop until quit().
+    // Application mode: hands control to the event loop until quit(). -1
+    // at once without a Qt application, or, logged, when no descriptor opens
+    // for other threads' posts to wake it by.
     int exec();
     void quit(int code = 0);
 
@@ -146,6 +161,8 @@ private:
     void runPending();
     void armWakeTimer();
     TaskId schedule(TimeInterval when, Task&& task, bool quiet);
+    // Moves time to `target` by `set`, through each call due on the way at its time.
+    void stepTo(TimeInterval target, const std::function<void(TimeInterval)>& set);
     // Runs what is ready, telling the change observer when anything ran or
     // `changed`; waits for outside work when `settle` or on a manual clock.
     void pumpReady(bool changed, bool settle = false);

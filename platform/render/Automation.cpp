@@ -279,6 +279,19 @@ void letAnimationsEnd()
     }
 }
 
+// A scripted gesture's moves come at the times the script gives them, and
+// the glide or spring they start runs on that time to its end: on the system
+// clock time holds for them, so where a flick lands is the script's, not how
+// late a busy machine delivered its moves or ran its frames.
+void onScriptTime(const std::function<void()>& gesture)
+{
+    auto& loop = fnd::RunLoop::main();
+    loop.holdTime();
+    gesture();
+    letAnimationsEnd();
+    loop.releaseTime();
+}
+
 // What is on its way: requests, and pictures being read, downloaded or decoded.
 std::size_t workOnItsWay() { return net::runningTaskCount() + kit::ImageManager::shared().runningDownloads(); }
 
@@ -800,31 +813,33 @@ bool ScriptRunner::perform(const ScriptCommand& cmd, std::string& error, ScriptR
             double d = std::min(distance, extent * 0.9);
             ui::Point from{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
             ui::Point to{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
-            Input::drag(from, to, 0.1, 5);
+            onScriptTime([&] { Input::drag(from, to, 0.1, 5); });
             return true;
         }
         // Scrolling down brings up what is below: the finger moves up, slowly,
         // and rests before lifting so the content does not fling on. A long
         // scroll is several strokes.
         double left = distanceGiven ? distance : std::min(distance, extent * 0.8);
-        while (left > 0.5) {
-            double d = std::min(left, extent * 0.8);
-            left -= d;
-            ui::Point from{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
-            ui::Point to{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
-            int id = Input::newTouchId();
-            Input::touch(id, ui::TouchPhase::Began, from);
-            const int steps = 12;
-            for (int i = 1; i <= steps; ++i) {
-                loop.advance(0.5 / steps);
-                double f = static_cast<double>(i) / steps;
-                Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+        onScriptTime([&] {
+            while (left > 0.5) {
+                double d = std::min(left, extent * 0.8);
+                left -= d;
+                ui::Point from{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
+                ui::Point to{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
+                int id = Input::newTouchId();
+                Input::touch(id, ui::TouchPhase::Began, from);
+                const int steps = 12;
+                for (int i = 1; i <= steps; ++i) {
+                    loop.advance(0.5 / steps);
+                    double f = static_cast<double>(i) / steps;
+                    Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
+                }
+                loop.advance(0.1);
+                Input::touch(id, ui::TouchPhase::Moved, to);
+                Input::touch(id, ui::TouchPhase::Ended, to);
+                loop.runUntilSettled();
             }
-            loop.advance(0.1);
-            Input::touch(id, ui::TouchPhase::Moved, to);
-            Input::touch(id, ui::TouchPhase::Ended, to);
-            loop.runUntilSettled();
-        }
+        });
         return true;
     }
     if (verb == "wait") {

@@ -5,13 +5,80 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 namespace {
+
+#if defined(__x86_64__)
+#define PG_AUDIT_ARCH AUDIT_ARCH_X86_64
+#elif defined(__aarch64__)
+#define PG_AUDIT_ARCH AUDIT_ARCH_AARCH64
+#endif
+
+#ifdef PG_AUDIT_ARCH
+
+// From here on this thread's calls to the system numbered `refused` fail
+// with ENOSYS, as in a sandbox that filters them.
+bool refuseSystemCalls(const std::vector<long>& refused)
+{
+    std::vector<sock_filter> program{
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PG_AUDIT_ARCH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    for (long call : refused) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)));
+    }
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+// A child: the application's event loop where the system refuses eventfds
+// (and pipes too with the argument "pipes"). A delayed call posts from
+// another thread after the loop has taken its posts, so only a wake of the
+// loop runs the post, which quits it. 0 when it ran, or, where nothing can
+// wake the loop, when the loop refused to start.
+int execWithWakesRefused(const std::vector<std::string>& args)
+{
+    const bool pipes = !args.empty() && args[0] == "pipes";
+    std::vector<long> refused{SYS_eventfd2};
+#ifdef SYS_eventfd
+    refused.push_back(SYS_eventfd);
+#endif
+    if (pipes) {
+        refused.push_back(SYS_pipe2);
+#ifdef SYS_pipe
+        refused.push_back(SYS_pipe);
+#endif
+    }
+    if (!refuseSystemCalls(refused) || ::eventfd(0, 0) >= 0)
+        return 4;
+    auto& loop = fnd::RunLoop::main();
+    loop.after(0, [] {
+        std::thread([] { fnd::RunLoop::main().post([] { fnd::RunLoop::main().quit(7); }); }).join();
+    });
+    const int code = loop.exec();
+    return code == (pipes ? -1 : 7) ? 0 : 5;
+}
+const bool wakesChildRegistered = pgtest::registerChild("exec-with-wakes-refused", &execWithWakesRefused);
+#endif
 
 class RunLoopTest : public pgtest::Test {};
 
@@ -320,5 +387,59 @@ TEST_F(RunLoopTest, SettlingAndTheManualClockWaitForOutsideWorkWhileTheSystemClo
         EXPECT_TRUE(arrived);
     }
 }
+
+// Outside work that posts and ends while only work that counts as no change
+// runs (a quiet call, work between frames) has its post run before the
+// settle returns: the settle looks for posts before it asks whether any
+// work still runs. The thread is joined inside the call, so the post is
+// always there, and the work over, by the time the call returns.
+TEST_F(RunLoopTest, SettlingRunsAPostThatEndedOutsideWorkLeftWhileOnlyQuietWorkRan)
+{
+    bool arrived = false;
+    auto work = [&] {
+        loop().beginOutsideWork();
+        std::thread([&] {
+            fnd::RunLoop::main().post([&] { arrived = true; });
+            fnd::RunLoop::main().endOutsideWork();
+        }).join();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"a quiet call", [&] { loop().quietlyAfter(0, work); }},
+        {"work between frames",
+         [&] {
+             loop().setFrameRequester([] {});
+             loop().postBetweenFrames(work);
+             loop().frameShown();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        arrived = false;
+        c.start();
+        pump();
+        EXPECT_TRUE(arrived);
+        loop().setFrameRequester(nullptr);
+        pump(); // a post left behind runs while `arrived` lives
+    }
+}
+
+// Where the system refuses an eventfd, the event loop wakes for other
+// threads' posts by a pipe; where it refuses that too, it does not start
+// rather than leave every post from another thread waiting.
+#ifdef PG_AUDIT_ARCH
+TEST_F(RunLoopTest, TheEventLoopWakesByAPipeWhereEventfdsAreRefusedOrDoesNotStart)
+{
+    for (const char* refused : {"eventfds", "pipes"}) {
+        SCOPED_TRACE(refused);
+        const int child = pgtest::startChild("exec-with-wakes-refused", {refused});
+        ASSERT_GT(child, 0);
+        EXPECT_EQ(pgtest::waitForChild(child, 30), 0);
+    }
+}
+#endif
 
 } // namespace

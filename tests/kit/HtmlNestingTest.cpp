@@ -1,10 +1,13 @@
 // How deep a page nests, as the web view's model of the HTML parser counts
 // it, against the tree the engine's own parser (gumbo) builds of the page.
 #include "platform/kit/internal/HtmlNesting.h"
+#include "platform/kit/internal/HtmlPage.h"
 
 #include <gtest/gtest.h>
 
 #include <gumbo.h>
+
+#include <dlfcn.h>
 
 #include <filesystem>
 #include <fstream>
@@ -42,9 +45,20 @@ TEST(HtmlNesting, CountsTheFuzzSeedsAsDeepAsTheParsersTreeOrATablesLevelsDeeper)
     }
 }
 
+// The parses handed back to the parser, as the engine hands back its own
+// once it has made its elements of one: how many, and the error records
+// they held.
+struct ParsesDone {
+    int parses = 0;
+    unsigned errors = 0;
+};
+ParsesDone parsesDone;
+
 // The engine's parse keeps no record of a page's errors, each of which
 // holds the names of the elements open at it: stray end tags deep down would
-// cost memory by the gigabyte.
+// cost memory by the gigabyte. Such a page's parse, under the parser's
+// defaults, holds a record for each; the one the engine makes as it loads
+// the page holds none.
 TEST(HtmlNesting, TheEnginesParseKeepsNoErrorRecords)
 {
     std::string html = "<html><body>";
@@ -52,10 +66,25 @@ TEST(HtmlNesting, TheEnginesParseKeepsNoErrorRecords)
         html += "<div>";
     for (int i = 0; i < 1000; ++i)
         html += "</x>";
-    GumboOutput* output = gumbo_parse(html.c_str());
-    ASSERT_NE(output, nullptr);
-    EXPECT_EQ(output->errors.length, 0u);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    html += "<p>end</p>";
+    GumboOutput* defaults = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
+    EXPECT_GE(defaults->errors.length, 1000u);
+    gumbo_destroy_output(&kGumboDefaultOptions, defaults);
+
+    parsesDone = {};
+    const kit::detail::HtmlPage page(html, "http://pages.invalid/", {});
+    EXPECT_GE(parsesDone.parses, 1);
+    EXPECT_EQ(parsesDone.errors, 0u);
 }
 
 } // namespace html_nesting
+
+// Counts what each parse handed back held, then hands it on to the parser.
+extern "C" void gumbo_destroy_output(const GumboOptions* options, GumboOutput* output)
+{
+    using Destroy = void (*)(const GumboOptions*, GumboOutput*);
+    static const auto parsers = reinterpret_cast<Destroy>(::dlsym(RTLD_NEXT, "gumbo_destroy_output"));
+    ++html_nesting::parsesDone.parses;
+    html_nesting::parsesDone.errors += output->errors.length;
+    parsers(options, output);
+}

@@ -319,6 +319,8 @@ TEST(HtmlPageText, ElementsAboveEachElementAndWordCountAgainstTheBound)
         "<ol><li><ul><li><p>a</p>|<p>b</p><p>c</p></ul></ol>",
         // 40 pieces of text 4 deep
         "<div><div><div><div><p>a</p>|<p>b c d e f g h i j k l m n o p q r s t</p>",
+        // 1 + 2 + 3 above the formatting elements, and each time the parser makes them again
+        "<p><b><i><u>a</p><p>b</p><p>c</p>|<p>d</p><p>e</p>",
         // no block ends before the bound
         "<div><div><div><div><div>a b c d e f g h i j k l m n o p q r s t u v w x y z</div>#",
         "<table><tr><td><div><p>a</p><p>b</p><p>c</p><p>d</p></div></table>#",

@@ -20,6 +20,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -230,6 +231,60 @@ TEST_F(AutomationTest, ScrollingDragsTheScrollViewHoldingTheTargetAboveTheKeyboa
     EXPECT_NEAR(list->contentOffset().y, stroke + 400, 1);
     EXPECT_FALSE(list->isDecelerating());
     EXPECT_EQ(phone->text(), "");
+}
+
+// The system clock of a busy machine: each look at it finds another frame's
+// time gone on.
+class BusyClock final : public fnd::Clock {
+public:
+    fnd::TimeInterval now() const override { return system_.now() + 0.017 * static_cast<double>(++looks_); }
+
+private:
+    fnd::SystemClock system_;
+    mutable long looks_ = 0;
+};
+
+// A scripted flick leaves the finger at the speed the script gives it, 120
+// points in a tenth of a second, and the list, which rests on whole rows as
+// a picker's wheel does, lands on the same row on the manual clock and on a
+// busy machine's system clock alike: the moves are timed by the script, not
+// by when they were delivered.
+TEST_F(AutomationTest, AScriptedFlickHasTheScriptsSpeedAndLandsAlikeOnAnyClock)
+{
+    struct Released : ui::ScrollViewDelegate {
+        void scrollViewWillEndDragging(ui::ScrollView&, ui::Point v, ui::Point& target) override
+        {
+            velocity = v;
+            target.y = std::round(target.y / 50) * 50;
+        }
+        ui::Point velocity;
+    };
+    struct Case {
+        const char* name;
+        std::shared_ptr<fnd::Clock> clock;
+    };
+    const Case cases[] = {
+        {"the manual clock", std::make_shared<fnd::ManualClock>()},
+        {"a busy machine's system clock", std::make_shared<BusyClock>()},
+    };
+    std::optional<double> glided;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        loop().setClock(c.clock);
+        auto list = ui::ScrollView::make({0, 260, 375, 400});
+        list->setIdentifier("list");
+        list->setContentSize({375, 20000});
+        auto released = std::make_shared<Released>();
+        list->setDelegate(released);
+        window->addSubview(list);
+        auto result = run("swipe up #list");
+        ASSERT_TRUE(result.ok) << result.message;
+        EXPECT_NEAR(released->velocity.y, 1200, 0.01);
+        EXPECT_FALSE(list->isDecelerating());
+        EXPECT_EQ(list->contentOffset().y, glided.value_or(list->contentOffset().y));
+        glided = list->contentOffset().y;
+        list->removeFromSuperview();
+    }
 }
 
 TEST_F(AutomationTest, AListScrolledPastItsEndHasSprungBackBeforeTheNextStep)

@@ -135,6 +135,7 @@ public:
 
     bool lastTagForeign() const { return lastForeign_; }
     std::size_t madeAgain() const { return madeAgain_; }
+    std::size_t madeAgainLevels() const { return madeAgainLevels_; }
 
 private:
     static constexpr std::size_t kWorkPerStep = 256;
@@ -625,7 +626,7 @@ private:
         for (std::size_t k = from; k < formatting_.size(); ++k) {
             push(formatting_[k].name);
             formatting_[k].id = open_.back().id;
-            ++madeAgain_;
+            madeOneAgain();
         }
     }
 
@@ -702,10 +703,10 @@ private:
                     continue;
                 }
                 // Opened again in its place.
-                ++madeAgain_;
                 opened(open_[node], false);
                 open_[node].id = ++ids_;
                 opened(open_[node], true);
+                madeOneAgain();
                 formatting_[static_cast<std::size_t>(entry)].id = open_[node].id;
                 if (lastIsBlock)
                     bookmark = static_cast<std::size_t>(entry) + 1;
@@ -718,10 +719,18 @@ private:
             formatting_.erase(formatting_.begin() + static_cast<std::ptrdiff_t>(bookmark <= f ? f + 1 : f));
             work_ += formatting_.size();
             open_.insert(open_.begin() + static_cast<std::ptrdiff_t>(block) + 1, Open{name, again.id});
-            ++madeAgain_;
             opened(open_[block + 1], true);
+            madeOneAgain();
             erase(element);
         }
+    }
+
+    // An element made of no tag has just opened: it lies no deeper than the
+    // elements open now (at the top of them, when opened again after a block).
+    void madeOneAgain()
+    {
+        ++madeAgain_;
+        madeAgainLevels_ += static_cast<std::size_t>(std::max(depth_, 0));
     }
 
     struct NameHash {
@@ -742,6 +751,7 @@ private:
     std::size_t allowance_ = std::size_t{1} << 16;
     bool lastForeign_ = false;
     std::size_t madeAgain_ = 0;
+    std::size_t madeAgainLevels_ = 0;
     const int p_ = nameOf("p");
     const int table_ = nameOf("table");
 };
@@ -753,6 +763,7 @@ void Nesting::text(std::string_view text) { tree_->text(text); }
 int Nesting::depth() const { return tree_->depth(); }
 bool Nesting::lastTagForeign() const { return tree_->lastTagForeign(); }
 std::size_t Nesting::madeAgain() const { return tree_->madeAgain(); }
+std::size_t Nesting::madeAgainLevels() const { return tree_->madeAgainLevels(); }
 
 int nestingDepth(std::string_view html, int limit)
 {

@@ -116,6 +116,10 @@ public:
     // The elements the parser has made of no tag so far: formatting elements
     // left open, opened again after the block that closed them, each time.
     std::size_t madeAgain() const;
+    // How deep they lie, summed: the engine looks their styles up through
+    // the levels above them as it does a tag's. A few formatting elements
+    // left open over many paragraphs make few tags and many deep elements.
+    std::size_t madeAgainLevels() const;
 
 private:
     class Tree;

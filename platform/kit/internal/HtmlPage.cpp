@@ -305,7 +305,7 @@ std::size_t boundedCut(std::string_view html, const PageBounds& bounds)
         const std::size_t made = elements + nesting.madeAgain();
         return bytes > bounds.bytes || made > bounds.elements || words > bounds.words ||
                made * selectors > bounds.styleMatches ||
-               elementLevels + wordLevels / kWordLookups > bounds.ancestors;
+               elementLevels + nesting.madeAgainLevels() + wordLevels / kWordLookups > bounds.ancestors;
     };
     const auto addWords = [&](std::size_t pieces, int depth) {
         words += pieces;

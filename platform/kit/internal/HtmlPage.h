@@ -32,9 +32,10 @@ std::size_t firstScreenCut(std::string_view html, std::size_t bytes);
 
 // What one page may cost the engine: its bytes (as UTF-8), its elements
 // (start tags, and formatting elements the parser opens again), the pieces of its text (see below), its elements times the
-// selectors of its style sheets, and how deep each of its elements lies,
-// and each piece of text (counting an eighth), as Nesting counts levels
-// (HtmlNesting.h), summed: the engine looks styles up through the levels above.
+// selectors of its style sheets, and how deep each of its elements lies
+// (those made again too), and each piece of text (counting an eighth), as
+// Nesting counts levels (HtmlNesting.h), summed: the engine looks styles up
+// through the levels above.
 struct PageBounds {
     std::size_t bytes = 0;
     std::size_t elements = 0;
