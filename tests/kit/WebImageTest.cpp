@@ -1183,6 +1183,23 @@ int loadPicturesAndQuit(const std::vector<std::string>& args)
 }
 const bool childRegistered = pgtest::registerChild("load-pictures-and-quit", &loadPicturesAndQuit);
 
+// A child: a photo starts arriving from `address` with the app home at
+// `home`, and it returns once the photo's first bytes came.
+int loadPhotoAndQuitOnItsWay(const std::vector<std::string>& args)
+{
+    if (args.size() != 2)
+        return 2;
+    fnd::Paths::setHome(args[0]);
+    auto view = ui::ImageView::make({0, 0, 40, 40});
+    bool begun = false;
+    kit::setImageWithURL(*view, args[1], {}, kit::ImageOptions::None, {}, [&begun](ui::Size) {
+        begun = true;
+        return std::optional<ui::Size>(ui::Size{40, 40});
+    });
+    return fnd::RunLoop::main().runUntil([&] { return begun; }) ? 0 : 3;
+}
+const bool photoChildRegistered = pgtest::registerChild("load-photo-and-quit-on-its-way", &loadPhotoAndQuitOnItsWay);
+
 class QuitWhileLoadingTest : public pgtest::SandboxTest {};
 
 // The program returns from main() while downloads and decodes run: each
@@ -1203,6 +1220,38 @@ TEST_F(QuitWhileLoadingTest, AProgramQuittingWhilePicturesLoadEndsCleanly)
         const std::string when = i % 2 ? "sent" : "at once";
         EXPECT_EQ(pgtest::runChild("load-pictures-and-quit", {home().string(), address, when}), 0) << i << " " << when;
     }
+}
+
+// What arrived of a photo before the program quit stays: the next start
+// asks only for the rest.
+TEST_F(QuitWhileLoadingTest, APhotoCutByQuittingGoesOnAtTheNextStart)
+{
+    const std::string jpeg = bench::cameraJpeg(1600, 1200);
+    server->route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(jpeg, "image/jpeg");
+    });
+    ASSERT_TRUE(server->injectFault("community:GET:photo.jpg=slow:40*1"));
+    const std::string address = server->baseURL(sandbox::Service::Community) + "photo.jpg";
+    ASSERT_EQ(pgtest::runChild("load-photo-and-quit-on-its-way", {home().string(), address}), 0);
+
+    server->clearLog();
+    kit::setImageFetcher({});
+    bool done = false;
+    kit::ImageManager::shared().loadImage(address, kit::ImageOptions::None,
+                                          [&](const ui::Image&, const auto&, kit::ImageCacheType, const std::string&) {
+                                              done = true;
+                                          });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    const auto asked = server->requests(sandbox::Service::Community, "photo.jpg");
+    ASSERT_EQ(asked.size(), 1u);
+    std::string range;
+    for (const auto& [name, value] : asked[0].headers)
+        if (name == "Range")
+            range = value;
+    EXPECT_TRUE(range.starts_with("bytes=") && range != "bytes=0-") << "only the rest: " << range;
+    const auto whole = fnd::readFile(kit::ImageCache::shared().diskPath(address));
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(*whole == jpeg);
 }
 
 } // namespace

@@ -213,8 +213,7 @@ bool answer(Download& d, int status, const net::HeaderList& headers)
             d.sized = false;
         }
     } else if (status == 206) {
-        d.again = true;
-        return false;
+        return false; // a part never asked for: no picture
     }
     if (d.resumedFrom == 0) {
         d.version = version;
