@@ -183,7 +183,7 @@ std::set<int> photosIn(const fs::path& png, int photos)
 constexpr int kArticlePhotos = 40;
 constexpr int kGoodsPhotos = 200;
 constexpr std::size_t kCameraBytes = 1'500'000; // 4000 x 3000
-constexpr std::size_t kGoodsBytes = 400'000;    // 1600 x 1200
+constexpr std::size_t kGoodsBytes = 300'000;    // 1600 x 800, a strip of a goods description
 const std::string kArticleTitle = "春茶实拍：龙井村四十张开汤图";
 const std::string kArticlePath = "uploads/links/article.html";
 const std::string kArticlePhotoFolder = "uploads/links/photos/"; // on the content host
@@ -208,7 +208,7 @@ std::string goodsDescription()
 {
     std::string html = "<html><body><h3>竹韵 真无线蓝牙耳机</h3><p>实拍细节，共" + std::to_string(kGoodsPhotos) + "张。</p>";
     for (int i = 0; i < kGoodsPhotos; ++i)
-        html += "<img src=\"/community/" + kGoodsPhotoFolder + std::to_string(i) + ".jpg\" width=\"351\" height=\"263\">";
+        html += "<img src=\"/community/" + kGoodsPhotoFolder + std::to_string(i) + ".jpg\" width=\"351\" height=\"176\">";
     return html + "</body></html>";
 }
 
@@ -238,7 +238,7 @@ std::optional<PhotoSet> makeData(const fs::path& data)
         made = writeFile(data / "content" / path, bytes);
     }
     for (int i = 0; i < kGoodsPhotos && made; ++i) {
-        const std::string bytes = weightedPhoto(i, 1600, 1200, kGoodsBytes);
+        const std::string bytes = weightedPhoto(i, 1600, 800, kGoodsBytes);
         const std::string path = kGoodsPhotoFolder + std::to_string(i) + ".jpg";
         photos.bytes[path] = bytes.size();
         made = writeFile(data / path, bytes);
@@ -429,6 +429,7 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
     }
     std::string pending;
     std::ofstream log(out / (name + ".log"));
+    const double started = now();
     for (bool open = true; open;) {
         pollfd wait{pipeEnds[0], POLLIN, 0};
         if (::poll(&wait, 1, 100) > 0) {
@@ -439,7 +440,9 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
             pending.append(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
             for (auto nl = pending.find('\n'); nl != std::string::npos; nl = pending.find('\n')) {
                 run.lines.emplace_back(at, pending.substr(0, nl));
-                log << pending.substr(0, nl) << '\n';
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%8.3f ", at - started);
+                log << seconds << pending.substr(0, nl) << '\n';
                 pending.erase(0, nl + 1);
             }
         }
@@ -496,9 +499,11 @@ std::string readDownAndBack(const std::string& name, double pageHeight, const st
     return script;
 }
 
-// The article's height in points: its photos at the screen's width, less the margins.
-constexpr double kArticleHeight = kArticlePhotos * (263 + 16 + 24) + 60;
-constexpr double kGoodsHeight = kGoodsPhotos * 263 + 800;
+// How far the pages reach, in points, a little past their ends: the
+// article's photos with their captions, the description's photos in their
+// lines under the goods page's header and sections.
+constexpr double kArticleHeight = kArticlePhotos * (263 + 16 + 24) + 300;
+constexpr double kGoodsHeight = kGoodsPhotos * (176 + 5) + 1500;
 
 // ---- Figures ----
 
