@@ -21,9 +21,12 @@
 // scenario 5 what went after the cut against the rest of the photo.
 //
 // The application measured is this build's, or the program that
-// PG_LINKS_APP or --app=PATH names (another revision's build, as
+// PG_BENCH_APP or --app=PATH names (another revision's build, as
 // scripts/bench --against runs it): only its program and its script
-// commands are used. Snapshots and logs stay under out/bench/links/.
+// commands are used. --only=NAME (article, goods, share, leave, cut, quit;
+// again for more) runs those scenarios alone. Snapshots, scripts and the
+// application's logs stay under out/bench/links/ (links-other-app/ for a
+// program named).
 #include "bench/CameraJpeg.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
@@ -139,8 +142,10 @@ std::string weightedPhoto(int n, int width, int height, std::size_t bytes)
     return out + "\xFF\xD9";
 }
 
-// The photos a snapshot shows: each colour of a photo that fills more
-// than a strip of the screen.
+// The photos a snapshot shows whole: each colour of a photo that fills
+// more than a strip of the screen, less a photo torn short, whose colour
+// runs into the grey a decoder gives the rows its file lacked (a photo
+// spans the screen's width: its middle column crosses each).
 std::set<int> photosIn(const fs::path& png, int photos)
 {
     std::set<int> shown;
@@ -175,6 +180,23 @@ std::set<int> photosIn(const fs::path& png, int photos)
     for (const auto& [n, samples] : count)
         if (samples >= strip / 2)
             shown.insert(n);
+    std::optional<int> above; // the photo just above, down the middle column
+    for (int y = 0, grey = 0, between = 0; y < shot.height(); ++y) {
+        const QRgb pixel = shot.pixel(shot.width() / 2, y);
+        const int r = nearLevel(qRed(pixel)), g = nearLevel(qGreen(pixel)), b = nearLevel(qBlue(pixel));
+        const auto it = r < 0 || g < 0 || b < 0 ? byLevels.end() : byLevels.find((r * 256 + g) * 256 + b);
+        const bool missing = std::abs(qRed(pixel) - 128) <= 3 && std::abs(qGreen(pixel) - 128) <= 3 &&
+                             std::abs(qBlue(pixel) - 128) <= 3;
+        grey = missing ? grey + 1 : 0;
+        // The rows where the two meet are a blend of both.
+        between = it == byLevels.end() && !missing ? between + 1 : 0;
+        if (it != byLevels.end())
+            above = it->second;
+        else if (between > 3)
+            above.reset();
+        else if (above && grey >= 20)
+            shown.erase(*above);
+    }
     return shown;
 }
 
@@ -183,7 +205,7 @@ std::set<int> photosIn(const fs::path& png, int photos)
 constexpr int kArticlePhotos = 40;
 constexpr int kGoodsPhotos = 200;
 constexpr std::size_t kCameraBytes = 1'500'000; // 4000 x 3000
-constexpr std::size_t kGoodsBytes = 300'000;    // 1600 x 800, a strip of a goods description
+constexpr std::size_t kGoodsBytes = 250'000;    // 1600 x 640, a strip of a goods description
 const std::string kArticleTitle = "春茶实拍：龙井村四十张开汤图";
 const std::string kArticlePath = "uploads/links/article.html";
 const std::string kArticlePhotoFolder = "uploads/links/photos/"; // on the content host
@@ -208,7 +230,7 @@ std::string goodsDescription()
 {
     std::string html = "<html><body><h3>竹韵 真无线蓝牙耳机</h3><p>实拍细节，共" + std::to_string(kGoodsPhotos) + "张。</p>";
     for (int i = 0; i < kGoodsPhotos; ++i)
-        html += "<img src=\"/community/" + kGoodsPhotoFolder + std::to_string(i) + ".jpg\" width=\"351\" height=\"176\">";
+        html += "<img src=\"/community/" + kGoodsPhotoFolder + std::to_string(i) + ".jpg\" width=\"351\" height=\"140\">";
     return html + "</body></html>";
 }
 
@@ -238,7 +260,7 @@ std::optional<PhotoSet> makeData(const fs::path& data)
         made = writeFile(data / "content" / path, bytes);
     }
     for (int i = 0; i < kGoodsPhotos && made; ++i) {
-        const std::string bytes = weightedPhoto(i, 1600, 800, kGoodsBytes);
+        const std::string bytes = weightedPhoto(i, 1600, 640, kGoodsBytes);
         const std::string path = kGoodsPhotoFolder + std::to_string(i) + ".jpg";
         photos.bytes[path] = bytes.size();
         made = writeFile(data / path, bytes);
@@ -356,7 +378,7 @@ private:
 
 std::string appProgram()
 {
-    if (const char* given = std::getenv("PG_LINKS_APP"); given && *given)
+    if (const char* given = std::getenv("PG_BENCH_APP"); given && *given)
         return given;
     return PG_PLUMGROVE;
 }
@@ -503,7 +525,7 @@ std::string readDownAndBack(const std::string& name, double pageHeight, const st
 // article's photos with their captions, the description's photos in their
 // lines under the goods page's header and sections.
 constexpr double kArticleHeight = kArticlePhotos * (263 + 16 + 24) + 300;
-constexpr double kGoodsHeight = kGoodsPhotos * (176 + 5) + 1500;
+constexpr double kGoodsHeight = kGoodsPhotos * (140 + 5) + 1500;
 
 // ---- Figures ----
 
@@ -531,6 +553,7 @@ struct Traffic {
     double sent = 0;      // the photos' bytes that went
     double own = 0;       // the bytes of the photos asked for
     int twice = 0;        // photos more than a tenth of which went again
+    int resumed = 0;      // answers that went from past a photo's start
     std::size_t asked = 0;
 };
 
@@ -538,10 +561,12 @@ struct Traffic {
 Traffic traffic(const std::vector<Logged>& log, const PhotoSet& set, const std::string& folder)
 {
     std::map<std::string, std::vector<std::pair<std::size_t, std::size_t>>> spans;
-    for (const auto& l : log)
-        if (l.path.rfind(folder, 0) == 0 && set.bytes.count(l.path))
-            spans[l.path].emplace_back(l.from, l.from + l.bytes);
     Traffic t;
+    for (const auto& l : log)
+        if (l.path.rfind(folder, 0) == 0 && set.bytes.count(l.path)) {
+            spans[l.path].emplace_back(l.from, l.from + l.bytes);
+            t.resumed += l.from > 0;
+        }
     t.asked = spans.size();
     for (auto& [path, parts] : spans) {
         std::sort(parts.begin(), parts.end());
@@ -574,9 +599,10 @@ double peakOf(const Scenario& s)
 bool reportCommon(const Scenario& s, const PhotoSet& set, const std::set<int>& shown, bool countShown = true)
 {
     const Traffic t = traffic(s.log, set, s.photoFolder);
-    std::printf("%s: %zu of %d photos shown, %zu asked, %.1f MB of them sent for their %.1f MB, %d fetched twice, "
-                "peak %.0f MB\n",
-                s.label.c_str(), shown.size(), s.photos, t.asked, t.sent / 1e6, t.own / 1e6, t.twice, peakOf(s));
+    std::printf("%s: %zu of %d photos shown, %zu asked, %.1f MB of them sent for their %.1f MB, %d answers resumed, "
+                "%d photos fetched twice, peak %.0f MB\n",
+                s.label.c_str(), shown.size(), s.photos, t.asked, t.sent / 1e6, t.own / 1e6, t.resumed, t.twice,
+                peakOf(s));
     bool holds = true;
     if (countShown)
         holds = bench::report(s.label + ", photos not shown", {"", double(s.photos) - double(shown.size()), ""},
@@ -658,37 +684,69 @@ struct Bench {
         return reportCommon(s, photos, shownIn(s, "page-"));
     }
 
-    // 3: the share screen over the article while it loads.
+    // 3: the share screen over the article while it loads, three times on
+    // fresh app homes: the photos go six at a time in step, and the wait
+    // for a free connection depends on where in its photos the tap falls.
     bool shareOverLoading()
     {
+        constexpr int kTaps = 3;
         Scenario s{"share screen over a loading 40-photo article at 500 kB/s", {}, kArticlePhotoFolder, kArticlePhotos,
                    {}, {}};
         fs::path home;
         auto server = start(s, "share", {articleFaults(kLoadingRate)}, home);
         const std::string script = kSignIn + kToNews + kOpenArticle +
                                    "open ZTQRCodeVC\nwaitfor #qrImageView\nwait 1\nsnapshot share.png\n";
-        if (!server || !run(s, *server, home, "share", script))
-            return false;
+        std::vector<double> starts;
+        for (int i = 0; i < kTaps; ++i) {
+            starts.push_back(now());
+            std::error_code ec;
+            fs::remove_all(home, ec);
+            if (!server || !run(s, *server, home, "share-" + std::to_string(i + 1), script))
+                return false;
+        }
+        starts.push_back(now());
         s.log = server->log();
-        const auto tap = s.runs.back().stepAt("open ZTQRCodeVC");
-        std::optional<double> asked;
-        for (const auto& l : s.log)
-            if (l.path == "util/qrcode" && tap && l.received >= *tap - 1) {
-                asked = l.received;
-                break;
+        double longest = 0;
+        Traffic all;
+        for (int i = 0; i < kTaps; ++i) {
+            const auto tap = s.runs[std::size_t(i)].stepAt("open ZTQRCodeVC");
+            std::optional<double> asked;
+            int loading = 0; // photo answers on their way at the tap
+            std::vector<Logged> window;
+            for (const auto& l : s.log) {
+                if (l.received < starts[std::size_t(i)] || l.received >= starts[std::size_t(i) + 1])
+                    continue;
+                window.push_back(l);
+                if (tap && l.path == "util/qrcode" && !asked)
+                    asked = l.received;
+                if (tap && l.path.rfind(s.photoFolder, 0) == 0 && l.received <= *tap &&
+                    l.received + double(l.bytes) / (kLoadingRate * 1000) > *tap)
+                    ++loading;
             }
-        const Traffic t = traffic(s.log, photos, s.photoFolder);
-        bool holds = false;
-        if (!tap || !asked)
-            bench::reportMissing(s.label + ", its picture asked after the tap",
-                                 !tap ? "the tap was not logged" : "the picture was never asked", 1.0);
-        else
-            holds = bench::report(s.label + ", its picture asked after the tap", {"", std::max(0.0, *asked - *tap)},
-                                  {"budget", kFirstPictureBudget}, 1.0);
-        // The article was still loading when the screen came.
-        std::printf("%s: %.1f of %.1f MB of the article's photos had gone at the tap's end\n", s.label.c_str(),
-                    t.sent / 1e6, double(kArticlePhotos) * double(kCameraBytes) / 1e6);
-        return reportCommon(s, photos, {}, false) && holds;
+            if (!tap || !asked || !loading) {
+                bench::reportMissing(s.label + ", its picture asked after the tap",
+                                     !tap     ? "the tap was not logged"
+                                     : !asked ? "the picture was never asked"
+                                              : "the article had loaded before the tap",
+                                     1.0);
+                return false;
+            }
+            const Traffic t = traffic(window, photos, s.photoFolder);
+            std::printf("%s: tap %d, with %d photos on their way, its picture asked after %.3f s; %.1f of %.1f MB "
+                        "of the article's photos went before the application ended\n",
+                        s.label.c_str(), i + 1, loading, *asked - *tap, t.sent / 1e6,
+                        double(kArticlePhotos) * double(kCameraBytes) / 1e6);
+            longest = std::max(longest, *asked - *tap);
+            all.sent += t.sent;
+            all.own += t.own;
+            all.twice += t.twice;
+        }
+        const bool holds = bench::report(s.label + ", its picture asked after the tap, longest of " +
+                                             std::to_string(kTaps),
+                                         {"", std::max(0.0, longest)}, {"budget", kFirstPictureBudget}, 1.0);
+        std::printf("%s: %d photos fetched twice within a run, peak %.0f MB\n", s.label.c_str(), all.twice, peakOf(s));
+        return bench::report(s.label + ", peak memory", {"", peakOf(s), "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) &&
+               holds;
     }
 
     // 4: the article left while it loads, then read.
@@ -737,8 +795,17 @@ struct Bench {
         const auto shown = photosIn(s.folder / "again.png", 1);
         std::printf("%s: %zu of %zu bytes before the cut, %zu in %d answers after it\n", s.label.c_str(), cut, own, after,
                     answers - 1);
-        bool holds = bench::report(s.label + ", bytes after the cut", {"", double(after) / 1e6, "MB"},
-                                   {"the photo's rest", double(own - std::min(own, cut)) / 1e6, "MB"}, 1.0);
+        // Until its rest came the photo was not whole.
+        const std::size_t rest = own - std::min(own, cut);
+        bool holds = false;
+        if (after < rest)
+            bench::reportMissing(s.label + ", bytes after the cut",
+                                 "the photo's rest never came (" + std::to_string(after) + " of its " +
+                                     std::to_string(rest) + " bytes)",
+                                 1.0);
+        else
+            holds = bench::report(s.label + ", bytes after the cut", {"", double(after) / 1e6, "MB"},
+                                  {"the photo's rest", double(rest) / 1e6, "MB"}, 1.0);
         return reportCommon(s, photos, shown) && holds;
     }
 
@@ -779,7 +846,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg.rfind("--app=", 0) == 0)
-            ::setenv("PG_LINKS_APP", arg.substr(6).c_str(), 1);
+            ::setenv("PG_BENCH_APP", arg.substr(6).c_str(), 1);
         else if (arg.rfind("--only=", 0) == 0)
             only.push_back(arg.substr(7));
         // Other arguments (scripts/bench hands every program the same) are not this program's.
@@ -788,13 +855,18 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     Bench b;
     b.root = fs::temp_directory_path() / ("plumgrove-bench-links-" + std::to_string(::getpid()));
-    b.out = fs::current_path() / "out" / "bench" / "links";
+    // Another application's snapshots beside this build's.
+    const bool other = std::getenv("PG_BENCH_APP") && *std::getenv("PG_BENCH_APP");
+    b.out = fs::current_path() / "out" / "bench" / (other ? "links-other-app" : "links");
     b.data = b.root / "data";
     std::error_code ec;
     fs::create_directories(b.root, ec);
     std::printf("application: %s\n", appProgram().c_str());
     int code = 0;
-    if (auto made = makeData(b.data)) {
+    if (::access(appProgram().c_str(), X_OK) != 0) {
+        bench::reportMissing("photos over a slow link", "no application program " + appProgram(), 0.0);
+        code = 1;
+    } else if (auto made = makeData(b.data)) {
         b.photos = *made;
         const std::pair<const char*, std::function<bool()>> scenarios[] = {
             {"article", [&] { return b.article(); }},
