@@ -180,7 +180,7 @@ std::set<int> photosIn(const fs::path& png, int photos)
     for (const auto& [n, samples] : count)
         if (samples >= strip / 2)
             shown.insert(n);
-    std::optional<int> above; // the photo just above, down the middle column
+    int above = -1; // the photo just above, down the middle column (none: -1)
     for (int y = 0, grey = 0, between = 0; y < shot.height(); ++y) {
         const QRgb pixel = shot.pixel(shot.width() / 2, y);
         const int r = nearLevel(qRed(pixel)), g = nearLevel(qGreen(pixel)), b = nearLevel(qBlue(pixel));
@@ -193,9 +193,9 @@ std::set<int> photosIn(const fs::path& png, int photos)
         if (it != byLevels.end())
             above = it->second;
         else if (between > 3)
-            above.reset();
-        else if (above && grey >= 20)
-            shown.erase(*above);
+            above = -1;
+        else if (above >= 0 && grey >= 20)
+            shown.erase(above);
     }
     return shown;
 }
