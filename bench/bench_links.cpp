@@ -4,21 +4,22 @@
 // paced per connection as a phone's link is (500 kB/s to 2 MB/s). Six
 // scenarios, each on a fresh app home and a fresh sandbox:
 //   1. a news article of 40 camera photos read down to its end and back up;
-//   2. a goods description of 200 photos read down and back;
-//   3. the share screen opened over that article while it loads: from the
-//      tap to the share screen's picture asked of the server;
+//   2. a goods description of 200 photo strips read down and back;
+//   3. the share screen opened over that article while it loads, on three
+//      launches: from the tap to the share screen's picture asked of the
+//      server, the longest of the three;
 //   4. the article left at the back button while it loads, then read;
 //   5. a floor photo of a topic cut half-way, then asked again: the topic
 //      shown again, and after a relaunch;
 //   6. the application quit while the article loads, then started again on
 //      the same app home and the article read.
-// Each with the photos it showed (seen on the screen's snapshots: every
-// photo has a colour of its own), the photos' bytes over the wire (the
-// sandbox counts what went of each answer) against the photos' own, the
-// photos fetched twice (more than a tenth of a photo sent again: a resume
-// sends only its rest), and the peak resident memory of the application's
-// process against 250 MB; scenario 3 its wait against half a second, and
-// scenario 5 what went after the cut against the rest of the photo.
+// Each with the photos it showed whole (seen on the screen's snapshots:
+// every photo has a colour of its own), the photos' bytes over the wire
+// (the sandbox counts what went of each answer) against the photos' own,
+// the photos fetched twice (more than a tenth of a photo sent again: a
+// resume sends only its rest), and the peak resident memory of the
+// application's process against 250 MB; scenario 3 its wait against half a
+// second, and scenario 5 what went after the cut against the photo's rest.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
@@ -69,6 +70,9 @@ constexpr double kPeakBudgetMB = 250;
 constexpr double kFirstPictureBudget = 0.5; // seconds from the tap
 // A photo counts as fetched twice when more than this share of it went again.
 constexpr double kTwiceShare = 0.1;
+// The photos' bytes may exceed their own by the pieces a link had on their
+// way when a download stopped: a few tens of kB a connection.
+constexpr double kBytesSlack = 1.02;
 
 double now()
 {
@@ -608,7 +612,7 @@ bool reportCommon(const Scenario& s, const PhotoSet& set, const std::set<int>& s
         holds = bench::report(s.label + ", photos not shown", {"", double(s.photos) - double(shown.size()), ""},
                               {"one photo", 1, ""}, 0.0);
     holds = bench::report(s.label + ", photo bytes over the wire", {"", t.sent / 1e6, "MB"},
-                          {"the photos' own", t.own / 1e6, "MB"}, 1.0 + kTwiceShare / 2) &&
+                          {"the photos' own", t.own / 1e6, "MB"}, kBytesSlack) &&
             holds;
     holds = bench::report(s.label + ", photos fetched twice", {"", double(t.twice), ""}, {"one photo", 1, ""}, 0.0) &&
             holds;
