@@ -9,8 +9,8 @@ class Sandbox;
 
 void installRoutes(Sandbox& sandbox);
 
-// test/ping, test/echo, test/slow, test/malformed, test/status on every
-// service (for the content service: index.php?m=test&c=index&a=<name>).
+// test/ping, test/echo, test/slow, test/malformed, test/status, test/log on
+// every service (for the content service: index.php?m=test&c=index&a=<name>).
 void installTestRoutes(Sandbox& sandbox);
 
 // The store: catalogue, goods pages, favourites, flash sales, cart, coupons

@@ -390,6 +390,9 @@ struct Sandbox::Impl {
 
     mutable std::mutex logMutex;
     std::vector<RecordedRequest> log;
+    // How many requests clearLog() took out of the log: the request logged
+    // as number n (from 0) is log[n - cleared] while it is there.
+    std::uint64_t cleared = 0;
 
     using RouteKey = std::tuple<Service, std::string, std::string>;
     std::mutex routeMutex;
@@ -430,10 +433,24 @@ struct Sandbox::Impl {
     // part (206) when the request asks for one of that version.
     static void answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body);
     // Writes `body` at `kilobytesPerSecond` (0: at once); ends early when
-    // the server stops, or half-way through the answer when `cut`.
+    // the server stops, or half-way through the answer when `cut`. Each
+    // piece the connection takes is counted to the request logged as `logged`.
     void sendPaced(httplib::Response& res, std::string body, const std::string& contentType,
-                   double kilobytesPerSecond, bool cut);
+                   double kilobytesPerSecond, bool cut, std::uint64_t logged);
+    // Counts `bytes` more (or fewer) of the answer body, from offset
+    // `from`, to the request logged as `logged`, if the log still holds it.
+    void countSent(std::uint64_t logged, std::size_t from, std::ptrdiff_t bytes);
 };
+
+void Sandbox::Impl::countSent(std::uint64_t logged, std::size_t from, std::ptrdiff_t bytes)
+{
+    std::lock_guard lock(logMutex);
+    if (logged < cleared || logged - cleared >= log.size())
+        return;
+    RecordedRequest& rec = log[static_cast<std::size_t>(logged - cleared)];
+    rec.sentFrom = from;
+    rec.sentBytes += static_cast<std::size_t>(bytes); // wraps back when taken back
+}
 
 std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string& method,
                                               const std::vector<std::string>& keys, double& rate)
@@ -452,7 +469,7 @@ std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string
 }
 
 void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const std::string& contentType,
-                              double kilobytesPerSecond, bool cut)
+                              double kilobytesPerSecond, bool cut, std::uint64_t logged)
 {
     using Clock = std::chrono::steady_clock;
     const double bytesPerSecond = kilobytesPerSecond * 1000;
@@ -463,7 +480,7 @@ void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const st
     const auto size = shared->size();
     res.set_content_provider(
         size, contentType,
-        [this, shared, piece, bytesPerSecond, cut, size, start = std::optional<Clock::time_point>(),
+        [this, shared, piece, bytesPerSecond, cut, size, logged, start = std::optional<Clock::time_point>(),
          first = std::size_t{0}](std::size_t offset, std::size_t length, httplib::DataSink& sink) mutable {
             if (!start) {
                 start = Clock::now();
@@ -480,7 +497,14 @@ void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const st
                 if (holdCv.wait_until(lock, due, [&] { return stopping; }))
                     return false;
             }
-            return sink.write(shared->data() + offset, std::min({piece, length, end - offset}));
+            // Counted before they go, so that a client that has them finds
+            // them counted; taken back when the connection did not take them.
+            const std::size_t bytes = std::min({piece, length, end - offset});
+            countSent(logged, first, static_cast<std::ptrdiff_t>(bytes));
+            if (sink.write(shared->data() + offset, bytes))
+                return true;
+            countSent(logged, first, -static_cast<std::ptrdiff_t>(bytes));
+            return false;
         });
 }
 
@@ -605,17 +629,21 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     }
     std::string path = slash == std::string_view::npos ? std::string() : std::string(full.substr(slash + 1));
 
+    const auto received = std::chrono::steady_clock::now();
     RecordedRequest rec = record(req, *service, path, std::move(body), std::move(parts));
+    rec.received = received;
     // Taken before the request shows in the log: a release that follows
     // the log entry always lets this reply go.
     const auto generation = currentGeneration();
     // A request shows in the log once its reply is decided, so a test that
     // waits for N requests knows their handlers have run.
+    std::uint64_t number = 0;
     const auto logged = [&] {
         if (options.verbose)
             std::fprintf(stderr, "[sandbox] %s /%s/%s\n", rec.method.c_str(),
                          std::string(serviceName(*service)).c_str(), rec.path.c_str());
         std::lock_guard lock(logMutex);
+        number = cleared + log.size();
         log.push_back(rec);
     };
 
@@ -676,10 +704,21 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         res.set_header(k, v);
     if (reply.status == 200 && reply.contentType.starts_with("image/"))
         answerRanges(req, res, reply.body);
-    if (fault == Fault::Slow || fault == Fault::Cut)
-        sendPaced(res, std::move(reply.body), reply.contentType, rate, fault == Fault::Cut);
-    else
-        res.set_content(reply.body, reply.contentType);
+    if (fault == Fault::Slow || fault == Fault::Cut) {
+        sendPaced(res, std::move(reply.body), reply.contentType, rate, fault == Fault::Cut, number);
+        return;
+    }
+    // The part a range asks for, as the server library slices it: one
+    // range from its first byte (to the end, or to its last one).
+    std::size_t from = 0, bytes = reply.body.size();
+    if (res.status == 206 && req.ranges.size() == 1 && req.ranges.front().first >= 0) {
+        const auto [first, last] = req.ranges.front();
+        const std::size_t end = last < 0 ? bytes : std::min(static_cast<std::size_t>(last) + 1, bytes);
+        from = std::min(static_cast<std::size_t>(first), bytes);
+        bytes = end > from ? end - from : 0;
+    }
+    res.set_content(reply.body, reply.contentType);
+    countSent(number, from, static_cast<std::ptrdiff_t>(bytes));
 }
 
 Sandbox::Sandbox() : Sandbox(Options{}) {}
@@ -1017,6 +1056,7 @@ std::size_t Sandbox::requestCount() const
 void Sandbox::clearLog()
 {
     std::lock_guard lock(impl_->logMutex);
+    impl_->cleared += impl_->log.size();
     impl_->log.clear();
 }
 

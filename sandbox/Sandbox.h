@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -65,6 +67,18 @@ struct RecordedRequest {
     std::optional<std::string> formValue(std::string_view key) const;
     // A parameter as text (numbers as their text), or none.
     std::optional<std::string> param(std::string_view key) const;
+
+    // When it arrived, on the steady clock that every process of the machine
+    // reads alike (a benchmark beside the sandbox's process sets its own
+    // moments against it).
+    std::chrono::steady_clock::time_point received{};
+    // What went of its answer's body, counted as it goes: the offset of the
+    // first byte sent (a part asked for starts past 0) and how many bytes
+    // were written, before any compression. A paced answer (slow, cut) is
+    // counted piece by piece as the connection takes it; any other answer
+    // has its whole length counted once it is decided.
+    std::size_t sentFrom = 0;
+    std::size_t sentBytes = 0;
 };
 
 struct Reply {

@@ -1,6 +1,7 @@
 // Routes for exercising the transport itself: a trivial answer, an echo of
 // what arrived, a reply that is held back, broken or oversized replies,
-// chosen statuses (as a web page with "page") and a redirect.
+// chosen statuses (as a web page with "page"), a redirect, and the request
+// log with what went of each answer.
 
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
@@ -8,6 +9,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 namespace sandbox {
@@ -145,6 +147,25 @@ void installFor(Sandbox& sandbox, Service service)
         Reply r = Reply::html("", 302);
         r.headers.emplace_back("Location", req.param("to").value_or("/"));
         return r;
+    });
+    // The request log as it stands, without the bodies: what came, when,
+    // and what went of each answer so far (a benchmark in another process
+    // reads what went over its links).
+    add("log", [service](const RecordedRequest&, Sandbox& sb) {
+        Json entries = Json::array();
+        for (const auto& rec : sb.requests()) {
+            const double received = std::chrono::duration<double>(rec.received.time_since_epoch()).count();
+            entries.push_back(Json{{"service", serviceName(rec.service)},
+                                   {"method", rec.method},
+                                   {"path", rec.path},
+                                   {"target", rec.target},
+                                   {"range", rec.header("Range").value_or("")},
+                                   {"if_range", rec.header("If-Range").value_or("")},
+                                   {"received", received},
+                                   {"sent_from", rec.sentFrom},
+                                   {"sent_bytes", rec.sentBytes}});
+        }
+        return envelope(service, std::move(entries));
     });
     add("cookie", [service](const RecordedRequest& req, Sandbox&) {
         Reply r = envelope(service, Json{{"cookie", req.header("Cookie").value_or("")}});

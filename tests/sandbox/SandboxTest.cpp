@@ -497,6 +497,60 @@ TEST_F(SandboxTest, ASlowLinkSendsTheWholeAnswerAtItsRate)
     EXPECT_TRUE(next->body == photo);
 }
 
+// The log counts what went of each answer's body, from where: whole, a
+// part asked for by a range of its version, paced or not, and a cut one
+// up to its cut; the log route tells it to a client in another process.
+TEST_F(SandboxTest, TheLogCountsWhatWentOfEachAnswerFromWhere)
+{
+    const std::string photo(60'000, 'p');
+    server.route(Service::Community, "GET", "images/big.jpg", [&](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(photo, "image/jpeg");
+    });
+    const auto before = std::chrono::steady_clock::now();
+    auto whole = client().Get("/community/images/big.jpg");
+    ASSERT_TRUE(whole);
+    const std::string tag = whole->get_header_value("ETag");
+    const httplib::Headers rest{{"Range", "bytes=20000-"}, {"If-Range", tag}};
+    const struct {
+        const char* fault; // none: at once
+        bool ranged;
+        std::size_t from;
+        std::size_t bytes;
+    } cases[] = {
+        {nullptr, true, 20'000, 40'000},
+        {"slow:6000", true, 20'000, 40'000},
+        {"cut", false, 0, 30'000},
+        {"cut:6000", true, 20'000, 20'000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault ? c.fault : "at once");
+        if (c.fault) {
+            ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + c.fault + "*1"));
+        }
+        auto res = c.ranged ? client().Get("/community/images/big.jpg", rest) : client().Get("/community/images/big.jpg");
+        const auto rec = server.lastRequest(Service::Community, "images/big.jpg");
+        ASSERT_TRUE(rec);
+        EXPECT_EQ(rec->sentFrom, c.from);
+        EXPECT_EQ(rec->sentBytes, c.bytes);
+    }
+
+    const auto log = Json::parse(client().Get("/community/test/log")->body)["data"];
+    ASSERT_EQ(log.size(), 5u); // the route's own request is logged once it is answered
+    EXPECT_EQ(log[0]["path"], "images/big.jpg");
+    EXPECT_EQ(log[0]["sent_bytes"], 60'000);
+    EXPECT_EQ(log[1]["range"], "bytes=20000-");
+    EXPECT_EQ(log[1]["if_range"], tag);
+    EXPECT_EQ(log[4]["sent_from"], 20'000);
+    EXPECT_EQ(log[4]["sent_bytes"], 20'000);
+    // On the steady clock every process reads, in the order they came.
+    const double start = std::chrono::duration<double>(before.time_since_epoch()).count();
+    EXPECT_GE(log[0]["received"].get<double>(), start);
+    for (std::size_t i = 1; i < log.size(); ++i)
+        EXPECT_GE(log[i]["received"].get<double>(), log[i - 1]["received"].get<double>());
+    EXPECT_LE(log[4]["received"].get<double>(),
+              std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
+}
+
 TEST_F(SandboxTest, MessagesAreTheSignedInMembersOwn)
 {
     auto cli = client();
