@@ -401,11 +401,16 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
         const bool smaller = image && !copied && !drop && image.pixelSize() != source;
-        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, held]() mutable {
+        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, held, smaller, file, fileBytes,
+                                   jpeg]() mutable {
+            // Its copy is made after the decodes waiting: a picture shows
+            // before another's copy.
+            if (smaller)
+                decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
+                    detail::keepShownCopy(file, fileBytes, jpeg, image, source);
+                });
             finishDecode(url, id, std::move(image), source, from, tooLarge, missing);
         });
-        if (smaller)
-            detail::keepShownCopy(file, fileBytes, jpeg, image, source);
     });
 }
 
