@@ -820,26 +820,24 @@ bool ScriptRunner::perform(const ScriptCommand& cmd, std::string& error, ScriptR
         // and rests before lifting so the content does not fling on. A long
         // scroll is several strokes.
         double left = distanceGiven ? distance : std::min(distance, extent * 0.8);
-        onScriptTime([&] {
-            while (left > 0.5) {
-                double d = std::min(left, extent * 0.8);
-                left -= d;
-                ui::Point from{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
-                ui::Point to{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
-                int id = Input::newTouchId();
-                Input::touch(id, ui::TouchPhase::Began, from);
-                const int steps = 12;
-                for (int i = 1; i <= steps; ++i) {
-                    loop.advance(0.5 / steps);
-                    double f = static_cast<double>(i) / steps;
-                    Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
-                }
-                loop.advance(0.1);
-                Input::touch(id, ui::TouchPhase::Moved, to);
-                Input::touch(id, ui::TouchPhase::Ended, to);
-                loop.runUntilSettled();
+        while (left > 0.5) {
+            double d = std::min(left, extent * 0.8);
+            left -= d;
+            ui::Point from{centre.x + unit.x * d / 2, centre.y + unit.y * d / 2};
+            ui::Point to{centre.x - unit.x * d / 2, centre.y - unit.y * d / 2};
+            int id = Input::newTouchId();
+            Input::touch(id, ui::TouchPhase::Began, from);
+            const int steps = 12;
+            for (int i = 1; i <= steps; ++i) {
+                loop.advance(0.5 / steps);
+                double f = static_cast<double>(i) / steps;
+                Input::touch(id, ui::TouchPhase::Moved, {from.x + (to.x - from.x) * f, from.y + (to.y - from.y) * f});
             }
-        });
+            loop.advance(0.1);
+            Input::touch(id, ui::TouchPhase::Moved, to);
+            Input::touch(id, ui::TouchPhase::Ended, to);
+            loop.runUntilSettled();
+        }
         return true;
     }
     if (verb == "wait") {
