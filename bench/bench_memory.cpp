@@ -139,6 +139,45 @@ bool cycle(const std::string& saveAs, std::string& error)
            step("tap #backButton\nwait 1\nwaitfor \"热门话题\" 5\nwaitfor " + topic + " 5\n", error);
 }
 
+// The first topic's floors 2 to 7 of the data at `data` given six copies
+// each of `picture` (of `pixels`), named `prefix` and their place; false
+// when it could not be made.
+constexpr int kTopicPictureFloors = 6, kTopicPicturesAFloor = 6;
+bool fillTopicFloors(const std::filesystem::path& data, const std::filesystem::path& picture, const std::string& prefix,
+                     std::pair<int, int> pixels)
+{
+    namespace fs = std::filesystem;
+    std::ifstream in(data / "community.json");
+    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
+    in.close();
+    if (!community.is_object())
+        return false;
+    const std::string extension = picture.extension().string();
+    std::error_code ec;
+    for (auto& post : community["posts"]) {
+        const int floor = post.value("floor", 0);
+        if (post.value("topic_id", std::string()) != "5001" || floor < 2 || floor >= 2 + kTopicPictureFloors)
+            continue;
+        post["image_ids"] = sandbox::Json::array();
+        for (int k = 0; k < kTopicPicturesAFloor; ++k) {
+            const std::string name = prefix + std::to_string(floor) + "_" + std::to_string(k);
+            const fs::path copy = data / "images" / (name + extension);
+            // One file on the disk however many floors show it, where the folders allow.
+            if (fs::create_hard_link(picture, copy, ec); ec)
+                fs::copy_file(picture, copy, ec);
+            community["images"].push_back({{"id", name},
+                                           {"file", name + extension},
+                                           {"pixel_size", {pixels.first, pixels.second}},
+                                           {"uploader_id", "20002"},
+                                           {"create_time", "2016-04-02 08:00:00.000"},
+                                           {"thumbs", sandbox::Json::array()}});
+            post["image_ids"].push_back(name);
+        }
+    }
+    std::ofstream(data / "community.json") << community.dump();
+    return !ec;
+}
+
 // The sample data with every picture a camera photo, and the first topic's
 // floors 2 to 7 given six photos each; false when it could not be made.
 bool makeCameraData(const std::filesystem::path& data)
@@ -163,30 +202,7 @@ bool makeCameraData(const std::filesystem::path& data)
                 return false;
         }
     }
-    std::ifstream in(data / "community.json");
-    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
-    in.close();
-    if (!community.is_object())
-        return false;
-    for (auto& post : community["posts"]) {
-        const int floor = post.value("floor", 0);
-        if (post.value("topic_id", std::string()) != "5001" || floor < 2 || floor > 7)
-            continue;
-        post["image_ids"] = sandbox::Json::array();
-        for (int k = 0; k < 6; ++k) {
-            const std::string name = "camera_" + std::to_string(floor) + "_" + std::to_string(k);
-            fs::create_hard_link(photo, data / "images" / (name + ".jpg"), ec);
-            community["images"].push_back({{"id", name},
-                                           {"file", name + ".jpg"},
-                                           {"pixel_size", {4000, 3000}},
-                                           {"uploader_id", "20002"},
-                                           {"create_time", "2016-04-02 08:00:00.000"},
-                                           {"thumbs", sandbox::Json::array()}});
-            post["image_ids"].push_back(name);
-        }
-    }
-    std::ofstream(data / "community.json") << community.dump();
-    return !ec;
+    return fillTopicFloors(data, photo, "camera_", {4000, 3000});
 }
 
 // Where the large pictures are made, by the process that runs the others.
@@ -261,7 +277,6 @@ std::string hugePictureBytes(const HugePicture& picture)
 // A topic's pictures: crafted, of texts inflating to far more than its
 // rows, or plain, the same pixels alone.
 const char* const kTopicPictureKinds[] = {"crafted", "plain"};
-constexpr int kTopicPictureFloors = 6, kTopicPicturesAFloor = 6;
 
 std::filesystem::path topicPictureFile(pid_t runner, const std::string& kind)
 {
@@ -449,30 +464,7 @@ bool makeTopicPictureData(const std::filesystem::path& data, const std::filesyst
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
-    std::ifstream in(data / "community.json");
-    sandbox::Json community = sandbox::Json::parse(in, nullptr, false);
-    in.close();
-    if (ec || !community.is_object())
-        return false;
-    for (auto& post : community["posts"]) {
-        const int floor = post.value("floor", 0);
-        if (post.value("topic_id", std::string()) != "5001" || floor < 2 || floor >= 2 + kTopicPictureFloors)
-            continue;
-        post["image_ids"] = sandbox::Json::array();
-        for (int k = 0; k < kTopicPicturesAFloor; ++k) {
-            const std::string name = "topic_" + std::to_string(floor) + "_" + std::to_string(k);
-            fs::copy_file(file, data / "images" / (name + ".png"), ec);
-            community["images"].push_back({{"id", name},
-                                           {"file", name + ".png"},
-                                           {"pixel_size", {640, 480}},
-                                           {"uploader_id", "20002"},
-                                           {"create_time", "2016-04-02 08:00:00.000"},
-                                           {"thumbs", sandbox::Json::array()}});
-            post["image_ids"].push_back(name);
-        }
-    }
-    std::ofstream(data / "community.json") << community.dump();
-    return !ec;
+    return !ec && fillTopicFloors(data, file, "topic_", {640, 480});
 }
 
 double cpuSeconds()
