@@ -30,6 +30,25 @@ std::string pngBytes(const ui::Color& color, ui::Size size = {4, 4})
     return std::string(data.begin(), data.end());
 }
 
+// The server answers `path` (a route's path: "photos/*" answers a folder)
+// with `bytes` of `type`.
+void servePicture(sandbox::Sandbox& server, const std::string& path, const std::string& bytes,
+                  const std::string& type = "image/jpeg")
+{
+    server.route(sandbox::Service::Community, "GET", path, [bytes, type](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(bytes, type);
+    });
+}
+
+// A field of what the request sent, empty when it sent none.
+std::string headerOf(const sandbox::RecordedRequest& request, std::string_view name)
+{
+    for (const auto& [field, value] : request.headers)
+        if (field == name)
+            return value;
+    return {};
+}
+
 // Downloads that end when the test says so.
 struct FakeNetwork {
     struct Pending {
@@ -815,9 +834,7 @@ TEST_F(WebImageTest, ASlowDownloadArrivesWholeAndOneRefusedAtItsHeaderStops)
     sandbox::Sandbox server;
     ASSERT_TRUE(server.start());
     const std::string jpeg = bench::cameraJpeg(1600, 1200);
-    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(jpeg, "image/jpeg");
-    });
+    servePicture(server, "photo.jpg", jpeg);
     ASSERT_TRUE(server.injectFault("community:GET:photo.jpg=slow:2000"));
     kit::setImageFetcher({});
     const std::string base = server.baseURL(sandbox::Service::Community) + "photo.jpg";
@@ -927,10 +944,7 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
         EXPECT_TRUE(*kept == expected) << kept->size() << " bytes kept of " << expected.size();
         const auto asked = server.requests(sandbox::Service::Community, "photo.jpg");
         ASSERT_EQ(asked.size(), c.requests);
-        std::string range;
-        for (const auto& [name, value] : asked.front().headers)
-            if (name == "Range")
-                range = value;
+        const std::string range = headerOf(asked.front(), "Range");
         ASSERT_TRUE(range.starts_with("bytes=")) << "what arrived before the cut is not asked again";
         const long from = std::stol(range.substr(6));
         EXPECT_GT(from, 0);
@@ -949,18 +963,10 @@ TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
     sandbox::Sandbox server;
     ASSERT_TRUE(server.start());
     const std::string jpeg = bench::cameraJpeg(1600, 1200);
-    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(jpeg, "image/jpeg");
-    });
+    servePicture(server, "photo.jpg", jpeg);
     kit::setImageFetcher({});
     const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
     const std::filesystem::path file = kit::ImageCache::shared().diskPath(url);
-    auto header = [&](const sandbox::RecordedRequest& request, std::string_view name) {
-        for (const auto& [field, value] : request.headers)
-            if (field == name)
-                return value;
-        return std::string();
-    };
     struct Case {
         const char* name;
         const char* fault;
@@ -1001,7 +1007,7 @@ TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
         EXPECT_LT(kept, jpeg.size());
         const auto first = server.requests(sandbox::Service::Community, "photo.jpg");
         ASSERT_EQ(first.size(), 1u);
-        EXPECT_EQ(header(first[0], "Accept-Encoding"), "identity") << "a part counts the file's own bytes";
+        EXPECT_EQ(headerOf(first[0], "Accept-Encoding"), "identity") << "a part counts the file's own bytes";
 
         kit::ImageManager::shared().reset();
         server.clearLog();
@@ -1013,7 +1019,7 @@ TEST_F(WebImageTest, APhotoCutOnItsWayIsNeverTakenForTheWholePicture)
         EXPECT_NE(view->image(), placeholder);
         const auto again = server.requests(sandbox::Service::Community, "photo.jpg");
         ASSERT_EQ(again.size(), 1u);
-        EXPECT_EQ(header(again[0], "Range"), "bytes=" + std::to_string(kept) + "-") << "only the rest is asked";
+        EXPECT_EQ(headerOf(again[0], "Range"), "bytes=" + std::to_string(kept) + "-") << "only the rest is asked";
         const auto whole = fnd::readFile(file);
         ASSERT_TRUE(whole);
         EXPECT_TRUE(*whole == jpeg) << whole->size() << " bytes kept of " << jpeg.size();
@@ -1031,9 +1037,7 @@ TEST_F(WebImageTest, APartsVersionThatIsNoHeaderValueIsNotSent)
     sandbox::Sandbox server;
     ASSERT_TRUE(server.start());
     const std::string jpeg = bench::cameraJpeg(320, 240);
-    server.route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(jpeg, "image/jpeg");
-    });
+    servePicture(server, "photo.jpg", jpeg);
     kit::setImageFetcher({});
     const std::string url = server.baseURL(sandbox::Service::Community) + "photo.jpg";
     const std::filesystem::path file = kit::ImageCache::shared().diskPath(url);
@@ -1100,12 +1104,8 @@ TEST_F(WebImageTest, TheFrontScreensPicturesGoFirst)
     ASSERT_TRUE(server.start());
     const std::string photo = bench::cameraJpeg(400, 300);
     const std::string front = pngBytes(ui::Color::red(), {8, 8});
-    server.route(sandbox::Service::Community, "GET", "covered/*", [photo](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(photo, "image/jpeg");
-    });
-    server.route(sandbox::Service::Community, "GET", "front.png", [front](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(front, "image/png");
-    });
+    servePicture(server, "covered/*", photo);
+    servePicture(server, "front.png", front, "image/png");
     // About a second a photo.
     const auto rate = std::max<std::size_t>(1, photo.size() / 1000);
     ASSERT_TRUE(server.injectFault("community:GET:covered/*=slow:" + std::to_string(rate)));
@@ -1227,9 +1227,7 @@ TEST_F(QuitWhileLoadingTest, AProgramQuittingWhilePicturesLoadEndsCleanly)
 TEST_F(QuitWhileLoadingTest, APhotoCutByQuittingGoesOnAtTheNextStart)
 {
     const std::string jpeg = bench::cameraJpeg(1600, 1200);
-    server->route(sandbox::Service::Community, "GET", "photo.jpg", [jpeg](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(jpeg, "image/jpeg");
-    });
+    servePicture(*server, "photo.jpg", jpeg);
     ASSERT_TRUE(server->injectFault("community:GET:photo.jpg=slow:40*1"));
     const std::string address = server->baseURL(sandbox::Service::Community) + "photo.jpg";
     ASSERT_EQ(pgtest::runChild("load-photo-and-quit-on-its-way", {home().string(), address}), 0);
@@ -1244,10 +1242,7 @@ TEST_F(QuitWhileLoadingTest, APhotoCutByQuittingGoesOnAtTheNextStart)
     ASSERT_TRUE(waitFor([&] { return done; }));
     const auto asked = server->requests(sandbox::Service::Community, "photo.jpg");
     ASSERT_EQ(asked.size(), 1u);
-    std::string range;
-    for (const auto& [name, value] : asked[0].headers)
-        if (name == "Range")
-            range = value;
+    const std::string range = headerOf(asked[0], "Range");
     EXPECT_TRUE(range.starts_with("bytes=") && range != "bytes=0-") << "only the rest: " << range;
     const auto whole = fnd::readFile(kit::ImageCache::shared().diskPath(address));
     ASSERT_TRUE(whole);
