@@ -953,6 +953,41 @@ TEST_F(WebImageTest, ACutDownloadGoesOnFromWhereItWasCut)
     server.stop();
 }
 
+// A part is asked for by its rest only under a name that changes with every
+// change of the file: a weak ETag, or a Last-Modified as recent as the
+// reply (the file may change again within that second), names none.
+TEST(PictureVersionTest, OnlyAStrongVersionIsKeptForAskingTheRest)
+{
+    using kit::detail::PictureDownloads;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> fields;
+        const char* version;
+    };
+    const char* date = "Wed, 16 Dec 2026 10:00:00 GMT";
+    const Case cases[] = {
+        {"a strong ETag", {{"ETag", "\"a1\""}, {"Last-Modified", "Wed, 16 Dec 2026 08:00:00 GMT"}}, "\"a1\""},
+        {"a weak ETag", {{"ETag", "W/\"a1\""}, {"Last-Modified", "Wed, 16 Dec 2026 08:00:00 GMT"}, {"Date", date}},
+         ""},
+        {"changed an hour before the reply", {{"Last-Modified", "Wed, 16 Dec 2026 09:00:00 GMT"}, {"Date", date}},
+         "Wed, 16 Dec 2026 09:00:00 GMT"},
+        {"changed a minute before", {{"Last-Modified", "Wed, 16 Dec 2026 09:59:00 GMT"}, {"Date", date}},
+         "Wed, 16 Dec 2026 09:59:00 GMT"},
+        {"changed within the minute", {{"Last-Modified", "Wed, 16 Dec 2026 09:59:30 GMT"}, {"Date", date}}, ""},
+        {"changed after the reply's date", {{"Last-Modified", "Wed, 16 Dec 2026 11:00:00 GMT"}, {"Date", date}}, ""},
+        {"no date to tell", {{"Last-Modified", "Wed, 16 Dec 2026 08:00:00 GMT"}}, ""},
+        {"a date that is none", {{"Last-Modified", "yesterday"}, {"Date", date}}, ""},
+        {"no name at all", {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::HeaderList headers;
+        for (const auto& [name, value] : c.fields)
+            headers.set(name, value);
+        EXPECT_EQ(PictureDownloads::versionOf(headers), c.version);
+    }
+}
+
 // A download whose connection drops half-way (its length told whole), or
 // that the program's end cuts, is never taken for the picture: nothing is
 // kept as the picture, its view keeps the placeholder, and the address is

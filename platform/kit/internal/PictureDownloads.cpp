@@ -70,23 +70,6 @@ std::optional<double> httpDate(const std::string& text)
     return static_cast<double>(::timegm(&tm));
 }
 
-// The name a server gives this version of the picture, good for asking the
-// rest of it: a strong ETag, or a Last-Modified at least a minute older than
-// the reply (a file changed within its second would pass for the same).
-std::string versionOf(const net::HeaderList& headers)
-{
-    const std::string etag = headers.get("ETag").value_or("");
-    if (!etag.empty())
-        return etag.starts_with("W/") ? std::string() : etag;
-    const auto modified = headers.get("Last-Modified");
-    const auto date = headers.get("Date");
-    if (!modified || !date)
-        return {};
-    const auto changed = httpDate(*modified);
-    const auto sent = httpDate(*date);
-    return changed && sent && *sent - *changed >= 60 ? *modified : std::string();
-}
-
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -194,7 +177,7 @@ bool answer(Download& d, int status, const net::HeaderList& headers)
     d.status = status;
     if (status < 200 || status > 299)
         return false; // its body is no picture
-    const std::string version = versionOf(headers);
+    const std::string version = PictureDownloads::versionOf(headers);
     const std::string encoding = fnd::asciiLowercase(headers.get("Content-Encoding").value_or("identity"));
     if (d.resumedFrom > 0) {
         // Only the rest of the version kept goes on from the part; the
@@ -436,6 +419,20 @@ PictureDownloads& PictureDownloads::shared()
 {
     static PictureDownloads downloads;
     return downloads;
+}
+
+std::string PictureDownloads::versionOf(const net::HeaderList& headers)
+{
+    const std::string etag = headers.get("ETag").value_or("");
+    if (!etag.empty())
+        return etag.starts_with("W/") ? std::string() : etag;
+    const auto modified = headers.get("Last-Modified");
+    const auto date = headers.get("Date");
+    if (!modified || !date)
+        return {};
+    const auto changed = httpDate(*modified);
+    const auto sent = httpDate(*date);
+    return changed && sent && *sent - *changed >= 60 ? *modified : std::string();
 }
 
 std::filesystem::path PictureDownloads::partPath(const std::filesystem::path& file)

@@ -11,6 +11,7 @@
 // and asked again for its rest once there is room).
 
 #include "platform/foundation/Error.h"
+#include "platform/net/Request.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -65,6 +66,11 @@ public:
     // Where a part goes, and the version its server named it by.
     static std::filesystem::path partPath(const std::filesystem::path& file);
     static std::filesystem::path versionPath(const std::filesystem::path& file);
+    // The name a reply gives this version of its picture, good for asking the
+    // rest of it: a strong ETag, or a Last-Modified at least a minute older
+    // than the reply's Date (a file changed within its second would pass for
+    // the same); empty when it gives none.
+    static std::string versionOf(const net::HeaderList& headers);
 
 private:
     PictureDownloads() = default;
