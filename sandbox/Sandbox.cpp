@@ -37,6 +37,9 @@ namespace sandbox {
 
 namespace {
 
+// Three servers' worth of a client's kept connections, and some to spare.
+constexpr std::size_t kServerThreads = 3 * 12 + 4;
+
 bool sameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -750,6 +753,11 @@ bool Sandbox::start()
     // Without it every keep-alive request waits for the delayed ACK (~40 ms).
     server.set_tcp_nodelay(true);
     server.set_keep_alive_timeout(impl.options.keepAliveSeconds);
+    // A connection holds a thread for as long as it is kept alive. One port
+    // stands for three servers, to each of which a client keeps up to twelve
+    // (six for its requests, six for its pictures): with fewer threads a new
+    // connection waits for an idle one's keep-alive to run out.
+    server.new_task_queue = [] { return new httplib::ThreadPool(kServerThreads); };
 
     auto plain = [this](const httplib::Request& req, httplib::Response& res) {
         impl_->handle(req, res, req.body, {});
