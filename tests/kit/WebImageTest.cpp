@@ -1166,6 +1166,16 @@ TEST_F(WebImageTest, TheFrontScreensPicturesGoFirst)
         return found;
     };
     ASSERT_TRUE(waitFor([&] { return coveredRequests().size() == kit::detail::PictureDownloads::kRunningPerHost; }));
+    // Each running photo has bytes to go on from, whichever gives way: one
+    // cut before its first byte would rightly be asked whole again.
+    ASSERT_TRUE(waitFor([&] {
+        return std::ranges::all_of(coveredRequests(), [&](const sandbox::RecordedRequest& request) {
+            const auto file = kit::ImageCache::shared().diskPath(base + request.path);
+            std::error_code ec;
+            const auto kept = std::filesystem::file_size(kit::detail::PictureDownloads::partPath(file), ec);
+            return !ec && kept > 0;
+        });
+    }));
 
     auto screen = std::make_shared<ui::ViewController>();
     nav->pushViewController(screen, false);
