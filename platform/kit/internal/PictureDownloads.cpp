@@ -7,6 +7,7 @@
 #include "platform/foundation/Strings.h"
 #include "platform/net/Download.h"
 #include "platform/net/HTTPSessionManager.h"
+#include "platform/net/Request.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -11,7 +11,6 @@
 // and asked again for its rest once there is room).
 
 #include "platform/foundation/Error.h"
-#include "platform/net/Request.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +19,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+namespace net {
+class HeaderList;
+}
 
 namespace kit::detail {
 
