@@ -163,8 +163,8 @@ bool fillTopicFloors(const std::filesystem::path& data, const std::filesystem::p
             const std::string name = prefix + std::to_string(floor) + "_" + std::to_string(k);
             const fs::path copy = data / "images" / (name + extension);
             // One file on the disk however many floors show it, where the folders allow.
-            if (fs::create_hard_link(picture, copy, ec); ec)
-                fs::copy_file(picture, copy, ec);
+            if (fs::create_hard_link(picture, copy, ec); ec && !fs::copy_file(picture, copy, ec))
+                return false;
             community["images"].push_back({{"id", name},
                                            {"file", name + extension},
                                            {"pixel_size", {pixels.first, pixels.second}},
@@ -174,8 +174,10 @@ bool fillTopicFloors(const std::filesystem::path& data, const std::filesystem::p
             post["image_ids"].push_back(name);
         }
     }
-    std::ofstream(data / "community.json") << community.dump();
-    return !ec;
+    std::ofstream out(data / "community.json");
+    out << community.dump();
+    out.close();
+    return !out.fail();
 }
 
 // The sample data with every picture a camera photo, and the first topic's
@@ -332,8 +334,10 @@ bool makeHugePictureData(const std::filesystem::path& data, const std::filesyste
                                        {"thumbs", sandbox::Json::array()}});
         post["image_ids"] = sandbox::Json::array({name});
     }
-    std::ofstream(data / "community.json") << community.dump();
-    return !ec;
+    std::ofstream out(data / "community.json");
+    out << community.dump();
+    out.close();
+    return !out.fail();
 }
 
 // Whether a decode was refused or failed since the run began: each logs why.
