@@ -780,8 +780,10 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 }
 
 Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
-                       const std::function<bool(std::size_t peakBytes)>& starting, const std::function<bool()>& goOn)
+                       const std::function<bool(std::size_t peakBytes)>& starting, const std::function<bool()>& goOn,
+                       bool wholeOnly)
 {
+    (void)wholeOnly; // not told yet: every reader fills in what is missing
     const QByteArray data = wrapped(bytes);
     bool left = false;
     DecodeStarting told;

@@ -21,9 +21,10 @@ struct ImageData;
 enum class ImageResizingMode { Tile, Stretch };
 // Left: turned 90 degrees counter-clockwise; Right: clockwise.
 enum class ImageOrientation { Up, Down, Left, Right };
-// Why a decode gave no image: the bytes are no picture (or a damaged one), or
-// the picture is larger than a decode may hold at the share asked.
-enum class DecodeFailure { None, NotAPicture, TooLarge };
+// Why a decode gave no image: the bytes are no picture (or a damaged one),
+// the picture is larger than a decode may hold at the share asked, or its
+// bytes end before the picture does (asked for whole pictures only).
+enum class DecodeFailure { None, NotAPicture, TooLarge, EndsEarly };
 // What a picture's first bytes tell of its size: known, not yet (more bytes
 // may tell it), or never (a broken header: no decode makes a picture of it).
 enum class HeaderState { Known, Partial, Malformed };
@@ -86,10 +87,13 @@ public:
     // decoded. A raster's decode asks `goOn` (when given) between its rows
     // every few tens of thousands of pixels, a JPEG's and other kinds' every
     // few KB of their bytes (between scans too), a WebP's every 16 KB:
-    // false ends it there, null, failure None.
+    // false ends it there, null, failure None. With `wholeOnly`, bytes that
+    // end before the picture's own end (a reply of unknown length cut short)
+    // give no image, failure EndsEarly, where a reader would have filled in
+    // what is missing.
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                            const std::function<bool(std::size_t peakBytes)>& starting,
-                           const std::function<bool()>& goOn = {});
+                           const std::function<bool()>& goOn = {}, bool wholeOnly = false);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
