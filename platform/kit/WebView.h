@@ -132,8 +132,10 @@ public:
     // while the budget is spent, the pictures not yet fetched are not
     // fetched. A picture that shows as missing for good (refused for its
     // size, failed, or one the decoder refuses or cannot read) keeps a box
-    // with the failed-picture look (ui::failedPicture): the size its header
-    // tells, else the sides the page's markup sets, else the look's own.
+    // covered by the failed-picture look (ui::failedPicture): the size its
+    // header tells (no wider than its room where the page sets neither
+    // side, its height by its sides' ratio), else the sides the page's
+    // markup sets, else the look's own.
     static constexpr double kMaxPicturePixels = 4096.0 * 3072.0;
     static constexpr double kMaxPictureSourcePixels = 8192.0 * 8192.0;
     static constexpr std::size_t kMaxPictureBytes = std::size_t{128} << 20;

@@ -26,7 +26,10 @@ Image failedPicture()
 void drawFailedPicture(GraphicsContext& context, const Rect& rect)
 {
     const Image look = failedPicture();
-    context.drawImage(look, contentRect(ContentMode::ScaleAspectFit, look.size(), rect));
+    context.save();
+    context.clip(rect);
+    context.drawImage(look, contentRect(ContentMode::ScaleAspectFill, look.size(), rect));
+    context.restore();
 }
 
 } // namespace ui

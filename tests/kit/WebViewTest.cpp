@@ -620,8 +620,9 @@ TEST_F(WebViewTest, PicturesPastWhatAPageMayDecodeShowAsMissing)
     EXPECT_FALSE(cache.memoryImage("http://pics/huge.png")) << "not decoded";
     for (std::size_t i = 0; i < fit + 2; ++i)
         EXPECT_EQ(cache.memoryImage(address(i)).has_value(), i < fit) << address(i);
-    // The one refused for its size keeps its box; those past the budget take no room.
-    EXPECT_NEAR(view->documentHeight(), static_cast<double>(fit * kHigh + hugeHigh), kHigh / 2);
+    // The one refused for its size keeps its box, no wider than the page;
+    // those past the budget take no room.
+    EXPECT_NEAR(view->documentHeight(), fit * kHigh + 375.0 * hugeHigh / 4097, kHigh / 2);
 }
 
 // A page's picture is decoded at the size its layout gives it at the
@@ -1323,10 +1324,50 @@ TEST_F(WebViewTest, ARefusedPictureStopsDownloadingAtItsHeaderAndKeepsItsBox)
     EXPECT_TRUE(pgtest::near(render::renderScreen(2).pixel(2 * 187, 2 * 128), look));
 }
 
+// A picture refused for its size, its sides not set by the page, keeps the
+// box it would be drawn at: no wider than the room it has beside its own
+// padding, its height by its sides' ratio, so that what follows it stays
+// in the first screens; the look covers it.
+TEST_F(WebViewTest, APictureRefusedForItsSizeKeepsABoxNoWiderThanItsRoom)
+{
+    const ui::Color look = ui::Color::rgb(40, 200, 60);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
+    view->setFrame(window->bounds());
+    // More pixels than a decode may read; more than a page's picture may decode to at its own size.
+    const std::string huge = bench::cameraJpeg(12000, 9000);
+    const std::string large = bench::cameraJpeg(5000, 4000);
+    view->loadHTMLString("<html><body style=\"margin:0 16px\"><p>前</p><img src=\"http://pics/huge.jpg\">"
+                         "<div style=\"width:200px\"><img src=\"http://pics/large.jpg\" style=\"padding:10px\"></div>"
+                         "<p>后</p></body></html>");
+    pump();
+    EXPECT_FALSE(kit::imageBytesArriving("http://pics/huge.jpg", std::string_view(huge.data(), 2048)));
+    EXPECT_FALSE(kit::imageBytesArriving("http://pics/large.jpg", std::string_view(large.data(), 2048)));
+    pump();
+    EXPECT_EQ(recorder->finishes, 1);
+    EXPECT_LT(view->documentHeight(), view->bounds().height()) << "the text after them follows";
+    const ui::Image page = render::renderView(*view, 1);
+    struct Box {
+        const char* url;
+        double left, width, height;
+    };
+    for (const Box& box : {Box{"http://pics/huge.jpg", 16, 343, 257}, Box{"http://pics/large.jpg", 26, 180, 144}}) {
+        SCOPED_TRACE(box.url);
+        const auto states = view->pictureStates();
+        const auto state = std::find_if(states.begin(), states.end(), [&](const auto& s) { return s.url == box.url; });
+        ASSERT_NE(state, states.end());
+        EXPECT_DOUBLE_EQ(state->bottom - state->top, box.height);
+        const int middle = static_cast<int>((state->top + state->bottom) / 2);
+        const int right = static_cast<int>(box.left + box.width);
+        EXPECT_TRUE(pgtest::near(page.pixel(static_cast<int>(box.left) + 1, static_cast<int>(state->top) + 1), look));
+        EXPECT_TRUE(pgtest::near(page.pixel(right - 2, middle), look)) << "the look to its right side";
+        EXPECT_TRUE(pgtest::near(page.pixel(right + 2, middle), ui::Color::white())) << "its box ends";
+    }
+}
+
 // A picture that will not come (its download failed, or the decoder refuses
 // or cannot read it) keeps a box as one refused for its size does: as large as its
 // header tells, else as the page's markup sets it (one side alone for both),
-// else as the failed-picture look is; the look is drawn in its middle, and
+// else as the failed-picture look is; the look covers the whole box, and
 // the log says why.
 TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
 {
@@ -1352,8 +1393,8 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
         {"a progressive 4:4:4 photo of 32 MP the decoder refuses: its header's shape",
          bench::cameraJpeg(6528, 4896, {}, true, true), "style=\"width:300px\"", {300, 225},
          "a picture of 6528 x 4896 pixels as missing: "},
-        {"no picture: the sides its markup sets", "<html>not found</html>", "width=\"120\" height=\"90\"",
-         {120, 90}, ""},
+        {"no picture: the sides its markup sets", "<html>not found</html>", "width=\"300\" height=\"200\"",
+         {300, 200}, ""},
         {"no picture: the width alone its markup sets", "<html>not found</html>", "style=\"width:80px\"", {80, 80},
          ""},
         {"the download failed: the look's own size", std::nullopt, "", {50, 50}, "a picture as missing: "},
@@ -1376,7 +1417,8 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
         EXPECT_DOUBLE_EQ(view->documentHeight(), c.box.height);
         const ui::Image page = render::renderView(*view, 1);
         const int x = static_cast<int>(c.box.width), y = static_cast<int>(c.box.height);
-        EXPECT_TRUE(pgtest::near(page.pixel(x / 2, y / 2), look)) << "the look in its middle";
+        for (const auto& [px, py] : {std::pair{x / 2, y / 2}, {1, 1}, {x - 2, 1}, {1, y - 2}, {x - 2, y - 2}})
+            EXPECT_TRUE(pgtest::near(page.pixel(px, py), look)) << "the look at " << px << ", " << py;
         EXPECT_TRUE(pgtest::near(page.pixel(x + 2, y / 2), ui::Color::white())) << "its box ends";
         if (*c.log) {
             const auto lines = log.lines();

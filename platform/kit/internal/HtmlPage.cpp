@@ -13,6 +13,7 @@
 #include "platform/ui/internal/QtBridge.h"
 
 #include <litehtml.h>
+#include <litehtml/el_image.h>
 #include <litehtml/el_style.h>
 
 #include <QtCore/QString>
@@ -365,6 +366,17 @@ private:
     litehtml::elements_vector text_;
 };
 
+// A picture element as the engine makes one, but one that will not come,
+// whose size as told would overflow its room where the page sets neither
+// side, is laid out as wide as the room, its height by its sides' ratio (as
+// a max-width of 100% lays out a shown one): a box wider than the page only
+// pushes what follows screens away.
+class PagePicture final : public litehtml::el_image {
+public:
+    using litehtml::el_image::el_image;
+    int render(int x, int y, int max_width, bool second_pass) override;
+};
+
 } // namespace
 
 struct HtmlPage::Impl final : litehtml::document_container {
@@ -417,6 +429,9 @@ struct HtmlPage::Impl final : litehtml::document_container {
         bool missing = false;
     };
     std::map<std::string, Picture> pictures; // by resolved address
+    // The width, in points, a picture that will not come may take while
+    // PagePicture lays it out again; none outside that.
+    std::optional<int> missingRoom;
     std::set<std::string> asked;
     // The boxes of the pictures at the layout's width, made when first asked.
     std::optional<std::map<std::string, ui::Size>> pictureBoxes;
@@ -750,9 +765,18 @@ struct HtmlPage::Impl final : litehtml::document_container {
         auto it = pictures.find(pictureAddress(src, baseurl));
         if (it == pictures.end())
             return;
-        const ui::Size size = it->second.size;
+        ui::Size size = it->second.size;
+        if (missingRoom && it->second.missing && size.width > *missingRoom)
+            size = {double(*missingRoom), *missingRoom * size.height / size.width};
         sz.width = static_cast<int>(std::lround(size.width));
         sz.height = static_cast<int>(std::lround(size.height));
+    }
+
+    // Whether the picture at `src` will not come and keeps a box.
+    bool isMissing(const char* src) const
+    {
+        const auto it = pictures.find(pictureAddress(src, nullptr));
+        return it != pictures.end() && it->second.missing;
     }
 
     void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override
@@ -878,6 +902,8 @@ struct HtmlPage::Impl final : litehtml::document_container {
     {
         if (tag && std::strcmp(tag, "style") == 0)
             return std::make_shared<PageStyle>(document);
+        if (tag && std::strcmp(tag, "img") == 0)
+            return std::make_shared<PagePicture>(document);
         return nullptr;
     }
 
@@ -915,6 +941,20 @@ void PageStyle::parse_attributes()
     const char* media = get_attr("media");
     if (!plain.empty() && (!media || plainMediaQueries(media)))
         document->add_stylesheet(plain.c_str(), nullptr, media);
+}
+
+int PagePicture::render(int x, int y, int max_width, bool second_pass)
+{
+    const int width = litehtml::el_image::render(x, y, max_width, second_pass);
+    auto& page = static_cast<HtmlPage::Impl&>(*get_document()->container());
+    if (width <= max_width || !get_css_width().is_predefined() || !get_css_height().is_predefined() ||
+        !page.isMissing(get_attr("src")))
+        return width;
+    // Its margins, borders and paddings keep theirs.
+    page.missingRoom = std::max(0, max_width - (width - m_pos.width));
+    const int fitted = litehtml::el_image::render(x, y, max_width, second_pass);
+    page.missingRoom.reset();
+    return fitted;
 }
 
 std::vector<TextPiece> splitTextForTesting(const std::string& text, bool asTheEngine)

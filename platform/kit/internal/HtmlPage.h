@@ -89,8 +89,10 @@ public:
     // A tap at a point of the document (its links report through the hook).
     void tap(ui::Point point);
     // A picture arrived, or a null image: it will not come, and its box is
-    // `size` points (0 x 0: it takes no room), drawn with the failed-picture
-    // look (ui::drawFailedPicture). True when its box changed: lay out again after.
+    // `size` points (0 x 0: it takes no room; where the page sets neither
+    // side, no wider than the room the layout gives it, of the same ratio),
+    // covered by the failed-picture look (ui::drawFailedPicture). True when
+    // its box changed: lay out again after.
     bool setPicture(const std::string& url, const ui::Image& image, ui::Size size = {});
     // Lets a picture's decode go: its box stays, empty once the page is
     // painted afresh there, until the picture is set again.
