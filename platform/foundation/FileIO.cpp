@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dates.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/internal/MapGuard.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <mutex>
 #include <random>
 #include <sstream>
 #include <utility>
@@ -127,6 +129,39 @@ std::optional<std::filesystem::path> setAsideUnreadable(const std::filesystem::p
     return aside;
 }
 
+namespace {
+std::mutex mapWatchMutex;
+
+MapWatch& mapWatch()
+{
+    static MapWatch watch;
+    return watch;
+}
+
+// Reads exactly `size` bytes at `offset`, fewer where the file ends before: how many.
+std::optional<std::size_t> readAt(int fd, char* into, std::size_t size, off_t offset)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::pread(fd, into + got, size - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return got;
+}
+} // namespace
+
+void setMapWatchForTesting(MapWatch watch)
+{
+    std::lock_guard lock(mapWatchMutex);
+    mapWatch() = std::move(watch);
+}
+
 std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path, std::size_t maxBytes,
                                            std::string* problem)
 {
@@ -156,39 +191,77 @@ std::optional<MappedFile> MappedFile::open(const std::filesystem::path& path, st
     } else {
         const auto size = static_cast<std::size_t>(info.st_size);
         void* data = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+        const int guard = data == MAP_FAILED ? -1 : internal::guardMap(data, size);
         if (data == MAP_FAILED) {
             mapped = refuse(std::strerror(errno));
-        } else {
+        } else if (guard >= 0) {
             // Read in order, most of it once.
             ::madvise(data, size, MADV_SEQUENTIAL);
-            mapped = MappedFile(data, size);
+            mapped = MappedFile(static_cast<const char*>(data), size, guard, nullptr, false);
+        } else {
+            // Unguarded, a cut would stop the program: read it whole (a
+            // short read is a cut; the rest reads as zeros, as it would mapped).
+            ::munmap(data, size);
+            auto read = std::make_unique_for_overwrite<char[]>(size);
+            if (const auto got = readAt(fd, read.get(), size, 0)) {
+                std::memset(read.get() + *got, 0, size - *got);
+                const char* bytes = read.get();
+                mapped = MappedFile(bytes, size, -1, std::move(read), *got < size);
+            } else {
+                mapped = refuse(std::strerror(errno));
+            }
         }
     }
     ::close(fd);
+    if (mapped && mapped->guard_ >= 0) {
+        MapWatch watch;
+        {
+            std::lock_guard lock(mapWatchMutex);
+            watch = mapWatch();
+        }
+        if (watch)
+            watch(path);
+    }
     return mapped;
 }
 
+MappedFile::MappedFile(const char* data, std::size_t size, int guard, std::unique_ptr<char[]> read, bool cut)
+    : data_(data), size_(size), guard_(guard), read_(std::move(read)), cut_(cut)
+{
+}
+
 MappedFile::MappedFile(MappedFile&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0))
+    : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+      guard_(std::exchange(other.guard_, -1)), read_(std::move(other.read_)), cut_(std::exchange(other.cut_, false))
 {
 }
 
 MappedFile& MappedFile::operator=(MappedFile&& other) noexcept
 {
     if (this != &other) {
-        if (data_)
-            ::munmap(data_, size_);
+        release();
         data_ = std::exchange(other.data_, nullptr);
         size_ = std::exchange(other.size_, 0);
+        guard_ = std::exchange(other.guard_, -1);
+        read_ = std::move(other.read_);
+        cut_ = std::exchange(other.cut_, false);
     }
     return *this;
 }
 
-MappedFile::~MappedFile()
+MappedFile::~MappedFile() { release(); }
+
+void MappedFile::release()
 {
-    if (data_)
-        ::munmap(data_, size_);
+    internal::unguardMap(std::exchange(guard_, -1)); // before the range can be another's
+    if (data_ && !read_)
+        ::munmap(const_cast<char*>(data_), size_);
+    read_.reset();
+    data_ = nullptr;
+    size_ = 0;
 }
+
+bool MappedFile::wasCut() const { return cut_ || internal::mapWasCut(guard_); }
 
 std::optional<std::string> readFileWithin(const std::filesystem::path& path, std::size_t maxBytes,
                                           std::string* problem)

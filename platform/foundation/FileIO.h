@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,12 +42,16 @@ std::optional<std::string> readFileWithin(const std::filesystem::path& path, std
 
 // A file's bytes mapped read-only: pages are read as they are touched and
 // dropped by the system under pressure, so a large file never waits whole in
-// memory. Move-only; unmapped as it goes.
+// memory. Should someone else cut the file short while it is mapped, what is
+// gone reads as zeros and wasCut() tells so, where a read past the new end
+// would stop the program (SIGBUS). When no guard is free for the map (a great
+// many files mapped at once), the file is read whole instead. Move-only;
+// unmapped as it goes.
 class MappedFile {
 public:
     // None when the file is missing, and none with `problem` (when given)
     // saying why when it is empty, larger than `maxBytes`, no regular file
-    // or cannot be mapped.
+    // or cannot be mapped (nor read).
     static std::optional<MappedFile> open(const std::filesystem::path& path, std::size_t maxBytes,
                                           std::string* problem = nullptr);
     MappedFile(MappedFile&& other) noexcept;
@@ -54,12 +59,19 @@ public:
     MappedFile(const MappedFile&) = delete;
     MappedFile& operator=(const MappedFile&) = delete;
     ~MappedFile();
-    std::string_view bytes() const { return {static_cast<const char*>(data_), size_}; }
+    std::string_view bytes() const { return {data_, size_}; }
+    // Whether the file was cut short under its reader, so far: what was read
+    // of it is then no whole copy, whatever it looked like.
+    bool wasCut() const;
 
 private:
-    MappedFile(void* data, std::size_t size) : data_(data), size_(size) {}
-    void* data_ = nullptr;
+    MappedFile(const char* data, std::size_t size, int guard, std::unique_ptr<char[]> read, bool cut);
+    void release();
+    const char* data_ = nullptr;
     std::size_t size_ = 0;
+    int guard_ = -1;              // the map's slot in the guard
+    std::unique_ptr<char[]> read_; // the bytes when read, not mapped
+    bool cut_ = false;            // cut short while it was read
 };
 
 // One of the app home's own files (settings, preferences, the session
@@ -75,5 +87,11 @@ std::optional<std::string> readOwnFile(const std::filesystem::path& path, std::s
 // replace the target (a crash at the worst moment). Null removes it.
 using WriteFault = std::function<bool(const std::filesystem::path&)>;
 void setWriteFaultForTesting(WriteFault fault);
+
+// Tests: while installed, called on the opening thread with the path of each
+// file MappedFile::open has just mapped (where a test cuts it short, as
+// another process might under a reader). Null removes it.
+using MapWatch = std::function<void(const std::filesystem::path&)>;
+void setMapWatchForTesting(MapWatch watch);
 
 } // namespace fnd

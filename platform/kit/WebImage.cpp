@@ -386,8 +386,15 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
                     dropped = !held;
                     return !dropped;
                 },
-                [&halt] { return !halt->load(std::memory_order_relaxed); });
+                [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); });
+        const bool cut = opened && mapped->wasCut();
         mapped.reset();
+        if (cut) {
+            // Cut short by someone else while read: not the picture, and gone.
+            fnd::logWarning("a cached image was cut short while it was decoded: removed");
+            ImageCache::shared().removeDiskFile(path);
+            image = {};
+        }
         if (dropped)
             return; // dropped meanwhile
         if (!image && halt->load()) {
@@ -397,7 +404,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         if (held)
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
-        const bool missing = !opened && problem.empty();
+        const bool missing = (!opened && problem.empty()) || cut; // fetched again, if it was not just fetched
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
         const bool smaller = image && !copied && !drop && image.pixelSize() != source;

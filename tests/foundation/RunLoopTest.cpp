@@ -7,12 +7,14 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -31,21 +33,42 @@ namespace {
 
 #ifdef PG_AUDIT_ARCH
 
-// From here on this thread's calls to the system numbered `refused` fail
+// A call to the system refused, always or only when its argument `argument`
+// has one of the bits `anyOf` set.
+struct Refusal {
+    long call;
+    int argument = -1;
+    std::uint32_t anyOf = 0;
+};
+
+// From here on this thread's calls to the system that `refused` names fail
 // with ENOSYS, as in a sandbox that filters them.
-bool refuseSystemCalls(const std::vector<long>& refused)
+bool refuseSystemCalls(const std::vector<Refusal>& refused)
 {
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "an argument's low word is read first");
     std::vector<sock_filter> program{
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, PG_AUDIT_ARCH, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
-    for (long call : refused) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)));
+    const sock_filter refuse = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA));
+    const sock_filter allow = BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW);
+    for (const Refusal& r : refused) {
+        const auto call = static_cast<unsigned>(r.call);
+        if (r.argument < 0) {
+            program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1));
+            program.push_back(refuse);
+            continue;
+        }
+        const auto argument = static_cast<unsigned>(offsetof(seccomp_data, args) + 8 * r.argument);
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 4));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, argument));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, r.anyOf, 0, 1));
+        program.push_back(refuse);
+        program.push_back(allow);
     }
-    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    program.push_back(allow);
     const sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
@@ -58,15 +81,16 @@ bool refuseSystemCalls(const std::vector<long>& refused)
 int execWithWakesRefused(const std::vector<std::string>& args)
 {
     const bool pipes = !args.empty() && args[0] == "pipes";
-    std::vector<long> refused{SYS_eventfd2};
+    std::vector<Refusal> refused{{SYS_eventfd2}};
 #ifdef SYS_eventfd
-    refused.push_back(SYS_eventfd);
+    refused.push_back({SYS_eventfd});
 #endif
     if (pipes) {
-        refused.push_back(SYS_pipe2);
-#ifdef SYS_pipe
-        refused.push_back(SYS_pipe);
-#endif
+        // The program's own pipes, each asked close-on-exec. The sanitizers'
+        // runtime opens pipes of its own (without flags) to tell whether
+        // memory can be read: refused those, its checks fail and end the
+        // program, so they go through.
+        refused.push_back({SYS_pipe2, 1, O_CLOEXEC});
     }
     if (!refuseSystemCalls(refused) || ::eventfd(0, 0) >= 0)
         return 4;

@@ -6,6 +6,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/Settings.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/internal/MapGuard.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 
@@ -13,6 +14,7 @@
 #include <functional>
 #include <limits>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -393,6 +395,71 @@ TEST_F(StorageTest, AnUnreadableFileIsSetAsideWithItsTime)
     EXPECT_NE(*second, *aside);
     EXPECT_EQ(fnd::readFile(*aside), "{\"half");
     EXPECT_EQ(fnd::setAsideUnreadable(file), std::nullopt);
+}
+
+// Someone else (another process on the same app home, a cleaner) may cut a
+// mapped file short under its reader: what is gone reads as zeros, that map
+// tells it was cut, and the program goes on (it stopped on SIGBUS). A map of
+// the same file that read nothing past the cut is not told.
+TEST_F(StorageTest, AMappedFileCutUnderItsReaderReadsAsZerosAndTellsSo)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::string bytes(4 * page, 'x');
+    const auto file = home() / "mapped.bin";
+    struct Case {
+        const char* name;
+        std::size_t cutAt;
+    };
+    const Case cases[] = {{"emptied", 0}, {"cut inside a page", page + page / 2}, {"cut at a page's end", 2 * page}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole));
+        auto reader = fnd::MappedFile::open(file, bytes.size());
+        auto other = fnd::MappedFile::open(file, bytes.size());
+        ASSERT_TRUE(reader && other);
+        ASSERT_EQ(reader->bytes().front(), 'x'); // its first page is in before the cut
+        std::filesystem::resize_file(file, c.cutAt);
+        EXPECT_FALSE(reader->wasCut());
+
+        const std::string seen(reader->bytes());
+        EXPECT_TRUE(reader->wasCut());
+        EXPECT_EQ(seen, bytes.substr(0, c.cutAt) + std::string(bytes.size() - c.cutAt, '\0'));
+        EXPECT_EQ(other->bytes().substr(0, c.cutAt), bytes.substr(0, c.cutAt));
+        EXPECT_FALSE(other->wasCut());
+    }
+}
+
+// The guard has a slot for each map: when every one is taken, a file is read
+// whole instead, which no cut can touch, and the log says so once; a slot
+// given back guards the next map.
+TEST_F(StorageTest, AFileIsReadWholeWhileEveryMapGuardIsTaken)
+{
+    const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::string bytes(2 * page, 'y');
+    const auto file = home() / "mapped.bin";
+    ASSERT_TRUE(fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole));
+    pgtest::LogCapture log(fnd::LogLevel::Warning);
+    std::vector<fnd::MappedFile> guarded;
+    for (int i = 0; i < fnd::internal::kGuardedMaps; ++i) {
+        auto mapped = fnd::MappedFile::open(file, bytes.size());
+        ASSERT_TRUE(mapped);
+        guarded.push_back(std::move(*mapped));
+    }
+    EXPECT_TRUE(log.lines().empty());
+    auto read = fnd::MappedFile::open(file, bytes.size());
+    auto readToo = fnd::MappedFile::open(file, bytes.size());
+    guarded.pop_back();
+    auto mapped = fnd::MappedFile::open(file, bytes.size());
+    ASSERT_TRUE(read && readToo && mapped);
+
+    std::filesystem::resize_file(file, page);
+    for (const auto* whole : {&read, &readToo}) {
+        EXPECT_EQ((*whole)->bytes(), bytes);
+        EXPECT_FALSE((*whole)->wasCut());
+    }
+    EXPECT_EQ(mapped->bytes(), bytes.substr(0, page) + std::string(page, '\0'));
+    EXPECT_TRUE(mapped->wasCut());
+    EXPECT_EQ(log.lines().size(), 1u);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/kit/WebImage.h"
 
 #include "bench/CameraJpeg.h"
+#include "bench/PngPicture.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 #include "tests/support/SandboxTest.h"
 
@@ -320,6 +322,73 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
         pump();
         EXPECT_EQ(view->image().pixel(0, 0), ui::Color::blue());
         EXPECT_LT(std::filesystem::file_size(path), 1024u);
+    }
+}
+
+// A cached file someone else cuts short while its decode reads it (another
+// process on the same app home, a cleaner) fails as a damaged file does: no
+// picture, the file removed and fetched again, one line in the log; the
+// program goes on (it stopped on SIGBUS), for each kind of picture.
+TEST_F(WebImageTest, ACachedFileCutShortUnderItsDecodeIsRemovedAndFetchedAgain)
+{
+    std::uint32_t noise = 1; // a PNG of noise: its bytes span many pages
+    const std::string png = bench::pngPicture(256, 256, {2, 8}, [&](int, int) {
+        noise = noise * 1664525u + 1013904223u;
+        return std::array<unsigned, 3>{noise >> 24, noise >> 16 & 255, noise >> 8 & 255};
+    });
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {{"png", png}, {"jpeg", bench::cameraJpeg(3000, 2000)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.bytes.size(), std::size_t{32} << 10);
+        const std::string url = std::string("http://img.test/cut.") + c.name;
+        const std::filesystem::path path = kit::ImageCache::shared().diskPath(url);
+        const ui::Size pixels = ui::Image::pixelSizeOfBytes(c.bytes);
+
+        // Cut once the decode has read the header.
+        ASSERT_TRUE(fnd::writeFileAtomically(path, c.bytes));
+        if (auto mapped = fnd::MappedFile::open(path, c.bytes.size())) {
+            ui::Image::fromBytes(mapped->bytes(), 1, 1, nullptr, [&](std::size_t) {
+                std::filesystem::resize_file(path, c.bytes.size() / 2);
+                return true;
+            });
+            EXPECT_TRUE(mapped->wasCut());
+        }
+
+        // Cut as the decode maps it, its size read from the whole file.
+        ASSERT_TRUE(fnd::writeFileAtomically(path, c.bytes));
+        pgtest::LogCapture log(fnd::LogLevel::Warning);
+        std::atomic<int> cuts{0};
+        std::vector<ui::Size> shown;
+        const int fetches = network.fetches;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) {
+                shown.push_back(image.pixelSize());
+            },
+            [&](ui::Size) {
+                fnd::setMapWatchForTesting([&](const std::filesystem::path& opened) {
+                    if (opened == path && cuts++ == 0)
+                        std::filesystem::resize_file(opened, c.bytes.size() / 2);
+                });
+                return std::optional<ui::Size>(ui::Size{});
+            });
+        pump();
+        fnd::setMapWatchForTesting(nullptr);
+        EXPECT_EQ(cuts, 1);
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(network.fetches, fetches + 1);
+        // Said once (beside what a reader makes of the zeros past the cut).
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "a cached image was cut short while it was decoded: removed"), 1);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return line.ends_with(": removed"); }), 1);
+        network.finish(url, c.bytes);
+        pump();
+        EXPECT_EQ(shown, std::vector<ui::Size>{pixels});
     }
 }
 

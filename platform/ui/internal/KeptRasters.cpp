@@ -4,22 +4,20 @@
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
+#include "platform/foundation/internal/MapGuard.h"
 
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QtGlobal>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string>
 
 namespace ui::detail {
@@ -74,67 +72,17 @@ struct File {
 };
 
 // Pictures are shown straight from their files' mappings, which costs no
-// memory of their own. Should someone else cut such a file short, reading
-// past its end raises SIGBUS: the guard then puts zeros where the file is
-// gone, and the picture shows them instead of the program stopping.
-constexpr std::size_t kShownMax = 64;
-struct Range {
-    std::atomic<std::uintptr_t> begin{0};
-    std::atomic<std::uintptr_t> end{0};
-};
-Range shown[kShownMax];
-std::mutex shownMutex;
-struct sigaction unguarded;
-std::uintptr_t pageSize = 4096;
-
-void onBusError(int signal, siginfo_t* info, void* context)
-{
-    const auto at = reinterpret_cast<std::uintptr_t>(info->si_addr);
-    for (const Range& range : shown) {
-        const std::uintptr_t begin = range.begin.load(std::memory_order_acquire);
-        const std::uintptr_t end = range.end.load(std::memory_order_acquire);
-        if (begin == 0 || at < begin || at >= end)
-            continue;
-        const std::uintptr_t page = at & ~(pageSize - 1);
-        if (::mmap(reinterpret_cast<void*>(page), end - page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) !=
-            MAP_FAILED)
-            return;
-    }
-    // Not a picture's fault: what would have happened without the guard.
-    if ((unguarded.sa_flags & SA_SIGINFO) && unguarded.sa_sigaction) {
-        unguarded.sa_sigaction(signal, info, context);
-    } else if (unguarded.sa_handler != SIG_DFL && unguarded.sa_handler != SIG_IGN) {
-        unguarded.sa_handler(signal);
-    } else {
-        ::signal(SIGBUS, SIG_DFL); // the fault repeats and stops the program
-    }
-}
-
-bool guardInstalled()
-{
-    static const bool installed = [] {
-        pageSize = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-        struct sigaction guard {};
-        guard.sa_sigaction = &onBusError;
-        guard.sa_flags = SA_SIGINFO | SA_NODEFER | SA_RESTART;
-        sigemptyset(&guard.sa_mask);
-        return ::sigaction(SIGBUS, &guard, &unguarded) == 0;
-    }();
-    return installed;
-}
-
+// memory of their own. Guarded: should someone else cut such a file short,
+// the picture shows zeros where the file is gone instead of the program
+// stopping.
 struct Shown {
-    Range* range;
+    int guard;
     void* mapped;
     std::size_t bytes;
     static void release(void* info)
     {
         auto* s = static_cast<Shown*>(info);
-        {
-            std::lock_guard lock(shownMutex);
-            s->range->begin.store(0, std::memory_order_release);
-            s->range->end.store(0, std::memory_order_release);
-        }
+        fnd::internal::unguardMap(s->guard);
         ::munmap(s->mapped, s->bytes);
         delete s;
     }
@@ -144,21 +92,15 @@ struct Shown {
 // cleanup of an image on them; null when none can be.
 Shown* showMapped(int fd, std::size_t bytes)
 {
-    if (!guardInstalled())
-        return nullptr;
     void* mapped = ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
     if (mapped == MAP_FAILED)
         return nullptr;
-    std::lock_guard lock(shownMutex);
-    for (Range& range : shown)
-        if (range.begin.load(std::memory_order_relaxed) == 0) {
-            const auto begin = reinterpret_cast<std::uintptr_t>(mapped);
-            range.end.store(begin + bytes, std::memory_order_release);
-            range.begin.store(begin, std::memory_order_release);
-            return new Shown{&range, mapped, bytes};
-        }
-    ::munmap(mapped, bytes);
-    return nullptr;
+    const int guard = fnd::internal::guardMap(mapped, bytes);
+    if (guard < 0) {
+        ::munmap(mapped, bytes);
+        return nullptr;
+    }
+    return new Shown{guard, mapped, bytes};
 }
 
 } // namespace kept_rasters
