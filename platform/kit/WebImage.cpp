@@ -244,6 +244,15 @@ std::set<std::string>& failedURLs()
     return set;
 }
 
+// Addresses whose picture was larger than a download may be: asked again
+// this session, even as failed addresses are retried, it would only come
+// to the bound again.
+std::set<std::string>& oversizedURLs()
+{
+    static std::set<std::string> set;
+    return set;
+}
+
 Load* currentLoad(const std::string& url, std::uint64_t id)
 {
     auto it = loads().find(url);
@@ -287,7 +296,7 @@ void download(const std::string& url, Load& load);
 
 // The picture decoded for the load's requests, then kept.
 void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
-                  bool tooLarge, bool missing)
+                  bool tooLarge, bool missing, bool endsEarly)
 {
     auto& all = loads();
     auto it = all.find(url);
@@ -310,7 +319,7 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         // Removed for good (the decode thread removed it, or the disk's bound
         // took it meanwhile): the picture is fetched again.
         if (!missing)
-            fnd::logWarning("a cached image was undecodable: removed");
+            fnd::logWarning(endsEarly ? "a cached image ended early: removed" : "a cached image was undecodable: removed");
         Load& load = it->second;
         for (Waiter& w : load.late)
             load.waiters.push_back(std::move(w));
@@ -321,8 +330,16 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
     Load done = std::move(it->second);
     all.erase(it);
     if (!image) {
-        failedURLs().insert(url);
-        const auto error = imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
+        fnd::logWarning(std::string("a downloaded picture ") +
+                        (endsEarly ? "ends early" : missing ? "went before its decode" : "cannot be decoded") + ": " +
+                        fnd::redactURL(url));
+        // Ending early, a picture whose reply told no length was cut on its
+        // way: the next asking fetches it again.
+        const auto error = endsEarly ? fnd::Error{std::string(net::kURLErrorDomain), net::kErrorConnectionLost,
+                                                  "the picture ends early: its reply was cut"}
+                                     : imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
+        if (!endsEarly)
+            failedURLs().insert(url);
         complete(done.waiters, {}, error, from, url);
         complete(done.late, {}, error, from, url);
         return;
@@ -363,8 +380,10 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     const double scale = copy ? copy->scale : scaleForURL(url);
     if (copy)
         factor = 1;
+    // A file whose reply told no length is whole only if the picture's end is there.
+    const bool wholeOnly = !copy && DiskLedger::shared().marked(file);
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
-                                                   copied = copy.has_value(), halt = load.halt] {
+                                                   copied = copy.has_value(), halt = load.halt, wholeOnly] {
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
@@ -386,7 +405,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
                     dropped = !held;
                     return !dropped;
                 },
-                [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); });
+                [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly);
         const bool cut = opened && mapped->wasCut();
         mapped.reset();
         if (cut) {
@@ -395,6 +414,8 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             ImageCache::shared().removeDiskFile(path);
             image = {};
         }
+        if (image && wholeOnly)
+            DiskLedger::shared().unmark(file);
         if (dropped)
             return; // dropped meanwhile
         if (!image && halt->load()) {
@@ -404,19 +425,20 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         if (held)
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
+        const bool endsEarly = failure == ui::DecodeFailure::EndsEarly;
         const bool missing = (!opened && problem.empty()) || cut; // fetched again, if it was not just fetched
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
         const bool smaller = image && !copied && !drop && image.pixelSize() != source;
-        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, held, smaller, file, fileBytes,
-                                   jpeg]() mutable {
+        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, held, smaller, file,
+                                   fileBytes, jpeg]() mutable {
             // Its copy is made after the decodes waiting: a picture shows
             // before another's copy.
             if (smaller)
                 decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
                     detail::keepShownCopy(file, fileBytes, jpeg, image, source);
                 });
-            finishDecode(url, id, std::move(image), source, from, tooLarge, missing);
+            finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly);
         });
     });
 }
@@ -516,6 +538,8 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
                              error->code == net::kErrorNotConnected);
     if (!linkFailed)
         failedURLs().insert(url);
+    if (const auto tooLarge = detail::pictureTooLargeError(); error->domain == tooLarge.domain && error->code == tooLarge.code)
+        oversizedURLs().insert(url);
     complete(done.waiters, {}, error, ImageCacheType::None, url);
 }
 
@@ -545,7 +569,11 @@ PictureHeader headerArrived(const std::string& url, std::string_view bytesSoFar)
     loads().erase(it);
     if (done.token)
         done.token->cancel();
-    complete(done.waiters, {}, refusedError(), ImageCacheType::None, url);
+    // The bytes come inside the transport's callback: what the requests do
+    // next (start or cancel a download) waits until it is back.
+    fnd::RunLoop::main().post([waiters = std::move(done.waiters), url] {
+        complete(waiters, {}, refusedError(), ImageCacheType::None, url);
+    });
     return PictureHeader::Refused;
 }
 
@@ -892,6 +920,7 @@ void ImageCache::removeDiskFile(const std::string& path)
     DiskLedger::shared().remove(PictureDownloads::partPath(path));
     DiskLedger::shared().remove(PictureDownloads::versionPath(path));
     DiskLedger::shared().remove(shownPath(path));
+    DiskLedger::shared().unmark(path);
 }
 
 void ImageCache::setDiskLimit(std::uint64_t bytes) { DiskLedger::shared().setLimit(diskFolder(), bytes); }
@@ -956,6 +985,10 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
         finish({}, imageError(kWebImageErrorNoURL, "no image address"), ImageCacheType::None);
         return operation;
     }
+    if (oversizedURLs().count(url)) {
+        finish({}, detail::pictureTooLargeError(), ImageCacheType::None);
+        return operation;
+    }
     if (failedURLs().count(url) && !(options & ImageOptions::RetryFailed)) {
         finish({}, imageError(kWebImageErrorFailedBefore, "the address failed before"), ImageCacheType::None);
         return operation;
@@ -1003,6 +1036,7 @@ void ImageManager::reset()
     decodeThreads().mostHeld(true);
     stoppedDecodeCount = 0;
     failedURLs().clear();
+    oversizedURLs().clear();
     ImageCache::shared().clearMemory();
 }
 

@@ -14,10 +14,10 @@ DownloadId startDownload(const Request& request, DownloadCallbacks callbacks)
         request,
         [shared](detail::Exchange exchange) {
             if (shared->done)
-                shared->done(exchange.status, exchange.headers, std::move(exchange.error));
+                shared->done({exchange.status, exchange.headers, exchange.lengthUntold}, std::move(exchange.error));
         },
         [shared](const detail::Exchange& head, std::string_view piece) {
-            return !shared->received || shared->received(head.status, head.headers, piece);
+            return !shared->received || shared->received({head.status, head.headers, head.lengthUntold}, piece);
         });
 }
 

@@ -16,18 +16,31 @@ namespace net {
 
 using DownloadId = std::uint64_t;
 
-struct DownloadCallbacks {
-    // Each piece of the final reply's body as it arrives, with its status
-    // and fields; false stops the download (`done` still runs, failed).
-    std::function<bool(int status, const HeaderList& headers, std::string_view piece)> received;
-    // Once, from the run loop, never inside startDownload: no error when the
-    // reply came whole (status 0 when none came). A body short of what its
-    // reply said, a connection lost after the status, a stop: an error.
-    std::function<void(int status, const HeaderList& headers, std::optional<fnd::Error> error)> done;
+// What the final reply said before its body.
+struct DownloadHead {
+    int status = 0; // 0 when none came
+    const HeaderList& headers;
+    // Its body told neither its length nor chunks (HTTP/1): it ends where the
+    // connection closes, so a cut there reads as its end.
+    bool lengthUntold = false;
 };
 
+struct DownloadCallbacks {
+    // Each piece of the final reply's body as it arrives, its content
+    // encoding undone (the file's own bytes); false stops the download
+    // (`done` still runs, failed).
+    std::function<bool(const DownloadHead& head, std::string_view piece)> received;
+    // Once, from the run loop, never inside startDownload: no error when the
+    // reply came whole. A reply cut in its header, a body short of what its
+    // reply said, a connection lost after the status, a stop, no byte for
+    // the request's stallInterval (connecting too): an error.
+    std::function<void(const DownloadHead& head, std::optional<fnd::Error> error)> done;
+};
+
+// May be called from inside another download's callbacks.
 DownloadId startDownload(const Request& request, DownloadCallbacks callbacks);
-// Ends it; its `done` never runs. Unknown ids are ignored.
+// Ends it; its `done` never runs, nor its `received` again (from inside its
+// own callbacks too). Unknown ids are ignored.
 void cancelDownload(DownloadId id);
 
 } // namespace net

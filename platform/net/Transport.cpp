@@ -13,6 +13,7 @@
 
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -58,7 +59,9 @@ namespace {
 // Only once an exchange has opened the library.
 const CurlLibrary& curlApi() { return *curlLibrary(); }
 
-fnd::Error transportError(CURLcode code)
+} // namespace
+
+fnd::Error transportError(int code)
 {
     switch (code) {
     case CURLE_COULDNT_CONNECT:
@@ -72,6 +75,10 @@ fnd::Error transportError(CURLcode code)
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_PARTIAL_FILE:
+    // An HTTP/2 stream reset or a broken connection says nothing of what
+    // was asked: asked again, it may well come.
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
         return urlError(kErrorConnectionLost);
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
@@ -91,7 +98,10 @@ fnd::Error transportError(CURLcode code)
     }
 }
 
+namespace {
+
 class Multi;
+using Clock = std::chrono::steady_clock;
 
 // One exchange: its easy handle, what it sends and what came back so far.
 struct Transfer {
@@ -102,6 +112,13 @@ struct Transfer {
     std::string url;  // of the reply being read (redirects move it)
     Exchange exchange;
     bool tooLarge = false;
+    bool http1 = false;        // the reply being read came over HTTP/1
+    bool headerEnded = false;  // its fields were all there (the blank line came)
+    bool added = false;        // in its multi handle
+    bool aborted = false;      // ended from inside a callback: taken off once back
+    // Without a byte for this long it fails (connecting included).
+    std::optional<Clock::duration> stall;
+    Clock::time_point lastByte;
     ExchangeDone done;
     BodySink sink;
     std::shared_ptr<Multi> multi;
@@ -122,6 +139,21 @@ std::vector<CURL*>& idleHandles()
 
 // Set once the application object goes: no event loop runs after.
 bool endingTransfers = false;
+
+// Inside libcurl's calls (its callbacks run there): libcurl refuses to add
+// or take off a handle then, so starts and ends asked meanwhile wait in
+// these until it returns.
+int insideLibrary = 0;
+std::vector<TransferId>& deferredStarts()
+{
+    static auto* ids = new std::vector<TransferId>();
+    return *ids;
+}
+std::vector<TransferId>& deferredEnds()
+{
+    static auto* ids = new std::vector<TransferId>();
+    return *ids;
+}
 
 // Deleting a notifier from inside its own signal is not safe: a queued call
 // does it once the signal has returned.
@@ -150,6 +182,9 @@ public:
         curlApi().multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
         timer_.setSingleShot(true);
         QObject::connect(&timer_, &QTimer::timeout, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+        stallTimer_.setSingleShot(true);
+        stallTimer_.setTimerType(Qt::PreciseTimer); // a bound stated in seconds holds to the millisecond
+        QObject::connect(&stallTimer_, &QTimer::timeout, [this] { endStalled(); });
     }
 
     ~Multi()
@@ -168,6 +203,8 @@ public:
 
     void add(CURL* easy) { curlApi().multi_add_handle(multi_, easy); }
     void remove(CURL* easy) { curlApi().multi_remove_handle(multi_, easy); }
+    // The stall timer set for the first of this handle's exchanges due to stall.
+    void watchStalls();
 
 private:
     struct Watch {
@@ -219,11 +256,15 @@ private:
     }
 
     void act(curl_socket_t fd, int events);
+    void endStalled();
 
     // Destroyed with the handle, after the cleanup's last call back: a queued
     // delete would never run once the event loop has gone. Qt lets a timer be
     // deleted from its own timeout, where the last exchange may end the handle.
     QTimer timer_;
+    // Bytes only stamp their exchange: the timer, set for the earliest
+    // bound, looks again when it fires.
+    QTimer stallTimer_;
     CURLM* multi_ = nullptr;
     std::unordered_map<curl_socket_t, Watch> watches_;
 };
@@ -256,7 +297,8 @@ std::unique_ptr<Transfer> detach(TransferId id)
         return nullptr;
     auto transfer = std::move(it->second);
     map.erase(it);
-    transfer->multi->remove(transfer->easy);
+    if (transfer->added)
+        transfer->multi->remove(transfer->easy);
     curlApi().slist_free_all(std::exchange(transfer->headerList, nullptr));
     curlApi().easy_reset(transfer->easy);
     auto& idle = idleHandles();
@@ -268,11 +310,28 @@ std::unique_ptr<Transfer> detach(TransferId id)
     return transfer;
 }
 
+// Starts and ends asked from inside libcurl, once it has returned.
+void applyDeferred()
+{
+    for (TransferId id : std::exchange(deferredEnds(), {}))
+        detach(id);
+    for (TransferId id : std::exchange(deferredStarts(), {})) {
+        auto it = transfers().find(id);
+        if (it == transfers().end())
+            continue;
+        it->second->multi->add(it->second->easy);
+        it->second->added = true;
+    }
+}
+
 void Multi::act(curl_socket_t fd, int events)
 {
     auto keep = shared_from_this(); // a finished exchange may release the last owner
     int running = 0;
+    ++insideLibrary;
     curlApi().multi_socket_action(multi_, fd, events, &running);
+    if (--insideLibrary == 0)
+        applyDeferred(); // an exchange ended meanwhile leaves no message behind
     int queued = 0;
     while (CURLMsg* message = curlApi().multi_info_read(multi_, &queued)) {
         if (message->msg != CURLMSG_DONE)
@@ -288,14 +347,55 @@ void Multi::act(curl_socket_t fd, int events)
             exchange.error = transportError(result);
         else if (exchange.status == 0)
             exchange.error = urlError(kErrorBadServerResponse);
+        else if (!transfer->headerEnded)
+            exchange.error = urlError(kErrorConnectionLost); // libcurl takes a header cut short for an empty reply
         transfer->done(std::move(exchange));
     }
+}
+
+void Multi::watchStalls()
+{
+    std::optional<Clock::time_point> first;
+    for (const auto& [id, transfer] : transfers())
+        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted)
+            first = std::min(first.value_or(Clock::time_point::max()), transfer->lastByte + *transfer->stall);
+    if (!first) {
+        stallTimer_.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*first - Clock::now());
+    stallTimer_.start(static_cast<int>(std::clamp<std::int64_t>(wait.count(), 0, 24LL * 3600 * 1000)));
+}
+
+// libcurl's own low-speed check averages over a window of seconds, and
+// never runs while connecting: a silent link went 20 s for a bound of 15.
+void Multi::endStalled()
+{
+    auto keep = shared_from_this();
+    const auto now = Clock::now();
+    std::vector<TransferId> stalled;
+    for (const auto& [id, transfer] : transfers())
+        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted &&
+            now - transfer->lastByte >= *transfer->stall)
+            stalled.push_back(id);
+    for (TransferId id : stalled) {
+        auto transfer = detach(id);
+        if (!transfer)
+            continue; // ended by an earlier one's `done`
+        Exchange exchange = std::move(transfer->exchange);
+        exchange.error = urlError(kErrorTimedOut);
+        transfer->done(std::move(exchange));
+    }
+    watchStalls();
 }
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (transfer.aborted)
+        return 0;
+    transfer.lastByte = Clock::now();
     if (transfer.sink)
         return transfer.sink(transfer.exchange, std::string_view(data, bytes)) ? bytes : 0;
     if (transfer.exchange.body.size() + bytes > kMaxReplyBytes) {
@@ -317,13 +417,27 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 {
     auto& transfer = *static_cast<Transfer*>(user);
     const std::size_t bytes = size * count;
+    if (transfer.aborted)
+        return 0;
+    transfer.lastByte = Clock::now();
     std::string_view line(data, bytes);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.remove_suffix(1);
+    if (line.empty()) {
+        // The fields are all there (or a body's trailers end).
+        const auto& headers = transfer.exchange.headers;
+        transfer.headerEnded = true;
+        transfer.exchange.lengthUntold =
+            transfer.http1 && !headers.has("Content-Length") &&
+            fnd::asciiLowercase(headers.get("Transfer-Encoding").value_or("")).find("chunked") == std::string::npos;
+        return bytes;
+    }
     if (line.starts_with("HTTP/")) {
         // A new reply (after an interim one or a redirect): its own fields only.
         transfer.exchange.headers = HeaderList();
         transfer.exchange.body.clear();
+        transfer.http1 = line.starts_with("HTTP/1.");
+        transfer.headerEnded = false;
         const auto space = line.find(' ');
         transfer.exchange.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         char* effective = nullptr;
@@ -380,9 +494,16 @@ void configure(Transfer& transfer, const Request& request)
     if (!request.isRetryable())
         curlApi().easy_setopt(easy, CURLOPT_FRESH_CONNECT, 1L);
     if (request.stallInterval && *request.stallInterval > 0) {
-        curlApi().easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curlApi().easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, static_cast<long>(std::ceil(*request.stallInterval)));
+        // Held by the multi handle's stall timer; libcurl's connect bound
+        // is the same, for a host that never answers.
+        transfer.stall = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(*request.stallInterval));
+        curlApi().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                              static_cast<long>(std::ceil(*request.stallInterval * 1000)));
     }
+    // A sink takes the file's own bytes: an encoding the reply names is
+    // undone whatever the request asked (its Accept-Encoding goes out as set).
+    if (transfer.sink)
+        curlApi().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     const std::string& method = request.method;
     if (method == "GET") {
@@ -448,6 +569,8 @@ void endTransfers()
         running.push_back(id);
     for (TransferId id : running)
         detach(id);
+    deferredStarts().clear();
+    deferredEnds().clear();
     unsentFailures().clear();
     multiSlot(Requests).reset();
     multiSlot(Downloads).reset();
@@ -486,17 +609,35 @@ TransferId startTransfer(const Request& request, ExchangeDone done, BodySink sin
         idle.pop_back();
     }
     configure(*transfer, request);
+    transfer->lastByte = Clock::now();
     const TransferId id = transfer->id;
     Transfer& ref = *transfer;
     transfers().emplace(id, std::move(transfer));
-    ref.multi->add(ref.easy); // the multi's timer starts the exchange from the event loop
+    if (insideLibrary > 0) {
+        deferredStarts().push_back(id);
+    } else {
+        ref.multi->add(ref.easy); // the multi's timer starts the exchange from the event loop
+        ref.added = true;
+    }
+    if (ref.stall)
+        ref.multi->watchStalls();
     return id;
 }
 
 void abortTransfer(TransferId id)
 {
-    if (!unsentFailures().erase(id))
+    if (unsentFailures().erase(id))
+        return;
+    if (insideLibrary == 0) {
         detach(id);
+        return;
+    }
+    // Its handle may be the one libcurl is calling back for: taken off once
+    // libcurl has returned, and silent until then.
+    if (auto it = transfers().find(id); it != transfers().end() && !it->second->aborted) {
+        it->second->aborted = true;
+        deferredEnds().push_back(id);
+    }
 }
 
 void closeIdleConnections()

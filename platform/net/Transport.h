@@ -22,25 +22,34 @@ struct Exchange {
     HeaderList headers; // of the final reply; repeated fields joined by ", "
     std::string body;   // as it came (still compressed when it was)
     std::optional<fnd::Error> error; // the exchange failed: no usable reply
+    // The final reply's body told neither its length nor chunks (HTTP/1):
+    // it ends where the connection closes, so a cut reads as its end.
+    bool lengthUntold = false;
 };
 
 using ExchangeDone = std::function<void(Exchange)>;
 using TransferId = std::uint64_t;
 // Takes each piece of the final reply's body as it arrives, in place of
 // Exchange::body, with the exchange so far (its status and fields): a body
-// of any size, held by nobody. False ends the exchange, failed.
+// of any size, held by nobody, its content encoding undone (a file's own
+// bytes, whatever the server compressed them with). False ends the
+// exchange, failed.
 using BodySink = std::function<bool(const Exchange& head, std::string_view piece)>;
 
 // Sends `request` as it stands, plus the shared cookie store's cookies and
 // an Accept-Encoding of gzip and deflate where the request has none. Set-
 // Cookie fields of every reply go into the store. `done` runs once, from the
 // event loop, never inside this call. A body past kMaxReplyBytes ends the
-// exchange with the size error, unless a sink takes it. A body shorter than
-// its reply said (a length not reached, chunks without their end) fails the
-// exchange as a lost connection.
+// exchange with the size error, unless a sink takes it. A reply cut inside
+// its header, or a body shorter than its reply said (a length not reached,
+// chunks without their end), fails the exchange as a lost connection. A
+// request's stallInterval bounds the connecting too. Called from inside
+// another exchange's callbacks (its sink), the exchange starts once the
+// transport is back from the library.
 TransferId startTransfer(const Request& request, ExchangeDone done, BodySink sink = {});
 
-// Ends a running exchange; its `done` never runs. Unknown ids are ignored.
+// Ends a running exchange; its `done` never runs, nor its sink again, even
+// when asked from inside one of its own callbacks. Unknown ids are ignored.
 void abortTransfer(TransferId id);
 
 // Closes idle connections; running exchanges finish on theirs.
@@ -50,6 +59,8 @@ void closeIdleConnections();
 // phone shows (in Chinese), which screens show as they are.
 // A transport failure of kURLErrorDomain.
 fnd::Error urlError(long code);
+// The failure libcurl's `code` (a CURLcode) stands for.
+fnd::Error transportError(int code);
 // A reply whose body cannot be read (its type, compression or JSON).
 fnd::Error unreadableReplyError(std::string_view domain, long code);
 // The failure of a reply past kMaxReplyBytes, as it came or inflated.

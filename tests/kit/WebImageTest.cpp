@@ -5,8 +5,10 @@
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/kit/internal/DiskLedger.h"
 #include "platform/kit/internal/PictureDownloads.h"
 #include "platform/net/HTTPSessionManager.h"
+#include "platform/net/Request.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -18,6 +20,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 #include "tests/support/SandboxTest.h"
+#include "tests/support/ScriptedServer.h"
+
+#include <sys/file.h>
+#include <fcntl.h>
 
 #include <array>
 #include <atomic>
@@ -233,6 +239,28 @@ TEST_F(WebImageTest, TheDiskCacheKeepsWithinItsBoundTheLeastRecentlyUsedFirstOut
     EXPECT_EQ(cache.diskBytes(), 0u);
     cache.store({}, picture, url(6), true);
     EXPECT_EQ(cache.diskBytes(), size) << "counted afresh";
+}
+
+// A file's mark (what the disk cache tells of a file beside it) stays as
+// long as the file does, however long ago it was made, and goes with it.
+TEST_F(WebImageTest, AFilesMarkGoesOutOfTheDiskCacheWithItsFileAlone)
+{
+    auto& cache = kit::ImageCache::shared();
+    auto& ledger = kit::detail::DiskLedger::shared();
+    const std::string picture = pngBytes(ui::Color::red(), {40, 40});
+    auto path = [&](int i) { return std::filesystem::path(cache.diskPath("http://img.test/" + std::to_string(i) + ".png")); };
+    cache.setDiskLimit(2 * picture.size());
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(cache.writeDiskFile(path(i), picture));
+        ASSERT_TRUE(ledger.mark(path(i)));
+    }
+    ledger.use(path(1)); // its mark is older than its last use now
+    ASSERT_TRUE(cache.writeDiskFile(path(2), picture));
+    EXPECT_FALSE(std::filesystem::exists(path(0)));
+    EXPECT_FALSE(ledger.marked(path(0))) << "out with its file";
+    EXPECT_TRUE(std::filesystem::exists(path(1)));
+    EXPECT_TRUE(ledger.marked(path(1))) << "never out alone";
+    EXPECT_EQ(cache.diskBytes(), 2 * picture.size());
 }
 
 // A page of large photos read down past what the disk keeps, then back up:
@@ -1274,6 +1302,384 @@ TEST_F(WebImageTest, TheFrontScreensPicturesGoFirst)
         EXPECT_EQ(times, 1) << path << " fetched whole once";
     EXPECT_GE(resumed, 1) << "the photo that gave way went on from where it was cut";
     server.stop();
+}
+
+// ---- shapes of reply other servers send
+
+using pgtest::ScriptedServer;
+
+// What one asking for a picture brought.
+struct Asked {
+    bool done = false;
+    ui::Image image;
+    std::optional<fnd::Error> error;
+};
+
+std::shared_ptr<Asked> askFor(const std::string& url, unsigned options = kit::ImageOptions::None,
+                              kit::ImageSizing sizing = {})
+{
+    auto asked = std::make_shared<Asked>();
+    kit::ImageManager::shared().loadImage(
+        url, options,
+        [asked](const ui::Image& image, const std::optional<fnd::Error>& error, kit::ImageCacheType, const std::string&) {
+            asked->image = image;
+            asked->error = error;
+            asked->done = true;
+        },
+        std::move(sizing));
+    return asked;
+}
+
+std::string replyOf(const std::string& body, const std::string& fields = "")
+{
+    return "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nContent-Length: " + std::to_string(body.size()) + "\r\n" +
+           fields + "\r\n" + body;
+}
+
+// The log's lines that tell a picture's download failed.
+std::vector<std::string> failedDownloads(const pgtest::LogCapture& log)
+{
+    std::vector<std::string> found;
+    for (const auto& line : log.lines())
+        if (line.find("a picture's download failed") != std::string::npos ||
+            line.find("a downloaded picture") != std::string::npos)
+            found.push_back(line);
+    return found;
+}
+
+class PictureReplyTest : public WebImageTest {
+protected:
+    void SetUp() override
+    {
+        WebImageTest::SetUp();
+        kit::setImageFetcher({});
+    }
+    // Asks until the picture shows, at most `times`: how many askings it took.
+    int askUntilShown(const std::string& url, int times = 2)
+    {
+        for (int asking = 1; asking <= times; ++asking) {
+            const auto asked = askFor(url);
+            if (!waitFor([&] { return asked->done; }))
+                return 0;
+            if (asked->image)
+                return asking;
+        }
+        return times + 1;
+    }
+    std::filesystem::path fileOf(const std::string& url) const { return kit::ImageCache::shared().diskPath(url); }
+    const std::string jpeg = bench::cameraJpeg(320, 240);
+};
+
+// A reply cut inside its header, or empty, is asked again at once, as a
+// browser does, and the photo shows on the same asking; one broken again is
+// a link's failure, logged once, and the next asking brings it. A reply
+// encoded although identity was asked is inflated as it comes. Each photo
+// kept is the server's byte for byte, with no part left.
+TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
+{
+    const std::string cut = "HTTP/1.1 200 OK\r\nContent-Ty";
+    const struct {
+        const char* name;
+        std::vector<std::string> replies;
+        int askings;
+    } cases[] = {
+        {"cut inside its header", {cut, replyOf(jpeg)}, 1},
+        {"cut after its status", {"HTTP/1.1 200 OK\r\n", replyOf(jpeg)}, 1},
+        {"empty where a body was due", {"HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n", replyOf(jpeg)}, 1},
+        {"encoded by gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: gzip\r\nETag: \"g\"\r\n")},
+         1},
+        {"encoded by deflate", {replyOf(pgtest::contentEncoded(jpeg, "deflate"), "Content-Encoding: deflate\r\n")}, 1},
+        {"cut inside its header twice", {cut, cut, replyOf(jpeg)}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher({});
+        std::vector<ScriptedServer::Reply> replies;
+        for (const auto& reply : c.replies)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
+        pgtest::LogCapture log;
+        EXPECT_EQ(askUntilShown(server.url()), c.askings);
+        EXPECT_EQ(server.requests().size(), c.replies.size());
+        for (const auto& request : server.requests())
+            EXPECT_EQ(ScriptedServer::field(request, "Accept-Encoding"), "identity");
+        const auto kept = fnd::readFile(fileOf(server.url()));
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(*kept == jpeg) << kept->size() << " bytes kept of " << jpeg.size();
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+        const auto failed = failedDownloads(log);
+        ASSERT_EQ(failed.size(), static_cast<std::size_t>(c.askings - 1));
+        for (const auto& line : failed)
+            EXPECT_NE(line.find("the link dropped"), std::string::npos) << line;
+    }
+}
+
+// A reply that told no length ends with its connection, so a cut there
+// reads as its end: the photo is whole only if its decode finds its end. A
+// cut one is no picture kept but a link's failure, asked again, the next
+// session too; one found whole is trusted from then on. (The decode tells a
+// picture ending early through ui::Image::fromBytes's wholeOnly.)
+TEST_F(PictureReplyTest, APhotoWhoseReplyToldNoLengthIsKeptOnlyWhole)
+{
+    const std::string closing = "HTTP/1.1 200 OK\r\nContent-Type: image/jpeg\r\nConnection: close\r\n\r\n";
+    const std::string half = jpeg.substr(0, jpeg.size() / 2);
+    ScriptedServer server({{closing + half}, {closing + jpeg}});
+    const std::string url = server.url();
+    const auto mark = kit::detail::DiskLedger::markPath(fileOf(url));
+    {
+        pgtest::LogCapture log;
+        const auto cutAsking = askFor(url);
+        ASSERT_TRUE(waitFor([&] { return cutAsking->done; }));
+        EXPECT_FALSE(cutAsking->image);
+        ASSERT_TRUE(cutAsking->error);
+        EXPECT_EQ(cutAsking->error->code, net::kErrorConnectionLost);
+        EXPECT_FALSE(std::filesystem::exists(fileOf(url))) << "no cut photo is kept";
+        EXPECT_FALSE(std::filesystem::exists(mark));
+        const auto failed = failedDownloads(log);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_NE(failed[0].find("ends early"), std::string::npos) << failed[0];
+    }
+    const auto whole = askFor(url);
+    ASSERT_TRUE(waitFor([&] { return whole->done; }));
+    EXPECT_TRUE(whole->image);
+    EXPECT_TRUE(fnd::readFile(fileOf(url)) == jpeg);
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "found whole, it is trusted";
+
+    // A cut photo an earlier session kept with its mark is fetched again at
+    // its asking, and shows.
+    kit::resetWebImageForTesting();
+    ScriptedServer again({{closing + jpeg}});
+    const std::string copyURL = again.url();
+    ASSERT_TRUE(fnd::writeFileAtomically(fileOf(copyURL), half));
+    ASSERT_TRUE(kit::detail::DiskLedger::shared().mark(fileOf(copyURL)));
+    const auto relaunched = askFor(copyURL);
+    ASSERT_TRUE(waitFor([&] { return relaunched->done; }));
+    EXPECT_TRUE(relaunched->image);
+    EXPECT_EQ(again.requests().size(), 1u);
+    EXPECT_TRUE(fnd::readFile(fileOf(copyURL)) == jpeg);
+}
+
+// A part goes on only from a range that starts where it ends and reaches
+// the end of a whole as long as the one it began: a shorter range, or one of
+// another whole (a server ignoring If-Range after the file changed), brings
+// the photo whole, never torn or spliced. A 416 naming the part's own size
+// tells the part is the whole photo (chunks that lacked only their end).
+TEST_F(PictureReplyTest, APartGoesOnOnlyFromARangeThatCompletesIt)
+{
+    const std::string other = bench::cameraJpeg(320, 240, {10, 20, 30});
+    const std::size_t n = jpeg.size(), k = n / 3;
+    const std::string etag = "ETag: \"v1\"\r\n";
+    const std::string cutAtK = "HTTP/1.1 200 OK\r\n" + etag + "Content-Length: " + std::to_string(n) + "\r\n\r\n" +
+                               jpeg.substr(0, k);
+    auto chunked = [](const std::string& body) {
+        std::string out = "HTTP/1.1 200 OK\r\nETag: \"v1\"\r\nTransfer-Encoding: chunked\r\n\r\n";
+        for (std::size_t at = 0; at < body.size(); at += 4096) {
+            const std::string piece = body.substr(at, 4096);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            out += size + piece + "\r\n";
+        }
+        return out; // without the chunk that ends it
+    };
+    auto range = [](const std::string& body, std::size_t first, std::size_t last, std::size_t total,
+                    const std::string& fields) {
+        return "HTTP/1.1 206 Partial Content\r\n" + fields + "Content-Range: bytes " + std::to_string(first) + "-" +
+               std::to_string(last) + "/" + std::to_string(total) + "\r\nContent-Length: " +
+               std::to_string(last - first + 1) + "\r\n\r\n" + body.substr(first, last - first + 1);
+    };
+    auto unsatisfiable = [](std::size_t total) {
+        return "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */" + std::to_string(total) +
+               "\r\nContent-Length: 0\r\n\r\n";
+    };
+    const struct {
+        const char* name;
+        std::string first;
+        std::size_t part;
+        std::vector<std::string> then;
+        const std::string& shown;
+    } cases[] = {
+        {"the rest", cutAtK, k, {range(jpeg, k, n - 1, n, etag)}, jpeg},
+        {"a shorter range", cutAtK, k, {range(jpeg, k, k + 99, n, etag), replyOf(jpeg, etag)}, jpeg},
+        {"a range of another whole", cutAtK, k, {range(other + "..", k, other.size() + 1, other.size() + 2, ""),
+                                                 replyOf(other)}, other},
+        {"no range of a part that is whole", chunked(jpeg), n, {unsatisfiable(n)}, jpeg},
+        {"no range of another size", chunked(jpeg), n, {unsatisfiable(n + 5), replyOf(jpeg, etag)}, jpeg},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher({});
+        std::vector<ScriptedServer::Reply> replies{{c.first}};
+        for (const auto& reply : c.then)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
+        const auto cutAsking = askFor(server.url());
+        ASSERT_TRUE(waitFor([&] { return cutAsking->done; }));
+        ASSERT_TRUE(cutAsking->error);
+        EXPECT_EQ(cutAsking->error->code, net::kErrorConnectionLost);
+        ASSERT_EQ(std::filesystem::file_size(kit::detail::PictureDownloads::partPath(fileOf(server.url()))), c.part);
+
+        pgtest::LogCapture log;
+        const auto asked = askFor(server.url());
+        ASSERT_TRUE(waitFor([&] { return asked->done; }));
+        EXPECT_TRUE(asked->image);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1 + c.then.size());
+        EXPECT_EQ(ScriptedServer::field(requests[1], "Range"), "bytes=" + std::to_string(c.part) + "-");
+        const auto kept = fnd::readFile(fileOf(server.url()));
+        ASSERT_TRUE(kept);
+        EXPECT_TRUE(*kept == c.shown) << kept->size() << " bytes kept of " << c.shown.size();
+        const auto lines = log.lines();
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& line) { return line.find("part was of no use") != std::string::npos; }),
+                  c.then.size() - 1);
+    }
+}
+
+// Every failed download says so in the log, once, with its reason.
+TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
+{
+    const std::string page = "<html><body>moved</body></html>";
+    const struct {
+        const char* name;
+        std::string reply;
+        const char* reason;
+    } cases[] = {
+        {"a status", "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page,
+         "(status 404)"},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "(status 204)"},
+        {"a page for a picture", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                     std::to_string(page.size()) + "\r\n\r\n" + page,
+         "cannot be decoded"},
+        {"a cut", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500),
+         "(the link dropped)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{c.reply}});
+        pgtest::LogCapture log;
+        const auto asked = askFor(server.url());
+        ASSERT_TRUE(waitFor([&] { return asked->done; }));
+        EXPECT_FALSE(asked->image);
+        const auto failed = failedDownloads(log);
+        ASSERT_EQ(failed.size(), 1u);
+        EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
+        EXPECT_NE(failed[0].find(server.url()), std::string::npos) << failed[0];
+    }
+}
+
+// A picture larger than a download may be is refused once a session: asked
+// again, even as failed addresses are retried, it is not downloaded again.
+TEST_F(PictureReplyTest, APictureTooLargeIsRefusedOnceASession)
+{
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kit::detail::kMaxPictureBytes + 1) +
+                            "\r\n\r\n" + jpeg}});
+    for (int asking = 0; asking < 2; ++asking) {
+        const auto asked = askFor(server.url(), kit::ImageOptions::RetryFailed);
+        ASSERT_TRUE(waitFor([&] { return asked->done; }));
+        ASSERT_TRUE(asked->error);
+        EXPECT_EQ(asked->error->code, -1103);
+    }
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// Pictures are asked for as the application's other requests are: with its
+// User-Agent, and at an address encoded as web pages' (a space, a sign,
+// Chinese), not refused.
+TEST_F(PictureReplyTest, APictureIsAskedForAsPagesAskForTheirs)
+{
+    ScriptedServer server({{replyOf(jpeg)}});
+    const std::string url = server.url("/photos/a photo|1.jpg?size=大");
+    EXPECT_EQ(askUntilShown(url, 1), 1);
+    ASSERT_EQ(server.requests().size(), 1u);
+    const std::string request = server.requests()[0];
+    EXPECT_TRUE(request.starts_with("GET /photos/a%20photo%7C1.jpg?size=%E5%A4%A7 HTTP/1.1\r\n")) << request;
+    EXPECT_EQ(ScriptedServer::field(request, "User-Agent"), net::defaultUserAgent(net::clientIdentity()));
+}
+
+// One program writes a picture's part at a time: another on the same app
+// home (a lock held on another open file) makes a download wait, and it
+// goes on once the lock goes, or serves the picture the other kept. Held
+// past a stall's bound, it fails as a link does, and the next asking brings
+// the photo.
+TEST_F(PictureReplyTest, APartAnotherProgramWritesIsWaitedFor)
+{
+    struct Case {
+        const char* name;
+        bool keptByTheOther;
+        bool heldPastTheBound;
+    };
+    for (const Case c : {Case{"the lock goes", false, false}, Case{"the other keeps the picture", true, false},
+                         Case{"the lock stays past the bound", false, true}}) {
+        SCOPED_TRACE(c.name);
+        kit::resetWebImageForTesting();
+        kit::setImageFetcher({});
+        ScriptedServer server({{replyOf(jpeg)}});
+        const std::string url = server.url();
+        const auto part = kit::detail::PictureDownloads::partPath(fileOf(url));
+        std::filesystem::create_directories(part.parent_path());
+        int other = ::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+
+        const auto asked = askFor(url);
+        pump();
+        advance(kit::detail::PictureDownloads::kLockPollSeconds);
+        EXPECT_FALSE(asked->done);
+        EXPECT_TRUE(server.requests().empty()) << "nothing is written to a part another program writes";
+        if (c.heldPastTheBound) {
+            advance(kit::detail::PictureDownloads::kStallSeconds);
+            ASSERT_TRUE(waitFor([&] { return asked->done; }));
+            ASSERT_TRUE(asked->error);
+            EXPECT_EQ(asked->error->code, net::kErrorTimedOut);
+            EXPECT_TRUE(std::filesystem::exists(part)) << "the other's part is left alone";
+            ::close(other);
+            EXPECT_EQ(askUntilShown(url, 1), 1);
+        } else {
+            if (c.keptByTheOther) {
+                ASSERT_TRUE(fnd::writeFileAtomically(fileOf(url), jpeg));
+                std::filesystem::remove(part);
+            }
+            ::close(other);
+            advance(kit::detail::PictureDownloads::kLockPollSeconds);
+            ASSERT_TRUE(waitFor([&] { return asked->done; }));
+            EXPECT_TRUE(asked->image);
+        }
+        EXPECT_EQ(server.requests().size(), c.keptByTheOther ? 0u : 1u);
+        EXPECT_TRUE(fnd::readFile(fileOf(url)) == jpeg);
+    }
+}
+
+// A picture every request refuses at its header answers them once the
+// transport is back from its callback: a completion that cancels another
+// download and starts one leaves the transport's handles sound, and the
+// one started shows.
+TEST_F(PictureReplyTest, ACompletionOfARefusedPictureMayStartAndCancelDownloads)
+{
+    ScriptedServer refused({{replyOf(jpeg)}});
+    ScriptedServer running({{replyOf(jpeg).substr(0, 200), true}});
+    ScriptedServer started({{replyOf(jpeg)}});
+    const auto cancelled = std::make_shared<Asked>();
+    auto runningOperation = kit::ImageManager::shared().loadImage(
+        running.url(), kit::ImageOptions::None,
+        [cancelled](const ui::Image&, const std::optional<fnd::Error>&, kit::ImageCacheType, const std::string&) {
+            cancelled->done = true;
+        });
+    ASSERT_TRUE(waitFor([&] { return running.requests().size() == 1; }));
+
+    std::shared_ptr<Asked> startedAsking;
+    kit::ImageManager::shared().loadImage(
+        refused.url(), kit::ImageOptions::None,
+        [&](const ui::Image&, const std::optional<fnd::Error>& error, kit::ImageCacheType, const std::string&) {
+            EXPECT_EQ(error ? error->code : 0, kit::kWebImageErrorRefused);
+            kit::ImageManager::shared().cancel(runningOperation);
+            startedAsking = askFor(started.url());
+        },
+        [](ui::Size) { return std::nullopt; });
+    ASSERT_TRUE(waitFor([&] { return startedAsking && startedAsking->done; }));
+    EXPECT_TRUE(startedAsking->image);
+    EXPECT_FALSE(cancelled->done);
 }
 
 // ---- quitting while pictures load

@@ -1,78 +1,62 @@
-#include "tests/net/NetTestSupport.h"
-
 #include "platform/net/Download.h"
+#include "platform/net/HTTPSessionManager.h"
+#include "platform/net/Transport.h"
+#include "tests/support/PlumgroveTest.h"
+#include "tests/support/ScriptedServer.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <curl/curl.h>
 
+#include <chrono>
+#include <memory>
 #include <string>
-#include <thread>
 
 namespace {
 
-using nettest::SandboxTest;
+using pgtest::ScriptedServer;
 
-class DownloadTest : public SandboxTest {};
+class DownloadTest : public pgtest::Test {
+protected:
+    // What a download's callbacks saw.
+    struct Seen {
+        std::string body;
+        int pieces = 0;
+        bool done = false;
+        int status = 0;
+        bool lengthUntold = false;
+        std::optional<fnd::Error> error;
+    };
 
-// One connection on a loopback port, answered with `reply` as it stands and
-// closed: the shapes of reply the sandbox does not send.
-class OneReplyServer {
-public:
-    explicit OneReplyServer(std::string reply)
+    static net::DownloadCallbacks recordInto(const std::shared_ptr<Seen>& seen)
     {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        if (::bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(listener_, 1) != 0 ||
-            ::getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
-            return;
-        port_ = ntohs(addr.sin_port);
-        thread_ = std::thread([this, reply = std::move(reply)] {
-            const int fd = ::accept(listener_, nullptr, nullptr);
-            if (fd < 0)
-                return;
-            std::string request;
-            char buffer[1024];
-            while (request.find("\r\n\r\n") == std::string::npos) {
-                const ssize_t n = ::read(fd, buffer, sizeof buffer);
-                if (n <= 0)
-                    break;
-                request.append(buffer, static_cast<std::size_t>(n));
-            }
-            for (std::size_t sent = 0; sent < reply.size();) {
-                const ssize_t n = ::write(fd, reply.data() + sent, reply.size() - sent);
-                if (n <= 0)
-                    break;
-                sent += static_cast<std::size_t>(n);
-            }
-            ::close(fd);
-        });
+        return {.received =
+                    [seen](const net::DownloadHead&, std::string_view piece) {
+                        seen->body.append(piece);
+                        ++seen->pieces;
+                        return true;
+                    },
+                .done =
+                    [seen](const net::DownloadHead& head, std::optional<fnd::Error> error) {
+                        seen->status = head.status;
+                        seen->lengthUntold = head.lengthUntold;
+                        seen->error = std::move(error);
+                        seen->done = true;
+                    }};
     }
-    ~OneReplyServer()
+
+    std::shared_ptr<Seen> download(net::Request request)
     {
-        ::shutdown(listener_, SHUT_RDWR);
-        if (thread_.joinable())
-            thread_.join();
-        ::close(listener_);
+        auto seen = std::make_shared<Seen>();
+        net::startDownload(request, recordInto(seen));
+        waitFor([&] { return seen->done; });
+        return seen;
     }
-    OneReplyServer(const OneReplyServer&) = delete;
-    OneReplyServer& operator=(const OneReplyServer&) = delete;
-
-    std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/photo.jpg"; }
-
-private:
-    int listener_ = -1;
-    int port_ = 0;
-    std::thread thread_;
 };
 
 // A reply is whole only when it came as long as it said: a connection that
-// closes short of its length, or before the chunk that ends its body, fails
-// the download after its pieces arrived, so nobody takes them for the file.
+// closes short of its length, before the chunk that ends its body, or
+// inside its header (which libcurl alone takes for an empty reply), fails
+// the download after what arrived, so nobody takes it for the file. A body
+// that ends with its connection is told as such: a cut there reads as its end.
 TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
 {
     const std::string piece(1000, 'x');
@@ -81,43 +65,149 @@ TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
         const char* name;
         std::string reply;
         bool whole;
+        std::size_t received;
+        bool lengthUntold;
     } cases[] = {
-        {"a length reached", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + piece, true},
+        {"a length reached", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n" + piece, true, 1000,
+         false},
         {"chunks and their end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + chunk + "0\r\n\r\n",
-         true},
-        {"a length not reached", "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + piece, false},
-        {"chunks without their end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + chunk, false},
-        {"a chunk cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + "3e8\r\nxxx", false},
+         true, 2000, false},
+        {"the connection's close", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + piece, true, 1000, true},
+        {"a length not reached", "HTTP/1.1 200 OK\r\nContent-Length: 4000\r\n\r\n" + piece, false, 1000, false},
+        {"chunks without their end", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + chunk, false,
+         2000, false},
+        {"a chunk cut", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk + "3e8\r\nxxx", false, 1003,
+         false},
+        {"cut inside a field", "HTTP/1.1 200 OK\r\nContent-Ty", false, 0, false},
+        {"cut before the header's end", "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n", false, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        OneReplyServer server(c.reply);
-        std::size_t received = 0;
-        bool done = false;
-        int status = 0;
-        std::optional<fnd::Error> error;
-        net::startDownload(net::Request{.url = server.url()},
-                           {.received =
-                                [&](int, const net::HeaderList&, std::string_view bytes) {
-                                    received += bytes.size();
-                                    return true;
-                                },
-                            .done =
-                                [&](int s, const net::HeaderList&, std::optional<fnd::Error> e) {
-                                    status = s;
-                                    error = std::move(e);
-                                    done = true;
-                                }});
-        ASSERT_TRUE(waitFor([&] { return done; }));
-        EXPECT_EQ(status, 200);
-        EXPECT_GE(received, piece.size());
+        ScriptedServer server({{c.reply}});
+        const auto seen = download({.url = server.url()});
+        ASSERT_TRUE(seen->done);
+        EXPECT_EQ(seen->status, 200);
+        EXPECT_EQ(seen->body.size(), c.received);
         if (c.whole) {
-            EXPECT_FALSE(error) << error->message;
+            EXPECT_FALSE(seen->error) << seen->error->message;
+            EXPECT_EQ(seen->lengthUntold, c.lengthUntold);
             continue;
         }
-        ASSERT_TRUE(error);
-        EXPECT_EQ(error->domain, net::kURLErrorDomain);
-        EXPECT_EQ(error->code, net::kErrorConnectionLost);
+        ASSERT_TRUE(seen->error);
+        EXPECT_EQ(seen->error->domain, net::kURLErrorDomain);
+        EXPECT_EQ(seen->error->code, net::kErrorConnectionLost);
+    }
+}
+
+// A download takes the file's own bytes: a reply encoded although the
+// request asked for identity (and still says so) comes inflated.
+TEST_F(DownloadTest, AnEncodedReplyComesInflated)
+{
+    std::string file;
+    for (int i = 0; file.size() < 200000; ++i)
+        file += "row " + std::to_string(i * 7919 % 1000) + ";";
+    for (const char* encoding : {"gzip", "deflate"}) {
+        SCOPED_TRACE(encoding);
+        const std::string encoded = pgtest::contentEncoded(file, encoding);
+        ASSERT_LT(encoded.size(), file.size() / 2);
+        ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(encoding) +
+                                "\r\nContent-Length: " + std::to_string(encoded.size()) + "\r\n\r\n" + encoded}});
+        net::Request request{.url = server.url()};
+        request.headers.set("Accept-Encoding", "identity");
+        const auto seen = download(request);
+        EXPECT_FALSE(seen->error);
+        EXPECT_TRUE(seen->body == file) << seen->body.size() << " bytes of " << file.size();
+        ASSERT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(ScriptedServer::field(server.requests()[0], "Accept-Encoding"), "identity");
+        EXPECT_EQ(server.requests()[0].find("Accept-Encoding", server.requests()[0].find("Accept-Encoding") + 1),
+                  std::string::npos)
+            << "asked once";
+    }
+}
+
+// A download without a byte for its stall bound ends timed out at that
+// bound, whether its host never answers the connection or the link goes
+// silent once the reply began (libcurl's own check took seconds more).
+TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
+{
+    constexpr double kBound = 0.3;
+    pgtest::SilentHost silent;
+    ScriptedServer quiet({{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(100, 'x'), true}});
+    for (const auto& [name, url] : {std::pair{"a host that never answers", silent.url()},
+                                    std::pair{"a link silent after its first bytes", quiet.url()}}) {
+        SCOPED_TRACE(name);
+        net::Request request{.url = url};
+        request.stallInterval = kBound;
+        const auto started = std::chrono::steady_clock::now();
+        auto seen = std::make_shared<Seen>();
+        net::startDownload(request, recordInto(seen));
+        ASSERT_TRUE(waitFor([&] { return seen->done; }, 5));
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ASSERT_TRUE(seen->error);
+        EXPECT_EQ(seen->error->code, net::kErrorTimedOut);
+        EXPECT_GE(took, kBound);
+        EXPECT_LT(took, kBound + 0.6) << "the bound holds as stated";
+    }
+}
+
+// A download's callbacks may start another download and cancel one, itself
+// included: libcurl refuses both from inside its calls, so the transport
+// does them once it is back. The one cancelled never calls back again; the
+// one started runs, and so does one started after them on the handles they
+// gave back.
+TEST_F(DownloadTest, ACallbackMayStartAndCancelDownloads)
+{
+    const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n";
+    auto whole = [](char c) {
+        return ScriptedServer::Reply{"HTTP/1.1 200 OK\r\nContent-Length: 300\r\n\r\n" + std::string(300, c)};
+    };
+    auto first = std::make_unique<ScriptedServer>(std::vector<ScriptedServer::Reply>{{head + "abc", true}});
+    auto other = std::make_unique<ScriptedServer>(std::vector<ScriptedServer::Reply>{{head + "abc", true}});
+    ScriptedServer started({whole('s')}), after({whole('t')});
+
+    auto otherSeen = std::make_shared<Seen>();
+    const net::DownloadId otherId = net::startDownload({.url = other->url()}, recordInto(otherSeen));
+    ASSERT_TRUE(waitFor([&] { return other->requests().size() == 1; }));
+    auto startedSeen = std::make_shared<Seen>();
+    auto firstSeen = std::make_shared<Seen>();
+    auto firstId = std::make_shared<net::DownloadId>(0);
+    *firstId = net::startDownload(
+        {.url = first->url()},
+        {.received =
+             [&, firstId](const net::DownloadHead&, std::string_view piece) {
+                 firstSeen->body.append(piece);
+                 if (++firstSeen->pieces == 1) {
+                     net::cancelDownload(otherId);
+                     net::startDownload({.url = started.url()}, recordInto(startedSeen));
+                     net::cancelDownload(*firstId);
+                 }
+                 return true;
+             },
+         .done = [&](const net::DownloadHead&, std::optional<fnd::Error>) { firstSeen->done = true; }});
+    ASSERT_TRUE(waitFor([&] { return startedSeen->done; }));
+    EXPECT_FALSE(startedSeen->error);
+    EXPECT_EQ(startedSeen->body, std::string(300, 's'));
+    EXPECT_EQ(firstSeen->pieces, 1);
+
+    // Were they still running, their connections closing would end them now.
+    first.reset();
+    other.reset();
+    const auto afterSeen = download({.url = after.url()});
+    EXPECT_FALSE(afterSeen->error);
+    EXPECT_EQ(afterSeen->body, std::string(300, 't'));
+    EXPECT_FALSE(firstSeen->done);
+    EXPECT_FALSE(otherSeen->done);
+}
+
+// A link that breaks says nothing of what was asked: asked again, it may
+// well come. HTTP/2 streams reset and connections lost count as such.
+TEST(TransportErrorTest, ABrokenLinkIsALostConnection)
+{
+    for (const int code : {CURLE_HTTP2, CURLE_HTTP2_STREAM, CURLE_GOT_NOTHING, CURLE_RECV_ERROR, CURLE_PARTIAL_FILE}) {
+        SCOPED_TRACE(code);
+        const fnd::Error error = net::detail::transportError(code);
+        EXPECT_EQ(error.domain, net::kURLErrorDomain);
+        EXPECT_EQ(error.code, net::kErrorConnectionLost);
     }
 }
 

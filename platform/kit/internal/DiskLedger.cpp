@@ -17,6 +17,10 @@ namespace {
 // What a write cut by a crash leaves (fnd::writeFileAtomically's name).
 bool interruptedWrite(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
 
+constexpr std::string_view kMarkSuffix = ".unchecked";
+
+bool isMark(const std::string& name) { return name.ends_with(kMarkSuffix); }
+
 } // namespace
 
 DiskLedger& DiskLedger::shared()
@@ -78,6 +82,21 @@ void DiskLedger::remove(const std::filesystem::path& file)
     std::error_code ec;
     std::filesystem::remove(file, ec);
     release(file);
+}
+
+std::filesystem::path DiskLedger::markPath(const std::filesystem::path& file)
+{
+    auto mark = file;
+    mark += kMarkSuffix;
+    return mark;
+}
+
+bool DiskLedger::mark(const std::filesystem::path& file) { return write(markPath(file), {}); }
+
+bool DiskLedger::marked(const std::filesystem::path& file) const
+{
+    struct stat info {};
+    return ::stat(markPath(file).c_str(), &info) == 0;
 }
 
 void DiskLedger::list(const std::filesystem::path& folder)
@@ -188,20 +207,25 @@ void DiskLedger::add(const std::string& name, std::uint64_t bytes)
 }
 
 // The spare files go, then the least recently used, until the rest fit;
-// `keep` (just kept) stays.
+// `keep` (just kept) stays. A mark goes with its file.
 void DiskLedger::trim(const std::filesystem::path& folder, const std::string& keep)
 {
     for (auto* list : {&spare_, &order_}) {
         auto it = list->begin();
         while (total_ > limit_ && it != list->end()) {
-            if (*it == keep) {
+            if (*it == keep || isMark(*it)) {
                 ++it;
                 continue;
             }
             const std::string name = *it++;
-            std::error_code ec;
-            std::filesystem::remove(folder / name, ec);
-            forget(name);
+            const std::string mark = markPath(name).string();
+            for (const std::string& gone : {name, mark}) {
+                if (it != list->end() && *it == gone)
+                    ++it;
+                std::error_code ec;
+                std::filesystem::remove(folder / gone, ec);
+                forget(gone);
+            }
         }
     }
 }

@@ -34,6 +34,13 @@ public:
     // Out of the count without being removed: a part being written again.
     void release(const std::filesystem::path& file);
     void remove(const std::filesystem::path& file);
+    // A file's mark: an empty file beside it that tells something of it as
+    // long as it is there. It goes out of the bound with its file, never
+    // alone, so what it tells is never lost while the file stays.
+    static std::filesystem::path markPath(const std::filesystem::path& file);
+    bool mark(const std::filesystem::path& file);
+    bool marked(const std::filesystem::path& file) const;
+    void unmark(const std::filesystem::path& file) { remove(markPath(file)); }
     // Lists what earlier sessions left, once (slow: a thread of its own).
     void list(const std::filesystem::path& folder);
     // The folder went: what is kept from now on is counted afresh.

@@ -1,5 +1,6 @@
 #include "platform/kit/internal/PictureDownloads.h"
 #include "platform/kit/internal/DiskLedger.h"
+#include "platform/kit/internal/HtmlPage.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
@@ -10,6 +11,7 @@
 #include "platform/net/Request.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,11 +47,17 @@ std::string hostOf(const std::string& url)
     return host;
 }
 
-bool fetchable(const std::string& url)
+bool visibleText(std::string_view text)
 {
-    const std::string lower = fnd::asciiLowercase(url.substr(0, 8));
-    return (lower.starts_with("http://") || lower.starts_with("https://")) && !hostOf(url).empty() &&
-           url.find_first_of(" \r\n\t") == std::string::npos;
+    return std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7F; });
+}
+
+// The address as the web pages send theirs (what pages leave unencoded,
+// such as a space, encoded); empty when it is no http or https address.
+std::string addressToSend(const std::string& url)
+{
+    std::string address = resolveWebAddress({}, url);
+    return !hostOf(address).empty() && visibleText(address) ? address : std::string();
 }
 
 // Seconds since 1970 of an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT").
@@ -71,6 +79,84 @@ std::optional<double> httpDate(const std::string& text)
     return static_cast<double>(::timegm(&tm));
 }
 
+// The decimal number at the front of `text` (at most 18 digits), taken off it.
+std::optional<std::uint64_t> takeNumber(std::string_view& text)
+{
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9')
+        ++digits;
+    if (digits == 0 || digits > 18)
+        return std::nullopt;
+    std::uint64_t value = 0;
+    for (char c : text.substr(0, digits))
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    text.remove_prefix(digits);
+    return value;
+}
+
+bool takeText(std::string_view& text, std::string_view word)
+{
+    if (!text.starts_with(word))
+        return false;
+    text.remove_prefix(word.size());
+    return true;
+}
+
+// A reply's Content-Range: "bytes first-last/total", or "bytes */total"
+// (no range: the whole file's length alone).
+struct ContentRange {
+    std::optional<std::uint64_t> first, last;
+    std::uint64_t total = 0;
+};
+
+std::optional<ContentRange> contentRange(const net::HeaderList& headers)
+{
+    const std::string field = headers.get("Content-Range").value_or("");
+    std::string_view text = field;
+    ContentRange range;
+    if (!takeText(text, "bytes "))
+        return std::nullopt;
+    if (!takeText(text, "*")) {
+        range.first = takeNumber(text);
+        if (!range.first || !takeText(text, "-") || !(range.last = takeNumber(text)) || *range.last < *range.first)
+            return std::nullopt;
+    }
+    const auto total = takeText(text, "/") ? takeNumber(text) : std::nullopt;
+    if (!total || !text.empty())
+        return std::nullopt;
+    range.total = *total;
+    return range;
+}
+
+// What is kept beside a part: the version its server named it by, and the
+// whole file's length when a reply told it (0: untold).
+struct KeptVersion {
+    std::string version;
+    std::uint64_t total = 0;
+};
+
+// It goes out as a header's value: only a line of visible text will do.
+std::optional<KeptVersion> readVersion(const std::filesystem::path& path)
+{
+    const auto text = fnd::readFileWithin(path, 1024);
+    if (!text)
+        return std::nullopt;
+    std::string_view rest = *text;
+    const auto newline = rest.find('\n');
+    KeptVersion kept{std::string(rest.substr(0, newline))};
+    if (kept.version.empty() ||
+        !std::all_of(kept.version.begin(), kept.version.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::nullopt;
+    if (newline != std::string_view::npos) {
+        rest.remove_prefix(newline + 1);
+        const auto total = takeNumber(rest);
+        if (!total || !rest.empty())
+            return std::nullopt;
+        kept.total = *total;
+    }
+    return kept;
+}
+
 bool writeAll(int fd, std::string_view bytes)
 {
     while (!bytes.empty()) {
@@ -84,27 +170,36 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-std::uint64_t sizeOf(const std::filesystem::path& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) ? static_cast<std::uint64_t>(info.st_size) : 0;
-}
-
 struct Download {
     PictureFetch fetch;
+    std::string address; // as it goes out
     std::string host;
     std::uint64_t order = 0; // first asked, first served among equals
+    bool askedAgain = false; // asked again at once after a reply broken before its body
+    double waitedForPart = 0; // seconds another program held its part
+    // What follows is of one attempt.
     bool active = false;
     net::DownloadId transfer = 0;
-    int fd = -1;                // the part, open for writing
+    int fd = -1;                // the part, open for writing and locked
+    fnd::RunLoop::TaskId partWait = 0; // looking again at a part another program writes
     std::uint64_t resumedFrom = 0; // bytes of the part not asked again
     std::uint64_t written = 0;  // bytes in the part
+    std::uint64_t arrived = 0;  // bytes of this reply's body
+    std::uint64_t total = 0;    // the whole file's bytes, when a reply told them
     std::string version;        // what the server names this version by
     std::string start;          // its first bytes, until they told its size
     int status = 0;
     bool answered = false, keepable = false, sized = false, refused = false, tooLarge = false, failedWrite = false;
     bool inCallback = false, cancelled = false, again = false;
+    std::string why; // what went wrong, for the log
 };
+
+// The same download, to be tried again from its start.
+void restart(Download& d)
+{
+    Download fresh{std::move(d.fetch), std::move(d.address), std::move(d.host), d.order, d.askedAgain, d.waitedForPart};
+    d = std::move(fresh);
+}
 
 std::map<PictureDownloads::Id, Download>& downloads()
 {
@@ -128,6 +223,7 @@ void pumpSoon()
     });
 }
 
+// The lock goes with it.
 void closePart(Download& d)
 {
     if (d.fd >= 0)
@@ -135,10 +231,12 @@ void closePart(Download& d)
 }
 
 // What arrived stays beside the file for the next time, when the server
-// named its version; otherwise it is of no use.
+// named its version; otherwise it is of no use. A part this download does
+// not hold is another program's: left alone.
 void setPartAside(Download& d)
 {
-    closePart(d);
+    if (d.fd < 0)
+        return;
     const auto part = PictureDownloads::partPath(d.fetch.file);
     if (d.keepable && d.written > 0 && !d.tooLarge) {
         DiskLedger::shared().keep(part, d.written);
@@ -146,12 +244,15 @@ void setPartAside(Download& d)
         DiskLedger::shared().remove(part);
         DiskLedger::shared().remove(PictureDownloads::versionPath(d.fetch.file));
     }
+    closePart(d); // only now may another program write it
 }
 
 // Off the network: its part kept, the transfer ended (never from inside
 // one of its own calls: the transport ends it itself then).
 void stop(Download& d)
 {
+    if (d.partWait)
+        fnd::RunLoop::main().cancel(std::exchange(d.partWait, 0));
     if (d.transfer && !d.inCallback)
         net::cancelDownload(std::exchange(d.transfer, 0));
     // One still waiting has touched nothing.
@@ -172,44 +273,74 @@ void finish(PictureDownloads::Id id, std::optional<fnd::Error> error)
         done(std::move(error));
 }
 
-// The reply's status and fields, before its first byte is kept.
-bool answer(Download& d, int status, const net::HeaderList& headers)
+// Ends it from the run loop, with one line in the log: the caller may be
+// ordering downloads.
+void failSoon(PictureDownloads::Id id, Download& d, fnd::Error error)
 {
-    d.status = status;
-    if (status < 200 || status > 299)
+    fnd::logWarning("a picture's download failed (" + d.why + "): " + fnd::redactURL(d.fetch.url));
+    fnd::RunLoop::main().post([id, error = std::move(error)] { finish(id, error); });
+}
+
+// A status whose reply brings a picture: a success with content.
+bool bringsPicture(int status) { return status >= 200 && status <= 299 && status != 204 && status != 205; }
+
+std::string versionText(const Download& d)
+{
+    return d.total > 0 ? d.version + "\n" + std::to_string(d.total) : d.version;
+}
+
+// The reply's status and fields, before its first byte is kept.
+bool answer(Download& d, const net::DownloadHead& head)
+{
+    d.status = head.status;
+    if (!bringsPicture(head.status)) {
+        d.why = "status " + std::to_string(head.status);
         return false; // its body is no picture
+    }
+    const net::HeaderList& headers = head.headers;
     const std::string version = PictureDownloads::versionOf(headers);
-    const std::string encoding = fnd::asciiLowercase(headers.get("Content-Encoding").value_or("identity"));
+    const bool identity = fnd::asciiLowercase(headers.get("Content-Encoding").value_or("identity")) == "identity";
+    const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
     if (d.resumedFrom > 0) {
-        // Only the rest of the version kept goes on from the part; the
+        // Only the rest of the version kept goes on from the part: a range
+        // from where the part ends to the end of a whole as long as the one
+        // it began (a server ignoring If-Range sends another file's). The
         // whole (sent again, or another version) replaces it.
-        const std::string from = "bytes " + std::to_string(d.resumedFrom) + "-";
-        const bool rest = status == 206 && headers.get("Content-Range").value_or("").starts_with(from) &&
-                          (!headers.has("ETag") || version == d.version) && encoding == "identity";
+        const auto range = contentRange(headers);
+        const bool rest = head.status == 206 && identity && (!headers.has("ETag") || version == d.version) && range &&
+                          range->first == d.resumedFrom && *range->last + 1 == range->total &&
+                          (d.total == 0 || range->total == d.total);
         if (!rest) {
-            if (status != 200) {
+            if (head.status != 200) {
                 d.again = true; // a part of something else: asked again whole
+                d.why = "a range that does not go on from the part";
                 return false;
             }
             d.resumedFrom = 0;
             d.written = 0;
+            d.total = 0;
             d.start.clear();
             d.sized = false;
+        } else if (d.total == 0) {
+            d.total = range->total;
+            d.keepable = DiskLedger::shared().write(versionFile, versionText(d));
         }
-    } else if (status == 206) {
-        return false; // a part never asked for: no picture
+    } else if (head.status == 206) {
+        d.why = "a part never asked for";
+        return false; // no picture
     }
     if (d.resumedFrom == 0) {
         d.version = version;
-        d.keepable = !version.empty() && encoding == "identity";
-        const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
+        // Parts count bytes of the file itself, never of an encoded form.
+        const auto length = identity ? headers.get("Content-Length") : std::nullopt;
+        d.total = length ? std::strtoull(length->c_str(), nullptr, 10) : 0;
+        d.keepable = !version.empty() && identity;
         if (d.keepable)
-            d.keepable = DiskLedger::shared().write(versionFile, d.version);
+            d.keepable = DiskLedger::shared().write(versionFile, versionText(d));
         else
             DiskLedger::shared().remove(versionFile);
     }
-    const std::uint64_t length = std::strtoull(headers.get("Content-Length").value_or("0").c_str(), nullptr, 10);
-    if (d.resumedFrom + length > kMaxPictureBytes) {
+    if (d.total > kMaxPictureBytes) {
         d.tooLarge = true;
         return false;
     }
@@ -220,7 +351,7 @@ bool answer(Download& d, int status, const net::HeaderList& headers)
     return true;
 }
 
-bool received(PictureDownloads::Id id, int status, const net::HeaderList& headers, std::string_view piece)
+bool received(PictureDownloads::Id id, const net::DownloadHead& head, std::string_view piece)
 {
     auto it = downloads().find(id);
     if (it == downloads().end())
@@ -228,10 +359,11 @@ bool received(PictureDownloads::Id id, int status, const net::HeaderList& header
     Download& d = it->second;
     if (d.cancelled)
         return false;
-    if (!std::exchange(d.answered, true) && !answer(d, status, headers))
+    if (!std::exchange(d.answered, true) && !answer(d, head))
         return false;
-    if (d.status < 200 || d.status > 299)
+    if (!bringsPicture(d.status))
         return false;
+    // The bound holds for the file's own bytes, inflated when they came encoded.
     if (d.written + piece.size() > kMaxPictureBytes) {
         d.tooLarge = true;
         return false;
@@ -241,6 +373,7 @@ bool received(PictureDownloads::Id id, int status, const net::HeaderList& header
         return false;
     }
     d.written += piece.size();
+    d.arrived += piece.size();
     if (d.sized || !d.fetch.header)
         return true;
     d.start.append(piece.substr(0, kHeaderBytes - std::min(kHeaderBytes, d.start.size())));
@@ -264,7 +397,57 @@ bool received(PictureDownloads::Id id, int status, const net::HeaderList& header
     return true;
 }
 
-void ended(PictureDownloads::Id id, int status, const net::HeaderList& headers, std::optional<fnd::Error> error)
+// A 416 naming the part's own size as the whole file's: the part is the
+// whole (its reply's chunks lacked only their end).
+bool partIsWhole(const Download& d, const net::HeaderList& headers)
+{
+    const auto range = contentRange(headers);
+    return range && !range->first && range->total == d.resumedFrom && (d.total == 0 || d.total == d.resumedFrom) &&
+           (!headers.has("ETag") || PictureDownloads::versionOf(headers) == d.version);
+}
+
+// The part is the whole picture: it becomes the file. One whose reply told
+// no length is marked until a decode finds the picture's end.
+void keepWhole(PictureDownloads::Id id, Download& d, bool lengthUntold)
+{
+    const auto part = PictureDownloads::partPath(d.fetch.file);
+    auto& ledger = DiskLedger::shared();
+    if (lengthUntold)
+        ledger.mark(d.fetch.file); // before the file is there: never a file unmarked that should be
+    std::error_code ec;
+    std::filesystem::rename(part, d.fetch.file, ec); // while the lock is held
+    ledger.remove(PictureDownloads::versionPath(d.fetch.file));
+    if (!lengthUntold)
+        ledger.unmark(d.fetch.file);
+    closePart(d);
+    if (ec) {
+        ledger.remove(part);
+        d.why = "the picture could not be kept: " + ec.message();
+        failSoon(id, d, urlFailure(net::kErrorUnknown, d.why));
+        return;
+    }
+    ledger.keep(d.fetch.file, d.written);
+    finish(id, std::nullopt);
+}
+
+// Why a transport failure came, for the log.
+std::string reasonOf(const fnd::Error& error)
+{
+    if (error.domain == net::kURLErrorDomain) {
+        switch (error.code) {
+        case net::kErrorConnectionLost: return "the link dropped";
+        case net::kErrorTimedOut: return "no byte for " + std::to_string(int(PictureDownloads::kStallSeconds)) + " s";
+        case net::kErrorCannotConnect: return "no connection to the host";
+        case net::kErrorCannotFindHost: return "an unknown host";
+        case net::kErrorNotConnected: return "no network";
+        case net::kErrorSecureConnection: return "no secure connection";
+        default: break;
+        }
+    }
+    return error.message;
+}
+
+void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional<fnd::Error> error)
 {
     auto it = downloads().find(id);
     if (it == downloads().end())
@@ -273,56 +456,127 @@ void ended(PictureDownloads::Id id, int status, const net::HeaderList& headers, 
     d.transfer = 0;
     d.inCallback = false;
     // A reply without a body is answered here.
-    if (status != 0 && !d.cancelled && !std::exchange(d.answered, true))
-        answer(d, status, headers);
+    if (head.status != 0 && !d.cancelled && !std::exchange(d.answered, true))
+        answer(d, head);
     if (d.cancelled) {
         stop(d);
         downloads().erase(it);
         pump();
         return;
     }
-    if (d.again || (d.resumedFrom > 0 && d.status == 416)) {
+    if (d.resumedFrom > 0 && d.status == 416) {
+        if (partIsWhole(d, head.headers)) {
+            d.written = d.resumedFrom;
+            keepWhole(id, d, false);
+            return;
+        }
+        d.again = true;
+        d.why = "no range of it";
+    }
+    if (d.again) {
         // Nothing of the part will do: the picture again, whole.
+        fnd::logInfo("a picture's part was of no use (" + d.why + "): asked for whole, " + fnd::redactURL(d.fetch.url));
         d.keepable = false;
         d.written = 0;
         setPartAside(d);
-        d = Download{std::move(d.fetch), std::move(d.host), d.order};
+        restart(d);
         activate(id, d);
         return;
     }
-    const bool whole = !error && d.answered && d.status >= 200 && d.status <= 299 && !d.refused && !d.tooLarge &&
-                       !d.failedWrite;
-    if (!whole) {
+    bool whole = !error && d.answered && bringsPicture(d.status) && !d.refused && !d.tooLarge && !d.failedWrite;
+    // A picture has bytes; a range reply holds to the length it named.
+    if (whole && (d.written == 0 || (d.total > 0 && d.written != d.total))) {
+        whole = false;
+        error = urlFailure(net::kErrorConnectionLost, d.written == 0 ? "an empty reply" : "a reply short of its length");
+    }
+    if (whole) {
+        keepWhole(id, d, head.lengthUntold && d.resumedFrom == 0);
+        return;
+    }
+    const bool linkFailed = error && !d.tooLarge && !d.failedWrite && error->domain == net::kURLErrorDomain &&
+                            error->code == net::kErrorConnectionLost;
+    if (linkFailed && d.arrived == 0 && !d.askedAgain) {
+        // Broken before its body (cut in its header, or empty): that says
+        // nothing of the picture, and a browser asks again at once.
         stop(d);
-        if (d.tooLarge) {
-            fnd::logWarning("a picture larger than " + std::to_string(kMaxPictureBytes >> 20) +
-                            " MiB is not downloaded");
-            error = fnd::Error{"NSURLErrorDomain", -1103,
-                               "the image is larger than " + std::to_string(kMaxPictureBytes >> 20) + " MiB"};
-        } else if (d.failedWrite) {
-            error = urlFailure(net::kErrorUnknown, "the picture could not be written to the disk");
-        } else if (d.answered && (d.status < 200 || d.status > 299)) {
-            error = fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse,
-                               "status " + std::to_string(d.status)};
-        } else if (!error) {
-            error = urlFailure(net::kErrorBadServerResponse, "no reply");
+        restart(d);
+        d.askedAgain = true;
+        activate(id, d);
+        return;
+    }
+    stop(d);
+    if (d.tooLarge) {
+        d.why = "larger than " + std::to_string(kMaxPictureBytes >> 20) + " MiB";
+        error = pictureTooLargeError();
+    } else if (d.failedWrite) {
+        d.why = "it could not be written to the disk";
+        error = urlFailure(net::kErrorUnknown, "the picture could not be written to the disk");
+    } else if (d.answered && !bringsPicture(d.status)) {
+        error = fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse,
+                           "status " + std::to_string(d.status)};
+    } else if (!d.why.empty()) {
+        error = urlFailure(net::kErrorBadServerResponse, d.why);
+    } else if (!error) {
+        error = urlFailure(net::kErrorBadServerResponse, "no reply");
+    }
+    if (d.why.empty())
+        d.why = reasonOf(*error);
+    fnd::logWarning("a picture's download failed (" + d.why + "): " + fnd::redactURL(d.fetch.url));
+    finish(id, std::move(error));
+}
+
+enum class PartLock { Held, Busy, Failed };
+
+// The part open for writing, locked for this program alone: another on the
+// same app home may be writing it. Locked, it must still be the part the
+// name gives: its last writer may have made it the file meanwhile.
+PartLock lockPart(Download& d, const std::filesystem::path& part)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        d.fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+        if (d.fd < 0)
+            return PartLock::Failed;
+        // Where locks are not kept (some network file systems) it goes on
+        // unlocked: a picture refused for that would be worse.
+        if (::flock(d.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            closePart(d);
+            return PartLock::Busy;
         }
-        finish(id, std::move(error));
+        struct stat opened {}, named {};
+        if (::fstat(d.fd, &opened) == 0 && ::stat(part.c_str(), &named) == 0 && opened.st_ino == named.st_ino &&
+            opened.st_dev == named.st_dev)
+            return PartLock::Held;
+        closePart(d);
+    }
+    return PartLock::Busy;
+}
+
+// Another program writes the part: it is looked at again soon, and the
+// picture it keeps serves this one too. Held past a stall's bound, the
+// download fails as a link does, to be asked again.
+void waitForPart(PictureDownloads::Id id, Download& d)
+{
+    if (d.waitedForPart >= PictureDownloads::kStallSeconds) {
+        d.why = "its part is written by another program";
+        failSoon(id, d, urlFailure(net::kErrorTimedOut, d.why));
         return;
     }
-    closePart(d);
-    d.active = false;
-    const auto part = PictureDownloads::partPath(d.fetch.file);
-    std::error_code ec;
-    std::filesystem::rename(part, d.fetch.file, ec);
-    DiskLedger::shared().remove(PictureDownloads::versionPath(d.fetch.file));
-    if (ec) {
-        DiskLedger::shared().remove(part);
-        finish(id, urlFailure(net::kErrorUnknown, "the picture could not be kept: " + ec.message()));
-        return;
-    }
-    DiskLedger::shared().keep(d.fetch.file, d.written);
-    finish(id, std::nullopt);
+    d.partWait = fnd::RunLoop::main().after(PictureDownloads::kLockPollSeconds, [id] {
+        auto it = downloads().find(id);
+        if (it == downloads().end())
+            return;
+        Download& d = it->second;
+        d.partWait = 0;
+        d.waitedForPart += PictureDownloads::kLockPollSeconds;
+        struct stat file {};
+        if (::stat(d.fetch.file.c_str(), &file) == 0 && S_ISREG(file.st_mode)) {
+            d.active = false;
+            DiskLedger::shared().keep(d.fetch.file, static_cast<std::uint64_t>(file.st_size));
+            finish(id, std::nullopt);
+            return;
+        }
+        activate(id, d);
+    });
 }
 
 // Onto the network: from where its part ends, when one was kept with the
@@ -334,31 +588,33 @@ void activate(PictureDownloads::Id id, Download& d)
     const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
     std::error_code ec;
     std::filesystem::create_directories(d.fetch.file.parent_path(), ec);
-    // Being written again: out of the disk's count until it stops.
-    DiskLedger::shared().release(part);
-    d.fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (d.fd < 0) {
-        d.active = false;
-        fnd::RunLoop::main().post([id] { finish(id, urlFailure(net::kErrorUnknown, "the picture's part cannot be written")); });
+    switch (lockPart(d, part)) {
+    case PartLock::Held: break;
+    case PartLock::Busy: waitForPart(id, d); return;
+    case PartLock::Failed:
+        d.why = "its part cannot be written";
+        failSoon(id, d, urlFailure(net::kErrorUnknown, "the picture's part cannot be written"));
         return;
     }
+    // Being written again: out of the disk's count until it stops.
+    DiskLedger::shared().release(part);
     net::Request request;
-    request.url = d.fetch.url;
+    request.url = d.address;
     request.headers.set("Accept", "image/*,*/*;q=0.8");
-    // Parts count bytes of the file itself, never of a compressed form.
+    // Parts count bytes of the file itself: an encoded reply is inflated as
+    // it comes, and none is kept as a part.
     request.headers.set("Accept-Encoding", "identity");
-    const std::uint64_t kept = sizeOf(part);
-    auto version = kept > 0 && kept < kMaxPictureBytes ? fnd::readFileWithin(versionFile, 1024) : std::nullopt;
-    // It goes out as a header's value: only a line of visible text will do.
-    const auto visible = [](const std::string& text) {
-        return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; });
-    };
-    if (version && !version->empty() && visible(*version)) {
+    request.headers.set("User-Agent", net::defaultUserAgent(net::clientIdentity()));
+    struct stat info {};
+    const std::uint64_t kept = ::fstat(d.fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const auto version = kept > 0 && kept < kMaxPictureBytes ? readVersion(versionFile) : std::nullopt;
+    if (version && (version->total == 0 || kept <= version->total)) {
         d.resumedFrom = d.written = kept;
-        d.version = *version;
+        d.version = version->version;
+        d.total = version->total;
         d.keepable = true;
         request.headers.set("Range", "bytes=" + std::to_string(kept) + "-");
-        request.headers.set("If-Range", *version);
+        request.headers.set("If-Range", d.version);
         // Its header is read again from what was kept.
         std::string start(std::min<std::uint64_t>(kept, kHeaderBytes), '\0');
         const ssize_t n = ::pread(d.fd, start.data(), start.size(), 0);
@@ -367,10 +623,9 @@ void activate(PictureDownloads::Id id, Download& d)
     }
     request.stallInterval = PictureDownloads::kStallSeconds;
     d.transfer = net::startDownload(
-        request, {[id](int status, const net::HeaderList& headers,
-                       std::string_view piece) { return received(id, status, headers, piece); },
-                  [id](int status, const net::HeaderList& headers, std::optional<fnd::Error> error) {
-                      ended(id, status, headers, std::move(error));
+        request, {[id](const net::DownloadHead& head, std::string_view piece) { return received(id, head, piece); },
+                  [id](const net::DownloadHead& head, std::optional<fnd::Error> error) {
+                      ended(id, head, std::move(error));
                   }});
 }
 
@@ -403,7 +658,7 @@ void pump()
                     yielding = &other;
             if (yielding) {
                 stop(*yielding);
-                *yielding = Download{std::move(yielding->fetch), std::move(yielding->host), yielding->order};
+                restart(*yielding);
                 --busy;
             }
         }
@@ -415,6 +670,12 @@ void pump()
 }
 
 } // namespace
+
+fnd::Error pictureTooLargeError()
+{
+    return fnd::Error{std::string(net::kURLErrorDomain), -1103,
+                      "the image is larger than " + std::to_string(kMaxPictureBytes >> 20) + " MiB"};
+}
 
 PictureDownloads& PictureDownloads::shared()
 {
@@ -454,7 +715,8 @@ PictureDownloads::Id PictureDownloads::start(PictureFetch fetch)
 {
     static Id lastId = 0;
     const Id id = ++lastId;
-    if (!fetchable(fetch.url)) {
+    std::string address = addressToSend(fetch.url);
+    if (address.empty()) {
         fnd::RunLoop::main().post([done = std::move(fetch.done)] {
             if (done)
                 done(urlFailure(net::kErrorUnsupportedURL, "not an http or https address"));
@@ -462,7 +724,8 @@ PictureDownloads::Id PictureDownloads::start(PictureFetch fetch)
         return id;
     }
     Download d;
-    d.host = hostOf(fetch.url);
+    d.host = hostOf(address);
+    d.address = std::move(address);
     d.fetch = std::move(fetch);
     d.order = id;
     downloads().emplace(id, std::move(d));

@@ -4,11 +4,19 @@
 // application's own HTTP transport: no picture's bytes wait in memory. A
 // reply is whole only when it came as long as it said; anything less (a
 // link dropping, chunks without their end, a stop) stays a part beside the
-// file, with the version the server named it by, and the next download of
-// the picture asks only for the rest (If-Range), in this session or the
-// next. A few run at once a host; the front screen's go first, and one
-// behind a covering screen gives way to the front's when all are busy (cut
-// and asked again for its rest once there is room).
+// file, with the version the server named it by and the whole file's
+// length when a reply told it, and the next download of the picture asks
+// only for the rest (If-Range), in this session or the next: a range that
+// starts where the part ends and reaches the same length goes on from it,
+// anything else brings the picture whole. A reply that breaks before its
+// body is asked again at once, once. One that told no length (its end is
+// the connection's close) cannot be told whole: its file is marked
+// (DiskLedger::mark) until a decode finds the picture's end. One program
+// writes a part at a time: another one on the same app home waits for it.
+// A few run at once a host; the front screen's go first, and one behind a
+// covering screen gives way to the front's when all are busy (cut and asked
+// again for its rest once there is room). Every failure is logged once,
+// with its reason.
 
 #include "platform/foundation/Error.h"
 
@@ -33,8 +41,10 @@ enum class PictureRank { Front, Unknown, Behind };
 // draws it (the download stops).
 enum class PictureHeader { Unknown, Wanted, Refused };
 
-// A picture file larger than editors write is refused as it arrives.
+// A picture file larger than editors write is refused as it arrives, with
+// this failure.
 inline constexpr std::uint64_t kMaxPictureBytes = std::uint64_t{64} << 20;
+fnd::Error pictureTooLargeError();
 // How far into a download its header is looked for: a camera's JPEG gives
 // its size after its thumbnail, within 64 KB.
 inline constexpr std::size_t kHeaderBytes = 128 * 1024;
@@ -63,10 +73,15 @@ public:
     // Downloads under way on the network at most, a host: the connections
     // the transport keeps a host for pictures.
     static constexpr std::size_t kRunningPerHost = 6;
-    // A download without a byte for this long (seconds of real time) fails.
+    // A download without a byte for this long (seconds of real time,
+    // connecting included) fails.
     static constexpr double kStallSeconds = 15;
+    // A part another program writes is looked at again this often (on the
+    // run loop's clock), for as long as a stall is allowed.
+    static constexpr double kLockPollSeconds = 0.5;
 
-    // Where a part goes, and the version its server named it by.
+    // Where a part goes, and the version its server named it by (a line,
+    // then the whole file's length on a second one when a reply told it).
     static std::filesystem::path partPath(const std::filesystem::path& file);
     static std::filesystem::path versionPath(const std::filesystem::path& file);
     // The name a reply gives this version of its picture, good for asking the
