@@ -145,6 +145,8 @@ TEST_F(RequestBodyTest, QueryAndFormEncodings)
     // Default headers reach every built request.
     EXPECT_EQ(get->headers.get("Accept-Language"), "zh-Hans-CN;q=1");
     EXPECT_EQ(get->headers.get("User-Agent"), "plumgrove/1.0.0 (iPhone; iOS 9.3.2; Scale/2.00)");
+    // Pictures, fetched by the platform, name the same client.
+    EXPECT_EQ(net::defaultUserAgent(net::clientIdentity()), get->headers.get("User-Agent"));
 }
 
 TEST_F(RequestBodyTest, CommonParametersReplaceSameKeys)

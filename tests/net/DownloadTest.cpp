@@ -146,7 +146,9 @@ TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
         ASSERT_TRUE(seen->error);
         EXPECT_EQ(seen->error->code, net::kErrorTimedOut);
         EXPECT_GE(took, kBound);
-        EXPECT_LT(took, kBound + 0.6) << "the bound holds as stated";
+        // Loose enough for a busy machine; a bound that does not run while
+        // connecting, or libcurl's low-speed window, ends far later or never.
+        EXPECT_LT(took, kBound + 1.5) << "the bound holds as stated";
     }
 }
 

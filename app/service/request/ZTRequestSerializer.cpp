@@ -23,6 +23,8 @@ ZTRequestSerializer::ZTRequestSerializer()
     identity.screenScale = ui::Screen::main().scale();
     base_.setDefaultHeader("Accept-Language", net::acceptLanguageHeader(identity.preferredLanguages));
     base_.setDefaultHeader("User-Agent", net::defaultUserAgent(identity));
+    // The platform's own requests (pictures) go out as the application too.
+    net::setClientIdentity(std::move(identity));
 }
 
 std::vector<std::string> ZTRequestSerializer::bodyPieces(std::string_view text)
