@@ -1,10 +1,11 @@
 #pragma once
 
 // Pictures made to cost more than their rows: PNGs whose texts or image
-// data inflate far past their size, a PNG of vast sides in a few bytes and
-// a JPEG of thousands of scans, for tests, seeds and benchmarks of what a
-// decode of them holds and takes. Making one costs what it inflates to
-// deflate, never its pixels.
+// data inflate far past their size, a PNG of vast sides in a few bytes, a
+// JPEG of thousands of scans or of thousands of metadata segments and a
+// lossless WebP whose headers are nearly all its bytes, for tests, seeds and
+// benchmarks of what a decode of them holds and takes. Making one costs what
+// it inflates to deflate, never its pixels.
 
 #include "bench/CameraJpeg.h"
 #include "bench/PngPicture.h"
@@ -13,7 +14,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -53,7 +56,163 @@ inline void imageData(std::string& out, const std::string& stream)
     png::chunk(out, "IEND", "");
 }
 
+// Where each marker of `jpeg` after its start lies (its 0xFF), walked by
+// the segments' lengths and through the scans' data up to its end.
+inline std::vector<std::size_t> jpegMarkers(const std::string& jpeg)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(jpeg[i]); };
+    std::vector<std::size_t> markers;
+    for (std::size_t at = 2; at + 3 < jpeg.size();) {
+        const unsigned code = byte(at + 1);
+        if (byte(at) != 0xFF || code == 0 || code == 0xFF || (code >= 0xD0 && code <= 0xD7)) {
+            ++at; // a scan's data
+            continue;
+        }
+        markers.push_back(at);
+        if (code == 0xD9)
+            break;
+        at += 2 + (byte(at + 2) << 8 | byte(at + 3));
+    }
+    return markers;
+}
+
+// Bits written least significant first, as a lossless WebP is read.
+class LowBitsFirst {
+public:
+    void put(std::uint32_t value, int count)
+    {
+        held_ |= std::uint64_t(value & ((std::uint64_t{1} << count) - 1)) << filled_;
+        filled_ += count;
+        for (; filled_ >= 8; filled_ -= 8, held_ >>= 8)
+            out_.push_back(static_cast<char>(held_ & 0xFF));
+    }
+    std::string finish()
+    {
+        if (filled_ > 0)
+            out_.push_back(static_cast<char>(held_));
+        return out_;
+    }
+
+private:
+    std::string out_;
+    std::uint64_t held_ = 0;
+    int filled_ = 0;
+};
+
+// A lossless WebP's prefix code of `symbols`, its first 256 of 8 bits each
+// (any 8 bits are one of them), the rest unused.
+inline void eightBitCode(LowBitsFirst& bits, int symbols)
+{
+    bits.put(0, 1); // not a simple code
+    // The code lengths' own code: lengths 0 and 8 of one bit each, in the
+    // order 17, 18, 0, 1, 2, 3, 4, 5, 16, 6, 7, 8 its lengths are given.
+    bits.put(12 - 4, 4);
+    for (const int length : {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1})
+        bits.put(std::uint32_t(length), 3);
+    bits.put(0, 1); // every symbol's length follows
+    for (int symbol = 0; symbol < symbols; ++symbol)
+        bits.put(symbol < 256 ? 1 : 0, 1);
+}
+
+// A simple prefix code of one symbol, which takes no bits to read.
+inline void oneSymbolCode(LowBitsFirst& bits, unsigned symbol)
+{
+    bits.put(1, 1);
+    bits.put(0, 1);
+    bits.put(symbol > 1 ? 1 : 0, 1);
+    bits.put(symbol, symbol > 1 ? 8 : 1);
+}
+
 } // namespace crafted
+
+// A JPEG's comment (0xFE) or application segment (0xE0 + n) of `bytes`
+// bytes (at most 65533), of text as software writes it.
+inline std::string jpegSegment(unsigned char code, std::size_t bytes)
+{
+    std::string body;
+    while (body.size() < bytes)
+        body += "written by a camera's software, a profile or a note of its maker; ";
+    body.resize(bytes);
+    std::string out;
+    jpeg::marker(out, code, body);
+    return out;
+}
+
+// An Exif segment (APP1) telling a camera's orientation (1 to 8; 5 to 8
+// stand the picture on its side).
+inline std::string exifOrientation(int orientation)
+{
+    const std::string tiff = std::string("MM\0\x2A\0\0\0\x08", 8) + std::string("\0\x01", 2) +
+                             std::string("\x01\x12\0\x03\0\0\0\x01\0", 9) + char(orientation) + std::string(6, '\0');
+    std::string out;
+    jpeg::marker(out, 0xE1, std::string("Exif\0\0", 6) + tiff);
+    return out;
+}
+
+// `jpeg` with `segments` (whole segments, such as jpegSegment's) put after
+// its first segment, before its frame, or (`betweenScans`) before each of
+// its scans but the first and before its end.
+inline std::string jpegWith(const std::string& jpeg, const std::string& segments, bool betweenScans = false)
+{
+    const std::vector<std::size_t> markers = crafted::jpegMarkers(jpeg);
+    std::string out = jpeg;
+    bool firstScan = true;
+    std::vector<std::size_t> places;
+    for (const std::size_t at : markers) {
+        const auto code = static_cast<unsigned char>(jpeg[at + 1]);
+        if (betweenScans && ((code == 0xDA && !firstScan) || code == 0xD9))
+            places.push_back(at);
+        firstScan = firstScan && code != 0xDA;
+    }
+    if (!betweenScans && markers.size() > 1)
+        places.push_back(markers[1]);
+    // From the end, so that the places before stay where they are.
+    for (auto at = places.rbegin(); at != places.rend(); ++at)
+        out.insert(*at, segments);
+    return out;
+}
+
+// A lossless WebP of `width` x `height` black pixels whose colour
+// transform's picture (a pixel for each 4 x 4) is of random values, nearly
+// all its bytes: its headers, which libwebp reads again from their start
+// each time it is given more of them before they are whole, while its
+// pixels take no bits at all.
+inline std::string webpOfLargeHeaders(int width, int height)
+{
+    crafted::LowBitsFirst bits;
+    bits.put(0x2F, 8);
+    bits.put(std::uint32_t(width - 1), 14);
+    bits.put(std::uint32_t(height - 1), 14);
+    bits.put(0, 1); // no alpha
+    bits.put(0, 3); // version
+    bits.put(1, 1); // a transform:
+    bits.put(1, 2); // the colour transform,
+    bits.put(0, 3); // over blocks of 4 x 4
+    bits.put(0, 1); // its picture has no colour cache
+    crafted::eightBitCode(bits, 256 + 24);
+    for (int i = 0; i < 3; ++i)
+        crafted::eightBitCode(bits, 256);
+    crafted::oneSymbolCode(bits, 0);
+    std::uint32_t random = 12345;
+    const long long blocks = (long long)((width + 3) / 4) * ((height + 3) / 4);
+    for (long long i = 0; i < blocks; ++i) {
+        random = random * 1664525u + 1013904223u;
+        bits.put(random, 32);
+    }
+    bits.put(0, 1); // no other transform
+    bits.put(0, 1); // no colour cache
+    bits.put(0, 1); // one prefix code for all the picture
+    for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})
+        crafted::oneSymbolCode(bits, symbol);
+    std::string frame = bits.finish();
+    const std::size_t size = frame.size();
+    if (size % 2 != 0)
+        frame.push_back('\0');
+    const auto le32 = [](std::size_t v) {
+        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    };
+    return "RIFF" + le32(frame.size() + 12) + "WEBPVP8L" + le32(size) + frame;
+}
 
 // An RGBA PNG of `width` x `height`, every pixel clear, whose image data
 // inflates to `inflated` bytes (its rows, 0: exactly), all zeros: past its

@@ -1,7 +1,8 @@
 // Pictures from outside: their size read from their first bytes as a
 // download brings them, and the whole decoded as asked, within its bound,
 // whole, at a share read whole and resampled and at one the row readers
-// reduce into (PNG and WebP read straight into it). A size is told exactly
+// reduce into (PNG and WebP read straight into it), and as a whole picture
+// only (what ends early fails as such). A size is told exactly
 // when it is known, and the decode makes that size. Under the address
 // sanitizer (the fuzzing build, the sanitize preset), what a decode really
 // allocates is counted: at its peak it holds at most what it told it would
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PG_COUNT_ALLOCATIONS 1
@@ -101,17 +103,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is bounded by its bytes.
     const bool svg = bytes.substr(0, 256).find("<svg") != std::string_view::npos ||
                      bytes.substr(0, 256).find("<?xml") != std::string_view::npos;
-    for (const double factor : {1.0, 0.25, 0.1}) {
+    // Whole pictures only, once: what ends early fails as such.
+    for (const auto& [share, asWhole] : {std::pair{1.0, false}, {0.25, false}, {0.1, false}, {0.25, true}}) {
+        const double factor = share;
+        const bool wholeOnly = asWhole;
         if (ui::Image::decodingBytes(bytes, factor) > ui::kAloneDecodeLimitBytes)
             __builtin_trap();
         std::size_t told = 0;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image;
         const long long held = peakOf([&] {
-            image = ui::Image::fromBytes(bytes, 1, factor, &failure, [&](std::size_t peak) {
-                told = peak;
-                return true;
-            });
+            image = ui::Image::fromBytes(
+                bytes, 1, factor, &failure,
+                [&](std::size_t peak) {
+                    told = peak;
+                    return true;
+                },
+                {}, wholeOnly);
         });
         if (told > ui::kAloneDecodeLimitBytes || bool(image) == (failure != ui::DecodeFailure::None))
             __builtin_trap();

@@ -153,7 +153,30 @@ std::unordered_map<std::string, Image>& namedCache()
     return *cache;
 }
 
-bool looksLikeSvg(const QByteArray& bytes) { return bytes.left(256).contains("<svg") || bytes.left(256).contains("<?xml"); }
+// An SVG shows itself within its first bytes.
+constexpr qsizetype kSvgStartBytes = 256;
+
+bool looksLikeSvg(const QByteArray& bytes)
+{
+    return bytes.left(kSvgStartBytes).contains("<svg") || bytes.left(kSvgStartBytes).contains("<?xml");
+}
+
+// A download's first bytes that may still come to show an SVG's start:
+// fewer than it shows within, and nothing but a byte-order mark and blanks
+// before a tag.
+bool mayBeSvgYet(const QByteArray& bytes)
+{
+    if (bytes.size() >= kSvgStartBytes)
+        return false;
+    QByteArrayView text(bytes);
+    const QByteArrayView mark("\xEF\xBB\xBF");
+    if (mark.startsWith(text))
+        return true;
+    if (text.startsWith(mark))
+        text = text.sliced(mark.size());
+    text = text.trimmed();
+    return text.isEmpty() || text.startsWith('<');
+}
 
 // An SVG's own size, in points.
 QSizeF svgPoints(const QSvgRenderer& svg)
@@ -261,46 +284,61 @@ struct RasterPlan {
     DecodeFailure failure = DecodeFailure::None;
     // Qt's reader, or one of ours that reads into any share.
     enum class Reader { Qt, PngRows, Webp } reader = Reader::Qt;
+    detail::PictureHeader::Kind kind = detail::PictureHeader::Kind::Other;
+    bool headerCut = false; // the bytes end within its header
     int mostScans = 0; // a JPEG's, 0 for any other
 };
+
+// The format of Qt's reader of a kind read here: it is given it, so that
+// no reader of another kind is tried on the bytes.
+QByteArray qtFormat(detail::PictureHeader::Kind kind)
+{
+    using Kind = detail::PictureHeader::Kind;
+    switch (kind) {
+    case Kind::Jpeg:
+        return "jpeg";
+    case Kind::Gif:
+        return "gif";
+    case Kind::Bmp:
+        return "bmp";
+    case Kind::Webp:
+        return "webp";
+    case Kind::Png:
+    case Kind::Other:
+        break;
+    }
+    return {};
+}
 
 // The bound a decode's peak is held to: one run alone may hold more.
 enum class Bound { Alone, Ordinary };
 
-// The plan for the reader's picture upright at `factor(longer, shorter)` of
-// its stored sides (below 1 only: never enlarged), each rounded to whole
+// The plan for the picture on `device` upright at `factor(longer, shorter)`
+// of its stored sides (below 1 only: never enlarged), each rounded to whole
 // pixels; with `headroom`, read at twice that where it costs little, so the
 // reader drops only detail finer than the wanted pixels and the one resample
 // to them is the painter's; otherwise as the reader scales it. With
 // `shrink`, a picture too large at that share comes at the largest eighth
 // below it that fits; otherwise one whose peak would pass the bound is
 // refused as too large before anything is decoded.
-// A picture of the kinds read here whose header is broken is none: no
-// reader is run on it.
+// A picture whose header is broken or cut short, or of a kind not read
+// here, is none: no reader is run on it.
 template <class Factor>
-RasterPlan planRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink, Bound bound = Bound::Alone)
+RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shrink, Bound bound = Bound::Alone)
 {
     RasterPlan plan;
-    // Camera pictures are stored sideways with an EXIF orientation: shown upright.
-    reader.setAutoTransform(true);
-    // The header is read before the reader reads past it, and once: Qt's
-    // reader is asked the size only of the kinds not read here.
-    QIODevice* device = reader.device();
+    // The header is read before any reader reads, and once.
     if (device && !device->isOpen())
         device->open(QIODevice::ReadOnly);
     const detail::PictureHeader header =
-        detail::readPictureHeader(device && device->isOpen() ? device->peek(detail::kPictureHeadBytes) : QByteArray());
-    using State = detail::PictureHeader::State;
-    if (header.state == State::Known) {
-        plan.stored = {header.width, header.height};
-    } else if (header.state == State::Malformed && header.kind != detail::PictureHeader::Kind::Other) {
+        device && device->isOpen() ? detail::readPictureHeader(*device) : detail::readPictureHeader(QByteArray());
+    plan.kind = header.kind;
+    if (header.state != detail::PictureHeader::State::Known) {
         plan.failure = DecodeFailure::NotAPicture;
+        plan.headerCut = header.state == detail::PictureHeader::State::Partial;
         return plan;
-    } else {
-        plan.stored = reader.size();
     }
-    if (!plan.stored.isValid() || plan.stored.isEmpty())
-        return plan;
+    plan.stored = {header.width, header.height};
     plan.reader = header.png()    ? RasterPlan::Reader::PngRows
                   : header.webp() ? RasterPlan::Reader::Webp
                                   : RasterPlan::Reader::Qt;
@@ -359,16 +397,17 @@ using DecodeStarting = std::function<bool(std::size_t peakBytes)>;
 // thread (the album's, the pickers') never does.
 enum class Waiting { Wait, Never };
 
-// The reader's picture as planRaster plans it. One that fails to read when
-// its peak came near the bound is taken as refused for its size too, never
-// as damaged. Told by `goOn` to stop, it ends with no picture and no failure
-// (`stopped`).
+// The picture on `device` as planRaster plans it. One that fails to read
+// when its peak came near the bound is taken as refused for its size too,
+// never as damaged. Told by `goOn` to stop, it ends with no picture and no
+// failure (`stopped`). With `wholeOnly`, one whose bytes end before it
+// does fails as ending early.
 template <class Factor>
-RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool shrink = false,
+RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shrink = false,
                       const DecodeStarting& starting = {}, const detail::GoOn& goOn = {},
-                      Waiting waiting = Waiting::Wait)
+                      Waiting waiting = Waiting::Wait, bool wholeOnly = false)
 {
-    RasterPlan plan = planRaster(reader, factor, headroom, shrink);
+    RasterPlan plan = planRaster(&device, factor, headroom, shrink);
     RasterRead out;
     out.stored = plan.stored;
     if (starting && !starting(plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0))
@@ -381,9 +420,9 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
         if (waiting == Waiting::Wait)
             alone.lock();
         else if (!alone.try_lock())
-            plan = planRaster(reader, factor, headroom, shrink, Bound::Ordinary);
+            plan = planRaster(&device, factor, headroom, shrink, Bound::Ordinary);
     }
-    out.failure = plan.failure;
+    out.failure = wholeOnly && plan.headerCut ? DecodeFailure::EndsEarly : plan.failure;
     if (plan.failure == DecodeFailure::TooLarge) {
         const auto mb = [](double bytes) { return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576))); };
         const std::string sides = std::to_string(plan.stored.width()) + " x " + std::to_string(plan.stored.height());
@@ -391,46 +430,51 @@ RasterRead readRaster(QImageReader& reader, Factor factor, bool headroom, bool s
                         (plan.peak > 0 ? "its decode would hold " + mb(plan.peak) + " MB, past its bound of " + mb(plan.limit) + " MB"
                                        : std::string("more pixels than are read here")));
     }
-    if (plan.failure != DecodeFailure::None)
+    if (plan.kind == detail::PictureHeader::Kind::Other && !plan.headerCut)
+        fnd::logWarning("a picture of a kind not read here refused (JPEG, PNG, GIF, WebP, BMP and SVG are)");
+    if (out.failure != DecodeFailure::None)
         return out;
-    QIODevice* device = reader.device();
-    if (!device || !device->isOpen()) {
-        out.failure = DecodeFailure::NotAPicture;
-        return out;
-    }
     if (plan.reader != RasterPlan::Reader::Qt) {
         const bool png = plan.reader == RasterPlan::Reader::PngRows;
         const QSize size = atShare(plan.stored, plan.share);
         std::string problem;
-        out.pixels = png ? detail::readPngRows(*device, size, problem, goOn)
-                         : detail::readWebp(*device, size, problem, goOn);
+        out.pixels = png ? detail::readPngRows(device, size, problem, goOn)
+                         : detail::readWebp(device, size, problem, goOn);
         if (out.pixels.isNull()) {
             out.stopped = problem.empty();
-            if (!out.stopped) {
+            if (out.stopped)
+                return out;
+            out.failure = wholeOnly && problem == detail::kEndsEarly ? DecodeFailure::EndsEarly : DecodeFailure::NotAPicture;
+            if (out.failure == DecodeFailure::NotAPicture)
                 fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
-                out.failure = DecodeFailure::NotAPicture;
-            }
             return out;
         }
     } else {
+        // A GIF's reader shows what it read of one cut short.
+        auto* buffer = qobject_cast<QBuffer*>(&device);
+        if (wholeOnly && plan.kind == detail::PictureHeader::Kind::Gif && buffer && detail::gifEndsEarly(buffer->data())) {
+            out.failure = DecodeFailure::EndsEarly;
+            return out;
+        }
         // Qt's readers are handed the bytes as they ask for them, so that
-        // they stop between a few KB of them, and a JPEG past its scans.
-        // Its kind is told from the whole, where no handler is probed with
-        // the bytes under Qt's lock of its readers.
-        const QByteArray format = reader.format();
-        detail::PictureStream stream(*device, plan.mostScans, goOn);
-        QImageReader streamed(&stream, format);
+        // they stop between a few KB of them, and a JPEG past its scans or
+        // without its metadata.
+        detail::PictureStream stream(device, plan.mostScans, goOn, wholeOnly);
+        QImageReader streamed(&stream, qtFormat(plan.kind));
+        streamed.setAutoDetectImageFormat(false);
         streamed.setAutoTransform(true);
         if (plan.share < 1)
             streamed.setScaledSize(atShare(plan.stored, plan.share));
         out.pixels = streamed.read();
-        if (stream.cut() != detail::PictureStream::Cut::None) {
+        using Cut = detail::PictureStream::Cut;
+        if (stream.cut() != Cut::None) {
             out.pixels = {};
-            out.stopped = stream.cut() == detail::PictureStream::Cut::Stopped;
-            if (!out.stopped) {
+            out.stopped = stream.cut() == Cut::Stopped;
+            if (stream.cut() == Cut::TooManyScans)
                 fnd::logWarning("a JPEG of more than " + std::to_string(plan.mostScans) + " scans refused");
-                out.failure = DecodeFailure::NotAPicture;
-            }
+            out.failure = out.stopped                   ? DecodeFailure::None
+                          : stream.cut() == Cut::EndsEarly ? DecodeFailure::EndsEarly
+                                                           : DecodeFailure::NotAPicture;
             return out;
         }
         if (!out.pixels.isNull() && plan.wanted.isValid() &&
@@ -463,7 +507,7 @@ double svgRasterBytes(const QSvgRenderer& svg, double factor)
 // `factor` below 1: a raster decoded at that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
              double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {},
-             const detail::GoOn& goOn = {})
+             const detail::GoOn& goOn = {}, bool wholeOnly = false)
 {
     if (failure)
         *failure = DecodeFailure::None;
@@ -506,8 +550,8 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QByteArray shared = bytes; // implicitly shared, not copied
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    RasterRead read = readRaster(reader, [factor](double, double) { return factor; }, true, false, starting, goOn);
+    RasterRead read = readRaster(buffer, [factor](double, double) { return factor; }, true, false, starting, goOn,
+                                 Waiting::Wait, wholeOnly);
     if (failure)
         *failure = read.failure;
     if (read.pixels.isNull())
@@ -700,9 +744,9 @@ namespace {
 template <class Factor>
 Image decodedSmaller(const std::filesystem::path& path, double scale, Factor factor, bool fitted = false)
 {
-    QImageReader reader(QString::fromStdString(path.string()));
+    QFile file(QString::fromStdString(path.string()));
     // Album photos go to the pickers as the reader scales them: as quick as it.
-    RasterRead read = readRaster(reader, factor, false, fitted, {}, {}, Waiting::Never);
+    RasterRead read = readRaster(file, factor, false, fitted, {}, {}, Waiting::Never);
     if (read.pixels.isNull()) {
         fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode: "
                                                                              : "image could not be decoded: ") +
@@ -783,7 +827,6 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
                        const std::function<bool(std::size_t peakBytes)>& starting, const std::function<bool()>& goOn,
                        bool wholeOnly)
 {
-    (void)wholeOnly; // not told yet: every reader fills in what is missing
     const QByteArray data = wrapped(bytes);
     bool left = false;
     DecodeStarting told;
@@ -798,7 +841,8 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
             left = left || !goOn();
             return !left;
         };
-    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told, asked);
+    Image image =
+        decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told, asked, wholeOnly);
     if (!image && failure && *failure == DecodeFailure::None && !left)
         *failure = DecodeFailure::NotAPicture;
     return image;
@@ -815,8 +859,7 @@ std::size_t Image::decodingBytes(std::string_view bytes, double factor)
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const RasterPlan plan = planRaster(reader, [factor](double, double) { return factor; }, true, false);
+    const RasterPlan plan = planRaster(&buffer, [factor](double, double) { return factor; }, true, false);
     return plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0;
 }
 
@@ -844,31 +887,17 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
         const QSize px = svgPixels(svg, Screen::main().scale());
         return {static_cast<double>(px.width()), static_cast<double>(px.height())};
     }
-    // The kinds read here never reach Qt's readers, which complain of a
-    // picture cut short.
+    // Read from the header alone: no reader runs on a picture's first bytes.
     using State = detail::PictureHeader::State;
-    const detail::PictureHeader header = detail::readPictureHeader(
-        wrapped(bytes.substr(0, static_cast<std::size_t>(detail::kPictureHeadBytes))));
-    if (header.kind != detail::PictureHeader::Kind::Other || header.state == State::Partial) {
-        told = header.state;
-        if (header.state != State::Known)
-            return {};
-        const double w = header.width, h = header.height;
-        return header.turned ? Size{h, w} : Size{w, h};
-    }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    QSize px = reader.size();
-    if (!px.isValid() || px.isEmpty()) {
-        told = HeaderState::Partial;
+    const detail::PictureHeader header = detail::readPictureHeader(buffer);
+    // Of the other kinds only an SVG is read, once its start shows.
+    told = header.kind == detail::PictureHeader::Kind::Other && mayBeSvgYet(data) ? State::Partial : header.state;
+    if (told != State::Known)
         return {};
-    }
-    // A camera picture stored sideways is decoded upright.
-    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
-        px.transpose();
-    return {static_cast<double>(px.width()), static_cast<double>(px.height())};
+    const double w = header.width, h = header.height;
+    return header.turned ? Size{h, w} : Size{w, h};
 }
 
 Image Image::fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale)
@@ -884,7 +913,12 @@ Image Image::animatedGIF(const std::vector<std::uint8_t>& bytes, double scale)
     QByteArray data(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Any other picture is read as any other, once: no reader of another
+    // kind is tried on it.
+    if (detail::readPictureHeader(buffer).kind != detail::PictureHeader::Kind::Gif)
+        return fromData(bytes, scale);
+    QImageReader reader(&buffer, "gif");
+    reader.setAutoDetectImageFormat(false);
     std::vector<Image> frames;
     double duration = 0;
     for (;;) {

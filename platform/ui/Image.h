@@ -65,7 +65,10 @@ public:
     // The same with its shorter side at least `shortestPixels` pixels (never
     // enlarged), for a square cut from its middle.
     static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
-    // PNG, JPEG, GIF (first frame; see animatedGIF), WebP or SVG bytes. Null when
+    // PNG, JPEG, GIF (first frame; see animatedGIF), WebP, BMP or SVG bytes:
+    // any other kind is refused unread, a logged line saying so. A JPEG's
+    // comments, colour profiles and application segments (but JFIF's,
+    // Adobe's and the first Exif) are never read, however many. Null when
     // undecodable (`failure` tells why). A raster with `factor` below 1 is
     // decoded at that share of its pixels, each side rounded to whole pixels,
     // so a picture drawn small never takes its full size in memory; its size
@@ -86,11 +89,12 @@ public:
     // the picture undecoded (null, failure None). Not told when nothing is
     // decoded. A raster's decode asks `goOn` (when given) between its rows
     // every few tens of thousands of pixels, a JPEG's and other kinds' every
-    // few KB of their bytes (between scans too), a WebP's every 16 KB:
-    // false ends it there, null, failure None. With `wholeOnly`, bytes that
-    // end before the picture's own end (a reply of unknown length cut short)
-    // give no image, failure EndsEarly, where a reader would have filled in
-    // what is missing.
+    // few KB of their bytes (between scans too), a WebP's every 16 KB once
+    // its rows come: false ends it there, null, failure None. With
+    // `wholeOnly`, bytes that end before the picture's own end (a reply of
+    // unknown length cut short) give no image, failure EndsEarly, where a
+    // reader would have filled in what is missing (a JPEG's end marker, a
+    // PNG's or a WebP's rows, a GIF's trailer).
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                            const std::function<bool(std::size_t peakBytes)>& starting,
                            const std::function<bool()>& goOn = {}, bool wholeOnly = false);
@@ -98,13 +102,15 @@ public:
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
     // header alone (nothing is decoded; `bytes` may be a picture's first
-    // bytes only); 0 x 0 when the header tells none, `state` saying why.
+    // bytes only); 0 x 0 when the header tells none, `state` saying why: a
+    // kind not read here is Malformed once its first bytes show it.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);
     static Size pixelSizeOfBytes(std::string_view bytes, HeaderState* state = nullptr);
     // The most memory fromData holds at once decoding `bytes` with `factor`
     // (what the reader keeps beside the pixels it reads and makes), read
     // from their header alone; 0 when it would refuse them or they tell none.
     static std::size_t decodingBytes(std::string_view bytes, double factor = 1);
+    // A GIF's frames (one alone: a still); any other bytes as fromData.
     static Image animatedGIF(const std::vector<std::uint8_t>& bytes, double scale = 1);
     // A copy of 32-bit pixels in the machine's byte order as 0xAARRGGBB words,
     // premultiplied, `bytesPerLine` apart (decoded video frames). Null when

@@ -230,6 +230,11 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
     topDown.replace(22, 4, reinterpret_cast<const char*>(&minus20), 4);
     const std::size_t sof = jpeg.find("\xFF\xC0");
     ASSERT_NE(sof, std::string::npos);
+    // Its turn among the TIFF header's own bytes, where Qt's reader never looks.
+    const std::string turnInItsHeader =
+        jpeg.substr(0, 2) +
+        std::string("\xFF\xE1\x00\x26" "Exif\0\0" "MM\0\x2A\0\0\0\0" "\0\0\0\0\0\0" "\x01\x12\0\x03\0\0\0\x01\0\x06\0\0" "\0\0\0\0", 40) +
+        jpeg.substr(2);
 
     using S = HeaderState;
     struct Case {
@@ -242,6 +247,7 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
     const Case cases[] = {
         {"jpeg", jpeg, S::Known, {40, 20}, true},
         {"jpeg turned by its camera", turned, S::Known, {20, 40}, true},
+        {"jpeg of a turn within its Exif header", turnInItsHeader, S::Known, {40, 20}, true},
         {"jpeg up to its frame", jpeg.substr(0, sof + 10), S::Known, {40, 20}},
         {"jpeg cut in its frame", jpeg.substr(0, sof + 6), S::Partial, {}},
         {"jpeg's first byte", jpeg.substr(0, 1), S::Partial, {}},
@@ -262,7 +268,8 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
         {"bmp cut in its header", bmp.substr(0, 20), S::Partial, {}},
         {"bmp of no width", patched(bmp, 18, std::string(4, '\0')), S::Malformed, {}},
         {"nothing yet", "", S::Partial, {}},
-        {"no picture", "no picture at all, only words", S::Partial, {}},
+        {"an SVG's first bytes", "\xEF\xBB\xBF <sv", S::Partial, {}},
+        {"no picture", "no picture at all, only words", S::Malformed, {}},
     };
     // Qt's messages and what its readers' libraries print themselves.
     std::vector<std::string> complaints;

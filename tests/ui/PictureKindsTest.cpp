@@ -6,6 +6,7 @@
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/Image.h"
+#include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
 #include "platform/ui/internal/QtBridge.h"
 
@@ -13,7 +14,10 @@
 #include "platform/foundation/Log.h"
 
 #include <QtCore/QBuffer>
+#include <QtGui/QColorSpace>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
+#include <QtGui/QImageWriter>
 
 #include <algorithm>
 #include <array>
@@ -534,6 +538,312 @@ TEST_F(PictureKinds, TheMainThreadsDecodesNeverWaitForOneRunAlone)
     EXPECT_FALSE(largeThen);
     EXPECT_EQ(smallThen.pixelSize(), Size(267, 200));
     EXPECT_EQ(Image::contentsOfFileCovering(largeFile, 200, 1).pixelSize(), Size(267, 200));
+}
+
+} // namespace
+
+namespace {
+
+// A photo's worth of detail: noise over gradients, every block different.
+QImage photoOf(int width, int height)
+{
+    QImage photo(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const auto p = noise(x, y);
+            photo.setPixel(x, y, qRgb(int(p[0] / 4 + x % 192), int(p[1] / 4 + y % 192), int(p[2] / 2)));
+        }
+    return photo;
+}
+
+std::string written(const QImage& picture, const char* format, bool progressive = false)
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(picture);
+    return out.toStdString();
+}
+
+// A colour profile as cameras split one over APP2 segments, each its part
+// of the whole.
+std::string profileSegments(const QByteArray& profile, int parts)
+{
+    std::string out;
+    const qsizetype share = (profile.size() + parts - 1) / parts;
+    for (int i = 0; i < parts; ++i)
+        bench::jpeg::marker(out, 0xE2,
+                            std::string("ICC_PROFILE\0", 12) + char(i + 1) + char(parts) +
+                                profile.mid(i * share, share).toStdString());
+    return out;
+}
+
+std::string repeated(const std::string& segment, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+        out += segment;
+    return out;
+}
+
+// A JPEG's comments, colour profiles and application segments, however many
+// and wherever they lie, never reach Qt's reader, which would keep them
+// all and turn them into text: the picture is the same as without them,
+// upright by its first Exif segment, planned from its frame however far
+// the metadata pushes it, and read into no text and no colour space.
+TEST_F(PictureKinds, AJpegsMetadataIsNeverReadAndChangesNothingDrawn)
+{
+    const QImage photo = photoOf(320, 240);
+    const std::string baseline = written(photo, "jpeg"), progressive = written(photo, "jpeg", true);
+    const std::string turned = baseline.substr(0, 2) + bench::exifOrientation(6) + baseline.substr(2);
+    // The first Exif segment stands it on its side; later ones would not.
+    const std::string laterExif = repeated(bench::exifOrientation(1), 30) + repeated(bench::exifOrientation(8), 30);
+    std::string everyApp;
+    for (unsigned char code = 0xE2; code <= 0xEF; ++code)
+        everyApp += code == 0xEE ? "" : bench::jpegSegment(code, 3000);
+    const QByteArray profile = QColorSpace(QColorSpace::SRgb).iccProfile();
+    ASSERT_FALSE(profile.isEmpty());
+    struct Case {
+        const char* name;
+        const std::string& plain;
+        std::string crafted;
+    };
+    const Case cases[] = {
+        {"300 comments of 2 KB before its frame", baseline,
+         bench::jpegWith(baseline, repeated(bench::jpegSegment(0xFE, 2000), 300))},
+        {"a colour profile and 300 APP2 segments of 2 KB", baseline,
+         bench::jpegWith(baseline, profileSegments(profile, 3) + repeated(bench::jpegSegment(0xE2, 2000), 300))},
+        {"every application segment but JFIF's and Adobe's", baseline, bench::jpegWith(baseline, everyApp)},
+        {"Exif segments after the first", turned, bench::jpegWith(turned, laterExif)},
+        {"comments and profiles before each scan and its end", progressive,
+         bench::jpegWith(progressive, repeated(bench::jpegSegment(0xFE, 1000) + bench::jpegSegment(0xE2, 1000), 20),
+                         true)},
+        {"comments and a profile pushing a progressive frame past 256 KB", progressive,
+         bench::jpegWith(progressive, repeated(bench::jpegSegment(0xFE, 2000), 150) + profileSegments(profile, 1))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.crafted.size(), c.plain.size());
+        HeaderState state = HeaderState::Partial;
+        const Size size = Image::pixelSizeOfBytes(c.plain);
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.crafted, &state), size);
+        EXPECT_EQ(state, HeaderState::Known);
+        for (const double factor : {1.0, 0.5}) {
+            EXPECT_GT(Image::decodingBytes(c.crafted, factor), 0u);
+            EXPECT_EQ(Image::decodingBytes(c.crafted, factor), Image::decodingBytes(c.plain, factor));
+            DecodeFailure failure = DecodeFailure::TooLarge;
+            const Image image = Image::fromBytes(c.crafted, 1, factor, &failure);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(failure, DecodeFailure::None);
+            EXPECT_TRUE(detail::qimage(image) == detail::qimage(Image::fromBytes(c.plain, 1, factor)));
+            EXPECT_TRUE(detail::qimage(image).text().isEmpty());
+            EXPECT_FALSE(detail::qimage(image).colorSpace().isValid());
+        }
+    }
+    EXPECT_EQ(Image::pixelSizeOfBytes(turned), Size(240, 320));
+    // A download's first bytes within the metadata tell no size yet.
+    HeaderState state = HeaderState::Known;
+    EXPECT_EQ(Image::pixelSizeOfBytes(std::string_view(cases[0].crafted).substr(0, 300 << 10), &state), Size());
+    EXPECT_EQ(state, HeaderState::Partial);
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// However its bytes come (one at a time, a few, a reader's 4 KB), a JPEG's
+// walk hands on exactly the picture without its metadata, the rest of a
+// segment left out skipped unread.
+TEST_F(PictureKinds, AJpegsMetadataIsLeftOutWhateverReadsItsBytesComeIn)
+{
+    const std::string progressive = written(photoOf(64, 48), "jpeg", true);
+    const std::string turned = progressive.substr(0, 2) + bench::exifOrientation(6) + progressive.substr(2);
+    const std::string metadata = bench::jpegSegment(0xFE, 300) + bench::exifOrientation(1) + bench::jpegSegment(0xE2, 5);
+    const std::string crafted = bench::jpegWith(bench::jpegWith(turned, metadata), metadata, true);
+    for (const std::size_t piece : {1, 2, 3, 7, 4096}) {
+        SCOPED_TRACE(piece);
+        detail::JpegSegments segments;
+        QByteArray out;
+        for (std::size_t at = 0; at < crafted.size();) {
+            if (const auto skip = std::size_t(segments.skipping()); skip > 0) {
+                segments.skip(qint64(std::min(skip, crafted.size() - at)));
+                at += std::min(skip, crafted.size() - at);
+                continue;
+            }
+            const std::size_t given = std::min(piece, crafted.size() - at);
+            segments.feed(crafted.data() + at, qint64(given), 1000, out);
+            at += given;
+        }
+        EXPECT_TRUE(out.toStdString() == turned);
+        EXPECT_TRUE(segments.ended());
+        EXPECT_GT(segments.scans(), 1);
+    }
+}
+
+std::string be32(std::uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
+
+// Kinds members do not post, which Qt's plugins would read, each its own
+// cost without a plan (a 5000 x 5000 MNG in a hundred bytes), are refused
+// at their first bytes: no size, no plan, no picture, one line saying so,
+// and no reader of theirs asked, by bytes or by file.
+TEST_F(PictureKinds, KindsMembersDoNotPostAreRefusedAtTheirFirstBytes)
+{
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    std::string mng = "\x8AMNG\r\n\x1A\n";
+    bench::png::chunk(mng, "MHDR", be32(5000) + be32(5000) + std::string(20, '\0'));
+    bench::png::chunk(mng, "MEND", "");
+    const std::string tga = std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x28\0\x1E\0\x18\x20", 18) + std::string(40 * 30 * 3, '\x80');
+    const std::string tiff = written(small, "tiff");
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"an MNG of 5000 x 5000", mng},
+        {"a TIFF", tiff},
+        {"a TGA", tga},
+        {"a TGA cut in its header", tga.substr(0, 5)},
+        {"a PBM", written(small, "pbm")},
+        {"an icon", written(small, "ico")},
+        {"an XPM", written(small, "xpm")},
+        {"a RIFF of no WebP", std::string("RIFF\x24\0\0\0AVI LIST", 16) + std::string(32, '\0')},
+    };
+    std::vector<std::string> complaints;
+    static std::vector<std::string>* heard = nullptr;
+    heard = &complaints;
+    const QtMessageHandler before = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext&, const QString& message) { heard->push_back(message.toStdString()); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_GT(c.bytes.size(), 4u);
+        HeaderState state = HeaderState::Known;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size());
+        EXPECT_EQ(state, HeaderState::Malformed);
+        EXPECT_EQ(Image::decodingBytes(c.bytes), 0u);
+        log->clear();
+        DecodeFailure failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(c.bytes, 1, 0.5, &failure));
+        EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+        const auto lines = log->lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("a picture of a kind not read here refused"), std::string::npos) << lines[0];
+        EXPECT_FALSE(Image::animatedGIF({c.bytes.begin(), c.bytes.end()}));
+    }
+    const auto album = home() / "album.tif";
+    ASSERT_TRUE(fnd::writeFileAtomically(album, tiff));
+    EXPECT_FALSE(Image::contentsOfFile(album));
+    EXPECT_FALSE(Image::contentsOfFileCovering(album, 20, 1));
+    qInstallMessageHandler(before);
+    EXPECT_TRUE(complaints.empty()) << complaints.front();
+    log->clear();
+}
+
+// A lossless WebP's headers are read again from their start each time
+// libwebp is given more of them: until its rows come, what it is given
+// doubles, so one whose headers are most of its bytes is given them in a
+// few shares, not in one of 16 KB each.
+TEST_F(PictureKinds, ALosslessWebpsHeadersAreGivenInDoublingShares)
+{
+    const std::string webp = bench::webpOfLargeHeaders(2048, 2048);
+    ASSERT_GT(webp.size(), 1000000u);
+    int asked = 0;
+    DecodeFailure failure = DecodeFailure::TooLarge;
+    const Image image = Image::fromBytes(webp, 1, 0.25, &failure, {}, [&] { return ++asked > 0; });
+    ASSERT_TRUE(image);
+    EXPECT_EQ(failure, DecodeFailure::None);
+    EXPECT_EQ(image.pixelSize(), Size(512, 512));
+    EXPECT_EQ(image.pixel(100, 100), Color::black());
+    EXPECT_LE(asked, 8); // 16 KB, 32 KB... 1 MB
+}
+
+// A JPEG's reader told to stop, or past its scans, or (whole pictures only)
+// at bytes that end before the picture does, ends at once: libjpeg is
+// handed a marker it refuses, where the bytes' end would have it fill in
+// what is missing and make pixels of every scan it read, a camera photo's
+// size in time.
+TEST_F(PictureKinds, AJpegsReaderCutShortMakesNoPixelsOfWhatItRead)
+{
+    const std::string progressive = written(photoOf(800, 600), "jpeg", true);
+    using Cut = detail::PictureStream::Cut;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int goesOn; // asks answered yes
+        bool wholeOnly;
+        Cut cut;
+    };
+    const Case cases[] = {
+        {"a progressive JPEG told to stop", progressive, 5, false, Cut::Stopped},
+        {"one past its scans", bench::jpegOfScans(64, 48, 1000), 1000, false, Cut::TooManyScans},
+        {"one cut short, whole pictures only", progressive.substr(0, progressive.size() / 2), 1000, true,
+         Cut::EndsEarly},
+        {"one cut short", progressive.substr(0, progressive.size() / 2), 1000, false, Cut::None},
+        {"one whole, whole pictures only", progressive, 1000, true, Cut::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray data = QByteArray::fromStdString(c.bytes);
+        QBuffer source(&data);
+        source.open(QIODevice::ReadOnly);
+        int asked = 0;
+        const detail::GoOn goOn = [&] { return ++asked <= c.goesOn; };
+        detail::PictureStream stream(source, 1000, goOn, c.wholeOnly);
+        QImageReader reader(&stream, "jpeg");
+        reader.setAutoDetectImageFormat(false);
+        const QImage read = reader.read();
+        EXPECT_EQ(stream.cut(), c.cut);
+        EXPECT_EQ(read.isNull(), c.cut != Cut::None);
+        EXPECT_LE(asked, c.goesOn + 1);
+    }
+}
+
+// Asked for whole pictures only, bytes that end before the picture does
+// (a reply without a length cut short) give no picture and fail as ending
+// early, where a JPEG's or a GIF's reader would show what came; whole
+// ones show, and the same bytes asked otherwise are as they were.
+TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
+{
+    const QImage photo = photoOf(160, 120);
+    const std::string baseline = written(photo, "jpeg"), progressive = written(photo, "jpeg", true);
+    const std::string png = bench::pngPicture(160, 120, {6, 8}, noise), webp = webpOf(photo, 80);
+    // Two 1 x 1 frames on a 1 x 1 screen.
+    const std::string gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, char(0x80), 0, 0, char(0xFF), 0, 0, 0, 0,
+                             char(0xFF), 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+                             0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+    const std::size_t frame = baseline.find("\xFF\xC0");
+    struct Case {
+        const char* name;
+        std::string whole, cut;
+        DecodeFailure otherwise; // the cut bytes asked as any
+    };
+    const Case cases[] = {
+        {"a JPEG cut in its scan", baseline, baseline.substr(0, baseline.size() * 2 / 3), DecodeFailure::None},
+        {"a JPEG one byte short", baseline, baseline.substr(0, baseline.size() - 1), DecodeFailure::None},
+        {"a JPEG cut in its frame", baseline, baseline.substr(0, frame + 6), DecodeFailure::NotAPicture},
+        {"a progressive JPEG cut in its scans", progressive, progressive.substr(0, progressive.size() / 2),
+         DecodeFailure::None},
+        {"a JPEG with bytes after its end", baseline + std::string(100, '\0'), baseline.substr(0, baseline.size() / 2),
+         DecodeFailure::None},
+        {"a PNG cut in its rows", png, png.substr(0, png.size() / 2), DecodeFailure::NotAPicture},
+        {"a WebP cut in its rows", webp, webp.substr(0, webp.size() / 2), DecodeFailure::NotAPicture},
+        {"a GIF without its trailer", gif, gif.substr(0, gif.size() - 1), DecodeFailure::None},
+        {"a GIF cut in its second frame", gif, gif.substr(0, gif.size() - 6), DecodeFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        EXPECT_TRUE(Image::fromBytes(c.whole, 1, 1, &failure, {}, {}, true));
+        EXPECT_EQ(failure, DecodeFailure::None);
+        log->clear();
+        failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(c.cut, 1, 1, &failure, {}, {}, true));
+        EXPECT_EQ(failure, DecodeFailure::EndsEarly);
+        EXPECT_TRUE(log->lines().empty());
+        failure = DecodeFailure::TooLarge;
+        EXPECT_EQ(bool(Image::fromBytes(c.cut, 1, 1, &failure, {}, {})), c.otherwise == DecodeFailure::None);
+        EXPECT_EQ(failure, c.otherwise);
+    }
+    log->clear();
 }
 
 } // namespace

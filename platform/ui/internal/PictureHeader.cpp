@@ -1,5 +1,7 @@
 #include "platform/ui/internal/PictureHeader.h"
 
+#include <QtCore/QBuffer>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -61,8 +63,9 @@ bool exifTurned(const QByteArray& b, qsizetype at, qsizetype size)
         return false;
     const auto u16 = [&](qsizetype i) { return little ? le16(b, i) : be16(b, i); };
     const auto u32 = [&](qsizetype i) { return little ? le32(b, i) : be32(b, i); };
+    // Qt's reader takes the entries from past the TIFF header's 8 bytes only.
     const std::uint32_t ifd = u32(tiff + 4);
-    if (ifd > std::uint32_t(end - tiff) || tiff + qsizetype(ifd) + 2 > end)
+    if (ifd < 8 || ifd > std::uint32_t(end - tiff) || tiff + qsizetype(ifd) + 2 > end)
         return false;
     const qsizetype entries = tiff + qsizetype(ifd) + 2;
     const unsigned count = u16(entries - 2);
@@ -194,7 +197,6 @@ PictureHeader bmp(const QByteArray& b)
     const std::uint32_t info = le32(b, 14);
     const bool old = info == 12;
     if (!old && info != 40 && info != 52 && info != 56 && info != 64 && info != 108 && info != 124) {
-        out.kind = PictureHeader::Kind::Other; // left to Qt's reader
         out.state = State::Malformed;
         return out;
     }
@@ -214,7 +216,7 @@ PictureHeader webp(const QByteArray& b)
     PictureHeader out;
     out.kind = PictureHeader::Kind::Webp;
     if (b.size() >= 12 && b.mid(8, 4) != "WEBP") {
-        out.kind = PictureHeader::Kind::Other; // another RIFF, left to Qt's readers
+        out.kind = PictureHeader::Kind::Other; // another RIFF
         out.state = State::Malformed;
         return out;
     }
@@ -325,98 +327,282 @@ int PictureHeader::mostScans() const
     return static_cast<int>(std::clamp(kMostScannedPixels / pixels, double(kFewestScanLimit), double(kMostScanLimit)));
 }
 
-qint64 JpegScans::feed(const char* bytes, qint64 count, int most)
+void JpegSegments::marker(unsigned code, QByteArray& out)
 {
-    const auto* start = reinterpret_cast<const unsigned char*>(bytes);
-    const auto* at = start;
+    const bool reader = keep_ == Keep::Reader;
+    if (code == 0x00) {
+        // Outside a scan libjpeg skips it as any byte between segments.
+        if (reader)
+            out.append("\xFF\x00", 2);
+        state_ = State::Between;
+        return;
+    }
+    if (code == 0x01 || (code >= 0xD0 && code <= 0xD9)) {
+        // Markers without a length: the head keeps the start and the end.
+        if (reader || code >= 0xD8)
+            out.append('\xFF').append(char(code));
+        state_ = code == 0xD9 ? State::Ended : State::Between;
+        headed_ = headed_ || (!reader && code == 0xD9);
+        return;
+    }
+    if (code == 0xDA && ++scans_ > most_) {
+        past_ = true;
+        return;
+    }
+    const bool frame = code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC;
+    if (reader)
+        kept_ = code != 0xFE && !(code >= 0xE1 && code <= 0xEF && code != 0xEE && (code != 0xE1 || app1Seen_));
+    else
+        kept_ = code == 0xDA || (frame && !frameSeen_) || (code == 0xE1 && !app1Seen_);
+    app1Seen_ = app1Seen_ || code == 0xE1;
+    frameSeen_ = frameSeen_ || frame;
+    if (kept_)
+        out.append('\xFF').append(char(code));
+    marker_ = code;
+    state_ = State::LengthHigh;
+}
+
+void JpegSegments::feed(const char* bytes, qint64 count, int most, QByteArray& out)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes);
     const auto* end = at + count;
-    while (at < end && scans_ <= most) {
+    const auto append = [&](const unsigned char* from, qint64 n) { out.append(reinterpret_cast<const char*>(from), n); };
+    // The end of a segment: a scan's data follows its header.
+    const auto ended = [&] {
+        state_ = marker_ == 0xDA ? State::Entropy : State::Between;
+        headed_ = headed_ || (keep_ == Keep::Head && marker_ == 0xDA);
+    };
+    const bool reader = keep_ == Keep::Reader;
+    most_ = most;
+    while (at < end && !past_ && !headed_) {
         switch (state_) {
         case State::Between:
-            // What lies between segments is skipped up to the next marker.
-            if (const void* ff = std::memchr(at, 0xFF, std::size_t(end - at))) {
-                at = static_cast<const unsigned char*>(ff) + 1;
-                state_ = State::Marker;
-            } else {
-                at = end;
-            }
+        case State::Entropy: {
+            // What lies between segments is skipped by libjpeg up to the
+            // next marker; a scan's data runs up to one.
+            const void* ff = std::memchr(at, 0xFF, std::size_t(end - at));
+            const auto* to = ff ? static_cast<const unsigned char*>(ff) : end;
+            if (reader)
+                append(at, to - at);
+            at = ff ? to + 1 : end;
+            if (ff)
+                state_ = state_ == State::Entropy ? State::EntropyMarker : State::Marker;
             break;
+        }
         case State::Marker:
         case State::EntropyMarker: {
             const unsigned byte = *at++;
-            const bool entropy = state_ == State::EntropyMarker;
             if (byte == 0xFF)
                 break; // fill
-            if (entropy && (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7))) {
-                state_ = State::Entropy; // a stuffed byte or a restart
-            } else if (byte == 0x01 || byte == 0xD8 || byte == 0xD9 || (byte >= 0xD0 && byte <= 0xD7)) {
-                state_ = State::Between; // markers without a length
-            } else {
-                marker_ = byte;
-                scans_ += byte == 0xDA ? 1 : 0;
-                state_ = State::LengthHigh;
+            if (state_ == State::EntropyMarker && (byte == 0x00 || (byte >= 0xD0 && byte <= 0xD7))) {
+                // A stuffed byte or a restart, within the scan's data.
+                out.append('\xFF').append(char(byte));
+                state_ = State::Entropy;
+                break;
             }
+            marker(byte, out);
             break;
         }
         case State::LengthHigh:
-            left_ = qint64(*at++) << 8;
-            state_ = State::LengthLow;
-            break;
-        case State::LengthLow:
-            left_ = (left_ | *at++) - 2;
-            state_ = State::Segment;
-            break;
-        case State::Segment: {
-            const qint64 skipped = std::min<qint64>(std::max<qint64>(left_, 0), end - at);
-            at += skipped;
-            left_ -= skipped;
-            if (left_ <= 0)
-                state_ = marker_ == 0xDA ? State::Entropy : State::Between;
+        case State::LengthLow: {
+            const bool high = state_ == State::LengthHigh;
+            left_ = high ? qint64(*at) << 8 : std::max<qint64>(0, (left_ | *at) - 2);
+            if (kept_)
+                out.append(char(*at));
+            ++at;
+            state_ = high ? State::LengthLow : State::Segment;
+            if (!high && left_ == 0)
+                ended();
             break;
         }
-        case State::Entropy:
-            if (const void* ff = std::memchr(at, 0xFF, std::size_t(end - at))) {
-                at = static_cast<const unsigned char*>(ff) + 1;
-                state_ = State::EntropyMarker;
-            } else {
-                at = end;
-            }
+        case State::Segment: {
+            const qint64 n = std::min<qint64>(left_, end - at);
+            if (kept_)
+                append(at, n);
+            at += n;
+            left_ -= n;
+            if (left_ == 0)
+                ended();
+            break;
+        }
+        case State::Ended:
+            // libjpeg reads no further: whatever follows goes as it is.
+            if (reader)
+                append(at, end - at);
+            at = end;
             break;
         }
     }
-    return at - start;
 }
 
-PictureStream::PictureStream(QIODevice& source, int mostScans, const GoOn& goOn)
-    : source_(source), mostScans_(mostScans), goOn_(goOn)
+void JpegSegments::skip(qint64 count)
+{
+    if (skipping() == 0)
+        return;
+    left_ -= std::min(count, left_);
+    if (left_ == 0)
+        state_ = State::Between; // no scan's header is left out
+}
+
+qint64 JpegSegments::inSegment() const
+{
+    if (!kept_)
+        return 0;
+    switch (state_) {
+    case State::LengthHigh:
+        return 2;
+    case State::LengthLow:
+        return 1;
+    case State::Segment:
+        return left_;
+    default:
+        return 0;
+    }
+}
+
+namespace picture_header {
+
+// Bytes read from a source at a time while its segments are walked.
+constexpr qint64 kWalkBytes = 16 << 10;
+
+// The rest of a segment left out, skipped on `source` unread.
+void skipOn(QIODevice& source, JpegSegments& segments)
+{
+    if (const qint64 skip = segments.skipping(); skip > 0) {
+        const qint64 to = std::min(source.size(), source.pos() + skip);
+        segments.skip(to - source.pos());
+        source.seek(to);
+    }
+}
+
+} // namespace picture_header
+
+PictureHeader readPictureHeader(QIODevice& device)
+{
+    // Bytes in memory are read where they are.
+    auto* buffer = qobject_cast<QBuffer*>(&device);
+    const QByteArray all = buffer ? buffer->data() : QByteArray();
+    device.seek(0);
+    if (device.peek(2) != QByteArrayLiteral("\xFF\xD8"))
+        return readPictureHeader(buffer ? QByteArray::fromRawData(all.constData(), std::min(all.size(), kPictureHeadBytes))
+                                        : device.peek(kPictureHeadBytes));
+    JpegSegments segments(JpegSegments::Keep::Head);
+    QByteArray head;
+    if (buffer) {
+        segments.feed(all.constData(), all.size(), std::numeric_limits<int>::max(), head);
+        return readPictureHeader(head);
+    }
+    QByteArray chunk(picture_header::kWalkBytes, Qt::Uninitialized);
+    while (!segments.headed() && head.size() < kPictureHeadBytes) {
+        picture_header::skipOn(device, segments);
+        const qint64 read = device.read(chunk.data(), chunk.size());
+        if (read <= 0)
+            break;
+        segments.feed(chunk.constData(), read, std::numeric_limits<int>::max(), head);
+    }
+    device.seek(0);
+    return readPictureHeader(head);
+}
+
+bool gifEndsEarly(const QByteArray& b)
+{
+    using picture_header::byteAt;
+    if (b.size() < 13)
+        return true;
+    const unsigned flags = byteAt(b, 10);
+    qsizetype at = 13 + ((flags & 0x80) != 0 ? 3 * (qsizetype{2} << (flags & 7)) : 0);
+    // Sub-blocks, each its length and its bytes, up to an empty one.
+    const auto blocks = [&] {
+        while (at < b.size() && byteAt(b, at) != 0)
+            at += 1 + byteAt(b, at);
+        ++at;
+    };
+    while (at < b.size()) {
+        switch (byteAt(b, at)) {
+        case 0x3B:
+            return false;
+        case 0x21: // an extension: its label, then its sub-blocks
+            at += 2;
+            blocks();
+            break;
+        case 0x2C: { // a frame: its descriptor, a table of its own, then its data
+            if (at + 10 > b.size())
+                return true;
+            const unsigned own = byteAt(b, at + 9);
+            at += 10 + ((own & 0x80) != 0 ? 3 * (qsizetype{2} << (own & 7)) : 0) + 1;
+            blocks();
+            break;
+        }
+        default:
+            return false; // broken, not cut: left to the reader
+        }
+    }
+    return true;
+}
+
+PictureStream::PictureStream(QIODevice& source, int mostScans, const GoOn& goOn, bool wholeOnly)
+    : source_(source), mostScans_(mostScans), goOn_(goOn), wholeOnly_(wholeOnly)
 {
     source_.seek(0);
     open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-bool PictureStream::seek(qint64 pos) { return QIODevice::seek(pos) && source_.seek(pos); }
+bool PictureStream::seek(qint64 pos) { return !jpeg() && QIODevice::seek(pos) && source_.seek(pos); }
+
+bool PictureStream::walkMore(qint64 most)
+{
+    picture_header::skipOn(source_, segments_);
+    chunk_.resize(most);
+    const qint64 read = source_.read(chunk_.data(), most);
+    if (read <= 0)
+        return false;
+    segments_.feed(chunk_.constData(), read, mostScans_, ready_);
+    if (segments_.tooManyScans())
+        cutAt(Cut::TooManyScans);
+    return true;
+}
+
+void PictureStream::cutAt(Cut cut)
+{
+    // A segment begun is handed whole (at most 64 KB), so that the marker
+    // after it is read as one.
+    for (qint64 rest = segments_.inSegment(); rest > 0 && cut == Cut::Stopped; rest = segments_.inSegment()) {
+        chunk_.resize(std::min(rest, picture_header::kWalkBytes));
+        const qint64 read = source_.read(chunk_.data(), chunk_.size());
+        if (read <= 0)
+            break;
+        segments_.feed(chunk_.constData(), read, mostScans_, ready_);
+    }
+    // A second start of picture: libjpeg stops at once, where the bytes'
+    // end would have it fill in what is missing and make its pixels of it.
+    cut_ = cut;
+    ready_.append("\xFF\xD8", 2);
+}
 
 qint64 PictureStream::readData(char* data, qint64 most)
 {
-    if (cut_ == Cut::None && goOn_ && !goOn_())
-        cut_ = Cut::Stopped;
-    if (cut_ != Cut::None)
-        return 0;
-    const qint64 at = source_.pos();
-    qint64 read = source_.read(data, most);
-    if (read <= 0 || mostScans_ <= 0 || at + read <= counted_)
-        return read;
-    const qint64 from = std::max<qint64>(0, counted_ - at);
-    const qint64 fed = scans_.feed(data + from, read - from, mostScans_);
-    counted_ = at + from + fed;
-    if (scans_.count() > mostScans_) {
-        // The bytes end before the scan's marker.
-        cut_ = Cut::TooManyScans;
-        const qint64 given = std::max(from, from + fed - 2);
-        source_.seek(at + given);
-        return given;
+    if (!jpeg()) {
+        if (cut_ == Cut::None && goOn_ && !goOn_())
+            cut_ = Cut::Stopped;
+        return cut_ == Cut::None ? source_.read(data, most) : 0;
     }
-    return read;
+    while (handed_ == ready_.size()) {
+        ready_.clear();
+        handed_ = 0;
+        if (cut_ != Cut::None)
+            return 0;
+        if (goOn_ && !goOn_())
+            cutAt(Cut::Stopped);
+        else if (!walkMore(std::clamp<qint64>(most, 512, picture_header::kWalkBytes))) {
+            if (segments_.ended() || !wholeOnly_)
+                return 0;
+            cutAt(Cut::EndsEarly);
+        }
+    }
+    const qint64 given = std::min<qint64>(most, ready_.size() - handed_);
+    std::memcpy(data, ready_.constData() + handed_, std::size_t(given));
+    handed_ += given;
+    return given;
 }
 
 } // namespace ui::detail

@@ -19,13 +19,15 @@ namespace ui::detail {
 using GoOn = std::function<bool()>;
 
 struct PictureHeader {
-    // A kind read here, or one left to Qt's readers.
+    // A kind members post, read here, or another (MNG, TIFF, TGA, ICO,
+    // the portable maps...): refused unread, as no plan bounds what Qt's
+    // readers of them take.
     enum class Kind { Other, Jpeg, Png, Gif, Bmp, Webp };
     // Known: the size is read. Partial: the bytes end before the size (or
     // before the kind shows). Malformed: the kind shows but its header is
-    // broken: no reader makes a picture of it. Other kinds tell no size
-    // here: Partial while their first bytes may still start one read here,
-    // Malformed once they cannot (Qt's readers may know them).
+    // broken: no reader makes a picture of it. Other kinds tell no size:
+    // Partial while their first bytes may still start one read here,
+    // Malformed once they cannot.
     using State = HeaderState;
     Kind kind = Kind::Other;
     State state = State::Partial;
@@ -72,32 +74,75 @@ inline constexpr qsizetype kPictureHeadBytes = qsizetype{256} << 10;
 // first scan; coefficients of a header cut short are taken at their worst).
 PictureHeader readPictureHeader(const QByteArray& head);
 
-// A JPEG's scans counted as its bytes pass, marker by marker.
-class JpegScans {
+// Read from the picture on `device` (from its start, left at its start):
+// its first kPictureHeadBytes, or of a JPEG the segments its header is read
+// from, walked to by their lengths however much metadata lies before them.
+PictureHeader readPictureHeader(QIODevice& device);
+
+// What a row reader says of a picture whose bytes end before its rows do.
+inline constexpr const char* kEndsEarly = "the picture ends early";
+
+// Whether a GIF's blocks end before its trailer (a GIF cut short, which
+// Qt's reader shows as far as it came).
+bool gifEndsEarly(const QByteArray& bytes);
+
+// A JPEG's segments walked as its bytes pass, marker by marker: its scans
+// counted, its end seen, and the metadata no decode here draws with told
+// apart. Qt's reader keeps every comment, APP1 and APP2 segment it is
+// handed and turns them into text and a colour profile, at any count: only
+// JFIF's (APP0), the first APP1 (the orientation, as Qt's reader and
+// exifTurned take it) and Adobe's (APP14, its colour transform) are handed
+// on. A picture's pixels never depend on the others.
+class JpegSegments {
 public:
-    // The bytes taken: all of them, or those up to the marker of the scan
-    // past `most`.
-    qint64 feed(const char* bytes, qint64 count, int most);
-    int count() const { return scans_; }
+    // Handed on: all but that metadata, or (Head) only what the header is
+    // read from, the first frame, the first APP1 and the first scan's header.
+    enum class Keep { Reader, Head };
+    explicit JpegSegments(Keep keep = Keep::Reader) : keep_(keep) {}
+    // `count` bytes walked, those handed on appended to `out`. The walk
+    // stops at the marker of the scan past `most` (not handed on) and,
+    // keeping the head, after the first scan's header.
+    void feed(const char* bytes, qint64 count, int most, QByteArray& out);
+    // The bytes of a segment left out that lie past those walked: the
+    // caller skips them unread, telling how many it skipped.
+    qint64 skipping() const { return state_ == State::Segment && !kept_ ? left_ : 0; }
+    void skip(qint64 count);
+    // The bytes a kept segment still needs before another marker may be
+    // handed on (0 between segments and in a scan's data).
+    qint64 inSegment() const;
+    int scans() const { return scans_; }
+    bool tooManyScans() const { return past_; }
+    bool ended() const { return state_ == State::Ended; } // its end (EOI) walked
+    bool headed() const { return headed_; }
 
 private:
-    enum class State { Between, Marker, LengthHigh, LengthLow, Segment, Entropy, EntropyMarker } state_ = State::Between;
+    void marker(unsigned code, QByteArray& out);
+    enum class State { Between, Marker, LengthHigh, LengthLow, Segment, Entropy, EntropyMarker, Ended };
+    Keep keep_;
+    State state_ = State::Between;
     unsigned marker_ = 0;
     qint64 left_ = 0;
+    bool kept_ = true;
     int scans_ = 0;
+    bool past_ = false, headed_ = false, app1Seen_ = false, frameSeen_ = false;
+    int most_ = 0;
 };
 
 // A picture's bytes handed to Qt's readers as they ask for them (never all
-// at once), asking `goOn` before each read and, for a JPEG (`mostScans` above
-// 0), counting its scans: past `goOn`'s false or `mostScans` scans the bytes
-// end there, and a reader ends as at the picture's end.
+// at once), asking `goOn` before each read. A JPEG's (`mostScans` above 0)
+// are walked as they pass: its metadata left out, and past `goOn`'s false,
+// `mostScans` scans or (`wholeOnly`) bytes that end before its end, a
+// marker libjpeg refuses at once ends them, so that no output pass runs on
+// what it has read. Any other reader ends as at the picture's end.
 class PictureStream : public QIODevice {
 public:
-    PictureStream(QIODevice& source, int mostScans, const GoOn& goOn);
-    enum class Cut { None, Stopped, TooManyScans };
+    PictureStream(QIODevice& source, int mostScans, const GoOn& goOn, bool wholeOnly = false);
+    enum class Cut { None, Stopped, TooManyScans, EndsEarly };
     Cut cut() const { return cut_; }
-    bool isSequential() const override { return source_.isSequential(); }
-    qint64 size() const override { return source_.size(); }
+    // A JPEG's bytes are not the source's: Qt's reader seeks back over
+    // what it left unread only on a device it may seek.
+    bool isSequential() const override { return jpeg() || source_.isSequential(); }
+    qint64 size() const override { return jpeg() ? QIODevice::size() : source_.size(); }
     bool seek(qint64 pos) override;
 
 protected:
@@ -105,11 +150,18 @@ protected:
     qint64 writeData(const char*, qint64) override { return -1; }
 
 private:
+    bool jpeg() const { return mostScans_ > 0; }
+    // More of a JPEG walked into `ready_`; false at its source's end.
+    bool walkMore(qint64 most);
+    void cutAt(Cut cut);
     QIODevice& source_;
     int mostScans_;
     const GoOn& goOn_;
-    JpegScans scans_;
-    qint64 counted_ = 0; // bytes the scans were counted over
+    bool wholeOnly_;
+    JpegSegments segments_;
+    QByteArray chunk_; // read from the source, being walked
+    QByteArray ready_; // walked and not yet handed
+    qsizetype handed_ = 0;
     Cut cut_ = Cut::None;
 };
 

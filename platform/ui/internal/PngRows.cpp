@@ -49,7 +49,7 @@ void readBytes(png_structp png, png_bytep data, png_size_t length)
     if (source->budget != SIZE_MAX)
         source->budget -= length;
     if (source->device->read(reinterpret_cast<char*>(data), static_cast<qint64>(length)) != static_cast<qint64>(length))
-        png_error(png, "the picture ends early");
+        png_error(png, kEndsEarly);
 }
 
 void fail(png_structp png, png_const_charp message)

@@ -64,9 +64,10 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
     bool stopped = false;
     for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < size && !stopped;) {
         // Its headers are read again from their start each time they are
-        // given more: until they are whole, what is given doubles.
+        // given more: until rows come of them, what is given doubles. (The
+        // output is handed back from the first update, headers or not.)
         int rows = 0;
-        const bool headed = WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr) != nullptr;
+        const bool headed = WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr) != nullptr && rows > 0;
         given = std::min(size, given + (headed ? kBytesBetweenAsking : std::max(kBytesBetweenAsking, given)));
         status = WebPIUpdate(decoder, data, given);
         stopped = status == VP8_STATUS_SUSPENDED && goOn && !goOn();
@@ -78,7 +79,7 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
         return {};
     }
     if (status != VP8_STATUS_OK) {
-        problem = status == VP8_STATUS_SUSPENDED ? "the picture ends early" : "unreadable pixels";
+        problem = status == VP8_STATUS_SUSPENDED ? kEndsEarly : "unreadable pixels";
         return {};
     }
     return image;
