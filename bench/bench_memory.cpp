@@ -14,8 +14,10 @@
 // picture is a 4000 x 3000 camera photo (made at start): the peak resident
 // memory of the hot feed, the first topic and the store, against 250 MB;
 // then the photos of that topic (39: its first floors given six each) paged
-// through in the photo browser: resident memory after 5 and after 20 pages,
-// at most 20 MB apart.
+// through in the photo browser, to the last, back to the first and on, 100
+// pages: resident memory after 5 and after 20 pages, at most 20 MB apart,
+// and after 100, at most 5 MB past the 20th: the memory cache is full of
+// photos by then, and nothing of a page stays once it is left.
 //
 // And for each kind of large picture a phone, a desktop or an editor
 // writes (PNG screenshots and 50-MP PNGs of 8 and 16 bits, 48-MP 4:2:0 and
@@ -59,6 +61,7 @@
 #include <memory>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -70,6 +73,10 @@ constexpr double kBudgetMB = 5;
 constexpr int kFewPhotos = 5;
 constexpr int kManyPhotos = 20;
 constexpr double kPhotoBudgetMB = 20;
+constexpr int kPhotosRead = 100;
+constexpr double kPhotosReadBudgetMB = 5;
+// The first topic's photos: its own three and six on each of floors 2 to 7.
+constexpr int kTopicPhotos = 39;
 constexpr double kPeakBudgetMB = 250;
 // Any one picture, of any kind or size, adds at most this to the peak; a
 // progressive JPEG, its coefficients and this beside them.
@@ -384,7 +391,7 @@ std::string inSignedInApp(const char* name, const std::function<bool(const std::
 
 int measureCameraPictures()
 {
-    double walkPeak = 0, few = 0, many = 0, pagesPeak = 0;
+    double walkPeak = 0, few = 0, many = 0, read = 0, pagesPeak = 0;
     const std::string error = inSignedInApp("camera", makeCameraData, [&](std::string& error) {
         const std::string topic = std::string("\"") + kTopic + "\"";
         if (step("scroll down 1500\nwait 1\nscroll up 3000\nwait 1\n", error) &&
@@ -396,27 +403,40 @@ int measureCameraPictures()
         // The photo pages: the first topic's pictures in the photo browser.
         if (error.empty() && step("tap \"首页\"\nwaitfor " + topic + " 5\ntap " + topic + "\nwaitfor \"话题\"\nwait 2\n", error) &&
             step("tap #floorImage0\nwaitfor \"完成\"\nwait 2\n", error)) {
-            for (int page = 1; page <= kManyPhotos && error.empty(); ++page) {
-                if (!step("swipe left\nwait 1\nwaitfor \"" + std::to_string(page + 1) + " / 39\" 5\n", error))
-                    error = "photo page " + std::to_string(page + 1) + ": " + error;
+            // Each swipe a page on, turning back at either end.
+            for (int page = 1, shown = 1, way = 1; page <= kPhotosRead && error.empty(); ++page) {
+                if (shown + way < 1 || shown + way > kTopicPhotos)
+                    way = -way;
+                shown += way;
+                const std::string swipe = way > 0 ? "swipe left" : "swipe right";
+                if (!step(swipe + "\nwait 1\nwaitfor \"" + std::to_string(shown) + " / " + std::to_string(kTopicPhotos) +
+                              "\" 5\n",
+                          error))
+                    error = "swipe " + std::to_string(page) + ", to photo " + std::to_string(shown) + ": " + error;
                 if (page == kFewPhotos)
                     few = residentMB();
+                if (page == kManyPhotos)
+                    many = residentMB();
             }
-            many = residentMB();
+            read = residentMB();
             pagesPeak = bench::peakResidentMB();
         }
     });
     const std::string walkLabel = "peak memory, hot feed, first topic and store with 4000x3000 pictures";
     const std::string pagesLabel = "photo pages of 4000x3000 pictures, memory from page " + std::to_string(kFewPhotos) +
                                    " to " + std::to_string(kManyPhotos);
+    const std::string readLabel = "photo pages of 4000x3000 pictures, memory from page " + std::to_string(kManyPhotos) +
+                                  " to " + std::to_string(kPhotosRead);
     if (!error.empty()) {
-        bench::reportMissing(walkPeak > 0 ? pagesLabel : walkLabel, error, 1.0);
+        for (const std::string& label : walkPeak > 0 ? std::vector{pagesLabel, readLabel} : std::vector{walkLabel})
+            bench::reportMissing(label, error, 1.0);
         return 1;
     }
-    std::printf("resident after %d photo pages: %.1f MB, after %d: %.1f MB; peak %.1f MB\n", kFewPhotos, few,
-                kManyPhotos, many, pagesPeak);
+    std::printf("resident after %d photo pages: %.1f MB, after %d: %.1f MB, after %d: %.1f MB; peak %.1f MB\n",
+                kFewPhotos, few, kManyPhotos, many, kPhotosRead, read, pagesPeak);
     bench::report(walkLabel, {"", walkPeak, "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0);
     bench::report(pagesLabel, {"", many - few, "MB"}, {"budget", kPhotoBudgetMB, "MB"}, 1.0);
+    bench::report(readLabel, {"", read - many, "MB"}, {"budget", kPhotosReadBudgetMB, "MB"}, 1.0);
     return 0;
 }
 

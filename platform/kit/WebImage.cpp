@@ -429,12 +429,18 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         const bool missing = (!opened && problem.empty()) || cut; // fetched again, if it was not just fetched
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
-        const bool smaller = image && !copied && !drop && image.pixelSize() != source;
-        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, held, smaller, file,
+        // Only a copy that will be kept goes to a decode thread: a job that
+        // makes none takes that thread's turn, the other then decodes every
+        // picture after it, and this one, allocating nothing and never idle
+        // long enough to give memory back, keeps for good what the main
+        // thread freed of the pictures it decoded before.
+        const bool toCopy = image && !copied && !drop && image.pixelSize() != source &&
+                            detail::mayKeepShownCopy(fileBytes, image);
+        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, held, toCopy, file,
                                    fileBytes, jpeg]() mutable {
             // Its copy is made after the decodes waiting: a picture shows
             // before another's copy.
-            if (smaller)
+            if (toCopy)
                 decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
                     detail::keepShownCopy(file, fileBytes, jpeg, image, source);
                 });
@@ -1029,6 +1035,8 @@ std::size_t ImageManager::runningDownloads() const { return loads().size(); }
 std::size_t ImageManager::mostDecodingBytes() const { return decodeThreads().mostHeld(false); }
 
 std::size_t ImageManager::stoppedDecodes() const { return stoppedDecodeCount.load(); }
+
+std::size_t ImageManager::decodeThreadJobs() const { return decodeThreads().taken(DecodeThreads::Decode); }
 
 void ImageManager::reset()
 {

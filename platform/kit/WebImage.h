@@ -207,6 +207,9 @@ public:
     // Decodes stopped between their rows since the last reset, nobody
     // waiting for them any more (tests).
     std::size_t stoppedDecodes() const;
+    // Jobs the decode threads have taken: each decode, and each copy of a
+    // picture kept at the size it was shown (tests).
+    std::size_t decodeThreadJobs() const;
     // Forgets failed addresses, cancels downloads and decodes, empties the
     // memory cache (tests).
     void reset();

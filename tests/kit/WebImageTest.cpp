@@ -7,6 +7,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/internal/DiskLedger.h"
 #include "platform/kit/internal/PictureDownloads.h"
+#include "platform/kit/internal/ShownCopies.h"
 #include "platform/net/HTTPSessionManager.h"
 #include "platform/net/Request.h"
 #include "platform/ui/Button.h"
@@ -263,6 +264,18 @@ TEST_F(WebImageTest, AFilesMarkGoesOutOfTheDiskCacheWithItsFileAlone)
     EXPECT_EQ(cache.diskBytes(), 2 * picture.size());
 }
 
+// A 1200 x 900 JPEG with fine detail all over, as a camera's photo has: a
+// file of a megabyte or so.
+std::string detailedPhoto()
+{
+    std::vector<std::uint8_t> pixels(std::size_t{1200} * 900 * 4);
+    std::uint32_t noise = 12345;
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (i % 4 == 3) ? 0xFF : static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
+    const auto encoded = ui::Image::fromPixels(pixels.data(), 1200, 900, 1200 * 4).jpegData(0.85);
+    return std::string(encoded.begin(), encoded.end());
+}
+
 // A page of large photos read down past what the disk keeps, then back up:
 // each photo comes again at the size it was shown from a copy kept at that
 // size, with no download; a small picture shown before them (an avatar)
@@ -270,13 +283,7 @@ TEST_F(WebImageTest, AFilesMarkGoesOutOfTheDiskCacheWithItsFileAlone)
 TEST_F(WebImageTest, PhotosReadBackUpComeFromTheDiskAtTheSizeTheyWereShown)
 {
     auto& cache = kit::ImageCache::shared();
-    // Fine detail all over, as a camera's photo has: a file of a megabyte or so.
-    std::vector<std::uint8_t> pixels(std::size_t{1200} * 900 * 4);
-    std::uint32_t noise = 12345;
-    for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = (i % 4 == 3) ? 0xFF : static_cast<std::uint8_t>((noise = noise * 1664525u + 1013904223u) >> 24);
-    const auto encoded = ui::Image::fromPixels(pixels.data(), 1200, 900, 1200 * 4).jpegData(0.85);
-    const std::string photo(encoded.begin(), encoded.end());
+    const std::string photo = detailedPhoto();
     ASSERT_GE(photo.size(), 512u * 1024);
     const std::string avatar = pngBytes(ui::Color::blue(), {40, 40});
     constexpr int kPhotos = 8;
@@ -313,6 +320,40 @@ TEST_F(WebImageTest, PhotosReadBackUpComeFromTheDiskAtTheSizeTheyWereShown)
         EXPECT_EQ(view->image().size(), shown[static_cast<std::size_t>(i)].size());
     }
     EXPECT_EQ(network.fetches, fetches) << "no photo fetched twice";
+}
+
+// A picture shown smaller than it is gives the decode threads a second job
+// only for a copy kept at its shown size: a job that makes nothing takes a
+// thread's turn, the other then decodes every picture, and this one keeps
+// for good the memory of those it decoded before (bench_memory's photo
+// pages grew by a photo's memory every few pages).
+TEST_F(WebImageTest, APictureShownSmallerTakesASecondDecodeJobOnlyForACopyKept)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool copied;
+    };
+    const auto plain = ui::Image::withColor(ui::Color::green(), {1200, 900}).jpegData(0.85);
+    const Case cases[] = {
+        {"a camera's photo", detailedPhoto(), true},
+        {"a file too small to be worth a copy", std::string(plain.begin(), plain.end()), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string url = std::string("http://img.test/") + c.name + ".jpg";
+        auto view = ui::ImageView::make(ui::Rect{0, 0, 160, 120});
+        view->setContentMode(ui::ContentMode::ScaleAspectFill);
+        window->addSubview(view);
+        const std::size_t jobs = kit::ImageManager::shared().decodeThreadJobs();
+        kit::setImageWithURL(*view, url, placeholder);
+        network.finish(url, c.bytes);
+        pump();
+        ASSERT_LT(view->image().pixelSize().width, 1200) << "shown smaller than the picture";
+        const auto copy = kit::detail::shownPath(kit::ImageCache::shared().diskPath(url));
+        EXPECT_EQ(std::filesystem::exists(copy), c.copied);
+        EXPECT_EQ(kit::ImageManager::shared().decodeThreadJobs() - jobs, c.copied ? 2u : 1u);
+    }
 }
 
 // A cached file is read within the reply limit: a larger one (though it

@@ -72,6 +72,12 @@ std::size_t DecodeThreads::mostHeld(bool restart)
     return restart ? std::exchange(mostHeld_, held_) : mostHeld_;
 }
 
+std::uint64_t DecodeThreads::taken(Lane lane)
+{
+    std::lock_guard lock(mutex_);
+    return taken_[lane];
+}
+
 void DecodeThreads::abandon()
 {
     std::lock_guard lock(mutex_);
@@ -146,6 +152,7 @@ void DecodeThreads::work(Lane lane)
             return;
         Job job = std::move(jobs.front());
         jobs.pop_front();
+        ++taken_[lane];
         ++running_;
         const unsigned startedAfter = abandons_;
         droppedWhenTaken = dropped_;

@@ -68,6 +68,9 @@ public:
     // The most held at once; `restart` starts counting again from what is held now.
     std::size_t mostHeld(bool restart);
 
+    // The jobs taken on `lane` so far.
+    std::uint64_t taken(Lane lane);
+
     // Quitting: drops the jobs not started and lets the running ones go on
     // alone, no longer outside work the run loop waits for; what they post
     // reaches a loop that has ended.
@@ -97,6 +100,7 @@ private:
     std::optional<Clock::time_point> pausedUntil_;
     std::size_t held_ = 0, mostHeld_ = 0;
     std::uint64_t dropped_ = 0;
+    std::uint64_t taken_[kLanes] = {};
 };
 
 } // namespace kit::detail

@@ -51,10 +51,15 @@ std::optional<ShownCopy> readShownHeader(std::string_view bytes)
     return copy;
 }
 
+bool mayKeepShownCopy(std::size_t fileBytes, const ui::Image& image)
+{
+    return fileBytes >= kCopiedFileBytes && !image.isAnimated();
+}
+
 void keepShownCopy(const std::filesystem::path& file, std::size_t fileBytes, bool jpeg, const ui::Image& image,
                    ui::Size source)
 {
-    if (fileBytes < kCopiedFileBytes || image.isAnimated())
+    if (!mayKeepShownCopy(fileBytes, image))
         return;
     const auto encoded = jpeg ? image.jpegData(0.9) : image.pngData();
     if (encoded.empty() || encoded.size() * 4 > fileBytes)

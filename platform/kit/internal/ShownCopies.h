@@ -29,9 +29,12 @@ inline constexpr std::size_t kShownHeaderBytes = 32;
 std::filesystem::path shownPath(const std::filesystem::path& file);
 // The header of a copy's bytes; none when they are none of ours.
 std::optional<ShownCopy> readShownHeader(std::string_view bytes);
+// Whether `image`, decoded from a file `fileBytes` long, may be kept as a
+// copy: a still picture from a file large enough that a copy saves room.
+bool mayKeepShownCopy(std::size_t fileBytes, const ui::Image& image);
 // `image`, decoded from `file` (`fileBytes` long, a JPEG when `jpeg`) smaller
 // than its `source`, is kept as a copy (a JPEG of a JPEG, else a PNG) when
-// the file is large and the copy a quarter of it at most; the file is then
+// it may be and the copy is a quarter of the file at most; the file is then
 // first out of the disk. On a decode thread: the encode takes a few ms.
 void keepShownCopy(const std::filesystem::path& file, std::size_t fileBytes, bool jpeg, const ui::Image& image,
                    ui::Size source);
