@@ -446,7 +446,7 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
                 return out;
             // One whose decode would pass its plan is a good picture, too
             // large to read here: its bytes are kept, and its address.
-            out.failure = problem == detail::kPastMemoryBound                 ? DecodeFailure::TooLarge
+            out.failure = problem == detail::kPastMemoryBound                ? DecodeFailure::TooLarge
                           : wholeOnly && problem == detail::kEndsEarly ? DecodeFailure::EndsEarly
                                                                        : DecodeFailure::NotAPicture;
             if (out.failure != DecodeFailure::EndsEarly)
