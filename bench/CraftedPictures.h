@@ -2,10 +2,11 @@
 
 // Pictures made to cost more than their rows: PNGs whose texts or image
 // data inflate far past their size, a PNG of vast sides in a few bytes, a
-// JPEG of thousands of scans or of thousands of metadata segments and a
-// lossless WebP whose headers are nearly all its bytes, for tests, seeds and
-// benchmarks of what a decode of them holds and takes. Making one costs what
-// it inflates to deflate, never its pixels.
+// JPEG of thousands of scans or of thousands of metadata segments, a
+// lossless WebP whose headers are nearly all its bytes and one naming tens
+// of thousands of prefix codes, for tests, seeds and benchmarks of what a
+// decode of them holds and takes. Making one costs what it inflates to
+// deflate, never its pixels.
 
 #include "bench/CameraJpeg.h"
 #include "bench/PngPicture.h"
@@ -123,6 +124,28 @@ inline void oneSymbolCode(LowBitsFirst& bits, unsigned symbol)
     bits.put(symbol, symbol > 1 ? 8 : 1);
 }
 
+// A lossless frame's signature and sides, without alpha.
+inline void losslessHeader(LowBitsFirst& bits, int width, int height)
+{
+    bits.put(0x2F, 8);
+    bits.put(std::uint32_t(width - 1), 14);
+    bits.put(std::uint32_t(height - 1), 14);
+    bits.put(0, 1); // no alpha
+    bits.put(0, 3); // version
+}
+
+// A WebP of the lossless `frame`.
+inline std::string losslessWebp(std::string frame)
+{
+    const std::size_t size = frame.size();
+    if (size % 2 != 0)
+        frame.push_back('\0');
+    const auto le32 = [](std::size_t v) {
+        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
+    };
+    return "RIFF" + le32(frame.size() + 12) + "WEBPVP8L" + le32(size) + frame;
+}
+
 } // namespace crafted
 
 // A JPEG's comment (0xFE) or application segment (0xE0 + n) of `bytes`
@@ -180,11 +203,7 @@ inline std::string jpegWith(const std::string& jpeg, const std::string& segments
 inline std::string webpOfLargeHeaders(int width, int height)
 {
     crafted::LowBitsFirst bits;
-    bits.put(0x2F, 8);
-    bits.put(std::uint32_t(width - 1), 14);
-    bits.put(std::uint32_t(height - 1), 14);
-    bits.put(0, 1); // no alpha
-    bits.put(0, 3); // version
+    crafted::losslessHeader(bits, width, height);
     bits.put(1, 1); // a transform:
     bits.put(1, 2); // the colour transform,
     bits.put(0, 3); // over blocks of 4 x 4
@@ -204,14 +223,35 @@ inline std::string webpOfLargeHeaders(int width, int height)
     bits.put(0, 1); // one prefix code for all the picture
     for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})
         crafted::oneSymbolCode(bits, symbol);
-    std::string frame = bits.finish();
-    const std::size_t size = frame.size();
-    if (size % 2 != 0)
-        frame.push_back('\0');
-    const auto le32 = [](std::size_t v) {
-        return std::string{char(v & 0xFF), char((v >> 8) & 0xFF), char((v >> 16) & 0xFF), char((v >> 24) & 0xFF)};
-    };
-    return "RIFF" + le32(frame.size() + 12) + "WEBPVP8L" + le32(size) + frame;
+    return crafted::losslessWebp(bits.finish());
+}
+
+// A lossless WebP of `width` x `height` black pixels whose picture of
+// prefix codes (a pixel for each 4 x 4) names a group of its own for each
+// block, up to 65,536, each of five codes of one symbol: a few bits each,
+// where libwebp makes 12 KB of tables for every group.
+inline std::string webpOfManyPrefixCodes(int width, int height)
+{
+    crafted::LowBitsFirst bits;
+    crafted::losslessHeader(bits, width, height);
+    bits.put(0, 1); // no transform
+    bits.put(0, 1); // no colour cache
+    bits.put(1, 1); // a picture of prefix codes,
+    bits.put(0, 3); // over blocks of 4 x 4,
+    bits.put(0, 1); // with no colour cache: its green and red name the group
+    crafted::eightBitCode(bits, 256 + 24);
+    crafted::eightBitCode(bits, 256);
+    for (int i = 0; i < 3; ++i)
+        crafted::oneSymbolCode(bits, 0);
+    const long long blocks = (long long)((width + 3) / 4) * ((height + 3) / 4);
+    for (long long i = 0; i < blocks; ++i) {
+        bits.put(std::uint32_t(i) & 0xFF, 8);
+        bits.put((std::uint32_t(i) >> 8) & 0xFF, 8);
+    }
+    for (long long group = 0; group < std::min(blocks, 65536LL); ++group)
+        for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})
+            crafted::oneSymbolCode(bits, symbol);
+    return crafted::losslessWebp(bits.finish());
 }
 
 // An RGBA PNG of `width` x `height`, every pixel clear, whose image data

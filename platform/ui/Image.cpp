@@ -244,7 +244,7 @@ double peakBytes(const detail::PictureHeader& header, QSize stored, double share
     } else if (header.png()) {
         first = detail::pngWorkingBytes(stored, read, header.interlaced) + bytesOf(read);
     } else if (header.webp()) {
-        first = header.planeBytes + detail::webpWorkingBytes(stored.width()) + bytesOf(read);
+        first = detail::webpHeldBytes(header) + bytesOf(read);
     } else {
         first = header.wholeBytesPerPixel * stored.width() * stored.height() + (share < 1 ? bytesOf(read) : 0);
     }
@@ -444,8 +444,12 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
             out.stopped = problem.empty();
             if (out.stopped)
                 return out;
-            out.failure = wholeOnly && problem == detail::kEndsEarly ? DecodeFailure::EndsEarly : DecodeFailure::NotAPicture;
-            if (out.failure == DecodeFailure::NotAPicture)
+            // One whose decode would pass its plan is a good picture, too
+            // large to read here: its bytes are kept, and its address.
+            out.failure = problem == detail::kPastMemoryBound                ? DecodeFailure::TooLarge
+                          : wholeOnly && problem == detail::kEndsEarly ? DecodeFailure::EndsEarly
+                                                                       : DecodeFailure::NotAPicture;
+            if (out.failure != DecodeFailure::EndsEarly)
                 fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
             return out;
         }

@@ -9,6 +9,7 @@
 #include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
 #include "platform/ui/internal/QtBridge.h"
+#include "platform/ui/internal/WebpReader.h"
 
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
@@ -754,6 +755,69 @@ TEST_F(PictureKinds, ALosslessWebpsHeadersAreGivenInDoublingShares)
     EXPECT_EQ(image.pixelSize(), Size(512, 512));
     EXPECT_EQ(image.pixel(100, 100), Color::black());
     EXPECT_LE(asked, 8); // 16 KB, 32 KB... 1 MB
+}
+
+// A lossless WebP of a few hundred KB may name a prefix code group for each
+// 4 x 4 block, 65,536 of them, for which libwebp makes 12 KB of tables
+// each (+360 MB at 1024 x 1024): held to what its plan lets it hold beside
+// the pixels, it is refused as too large, with its log line, having held
+// no more than that. Pictures of an encoder (lossy, lossless, lossy with
+// alpha of every level) show as they did, within the same plan.
+TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
+{
+    const std::string crafted = bench::webpOfManyPrefixCodes(1024, 1024);
+    ASSERT_LT(crafted.size(), 400000u);
+    for (const double factor : {1.0, 0.25}) {
+        SCOPED_TRACE(factor);
+        log->clear();
+        DecodeFailure failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(crafted, 1, factor, &failure));
+        EXPECT_EQ(failure, DecodeFailure::TooLarge);
+        const auto warned = log->lines();
+        ASSERT_EQ(warned.size(), 1u);
+        EXPECT_NE(warned[0].find("a WebP could not be read: its decoder would pass its memory bound"), std::string::npos)
+            << warned[0];
+        EXPECT_LE(detail::webpPeakHeldBytes(), Image::decodingBytes(crafted, factor));
+    }
+    log->clear();
+
+    const auto photoOf = [](int width, int height) {
+        QImage photo(width, height, QImage::Format_ARGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                photo.setPixel(x, y, qRgba(x * 255 / width, y * 255 / height, (x * y) % 256, (x + 2 * y) % 256));
+        return photo;
+    };
+    const QImage photo = photoOf(400, 300);
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    // A lossy picture's alpha of every level is read as lossless pixels of
+    // four bytes, besides its plane and a copy: large enough, past a plan
+    // of its plane alone.
+    const Case cases[] = {
+        {"lossy", webpOf(photo.convertToFormat(QImage::Format_RGB32), 80)},
+        {"lossy with alpha", webpOf(photo, 80)},
+        {"lossless", webpOf(photo, 100)},
+        {"lossy with alpha, 1200 x 900", webpOf(photoOf(1200, 900), 80)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const double factor : {1.0, 0.25}) {
+            DecodeFailure failure = DecodeFailure::TooLarge;
+            const Image image = Image::fromBytes(c.bytes, 1, factor, &failure);
+            ASSERT_TRUE(image);
+            EXPECT_EQ(failure, DecodeFailure::None);
+            const Size pixels = image.pixelSize();
+            EXPECT_LE(detail::webpPeakHeldBytes() + 4 * pixels.width * pixels.height,
+                      Image::decodingBytes(c.bytes, factor));
+            if (factor == 1) {
+                EXPECT_LE(mostApart(detail::qimage(image), qtRead(c.bytes)), 1);
+            }
+        }
+    }
+    EXPECT_TRUE(log->lines().empty());
 }
 
 // A JPEG's reader told to stop, or past its scans, or (whole pictures only)

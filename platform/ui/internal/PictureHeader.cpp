@@ -208,6 +208,12 @@ PictureHeader bmp(const QByteArray& b)
     return out;
 }
 
+// What libwebp keeps of a lossless picture through its decode, a pixel's
+// worth: its pixels of four bytes (unless its encoder left it a palette
+// alone), and the pictures of its transforms and of its prefix codes,
+// three at most of a pixel for each 4 x 4 at the finest.
+constexpr double kLosslessBytesPerPixel = 4 + 3 * 4 / 16.0;
+
 // A RIFF of WebP: a lossy frame (VP8), a lossless one (VP8L), or the
 // extended layout (VP8X) whose canvas comes first and its frame after the
 // chunks before it; a frame not within the bytes given is taken at its worst.
@@ -237,17 +243,19 @@ PictureHeader webp(const QByteArray& b)
         }
         const std::uint32_t bits = le32(b, 21);
         sized(out, (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1);
-        out.planeBytes = 4.0 * out.width * out.height;
+        out.planeBytes = kLosslessBytesPerPixel * out.width * out.height;
     } else if (first == "VP8X") {
         const unsigned flags = byteAt(b, 20);
         sized(out, (le32(b, 24) & 0xFFFFFF) + 1, (le32(b, 27) & 0xFFFFFF) + 1);
         out.animated = (flags & 0x02) != 0;
-        // Lossless (or not yet seen) unless its frame shows otherwise.
-        double perPixel = 4;
+        // Lossless (or not yet seen) unless its frame shows otherwise. A
+        // lossy one's alpha is read as a lossless picture of its own, into a
+        // plane, of which the lossy decoder keeps a copy.
+        double perPixel = kLosslessBytesPerPixel;
         for (qsizetype at = 20 + qsizetype(le32(b, 16)); at + 8 <= b.size() && at > 0;) {
             const QByteArray type = b.mid(at, 4);
             if (type == "VP8 ") {
-                perPixel = (flags & 0x10) != 0 ? 1 : 0;
+                perPixel = (flags & 0x10) != 0 ? kLosslessBytesPerPixel + 2 : 0;
                 break;
             }
             if (type == "VP8L")

@@ -41,8 +41,8 @@ struct PictureHeader {
     bool interlaced = false;
     // A still WebP is read by libwebp straight into any share, keeping whole
     // only the planes it cannot stream: a lossless picture's pixels, a lossy
-    // one's alpha. An animated one is left to Qt's reader, which reads its
-    // first frame whole.
+    // one's alpha (read as lossless pixels, into a plane and its copy). An
+    // animated one is left to Qt's reader, which reads its first frame whole.
     bool webp() const { return kind == Kind::Webp && !animated; }
     bool animated = false;
     double planeBytes = 0;

@@ -4,16 +4,109 @@
 
 #include <webp/decode.h>
 
+#include <malloc.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+// What libwebp holds on this thread under a bound, counted by the sizes
+// the allocator gave (mimalloc's, or a sanitizer's, answer for theirs).
+struct Held {
+    bool bounded = false;
+    bool passed = false;
+    std::size_t most = 0, now = 0, peak = 0;
+};
+constinit thread_local Held held;
+
+// libwebp's own test: nothing past 16 GB, nor a product that wraps.
+bool allocable(std::uint64_t count, std::size_t size)
+{
+    constexpr std::uint64_t kMostAllocable = std::uint64_t{1} << 34;
+    return count == 0 || size <= kMostAllocable / count;
+}
+
+// Whether `count` x `size` bytes more fit the bound (always, without one).
+bool fits(std::uint64_t count, std::size_t size)
+{
+    if (!held.bounded)
+        return true;
+    if (held.now <= held.most && count * size <= held.most - held.now)
+        return true;
+    held.passed = true;
+    return false;
+}
+
+void* counted(void* block)
+{
+    if (held.bounded && block) {
+        held.now += malloc_usable_size(block);
+        held.peak = std::max(held.peak, held.now);
+    }
+    return block;
+}
+
+} // namespace
+
+// libwebp allocates only through these (its own call them through the
+// PLT), so the program's definitions take their place for every caller,
+// Qt's WebP reader included.
+extern "C" {
+
+__attribute__((visibility("default"))) void* WebPSafeMalloc(std::uint64_t count, std::size_t size)
+{
+    if (!allocable(count, size) || !fits(count, size))
+        return nullptr;
+    return counted(std::malloc(static_cast<std::size_t>(count * size)));
+}
+
+__attribute__((visibility("default"))) void* WebPSafeCalloc(std::uint64_t count, std::size_t size)
+{
+    if (!allocable(count, size) || !fits(count, size))
+        return nullptr;
+    return counted(std::calloc(static_cast<std::size_t>(count), size));
+}
+
+__attribute__((visibility("default"))) void WebPSafeFree(void* block)
+{
+    // A block from before the bound counts off no further than to nothing.
+    if (held.bounded && block)
+        held.now -= std::min(held.now, malloc_usable_size(block));
+    std::free(block);
+}
+
+} // extern "C"
 
 namespace ui::detail {
 
 namespace {
 // About a tenth of a megapixel of a photo's rows.
 constexpr std::size_t kBytesBetweenAsking = 16 * 1024;
+// Beside the pixels of a lossless plane, its prefix codes' tables: 12 KB
+// each, of which an encoder writes a few dozen for a photo, a screenshot or
+// a drawing, a few hundred for a mosaic of unlike tiles.
+constexpr double kPrefixTablesBytes = 1048576;
 } // namespace
 
-double webpWorkingBytes(int width) { return 256.0 * width + 64 * 1024; }
+double webpHeldBytes(const PictureHeader& header)
+{
+    return header.planeBytes + 256.0 * header.width + 64 * 1024 + (header.planeBytes > 0 ? kPrefixTablesBytes : 0);
+}
+
+WebpMemoryBound::WebpMemoryBound(double most)
+{
+    held = {};
+    held.bounded = true;
+    held.most = static_cast<std::size_t>(std::clamp(most, 0.0, 1e15));
+}
+
+WebpMemoryBound::~WebpMemoryBound() { held.bounded = false; }
+
+bool WebpMemoryBound::passed() const { return held.passed; }
+
+std::size_t webpPeakHeldBytes() { return held.peak; }
 
 QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn)
 {
@@ -53,11 +146,13 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
         config.options.scaled_width = out.width();
         config.options.scaled_height = out.height();
     }
+    // libwebp holds what the picture's plan let it beside these pixels.
+    const WebpMemoryBound bound(webpHeldBytes(readPictureHeader(bytes)));
     // Given its bytes a share at a time, libwebp decodes the rows they
     // reach: between two shares the caller is asked whether to go on.
     WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
     if (!decoder) {
-        problem = "no memory for its decoder";
+        problem = bound.passed() ? kPastMemoryBound : "no memory for its decoder";
         return {};
     }
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
@@ -79,7 +174,9 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
         return {};
     }
     if (status != VP8_STATUS_OK) {
-        problem = status == VP8_STATUS_SUSPENDED ? kEndsEarly : "unreadable pixels";
+        problem = bound.passed()                  ? kPastMemoryBound
+                  : status == VP8_STATUS_SUSPENDED ? kEndsEarly
+                                                   : "unreadable pixels";
         return {};
     }
     return image;
