@@ -233,8 +233,9 @@ private:
                     up |= POLLIN;
                 if (!l.toUp.empty())
                     up |= POLLOUT;
-                fds.push_back({l.app, app, 0});
-                fds.push_back({l.up, up, 0});
+                // A side that ended is polled no more (its hang-up would wake every round).
+                fds.push_back({l.appEnded ? -1 : l.app, app, 0});
+                fds.push_back({l.upEnded ? -1 : l.up, up, 0});
             }
             if (::poll(fds.data(), fds.size(), 50) <= 0)
                 continue;

@@ -422,6 +422,7 @@ struct Logged {
     std::size_t from = 0;  // where its body lies in the whole
     std::size_t bytes = 0; // of the body, that the application's side took
     std::size_t wire = 0;  // of the answer: header, body, framing
+    bool whole = false;    // the answer ended as its header said it would
 };
 
 // A loopback port free a moment ago.
@@ -482,7 +483,7 @@ public:
                 target.erase(0, 1);
             const auto slash = target.find('/');
             out.push_back({target.substr(0, slash), slash == std::string::npos ? "" : target.substr(slash + 1), e.asked,
-                           e.ended, e.from, e.body, e.wire});
+                           e.ended, e.from, e.body, e.wire, e.whole});
         }
         return out;
     }
@@ -930,11 +931,11 @@ struct Bench {
                     ++busy;
             }
             const bool drawn = qrCodeIn(s.folder / ("share-" + std::to_string(i + 1) + ".png"));
-            if (!tap || !picture || picture->ended == 0 || busy < kPictureConnections || !drawn) {
+            if (!tap || !picture || !picture->whole || busy < kPictureConnections || !drawn) {
                 bench::reportMissing(s.label + ", its picture after the tap",
                                      !tap                        ? "the tap was not logged"
                                      : !picture                  ? "the picture was never asked"
-                                     : picture->ended == 0       ? "the picture never came"
+                                     : !picture->whole           ? "the picture never came whole"
                                      : busy < kPictureConnections ? "the tap fell with " + std::to_string(busy) +
                                                                         " photos on their way"
                                                                   : "the picture was not drawn once the screen settled",
@@ -1155,9 +1156,10 @@ struct Bench {
         auto let = std::find_if(from, steps.end(), [](const Run::Step& step) { return !step.boundHit; });
         const bool held = let == steps.end() || let->command.starts_with("snapshot");
         const double after = (held ? std::prev(let)->end : let->end) - *page;
+        // Still held when the script ended: the figure is the least it takes.
         std::printf("%s: the page came %.2f s after the tap; its pictures %s %.1f s after it\n", s.label.c_str(),
-                    *page - from->start, held ? "still held" : "let go", after);
-        return bench::report(label + (held ? " (at least)" : ""), {"", after}, {"the bound", kDeadHostBound}, 1.1);
+                    *page - from->start, held ? "still held when the script ended," : "let go", after);
+        return bench::report(label, {"", after}, {"the bound", kDeadHostBound}, 1.1);
     }
 };
 
