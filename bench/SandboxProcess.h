@@ -27,9 +27,10 @@ namespace bench {
 class SandboxProcess {
 public:
     // `dataDir`, when given, serves in place of the sample data; each of
-    // `faults` is given as --fault.
+    // `faults` is given as --fault; `options` are given as they are
+    // ("--port", "8080").
     explicit SandboxProcess(const std::filesystem::path& settingsFile, const std::filesystem::path& dataDir = {},
-                            const std::vector<std::string>& faults = {})
+                            const std::vector<std::string>& faults = {}, const std::vector<std::string>& options = {})
     {
         int out[2];
         if (::pipe(out) != 0)
@@ -47,6 +48,8 @@ public:
             argv.insert(argv.end(), {const_cast<char*>("--data"), const_cast<char*>(data.c_str())});
         for (const auto& fault : faults)
             argv.insert(argv.end(), {const_cast<char*>("--fault"), const_cast<char*>(fault.c_str())});
+        for (const auto& option : options)
+            argv.push_back(const_cast<char*>(option.c_str()));
         argv.push_back(nullptr);
         if (posix_spawn(&pid_, PG_SANDBOX, &actions, nullptr, argv.data(), environ) != 0)
             pid_ = 0;

@@ -1,40 +1,56 @@
 // Photos on a member's slow link, as the member uses the application: the
 // application's own program, driven by its automation script headless, in
 // a process of its own against the sandbox in another, each photo answer
-// paced per connection as a phone's link is (500 kB/s to 2 MB/s). Six
-// scenarios, each on a fresh app home and a fresh sandbox:
+// paced per connection as a phone's link is (100 kB/s to 2 MB/s), through a
+// relay in this process that counts the bytes on the wire. Each scenario on
+// a fresh app home and a fresh sandbox:
 //   1. a news article of 40 camera photos read down to its end and back up;
-//   2. a goods description of 200 photo strips read down and back;
-//   3. the share screen opened over that article while it loads, on three
-//      launches: from the tap to the share screen's picture asked of the
-//      server, the longest of the three;
+//   2. a goods description of 200 photo strips of 1.6 MB read down and
+//      back: 320 MB, past the disk cache's 256 MB, so that the photos read
+//      first have left it when the page is read back up;
+//   3. the share screen opened over that article once its load has ended
+//      and while its photos still come over a poor link (every picture
+//      connection busy), on two launches: from the tap to the share screen's
+//      picture asked of the server, and to its answer whole at the
+//      application (drawn, as the screen's snapshot shows), the longer of the
+//      two;
 //   4. the article left at the back button while it loads, then read;
 //   5. a floor photo of a topic cut half-way, then asked again: the topic
 //      shown again, and after a relaunch;
 //   6. the application quit while the article loads, then started again on
-//      the same app home and the article read.
-// Each with the photos it showed whole (seen on the screen's snapshots:
-// every photo has a colour of its own), the photos' bytes over the wire
-// (the sandbox counts what went of each answer) against the photos' own,
-// the photos fetched twice (more than a tenth of a photo sent again: a
-// resume sends only its rest), and the peak resident memory of the
-// application's process against 250 MB; scenario 3 its wait against half a
-// second, and scenario 5 what went after the cut against the photo's rest.
+//      the same app home and the article read;
+//   7. a floor photo whose answer is cut inside its header (its status line
+//      and half a field), and one sent whole and gzip-encoded although no
+//      encoding was asked for: each shown on the same visit;
+//   8. a topic whose two floor photos carry 500 comment segments of 60 KB
+//      each, against the same topic with the plain photos: the peak memory
+//      and the CPU from the topic's opening;
+//   9. an article whose photos lie on a host that never answers a
+//      connection: from the page's arrival until the application lets go of
+//      them.
+// Each reading with the photos it showed whole (seen on the screen's
+// snapshots: every photo has a colour of its own), the photos' bytes over
+// the wire (what the application's side of the relay took of their
+// answers, headers too) against the photos' own, the photos fetched twice
+// (more than a tenth of a photo sent again: a resume sends only its rest),
+// and the peak resident memory of the application's process against 250 MB;
+// scenario 3 its waits against half a second, scenario 5 what went after
+// the cut against the photo's rest, scenario 8 against the plain topic's
+// peak and 16 MB and twice its CPU, scenario 9 against 15 s.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
 // scripts/bench --against runs it): only its program and its script
-// commands are used. --only=NAME (article, goods, share, leave, cut, quit;
-// again for more) runs those scenarios alone. Snapshots, scripts and the
-// application's logs stay under out/bench/links/ (links-other-app/ for a
-// program named).
+// commands are used. --only=NAME (article, goods, share, leave, cut, quit,
+// reshaped, metadata, dead-host; again for more) runs those scenarios alone.
+// Snapshots, scripts and the application's logs stay under
+// out/bench/links/ (links-other-app/ for a program named).
 #include "bench/CameraJpeg.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
+#include "bench/WireProxy.h"
 
 #include <QtGui/QImage>
-
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -48,6 +64,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,8 +83,15 @@ namespace {
 
 constexpr double kReadingRate = 2000; // kB/s per connection: a good phone link
 constexpr double kLoadingRate = 500;  // an ordinary one, over which a page is still loading
+constexpr double kPoorRate = 100;     // a poor one, a photo taking seconds
+// The connections the application keeps a host for its pictures, as Qt's
+// and the phones' loaders do.
+constexpr int kPictureConnections = 6;
 constexpr double kPeakBudgetMB = 250;
 constexpr double kFirstPictureBudget = 0.5; // seconds from the tap
+// A picture host that never answers is let go within this (seconds); its
+// page's layout and the script's step take the margin of a tenth.
+constexpr double kDeadHostBound = 15;
 // A photo counts as fetched twice when more than this share of it went again.
 constexpr double kTwiceShare = 0.1;
 // The photos' bytes may exceed their own by the pieces a link had on their
@@ -204,12 +228,32 @@ std::set<int> photosIn(const fs::path& png, int photos)
     return shown;
 }
 
+// Whether a snapshot of the share screen's picture shows its QR code: a
+// good part of it dark modules, where the placeholder is light.
+bool qrCodeIn(const fs::path& png)
+{
+    QImage shot(QString::fromStdString(png.string()));
+    if (shot.isNull())
+        return false;
+    shot = shot.convertToFormat(QImage::Format_RGB32);
+    long dark = 0;
+    for (int y = 0; y < shot.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(shot.constScanLine(y));
+        for (int x = 0; x < shot.width(); ++x)
+            dark += qGray(line[x]) < 64;
+    }
+    return dark * 5 > long(shot.width()) * shot.height();
+}
+
 // ---- The data the scenarios read ----
 
 constexpr int kArticlePhotos = 40;
 constexpr int kGoodsPhotos = 200;
 constexpr std::size_t kCameraBytes = 1'500'000; // 4000 x 3000
-constexpr std::size_t kGoodsBytes = 250'000;    // 1600 x 640, a strip of a goods description
+// 1600 x 640, a strip of a goods description: 320 MB in all, past the disk
+// cache's bound (kit::ImageCache::kDefaultDiskLimit, 256 MiB), which no
+// setting lowers.
+constexpr std::size_t kGoodsBytes = 1'600'000;
 const std::string kArticleTitle = "春茶实拍：龙井村四十张开汤图";
 const std::string kArticlePath = "uploads/links/article.html";
 const std::string kArticlePhotoFolder = "uploads/links/photos/"; // on the content host
@@ -217,6 +261,10 @@ const std::string kGoodsPhotoFolder = "images/links/goods/";     // on the commu
 const std::string kGoods = "g1005";                              // "真无线耳机" on the store home
 const std::string kTopicTitle = "今年的明前龙井到了，分享几张开汤图";
 const std::string kFloorPhoto = "images/links/floor_1.jpg"; // the topic's first floor's first photo
+// An article whose photos lie on a host that never answers.
+const std::string kDeadTitle = "茶山小记：断网那天拍的三张照片";
+const std::string kDeadPath = "uploads/links/dead.html";
+constexpr int kDeadPhotos = 3;
 
 std::string articlePage()
 {
@@ -238,25 +286,38 @@ std::string goodsDescription()
     return html + "</body></html>";
 }
 
+std::string deadHostPage(int port)
+{
+    std::string html = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + kDeadTitle +
+                       "</title></head><body><h1>" + kDeadTitle + "</h1><p>山里信号时有时无。</p>";
+    for (int i = 0; i < kDeadPhotos; ++i)
+        html += "<img src=\"http://127.0.0.1:" + std::to_string(port) + "/photos/" + std::to_string(i) +
+                ".jpg\" width=\"351\" height=\"263\">";
+    return html + "</body></html>";
+}
+
 struct PhotoSet {
     std::map<std::string, std::size_t> bytes; // by path in its service
 };
 
-// The sample data with the article first among the news, the goods'
-// description of photos and the topic's floor photos; what each photo
-// weighs, by its path.
-std::optional<PhotoSet> makeData(const fs::path& data)
+sandbox::Json readJson(const fs::path& path)
+{
+    std::ifstream in(path);
+    return sandbox::Json::parse(in, nullptr, false);
+}
+
+// The sample data with the article and the one of photos on the dead host
+// (`deadPort`) first among the news, the goods' description of photos and
+// the topic's floor photos; what each photo weighs, by its path.
+std::optional<PhotoSet> makeData(const fs::path& data, int deadPort)
 {
     std::error_code ec;
     fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
     if (ec)
         return std::nullopt;
-    auto readJson = [](const fs::path& path) {
-        std::ifstream in(path);
-        return sandbox::Json::parse(in, nullptr, false);
-    };
     PhotoSet photos;
-    bool made = writeFile(data / "content" / kArticlePath, articlePage());
+    bool made = writeFile(data / "content" / kArticlePath, articlePage()) &&
+                writeFile(data / "content" / kDeadPath, deadHostPage(deadPort));
     for (int i = 0; i < kArticlePhotos && made; ++i) {
         const std::string bytes = weightedPhoto(i, 4000, 3000, kCameraBytes);
         const std::string path = kArticlePhotoFolder + std::to_string(i) + ".jpg";
@@ -288,6 +349,12 @@ std::optional<PhotoSet> makeData(const fs::path& data)
                                             {"read_count", 1024},
                                             {"support", 64},
                                             {"url", "/" + kArticlePath}});
+    news.insert(news.begin() + 1, sandbox::Json{{"id", "1301"},
+                                                {"title", kDeadTitle},
+                                                {"time", "2026-12-14"},
+                                                {"read_count", 512},
+                                                {"support", 8},
+                                                {"url", "/" + kDeadPath}});
     bool goods = false, floor = false;
     for (auto& g : store["goods"])
         if (g.value("id", "") == kGoods) {
@@ -308,28 +375,83 @@ std::optional<PhotoSet> makeData(const fs::path& data)
     return made ? std::optional(photos) : std::nullopt;
 }
 
-// ---- The two processes ----
-
-// What the sandbox logged of one request.
-struct Logged {
-    std::string service, path, range;
-    double received = 0;
-    std::size_t from = 0, bytes = 0;
-};
-
-size_t appendTo(char* data, size_t size, size_t count, void* out)
+// A JPEG of `plain`'s pixels carrying `segments` comment segments of
+// `bytes` letters each after its start, as an editor may write one and any
+// member may post one.
+std::string withComments(const std::string& plain, int segments, std::size_t bytes)
 {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
+    std::string text;
+    text.reserve(bytes);
+    for (std::size_t i = 0; text.size() < bytes; ++i)
+        text += (i % 7 == 6) ? ' ' : static_cast<char>('a' + i * 5 % 26);
+    text.resize(bytes);
+    std::string out = plain.substr(0, 2);
+    out.reserve(plain.size() + std::size_t(segments) * (bytes + 4));
+    for (int i = 0; i < segments; ++i)
+        bench::jpeg::marker(out, 0xFE, text);
+    return out + plain.substr(2);
 }
 
-// A sandbox of its own for one scenario, its photos over the slow link.
+// The sample data with the topic's two floor photos each a copy of
+// `photo` (of 1600 x 1200 pixels); false when it could not be made.
+bool makeTopicData(const fs::path& data, const std::string& photo)
+{
+    std::error_code ec;
+    fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
+    sandbox::Json community = readJson(data / "community.json");
+    if (ec || !community.is_object())
+        return false;
+    int floors = 0;
+    for (auto& image : community["images"])
+        for (int i = 1; i <= 2; ++i)
+            if (image.value("id", "") == "img_t0" + std::to_string(i)) {
+                image["file"] = "links/topic_" + std::to_string(i) + ".jpg";
+                image["pixel_size"] = sandbox::Json::array({1600, 1200});
+                floors += writeFile(data / "images" / "links" / ("topic_" + std::to_string(i) + ".jpg"), photo);
+            }
+    return floors == 2 && writeFile(data / "community.json", community.dump(1));
+}
+
+// ---- The two processes ----
+
+// One request as the relay saw it go, and its answer come back.
+struct Logged {
+    std::string service, path;
+    double received = 0; // the request whole
+    double ended = 0;    // its answer whole, or its connection gone; 0 while it goes on
+    std::size_t from = 0;  // where its body lies in the whole
+    std::size_t bytes = 0; // of the body, that the application's side took
+    std::size_t wire = 0;  // of the answer: header, body, framing
+    bool whole = false;    // the answer ended as its header said it would
+};
+
+// A loopback port free a moment ago.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = bench::WireProxy::loopback(0);
+    socklen_t length = sizeof address;
+    const bool bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+// A sandbox of its own for one scenario, its photos over the slow link,
+// reached through the relay: its addresses name the relay's port.
 class Server {
 public:
     Server(const fs::path& folder, const fs::path& data, const std::vector<std::string>& faults)
-        : settingsFile_(folder / "sandbox-settings.json"),
-          process_(std::make_unique<bench::SandboxProcess>(settingsFile_, data, faults))
+        : settingsFile_(folder / "sandbox-settings.json")
     {
+        const int port = freePort();
+        relay_ = std::make_unique<bench::WireProxy>(port);
+        if (port <= 0 || !relay_->ready())
+            return;
+        process_ = std::make_unique<bench::SandboxProcess>(
+            settingsFile_, data, faults,
+            std::vector<std::string>{"--port", std::to_string(port), "--public-port", std::to_string(relay_->port())});
         std::ifstream in(settingsFile_);
         settings_ = sandbox::Json::parse(in, nullptr, false);
         if (!process_->ready() || !settings_.is_object())
@@ -350,32 +472,25 @@ public:
         return out;
     }
 
+    // Every request so far, with what went of its answer.
     std::vector<Logged> log() const
     {
         std::vector<Logged> out;
-        std::string body;
-        const std::string url = settings_.value("community_url", "") + "test/log";
-        CURL* curl = curl_easy_init();
-        if (!curl)
-            return out;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &appendTo);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 30L);
-        const bool got = curl_easy_perform(curl) == CURLE_OK;
-        curl_easy_cleanup(curl);
-        const auto json = got ? sandbox::Json::parse(body, nullptr, false) : sandbox::Json();
-        if (!json.is_object() || !json.contains("data") || !json["data"].is_array())
-            return out;
-        for (const auto& entry : json["data"])
-            out.push_back({entry.value("service", ""), entry.value("path", ""), entry.value("range", ""),
-                           entry.value("received", 0.0), entry.value("sent_from", std::size_t{0}),
-                           entry.value("sent_bytes", std::size_t{0})});
+        for (const auto& e : relay_->exchanges()) {
+            // "/community/images/a.jpg?x" is the community's "images/a.jpg".
+            std::string target = e.target.substr(0, e.target.find('?'));
+            if (target.starts_with("/"))
+                target.erase(0, 1);
+            const auto slash = target.find('/');
+            out.push_back({target.substr(0, slash), slash == std::string::npos ? "" : target.substr(slash + 1), e.asked,
+                           e.ended, e.from, e.body, e.wire, e.whole});
+        }
         return out;
     }
 
 private:
     fs::path settingsFile_;
+    std::unique_ptr<bench::WireProxy> relay_;
     std::unique_ptr<bench::SandboxProcess> process_;
     sandbox::Json settings_;
 };
@@ -394,6 +509,11 @@ struct Run {
     bool passed = false;
     bool quit = false; // ended by the quit this benchmark asked for
     double peakMB = 0;
+    double cpuSeconds = 0; // the process's, user and system
+    // From the step the run was asked to mark on: the CPU the process had
+    // used then, and its peak resident memory from then on.
+    std::optional<double> cpuAtMark;
+    double peakSinceMarkMB = 0;
     std::string error;
 
     // The moment the script's step starting with `command` was logged.
@@ -405,12 +525,73 @@ struct Run {
                 return at;
         return std::nullopt;
     }
+
+    // Each step the script logged: when it started, and when the next did
+    // (its last line's time for the last). A step that acts ends once what
+    // it started has come (requests, pictures downloaded and decoded) or
+    // after its bound of 10 s, which the script then logs.
+    struct Step {
+        std::string command;
+        double start = 0, end = 0;
+        bool boundHit = false;
+    };
+    std::vector<Step> steps() const
+    {
+        std::vector<Step> out;
+        for (const auto& [at, line] : lines) {
+            const auto colon = line.find(": ");
+            if (line.rfind("line ", 0) != 0 || colon == std::string::npos)
+                continue;
+            const std::string text = line.substr(colon + 2);
+            if (!out.empty() && text.starts_with("still ") && text.ends_with("going on")) {
+                out.back().boundHit = true;
+                continue;
+            }
+            if (!out.empty())
+                out.back().end = at;
+            out.push_back({text, at, at, false});
+        }
+        if (!out.empty() && !lines.empty())
+            out.back().end = lines.back().first;
+        return out;
+    }
 };
 
+// The user and system CPU a running process has used, in seconds.
+std::optional<double> cpuOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto nameEnd = text.rfind(')');
+    if (nameEnd == std::string::npos)
+        return std::nullopt;
+    // After the name: its state, fields 4 to 13, then utime and stime.
+    std::istringstream fields(text.substr(nameEnd + 2));
+    std::string field;
+    double ticks = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i)
+        if (i >= 14)
+            ticks += std::strtod(field.c_str(), nullptr);
+    return ticks / double(::sysconf(_SC_CLK_TCK));
+}
+
+// The peak resident memory of a running process, in MB.
+double residentPeakOf(pid_t pid)
+{
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(in, line);)
+        if (line.starts_with("VmHWM:"))
+            return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
+    return 0;
+}
+
 // Runs the script; `quitWhen`, asked every tenth of a second, quits the
-// application (SIGTERM, as closing its window) once it says so.
+// application (SIGTERM, as closing its window) once it says so. From the
+// step starting with `markAt`, when given, the process's peak is counted
+// afresh and its CPU noted.
 Run runApp(const Server& server, const fs::path& home, const fs::path& out, const std::string& name,
-           const std::string& script, const std::function<bool(const Run&)>& quitWhen = {})
+           const std::string& script, const std::function<bool(const Run&)>& quitWhen = {},
+           const std::string& markAt = {})
 {
     Run run;
     const fs::path scriptFile = out / (name + ".txt");
@@ -476,6 +657,13 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
             run.quit = true;
             ::kill(pid, SIGTERM);
         }
+        if (!markAt.empty() && !run.cpuAtMark && run.stepAt(markAt)) {
+            // The peak from here (the kernel's mark of it set to what is resident now).
+            std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
+            run.cpuAtMark = cpuOf(pid);
+        }
+        if (run.cpuAtMark)
+            run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, residentPeakOf(pid));
     }
     ::close(pipeEnds[0]);
     int status = 0;
@@ -485,6 +673,8 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
         return run;
     }
     run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool quitAsAsked = run.quit && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
     if (!run.passed && !quitAsAsked) {
@@ -506,6 +696,7 @@ const char* kSignIn = "wait 1\nwaitfor #loginButton\ntap #accountTxtField\ntype 
 const char* kResumed = "wait 1\nwaitfor \"热门话题\" 20\n";
 const std::string kToNews = "tap #userButton\nwait 0.5\ntap \"最新资讯\"\nwaitfor \"" + kArticleTitle + "\"\n";
 const std::string kOpenArticle = "tap \"" + kArticleTitle + "\"\n";
+const std::string kOpenTopic = "tap \"" + kTopicTitle + "\"\nwaitfor \"话题\"\nwait 2\n";
 
 // The page read down a stroke at a time to its end, a snapshot at each
 // place, and back up; `name` heads the snapshots' names.
@@ -554,7 +745,7 @@ std::set<int> shownIn(const Scenario& s, const std::string& prefix)
 }
 
 struct Traffic {
-    double sent = 0;      // the photos' bytes that went
+    double sent = 0;      // the bytes of the photos' answers that went over the wire
     double own = 0;       // the bytes of the photos asked for
     int twice = 0;        // photos more than a tenth of which went again
     int resumed = 0;      // answers that went from past a photo's start
@@ -570,6 +761,7 @@ Traffic traffic(const std::vector<Logged>& log, const PhotoSet& set, const std::
         if (l.path.rfind(folder, 0) == 0 && set.bytes.count(l.path)) {
             spans[l.path].emplace_back(l.from, l.from + l.bytes);
             t.resumed += l.from > 0;
+            t.sent += double(l.wire);
         }
     t.asked = spans.size();
     for (auto& [path, parts] : spans) {
@@ -583,7 +775,6 @@ Traffic traffic(const std::vector<Logged>& log, const PhotoSet& set, const std::
             }
         }
         const std::size_t own = set.bytes.at(path);
-        t.sent += double(sum);
         t.own += double(own);
         if (double(sum - covered) > kTwiceShare * double(own))
             ++t.twice;
@@ -626,9 +817,11 @@ struct Bench {
     fs::path data;
     PhotoSet photos;
 
-    // A scenario's folder, sandbox and fresh app home; false (said) when the sandbox did not start.
+    // A scenario's folder, sandbox (serving `from`, else the data of
+    // every scenario) and fresh app home; none (said) when the sandbox did
+    // not start.
     std::unique_ptr<Server> start(Scenario& s, const std::string& name, const std::vector<std::string>& faults,
-                                  fs::path& home)
+                                  fs::path& home, const fs::path& from = {})
     {
         s.folder = out / name;
         std::error_code ec;
@@ -636,7 +829,7 @@ struct Bench {
         fs::create_directories(s.folder, ec);
         home = root / ("home-" + name);
         fs::remove_all(home, ec);
-        auto server = std::make_unique<Server>(s.folder, data, faults);
+        auto server = std::make_unique<Server>(s.folder, from.empty() ? data : from, faults);
         if (!server->ready()) {
             bench::reportMissing(s.label, "the sandbox did not start", 0.0);
             return nullptr;
@@ -645,9 +838,10 @@ struct Bench {
     }
     // Runs a script of the scenario; false (said) when it failed.
     bool run(Scenario& s, const Server& server, const fs::path& home, const std::string& name,
-             const std::string& script, const std::function<bool(const Run&)>& quitWhen = {})
+             const std::string& script, const std::function<bool(const Run&)>& quitWhen = {},
+             const std::string& markAt = {})
     {
-        s.runs.push_back(runApp(server, home, s.folder, name, script, quitWhen));
+        s.runs.push_back(runApp(server, home, s.folder, name, script, quitWhen, markAt));
         if (s.runs.back().error.empty())
             return true;
         bench::reportMissing(s.label, s.runs.back().error, 0.0);
@@ -675,8 +869,8 @@ struct Bench {
     // 2: the goods description read down and back.
     bool goods()
     {
-        Scenario s{"200-photo goods description over 2 MB/s, read down and back", {}, kGoodsPhotoFolder, kGoodsPhotos,
-                   {}, {}};
+        Scenario s{"200-photo goods description of 320 MB over 2 MB/s, past the disk cache, read down and back", {},
+                   kGoodsPhotoFolder, kGoodsPhotos, {}, {}};
         fs::path home;
         auto server = start(s, "goods", {"community:GET:" + kGoodsPhotoFolder + "*=slow:" + std::to_string(int(kReadingRate))},
                             home);
@@ -688,66 +882,82 @@ struct Bench {
         return reportCommon(s, photos, shownIn(s, "page-"));
     }
 
-    // 3: the share screen over the article while it loads, three times on
-    // fresh app homes: the photos go six at a time in step, and the wait
-    // for a free connection depends on where in its photos the tap falls.
+    // 3: the share screen over the article while its photos come over a
+    // poor link, twice on fresh app homes. The tap falls once the
+    // page's load has ended (its first photos in, or its wait of 10 s out:
+    // a screen covering a page still loading stops its pictures) and while
+    // the six photos on their way have seconds still to go: every picture
+    // connection of the host is busy, and the screen's picture needs one. A
+    // script sees the screen only once nothing more is on its way (each step
+    // waits for it), so its picture's moments are the relay's: asked, and
+    // whole at the application; the snapshot taken as the screen settles
+    // shows it drawn.
     bool shareOverLoading()
     {
-        constexpr int kTaps = 3;
-        Scenario s{"share screen over a loading 40-photo article at 500 kB/s", {}, kArticlePhotoFolder, kArticlePhotos,
+        constexpr int kTaps = 2;
+        Scenario s{"share screen over a 40-photo article loading at 100 kB/s", {}, kArticlePhotoFolder, kArticlePhotos,
                    {}, {}};
         fs::path home;
-        auto server = start(s, "share", {articleFaults(kLoadingRate)}, home);
-        const std::string script = kSignIn + kToNews + kOpenArticle +
-                                   "open ZTQRCodeVC\nwaitfor #qrImageView\nwait 1\nsnapshot share.png\n";
+        auto server = start(s, "share", {articleFaults(kPoorRate)}, home);
         std::vector<double> starts;
         for (int i = 0; i < kTaps; ++i) {
             starts.push_back(now());
             std::error_code ec;
             fs::remove_all(home, ec);
-            if (!server || !run(s, *server, home, "share-" + std::to_string(i + 1), script))
+            const std::string name = "share-" + std::to_string(i + 1);
+            if (!server || !run(s, *server, home, name,
+                                kSignIn + kToNews + kOpenArticle + "wait 1\nopen ZTQRCodeVC\nsnapshot " + name +
+                                    ".png #qrImageView\n"))
                 return false;
         }
         starts.push_back(now());
         s.log = server->log();
-        double longest = 0;
+        double longestAsked = 0, longestCame = 0;
         Traffic all;
         for (int i = 0; i < kTaps; ++i) {
             const auto tap = s.runs[std::size_t(i)].stepAt("open ZTQRCodeVC");
-            std::optional<double> asked;
-            int loading = 0; // photo answers on their way at the tap
+            std::optional<Logged> picture;
+            int busy = 0; // photo answers on their way at the tap
             std::vector<Logged> window;
             for (const auto& l : s.log) {
                 if (l.received < starts[std::size_t(i)] || l.received >= starts[std::size_t(i) + 1])
                     continue;
                 window.push_back(l);
-                if (tap && l.path == "util/qrcode" && !asked)
-                    asked = l.received;
-                if (tap && l.path.rfind(s.photoFolder, 0) == 0 && l.received <= *tap &&
-                    l.received + double(l.bytes) / (kLoadingRate * 1000) > *tap)
-                    ++loading;
+                if (!tap)
+                    continue;
+                if (l.path == "util/qrcode" && !picture)
+                    picture = l;
+                if (l.path.rfind(s.photoFolder, 0) == 0 && l.received <= *tap && (l.ended == 0 || l.ended > *tap))
+                    ++busy;
             }
-            if (!tap || !asked || !loading) {
-                bench::reportMissing(s.label + ", its picture asked after the tap",
-                                     !tap     ? "the tap was not logged"
-                                     : !asked ? "the picture was never asked"
-                                              : "the article had loaded before the tap",
+            const bool drawn = qrCodeIn(s.folder / ("share-" + std::to_string(i + 1) + ".png"));
+            if (!tap || !picture || !picture->whole || busy < kPictureConnections || !drawn) {
+                bench::reportMissing(s.label + ", its picture after the tap",
+                                     !tap                        ? "the tap was not logged"
+                                     : !picture                  ? "the picture was never asked"
+                                     : !picture->whole           ? "the picture never came whole"
+                                     : busy < kPictureConnections ? "the tap fell with " + std::to_string(busy) +
+                                                                        " photos on their way"
+                                                                  : "the picture was not drawn once the screen settled",
                                      1.0);
                 return false;
             }
             const Traffic t = traffic(window, photos, s.photoFolder);
-            std::printf("%s: tap %d, with %d photos on their way, its picture asked after %.3f s; %.1f of %.1f MB "
-                        "of the article's photos went before the application ended\n",
-                        s.label.c_str(), i + 1, loading, *asked - *tap, t.sent / 1e6,
+            std::printf("%s: tap %d, with %d photos on their way, its picture asked after %.3f s and whole at the "
+                        "application after %.3f s; %.1f of %.1f MB of the article's photos went before the "
+                        "application ended\n",
+                        s.label.c_str(), i + 1, busy, picture->received - *tap, picture->ended - *tap, t.sent / 1e6,
                         double(kArticlePhotos) * double(kCameraBytes) / 1e6);
-            longest = std::max(longest, *asked - *tap);
-            all.sent += t.sent;
-            all.own += t.own;
+            longestAsked = std::max(longestAsked, picture->received - *tap);
+            longestCame = std::max(longestCame, picture->ended - *tap);
             all.twice += t.twice;
         }
-        const bool holds = bench::report(s.label + ", its picture asked after the tap, longest of " +
-                                             std::to_string(kTaps),
-                                         {"", std::max(0.0, longest)}, {"budget", kFirstPictureBudget}, 1.0);
+        const std::string taps = ", longest of " + std::to_string(kTaps);
+        bool holds = bench::report(s.label + ", its picture asked after the tap" + taps,
+                                   {"", std::max(0.0, longestAsked)}, {"budget", kFirstPictureBudget}, 1.0);
+        holds = bench::report(s.label + ", its picture whole at the application after the tap" + taps,
+                              {"", std::max(0.0, longestCame)}, {"budget", kFirstPictureBudget}, 1.0) &&
+                holds;
         std::printf("%s: %d photos fetched twice within a run, peak %.0f MB\n", s.label.c_str(), all.twice, peakOf(s));
         return bench::report(s.label + ", peak memory", {"", peakOf(s), "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) &&
                holds;
@@ -779,13 +989,12 @@ struct Bench {
         auto server = start(s, relaunch ? "cut-relaunch" : "cut-again",
                             {"community:GET:images/links/*=slow:" + rate, "community:GET:" + kFloorPhoto + "=cut:" + rate + "*1"},
                             home);
-        const std::string openTopic = "tap \"" + kTopicTitle + "\"\nwaitfor \"话题\"\nwait 2\n";
         const std::string again = "snapshot again.png\n";
         bool ran = server && run(s, *server, home, "cut",
-                                 kSignIn + openTopic + "snapshot cut.png\n" +
-                                     (relaunch ? "" : "tap #backButton\nwait 1\n" + openTopic + again));
+                                 kSignIn + kOpenTopic + "snapshot cut.png\n" +
+                                     (relaunch ? "" : "tap #backButton\nwait 1\n" + kOpenTopic + again));
         if (ran && relaunch)
-            ran = run(s, *server, home, "again", kResumed + openTopic + again);
+            ran = run(s, *server, home, "again", kResumed + kOpenTopic + again);
         if (!ran)
             return false;
         s.log = server->log();
@@ -840,6 +1049,118 @@ struct Bench {
         s.log = server->log();
         return reportCommon(s, photos, shownIn(s, "page-"));
     }
+
+    // 7: a floor photo whose first answer the server sends reshaped
+    // (`fault`, once), the topic shown: the photo shows on that visit.
+    bool reshapedFloor(const std::string& how, const std::string& name, const std::string& fault)
+    {
+        Scenario s{"floor photo " + how + ", the topic shown", {}, kFloorPhoto, 1, {}, {}};
+        fs::path home;
+        const std::string rate = std::to_string(int(kReadingRate));
+        auto server = start(
+            s, name, {"community:GET:images/links/*=slow:" + rate, "community:GET:" + kFloorPhoto + "=" + fault + "*1"},
+            home);
+        if (!server || !run(s, *server, home, "shown", kSignIn + kOpenTopic + "snapshot shown.png\n"))
+            return false;
+        s.log = server->log();
+        const auto shown = photosIn(s.folder / "shown.png", 1);
+        int answers = 0;
+        for (const auto& l : s.log)
+            answers += l.path == kFloorPhoto;
+        std::printf("%s: %zu of 1 photo shown, %d answers, peak %.0f MB\n", s.label.c_str(), shown.size(), answers,
+                    peakOf(s));
+        const bool holds = bench::report(s.label + ", photos not shown", {"", 1.0 - double(shown.size()), ""},
+                                         {"one photo", 1, ""}, 0.0);
+        return bench::report(s.label + ", peak memory", {"", peakOf(s), "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) &&
+               holds;
+    }
+
+    // 8: the topic with its two floor photos each carrying 500 comments of
+    // 60 KB (30 MB a file), and with the same photos plain, each in an
+    // application of its own: the peak and the CPU from the topic's opening.
+    bool metadataTopic()
+    {
+        const std::string label = "topic of two 1600x1200 JPEGs of 500 comments of 60 KB";
+        const std::string plain = bench::cameraJpeg(1600, 1200, colours()[0]);
+        const std::string crafted = withComments(plain, 500, 60'000);
+        const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
+        // Each step waits for the pictures' decodes, at most 10 s each.
+        const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
+                                   "snapshot topic.png\n";
+        double peak[2] = {}, cpu[2] = {};
+        std::size_t shown[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            const std::string kind = i == 0 ? "crafted" : "plain";
+            Scenario s{label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
+            const fs::path topicData = root / ("data-topic-" + kind);
+            if (!makeTopicData(topicData, i == 0 ? crafted : plain)) {
+                bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
+                return false;
+            }
+            fs::path home;
+            auto server = start(s, "metadata-" + kind, {}, home, topicData);
+            if (!server || !run(s, *server, home, "topic", script, {}, tapTopic))
+                return false;
+            const Run& r = s.runs.back();
+            if (!r.cpuAtMark) {
+                bench::reportMissing(label + ", peak memory from its opening", "the topic's opening was not seen", 1.0);
+                return false;
+            }
+            peak[i] = r.peakSinceMarkMB;
+            cpu[i] = r.cpuSeconds - *r.cpuAtMark;
+            shown[i] = photosIn(s.folder / "topic.png", 1).size();
+        }
+        std::printf("%s: the crafted topic peaks at %.1f MB and takes %.2f CPU-s from its opening (its photo %s), the "
+                    "plain one %.1f MB and %.2f CPU-s (%s)\n",
+                    label.c_str(), peak[0], cpu[0], shown[0] ? "shown" : "not shown", peak[1], cpu[1],
+                    shown[1] ? "shown" : "not shown");
+        const bool holds = bench::report(label + ", peak memory from its opening", {"", peak[0], "MB"},
+                                         {"the plain one's and 16 MB", peak[1] + 16, "MB"}, 1.0);
+        return bench::report(label + ", CPU from its opening", {"", cpu[0]}, {"twice the plain one's", 2 * cpu[1]},
+                             1.0) &&
+               holds;
+    }
+
+    // 9: an article whose photos lie on a host that never answers a
+    // connection (`deadPort`): from the page's arrival until the
+    // application lets go of them, seen as the first step after the tap that
+    // ends before its bound (nothing more on its way). The script waits
+    // three bounds at most: the tap's and two more.
+    bool deadHost(int deadPort)
+    {
+        Scenario s{"article of 3 photos on a host that never answers", {}, kDeadPath, kDeadPhotos, {}, {}};
+        const std::string label = s.label + ", its pictures let go after the page came";
+        if (deadPort <= 0) {
+            bench::reportMissing(label, "no host could be made to drop connections", 1.0);
+            return false;
+        }
+        fs::path home;
+        auto server = start(s, "dead-host", {}, home);
+        const std::string tap = "tap \"" + kDeadTitle + "\"";
+        if (!server ||
+            !run(s, *server, home, "dead", kSignIn + kToNews + tap + "\nwait 0.1\nwait 0.1\nsnapshot dead.png\n"))
+            return false;
+        s.log = server->log();
+        std::optional<double> page;
+        for (const auto& l : s.log)
+            if (l.service == "content" && l.path == kDeadPath && l.ended > 0)
+                page = l.ended;
+        const auto steps = s.runs.back().steps();
+        const auto from =
+            std::find_if(steps.begin(), steps.end(), [&](const Run::Step& step) { return step.command == tap; });
+        if (!page || from == steps.end()) {
+            bench::reportMissing(label, !page ? "the page never came" : "the tap was not logged", 1.0);
+            return false;
+        }
+        // The first step that ended with nothing on its way, else the last that waited.
+        auto let = std::find_if(from, steps.end(), [](const Run::Step& step) { return !step.boundHit; });
+        const bool held = let == steps.end() || let->command.starts_with("snapshot");
+        const double after = (held ? std::prev(let)->end : let->end) - *page;
+        // Still held when the script ended: the figure is the least it takes.
+        std::printf("%s: the page came %.2f s after the tap; its pictures %s %.1f s after it\n", s.label.c_str(),
+                    *page - from->start, held ? "still held when the script ended," : "let go", after);
+        return bench::report(label, {"", after}, {"the bound", kDeadHostBound}, 1.1);
+    }
 };
 
 } // namespace
@@ -856,7 +1177,6 @@ int main(int argc, char** argv)
         // Other arguments (scripts/bench hands every program the same) are not this program's.
     }
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    curl_global_init(CURL_GLOBAL_DEFAULT);
     Bench b;
     b.root = fs::temp_directory_path() / ("plumgrove-bench-links-" + std::to_string(::getpid()));
     // Another application's snapshots beside this build's.
@@ -866,11 +1186,12 @@ int main(int argc, char** argv)
     std::error_code ec;
     fs::create_directories(b.root, ec);
     std::printf("application: %s\n", appProgram().c_str());
+    const bench::DeadHost dead;
     int code = 0;
     if (::access(appProgram().c_str(), X_OK) != 0) {
         bench::reportMissing("photos over a slow link", "no application program " + appProgram(), 0.0);
         code = 1;
-    } else if (auto made = makeData(b.data)) {
+    } else if (auto made = makeData(b.data, dead.port())) {
         b.photos = *made;
         const std::pair<const char*, std::function<bool()>> scenarios[] = {
             {"article", [&] { return b.article(); }},
@@ -879,6 +1200,13 @@ int main(int argc, char** argv)
             {"leave", [&] { return b.leaveAndComeBack(); }},
             {"cut", [&] { return b.cutFloor(false) & b.cutFloor(true); }},
             {"quit", [&] { return b.quitAndRestart(); }},
+            {"reshaped",
+             [&] {
+                 return b.reshapedFloor("answered with its header cut", "header-cut", "header-cut") &
+                        b.reshapedFloor("sent whole gzip-encoded", "gzip", "gzip");
+             }},
+            {"metadata", [&] { return b.metadataTopic(); }},
+            {"dead-host", [&] { return b.deadHost(dead.port()); }},
         };
         for (const auto& [name, measure] : scenarios)
             if (only.empty() || std::find(only.begin(), only.end(), name) != only.end())
@@ -889,6 +1217,5 @@ int main(int argc, char** argv)
         code = 1;
     }
     fs::remove_all(b.root, ec);
-    curl_global_cleanup();
     return code;
 }

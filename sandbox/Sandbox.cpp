@@ -4,6 +4,7 @@
 #include "sandbox/Routes.h"
 
 #include <httplib.h>
+#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -211,16 +212,23 @@ void forEachConnection(int port, Fn&& fn)
     ::close(self);
 }
 
-// Closes the connection a request came on, without an answer: the server
-// library's descriptor is pointed at /dev/null instead, so the socket goes at
-// once (reset when asked) while the library ends its side of the exchange
-// harmlessly. Called from the request's handler, on the thread that holds
-// the connection: its number names it until the handler returns.
-void closeUnanswered(int port, const httplib::Request& req, bool reset)
+// Closes the connection a request came on, without an answer (or after
+// `start`, the beginning of one): the server library's descriptor is pointed
+// at /dev/null instead, so the socket goes at once (reset when asked) while
+// the library ends its side of the exchange harmlessly. Called from the
+// request's handler, on the thread that holds the connection: its number
+// names it until the handler returns.
+void closeUnanswered(int port, const httplib::Request& req, bool reset, std::string_view start = {})
 {
     forEachConnection(port, [&](int fd, int number, int peerPort) {
         if (peerPort != req.remote_port)
             return;
+        for (std::size_t sent = 0; sent < start.size();) {
+            const ssize_t n = ::send(fd, start.data() + sent, start.size() - sent, MSG_NOSIGNAL);
+            if (n <= 0)
+                break;
+            sent += static_cast<std::size_t>(n);
+        }
         if (reset) {
             linger hard{1, 0};
             setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
@@ -233,6 +241,32 @@ void closeUnanswered(int port, const httplib::Request& req, bool reset)
         ::dup2(null, number);
         ::close(null);
     });
+}
+
+// What goes of an answer cut inside its header: its status line and half
+// its first field.
+std::string headerCut(const Reply& reply)
+{
+    const std::string field = "Content-Type: " + reply.contentType + "\r\n";
+    return "HTTP/1.1 " + std::to_string(reply.status) + (reply.status == 200 ? " OK" : " ") + "\r\n" +
+           field.substr(0, field.size() / 2);
+}
+
+// `bytes` as a gzip stream; none when zlib fails.
+std::optional<std::string> gzipped(const std::string& bytes)
+{
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return std::nullopt;
+    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    z.avail_in = static_cast<uInt>(bytes.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    const bool ended = deflate(&z, Z_FINISH) == Z_STREAM_END;
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return ended ? std::optional(std::move(out)) : std::nullopt;
 }
 
 } // namespace
@@ -250,6 +284,8 @@ std::string_view faultName(Fault fault)
     case Fault::Stall: return "stall";
     case Fault::Slow: return "slow";
     case Fault::Cut: return "cut";
+    case Fault::HeaderCut: return "header-cut";
+    case Fault::Gzip: return "gzip";
     }
     return "";
 }
@@ -257,7 +293,8 @@ std::string_view faultName(Fault fault)
 std::optional<Fault> faultNamed(std::string_view name)
 {
     for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
-                        Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow, Fault::Cut})
+                        Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow, Fault::Cut,
+                        Fault::HeaderCut, Fault::Gzip})
         if (faultName(fault) == name)
             return fault;
     return std::nullopt;
@@ -693,8 +730,8 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         }
     }
     logged();
-    if (fault == Fault::Close || fault == Fault::Reset) {
-        closeUnanswered(port, req, fault == Fault::Reset);
+    if (fault == Fault::Close || fault == Fault::Reset || fault == Fault::HeaderCut) {
+        closeUnanswered(port, req, fault == Fault::Reset, fault == Fault::HeaderCut ? headerCut(reply) : "");
         return;
     }
     if (fault)
@@ -705,8 +742,16 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
-    if (reply.status == 200 && reply.contentType.starts_with("image/"))
+    if (fault == Fault::Gzip) {
+        // The whole, whatever part was asked for.
+        const_cast<httplib::Request&>(req).ranges.clear();
+        if (auto encoded = gzipped(reply.body)) {
+            reply.body = std::move(*encoded);
+            res.set_header("Content-Encoding", "gzip");
+        }
+    } else if (reply.status == 200 && reply.contentType.starts_with("image/")) {
         answerRanges(req, res, reply.body);
+    }
     if (fault == Fault::Slow || fault == Fault::Cut) {
         sendPaced(res, std::move(reply.body), reply.contentType, rate, fault == Fault::Cut, number);
         return;
@@ -862,7 +907,8 @@ std::string Sandbox::baseURL(Service service) const
     std::string host = impl_->options.host;
     if (host.find(':') != std::string::npos)
         host = "[" + host + "]";
-    std::string root = "http://" + host + ":" + std::to_string(impl_->port) + "/";
+    const int port = impl_->options.publicPort > 0 ? impl_->options.publicPort : impl_->port;
+    std::string root = "http://" + host + ":" + std::to_string(port) + "/";
     switch (service) {
     case Service::Account: return root + "account/";
     case Service::Content: return root + "content/index.php";

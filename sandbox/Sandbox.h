@@ -121,9 +121,12 @@ enum class Fault {
     Slow,           // the handler acts; its answer goes as over a slow link (see injectSlowLink)
     Cut,            // the handler acts; its answer declares its whole length, and the connection
                     // closes once half of it went (a phone's link dropping), at a slow link's rate if given
+    HeaderCut,      // the handler acts; its status line and half its first field go, then the connection closes
+    Gzip,           // the handler acts; its answer goes whole (200, whatever range was asked), gzip-encoded
+                    // whatever encoding the client accepts, as a misconfigured server sends a picture
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
-// "wrong-type", "stall", "slow", "cut".
+// "wrong-type", "stall", "slow", "cut", "header-cut", "gzip".
 std::string_view faultName(Fault fault);
 std::optional<Fault> faultNamed(std::string_view name);
 
@@ -132,6 +135,10 @@ public:
     struct Options {
         std::string host = "127.0.0.1";
         int port = 0; // 0: any free port
+        // The port its addresses name, when a client reaches it through
+        // another (a benchmark's relay counting the bytes on the wire); 0:
+        // its own.
+        int publicPort = 0;
         std::filesystem::path dataDir = defaultDataDir();
         // The size of key the application's key format describes (its base64
         // DER is 216 characters); quick to make in every test process.

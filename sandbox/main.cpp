@@ -16,14 +16,18 @@ namespace {
 void usage()
 {
     std::fprintf(stderr,
-                 "usage: plumgrove-sandbox [--host ADDR] [--port N] [--data DIR] [--settings-file PATH]\n"
-                 "                         [--rsa-bits N] [--verbose] [--fault SERVICE:METHOD:PATH=FAULT[*TIMES]]...\n"
+                 "usage: plumgrove-sandbox [--host ADDR] [--port N] [--public-port N] [--data DIR]\n"
+                 "                         [--settings-file PATH] [--rsa-bits N] [--verbose]\n"
+                 "                         [--fault SERVICE:METHOD:PATH=FAULT[*TIMES]]...\n"
                  "Serves the account, content and community services on ADDR:N (default 127.0.0.1, a free\n"
-                 "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM.\n"
+                 "port), prints PLUMGROVE_*=value settings lines, and stops on SIGINT or SIGTERM. Its\n"
+                 "addresses name --public-port when given (a relay in front of it).\n"
                  "--fault makes a route misbehave (every time, or TIMES times): close, reset, close-unhandled,\n"
                  "server-error, garbage, truncated, wrong-type, stall, slow:N (its answers at N kB/s per\n"
-                 "connection), or cut[:N] (its answers close half-way, at N kB/s if given); e.g.\n"
-                 "community:POST:post/reply=close, community:GET:images/*=slow:500.\n");
+                 "connection), cut[:N] (its answers close half-way, at N kB/s if given), header-cut (the\n"
+                 "status line and half a field, then the connection closes) or gzip (the whole answer\n"
+                 "gzip-encoded, whatever was asked); e.g. community:POST:post/reply=close,\n"
+                 "community:GET:images/*=slow:500.\n");
 }
 
 } // namespace
@@ -44,6 +48,7 @@ int main(int argc, char** argv)
         };
         if (arg == "--host") options.host = next();
         else if (arg == "--port") options.port = std::atoi(next());
+        else if (arg == "--public-port") options.publicPort = std::atoi(next());
         else if (arg == "--data") options.dataDir = next();
         else if (arg == "--settings-file") settingsFile = next();
         else if (arg == "--rsa-bits") options.rsaBits = std::atoi(next());

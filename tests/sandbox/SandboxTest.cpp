@@ -11,6 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -30,6 +35,19 @@ protected:
     void TearDown() override { server.stop(); }
 
     httplib::Client client() const { return httplib::Client("127.0.0.1", server.port()); }
+
+    // A photo of 60 kB of varied bytes, served as the community's "images/big.jpg".
+    std::string servePhoto()
+    {
+        std::string photo(60'000, '\0');
+        for (std::size_t i = 0; i < photo.size(); ++i)
+            photo[i] = static_cast<char>(i * 7919 % 251);
+        server.route(Service::Community, "GET", "images/big.jpg",
+                     [photo](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+                         return sandbox::Reply::text(photo, "image/jpeg");
+                     });
+        return photo;
+    }
 
     sandbox::Sandbox server;
 };
@@ -408,6 +426,9 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
         {Fault::Slow, true, true, 200, true, "application/json"},
         // Its length told whole, half sent: no answer a client may take.
         {Fault::Cut, true, false, 0, false, ""},
+        {Fault::HeaderCut, true, false, 0, false, ""},
+        // Encoded, and read as the route made it by a client that inflates.
+        {Fault::Gzip, true, true, 200, true, "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -453,7 +474,7 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
                             "community:POST=close", "community::x=close", "community:GET:=close",
                             "community:GET:x=close*0", "community:GET:x=close*two", "community:GET:x=slow",
                             "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5",
-                            "community:GET:x=cut:0"})
+                            "community:GET:x=cut:0", "community:GET:x=header-cut:5", "community:GET:x=gzip:5"})
         EXPECT_FALSE(server.injectFault(bad)) << bad;
     EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
 
@@ -461,6 +482,8 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
     ASSERT_TRUE(server.injectFault("content:GET:index.php?m=test&c=index&a=ping=server-error"));
     ASSERT_TRUE(server.injectFault("community:GET:test/ping=wrong-type*2"));
     ASSERT_TRUE(server.injectFault("community:GET:test/echo=cut:500*1"));
+    ASSERT_TRUE(server.injectFault("community:GET:images/*=header-cut"));
+    ASSERT_TRUE(server.injectFault("community:GET:images/x.jpg=gzip*3"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 500);
     EXPECT_EQ(client().Get("/content/index.php?m=test&c=index&a=echo")->status, 200);
@@ -470,17 +493,67 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
     EXPECT_EQ(client().Get("/content/index.php?a=ping&c=index&m=test")->status, 200);
 }
 
+// What goes on the wire of a picture's answer cut inside its header (the
+// status line and half a field, then the end of the connection) and of one
+// sent whole and gzip-encoded although a part of it and no encoding were
+// asked for, as some servers answer.
+TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
+{
+    const std::string photo = servePhoto();
+    const std::string request = "GET /community/images/big.jpg HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                "Range: bytes=20000-\r\nAccept-Encoding: identity\r\n\r\n";
+
+    ASSERT_TRUE(server.injectFault("community:GET:images/big.jpg=header-cut*1"));
+    // Everything the connection brings until it closes, read as bytes.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(server.port()));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const timeval bound{10, 0};
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &bound, sizeof bound);
+    ASSERT_EQ(::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+    std::string wire;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::recv(fd, buffer, sizeof buffer, 0)) > 0)
+        wire.append(buffer, static_cast<std::size_t>(n));
+    EXPECT_EQ(n, 0) << "the connection stays open";
+    ::close(fd);
+    EXPECT_EQ(wire, "HTTP/1.1 200 OK\r\nContent-Type:");
+    EXPECT_EQ(server.requestCount(), 1u);
+
+    ASSERT_TRUE(server.injectFault("community:GET:images/big.jpg=gzip*2"));
+    const httplib::Headers part{{"Range", "bytes=20000-"}, {"Accept-Encoding", "identity"}};
+    auto raw = client();
+    raw.set_decompress(false);
+    auto encoded = raw.Get("/community/images/big.jpg", part);
+    ASSERT_TRUE(encoded);
+    EXPECT_EQ(encoded->status, 200);
+    EXPECT_EQ(encoded->get_header_value("Content-Encoding"), "gzip");
+    EXPECT_FALSE(encoded->has_header("Content-Range"));
+    EXPECT_EQ(encoded->body.substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(encoded->get_header_value("Content-Length"), std::to_string(encoded->body.size()));
+    EXPECT_EQ(server.lastRequest()->sentBytes, encoded->body.size());
+    auto inflated = client().Get("/community/images/big.jpg", part);
+    ASSERT_TRUE(inflated);
+    EXPECT_EQ(inflated->status, 200);
+    EXPECT_TRUE(inflated->body == photo);
+    // Then as usual: the part asked for.
+    auto next = client().Get("/community/images/big.jpg", part);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->status, 206);
+    EXPECT_EQ(next->body.size(), 40'000u);
+}
+
 // Over a slow link an answer comes whole and as the route made it, but
 // never sooner than its rate lets it (a bound that a busy machine only
 // makes surer); the next answer goes as usual.
 TEST_F(SandboxTest, ASlowLinkSendsTheWholeAnswerAtItsRate)
 {
-    std::string photo(60'000, '\0');
-    for (std::size_t i = 0; i < photo.size(); ++i)
-        photo[i] = static_cast<char>(i * 7919 % 251);
-    server.route(Service::Community, "GET", "images/big.jpg", [&](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(photo, "image/jpeg");
-    });
+    const std::string photo = servePhoto();
     ASSERT_TRUE(server.injectFault("community:GET:images/*=slow:600*1"));
     const auto start = std::chrono::steady_clock::now();
     auto slow = client().Get("/community/images/big.jpg");
@@ -658,6 +731,18 @@ TEST(SandboxSettings, LinesAndFile)
     EXPECT_EQ(kept, "not json");
     std::filesystem::remove_all(dir);
     server.stop();
+}
+
+// Behind a relay its addresses name the relay's port, while it serves on its own.
+TEST(SandboxSettings, AddressesNameThePublicPort)
+{
+    sandbox::Sandbox::Options options;
+    options.publicPort = 1;
+    sandbox::Sandbox server(options);
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(server.baseURL(Service::Community), "http://127.0.0.1:1/community/");
+    EXPECT_EQ(server.settings()["content_web_url"], "http://127.0.0.1:1/content/");
+    EXPECT_EQ(httplib::Client("127.0.0.1", server.port()).Get("/community/test/ping")->status, 200);
 }
 
 TEST(SandboxSettings, PublicKeyIsASubjectPublicKeyInfo)
