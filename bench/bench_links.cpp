@@ -46,6 +46,7 @@
 // Snapshots, scripts and the application's logs stay under
 // out/bench/links/ (links-other-app/ for a program named).
 #include "bench/CameraJpeg.h"
+#include "bench/CraftedPictures.h"
 #include "bench/Report.h"
 #include "bench/SandboxProcess.h"
 #include "bench/WireProxy.h"
@@ -373,23 +374,6 @@ std::optional<PhotoSet> makeData(const fs::path& data, int deadPort)
     made = writeFile(data / "content.json", content.dump(1)) && writeFile(data / "store.json", store.dump(1)) &&
            writeFile(data / "community.json", community.dump(1));
     return made ? std::optional(photos) : std::nullopt;
-}
-
-// A JPEG of `plain`'s pixels carrying `segments` comment segments of
-// `bytes` letters each after its start, as an editor may write one and any
-// member may post one.
-std::string withComments(const std::string& plain, int segments, std::size_t bytes)
-{
-    std::string text;
-    text.reserve(bytes);
-    for (std::size_t i = 0; text.size() < bytes; ++i)
-        text += (i % 7 == 6) ? ' ' : static_cast<char>('a' + i * 5 % 26);
-    text.resize(bytes);
-    std::string out = plain.substr(0, 2);
-    out.reserve(plain.size() + std::size_t(segments) * (bytes + 4));
-    for (int i = 0; i < segments; ++i)
-        bench::jpeg::marker(out, 0xFE, text);
-    return out + plain.substr(2);
 }
 
 // The sample data with the topic's two floor photos each a copy of
@@ -1082,7 +1066,10 @@ struct Bench {
     {
         const std::string label = "topic of two 1600x1200 JPEGs of 500 comments of 60 KB";
         const std::string plain = bench::cameraJpeg(1600, 1200, colours()[0]);
-        const std::string crafted = withComments(plain, 500, 60'000);
+        std::string comments;
+        for (int i = 0; i < 500; ++i)
+            comments += bench::jpegSegment(0xFE, 60'000);
+        const std::string crafted = bench::jpegWith(plain, comments);
         const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
         // Each step waits for the pictures' decodes, at most 10 s each.
         const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
