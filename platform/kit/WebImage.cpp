@@ -367,6 +367,9 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
 
 std::atomic<std::size_t> stoppedDecodeCount{0};
 
+// A JPEG file past this is decoded as it is read rather than mapped.
+constexpr std::size_t kMappedJpegBytes = std::size_t{1} << 20;
+
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
 // download kept out of the disk cache once decoded.
@@ -397,16 +400,25 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         bool dropped = false;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image;
-        if (opened)
+        const auto starting = [&](std::size_t peak) {
+            held = decodeThreads().hold(peak);
+            dropped = !held;
+            return !dropped;
+        };
+        // A large JPEG is read, not mapped: what its reader is not handed
+        // (megabytes of comments, say) is skipped unread, where a map would
+        // bring in the pages around each segment's length.
+        if (opened && jpeg && !copied && fileBytes > kMappedJpegBytes) {
+            mapped.reset();
+            image = ui::Image::fromJpegFile(
+                path, scale, factor > 0 ? factor : 1, &failure, starting,
+                [&halt] { return !halt->load(std::memory_order_relaxed); }, wholeOnly);
+        } else if (opened) {
             image = ui::Image::fromBytes(
-                bytes, scale, factor > 0 ? factor : 1, &failure,
-                [&](std::size_t peak) {
-                    held = decodeThreads().hold(peak);
-                    dropped = !held;
-                    return !dropped;
-                },
+                bytes, scale, factor > 0 ? factor : 1, &failure, starting,
                 [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly);
-        const bool cut = opened && mapped->wasCut();
+        }
+        const bool cut = mapped && mapped->wasCut();
         mapped.reset();
         if (cut) {
             // Cut short by someone else while read: not the picture, and gone.

@@ -507,6 +507,23 @@ double svgRasterBytes(const QSvgRenderer& svg, double factor)
     return px.width * px.height * 4;
 }
 
+// A raster read from `device` at `factor` of its pixels, as large in points.
+Image decodeRaster(QIODevice& device, double scale, const std::string& name, double factor, DecodeFailure* failure,
+                   const DecodeStarting& starting, const detail::GoOn& goOn, bool wholeOnly)
+{
+    RasterRead read = readRaster(device, [factor](double, double) { return factor; }, true, false, starting, goOn,
+                                 Waiting::Wait, wholeOnly);
+    if (failure)
+        *failure = read.failure;
+    if (read.pixels.isNull())
+        return {};
+    // Turned upright or not, the longer side keeps its length in points.
+    if (read.stored.isValid() && !read.stored.isEmpty())
+        scale *= static_cast<double>(std::max(read.pixels.width(), read.pixels.height())) /
+                 std::max(read.stored.width(), read.stored.height());
+    return detail::imageFromQImage(std::move(read.pixels), scale, name);
+}
+
 // `keep`: a bundle picture, whose large rasters are kept between launches.
 // `factor` below 1: a raster decoded at that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
@@ -554,17 +571,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QByteArray shared = bytes; // implicitly shared, not copied
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    RasterRead read = readRaster(buffer, [factor](double, double) { return factor; }, true, false, starting, goOn,
-                                 Waiting::Wait, wholeOnly);
-    if (failure)
-        *failure = read.failure;
-    if (read.pixels.isNull())
-        return {};
-    // Turned upright or not, the longer side keeps its length in points.
-    if (read.stored.isValid() && !read.stored.isEmpty())
-        scale *= static_cast<double>(std::max(read.pixels.width(), read.pixels.height())) /
-                 std::max(read.stored.width(), read.stored.height());
-    return detail::imageFromQImage(std::move(read.pixels), scale, name);
+    return decodeRaster(buffer, scale, name, factor, failure, starting, goOn, wholeOnly);
 }
 
 bool readAll(const std::filesystem::path& path, QByteArray& out)
@@ -816,6 +823,30 @@ std::string_view viewOf(const std::vector<std::uint8_t>& bytes)
 }
 } // namespace
 
+namespace {
+// A caller's hooks, noting whether it let the decode go: no failure then.
+struct CallerHooks {
+    CallerHooks(const std::function<bool(std::size_t peakBytes)>& told, const std::function<bool()>& asked)
+    {
+        if (told)
+            starting = [this, &told](std::size_t peak) {
+                left = !told(peak);
+                return !left;
+            };
+        if (asked)
+            goOn = [this, &asked] {
+                left = left || !asked();
+                return !left;
+            };
+    }
+    CallerHooks(const CallerHooks&) = delete;
+    CallerHooks& operator=(const CallerHooks&) = delete;
+    mutable bool left = false;
+    DecodeStarting starting;
+    detail::GoOn goOn;
+};
+} // namespace
+
 Image Image::fromData(const std::vector<std::uint8_t>& bytes, double scale, double factor, DecodeFailure* failure)
 {
     return fromBytes(viewOf(bytes), scale, factor, failure);
@@ -832,22 +863,30 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
                        bool wholeOnly)
 {
     const QByteArray data = wrapped(bytes);
-    bool left = false;
-    DecodeStarting told;
-    if (starting)
-        told = [&](std::size_t peak) {
-            left = !starting(peak);
-            return !left;
-        };
-    detail::GoOn asked;
-    if (goOn)
-        asked = [&] {
-            left = left || !goOn();
-            return !left;
-        };
+    const CallerHooks hooks(starting, goOn);
+    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, hooks.starting,
+                         hooks.goOn, wholeOnly);
+    if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
+        *failure = DecodeFailure::NotAPicture;
+    return image;
+}
+
+Image Image::fromJpegFile(const std::filesystem::path& path, double scale, double factor, DecodeFailure* failure,
+                          const std::function<bool(std::size_t peakBytes)>& starting,
+                          const std::function<bool()>& goOn, bool wholeOnly)
+{
+    if (failure)
+        *failure = DecodeFailure::None;
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArrayLiteral("\xFF\xD8")) {
+        if (failure)
+            *failure = DecodeFailure::NotAPicture;
+        return {};
+    }
+    const CallerHooks hooks(starting, goOn);
     Image image =
-        decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, told, asked, wholeOnly);
-    if (!image && failure && *failure == DecodeFailure::None && !left)
+        decodeRaster(file, scale, {}, factor > 0 ? factor : 1, failure, hooks.starting, hooks.goOn, wholeOnly);
+    if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
         *failure = DecodeFailure::NotAPicture;
     return image;
 }

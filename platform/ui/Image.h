@@ -98,6 +98,12 @@ public:
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                            const std::function<bool(std::size_t peakBytes)>& starting,
                            const std::function<bool()>& goOn = {}, bool wholeOnly = false);
+    // The same from a JPEG file read as the decode goes, never mapped: the
+    // segments its reader is not handed are skipped unread, so a file of
+    // megabytes of them brings none of their pages into memory.
+    static Image fromJpegFile(const std::filesystem::path& path, double scale, double factor, DecodeFailure* failure,
+                              const std::function<bool(std::size_t peakBytes)>& starting,
+                              const std::function<bool()>& goOn = {}, bool wholeOnly = false);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their

@@ -21,6 +21,7 @@
 #include <QtGui/QImageWriter>
 
 #include <algorithm>
+#include <fstream>
 #include <array>
 #include <chrono>
 #include <cstdlib>
@@ -641,6 +642,12 @@ TEST_F(PictureKinds, AJpegsMetadataIsNeverReadAndChangesNothingDrawn)
             EXPECT_TRUE(detail::qimage(image) == detail::qimage(Image::fromBytes(c.plain, 1, factor)));
             EXPECT_TRUE(detail::qimage(image).text().isEmpty());
             EXPECT_FALSE(detail::qimage(image).colorSpace().isValid());
+            // Read from its file as the decode goes, the same picture.
+            const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "crafted.jpg";
+            std::ofstream(file, std::ios::binary) << c.crafted;
+            failure = DecodeFailure::TooLarge;
+            EXPECT_TRUE(detail::qimage(Image::fromJpegFile(file, 1, factor, &failure, {})) == detail::qimage(image));
+            EXPECT_EQ(failure, DecodeFailure::None);
         }
     }
     EXPECT_EQ(Image::pixelSizeOfBytes(turned), Size(240, 320));
