@@ -352,9 +352,11 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
     const double longer = std::max(plan.stored.width(), plan.stored.height());
     const double shorter = std::min(plan.stored.width(), plan.stored.height());
     const double f = factor(longer, shorter);
-    // A JPEG's coefficients cannot be read smaller: beside them it may hold
-    // what any other decode may, within the bound of a decode run alone.
-    const double alone = std::min(static_cast<double>(kAloneDecodeLimitBytes), header.coefficientBytes + kBesideCoefficientsBytes);
+    // A JPEG's coefficients and a still WebP's planes cannot be read
+    // smaller: beside them it may hold what any other decode may, within
+    // the bound of a decode run alone.
+    const double whole = header.coefficientBytes + (header.webp() ? header.planeBytes : 0);
+    const double alone = std::min(static_cast<double>(kAloneDecodeLimitBytes), whole + kBesideCoefficientsBytes);
     const double limit = std::max(decodeLimitBytes(), bound == Bound::Alone ? alone : 0.0);
     plan.limit = limit;
     const auto cost = [&](double share, QSize wanted) { return peakBytes(header, plan.stored, share, wanted); };

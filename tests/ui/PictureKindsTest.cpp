@@ -809,10 +809,16 @@ TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
         {"lossless", webpOf(photo, 100)},
         {"lossy with alpha, 1200 x 900", webpOf(photoOf(1200, 900), 80)},
     };
+    // A 4K screenshot of that kind, drawn on the screen: its planes pass the
+    // ordinary bound, and it is read alone.
+    const std::string screenshot = webpOf(photoOf(3840, 2160), 80);
+    DecodeFailure failure = DecodeFailure::TooLarge;
+    EXPECT_TRUE(Image::fromBytes(screenshot, 1, 0.25, &failure));
+    EXPECT_EQ(failure, DecodeFailure::None);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const double factor : {1.0, 0.25}) {
-            DecodeFailure failure = DecodeFailure::TooLarge;
+            failure = DecodeFailure::TooLarge;
             const Image image = Image::fromBytes(c.bytes, 1, factor, &failure);
             ASSERT_TRUE(image);
             EXPECT_EQ(failure, DecodeFailure::None);
