@@ -383,10 +383,11 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     const double scale = copy ? copy->scale : scaleForURL(url);
     if (copy)
         factor = 1;
-    // A file whose reply told no length is whole only if the picture's end is there.
-    const bool wholeOnly = !copy && DiskLedger::shared().marked(file);
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
-                                                   copied = copy.has_value(), halt = load.halt, wholeOnly] {
+                                                   copied = copy.has_value(), halt = load.halt] {
+        // A file whose reply told no length is whole only if the picture's
+        // end is there (looked up here: the main thread asks the disk nothing).
+        const bool wholeOnly = !copied && DiskLedger::shared().marked(file);
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
