@@ -23,8 +23,10 @@
 //      and half a field), and one sent whole and gzip-encoded although no
 //      encoding was asked for: each shown on the same visit;
 //   8. a topic whose two floor photos carry 500 comment segments of 60 KB
-//      each, against the same topic with the plain photos: the peak memory
-//      and the CPU from the topic's opening;
+//      each: the peak memory from the topic's opening against the same
+//      topic with the plain photos, and the CPU from it against the plain
+//      photos padded to the same length with zeros after their end (the
+//      same pixels and the same bytes to fetch, no metadata);
 //   9. an article whose photos lie on a host that never answers a
 //      connection: from the page's arrival until the application lets go of
 //      them.
@@ -36,7 +38,7 @@
 // and the peak resident memory of the application's process against 250 MB;
 // scenario 3 its waits against half a second, scenario 5 what went after
 // the cut against the photo's rest, scenario 8 against the plain topic's
-// peak and 16 MB and twice its CPU, scenario 9 against 15 s.
+// peak and 16 MB and twice the padded one's CPU, scenario 9 against 15 s.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
@@ -1060,8 +1062,11 @@ struct Bench {
     }
 
     // 8: the topic with its two floor photos each carrying 500 comments of
-    // 60 KB (30 MB a file), and with the same photos plain, each in an
+    // 60 KB (30 MB a file), with the same photos plain, and with them padded
+    // to the crafted ones' length by zeros after their end, each in an
     // application of its own: the peak and the CPU from the topic's opening.
+    // The CPU's reference fetches as many bytes: most of 60 MB's CPU is
+    // their way from the socket to the disk, not their metadata's.
     bool metadataTopic()
     {
         const std::string label = "topic of two 1600x1200 JPEGs of 500 comments of 60 KB";
@@ -1070,17 +1075,20 @@ struct Bench {
         for (int i = 0; i < 500; ++i)
             comments += bench::jpegSegment(0xFE, 60'000);
         const std::string crafted = bench::jpegWith(plain, comments);
+        const std::string padded = plain + std::string(crafted.size() - plain.size(), '\0');
+        const std::string* photos[] = {&crafted, &plain, &padded};
+        const char* kinds[] = {"crafted", "plain", "padded"};
         const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
         // Each step waits for the pictures' decodes, at most 10 s each.
         const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
                                    "snapshot topic.png\n";
-        double peak[2] = {}, cpu[2] = {};
-        std::size_t shown[2] = {};
-        for (int i = 0; i < 2; ++i) {
-            const std::string kind = i == 0 ? "crafted" : "plain";
+        double peak[3] = {}, cpu[3] = {};
+        std::size_t shown[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            const std::string kind = kinds[i];
             Scenario s{label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
             const fs::path topicData = root / ("data-topic-" + kind);
-            if (!makeTopicData(topicData, i == 0 ? crafted : plain)) {
+            if (!makeTopicData(topicData, *photos[i])) {
                 bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
                 return false;
             }
@@ -1097,14 +1105,13 @@ struct Bench {
             cpu[i] = r.cpuSeconds - *r.cpuAtMark;
             shown[i] = photosIn(s.folder / "topic.png", 1).size();
         }
-        std::printf("%s: the crafted topic peaks at %.1f MB and takes %.2f CPU-s from its opening (its photo %s), the "
-                    "plain one %.1f MB and %.2f CPU-s (%s)\n",
-                    label.c_str(), peak[0], cpu[0], shown[0] ? "shown" : "not shown", peak[1], cpu[1],
-                    shown[1] ? "shown" : "not shown");
+        for (int i = 0; i < 3; ++i)
+            std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening (its photo %s)\n",
+                        label.c_str(), kinds[i], peak[i], cpu[i], shown[i] ? "shown" : "not shown");
         const bool holds = bench::report(label + ", peak memory from its opening", {"", peak[0], "MB"},
                                          {"the plain one's and 16 MB", peak[1] + 16, "MB"}, 1.0);
-        return bench::report(label + ", CPU from its opening", {"", cpu[0]}, {"twice the plain one's", 2 * cpu[1]},
-                             1.0) &&
+        return bench::report(label + ", CPU from its opening", {"", cpu[0]},
+                             {"twice the padded one's", 2 * cpu[2]}, 1.0) &&
                holds;
     }
 

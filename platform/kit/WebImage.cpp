@@ -156,6 +156,17 @@ struct Arrived {
     std::optional<ShownCopy> copy; // read from the shown copy, not the file
 };
 
+// A JPEG file past this is read, not mapped, as its header is walked and
+// as it is decoded: what its reader is not handed (megabytes of comments,
+// say) is skipped unread, where a map would bring in the pages around each
+// segment's length.
+constexpr std::size_t kMappedJpegBytes = std::size_t{1} << 20;
+
+bool readAsFile(std::string_view mapped)
+{
+    return mapped.size() > kMappedJpegBytes && mapped.starts_with("\xFF\xD8");
+}
+
 // A file that cannot serve is removed: the picture is fetched again.
 Arrived readCachedFile(const std::filesystem::path& path, bool used)
 {
@@ -168,6 +179,10 @@ Arrived readCachedFile(const std::filesystem::path& path, bool used)
     }
     if (used)
         DiskLedger::shared().use(path);
+    if (readAsFile(file->bytes())) {
+        file.reset();
+        return {true, ui::Image::pixelSizeOfJpegFile(path), {}, std::nullopt};
+    }
     return {true, ui::Image::pixelSizeOfBytes(file->bytes()), {}, std::nullopt};
 }
 
@@ -367,9 +382,6 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
 
 std::atomic<std::size_t> stoppedDecodeCount{0};
 
-// A JPEG file past this is decoded as it is read rather than mapped.
-constexpr std::size_t kMappedJpegBytes = std::size_t{1} << 20;
-
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
 // download kept out of the disk cache once decoded.
@@ -396,6 +408,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             bytes.remove_prefix(std::min(bytes.size(), kShownHeaderBytes));
         const std::size_t fileBytes = bytes.size();
         const bool jpeg = bytes.starts_with("\xFF\xD8");
+        const bool asFile = !copied && readAsFile(bytes);
         // The decode waits for its memory once its header told how much.
         std::shared_ptr<DecodeThreads::Hold> held;
         bool dropped = false;
@@ -406,10 +419,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             dropped = !held;
             return !dropped;
         };
-        // A large JPEG is read, not mapped: what its reader is not handed
-        // (megabytes of comments, say) is skipped unread, where a map would
-        // bring in the pages around each segment's length.
-        if (opened && jpeg && !copied && fileBytes > kMappedJpegBytes) {
+        if (asFile) {
             mapped.reset();
             image = ui::Image::fromJpegFile(
                 path, scale, factor > 0 ? factor : 1, &failure, starting,

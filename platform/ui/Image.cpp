@@ -823,6 +823,12 @@ std::string_view viewOf(const std::vector<std::uint8_t>& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+// A header's size as the picture is drawn, its orientation applied.
+Size uprightSize(const detail::PictureHeader& header)
+{
+    const double w = header.width, h = header.height;
+    return header.turned ? Size{h, w} : Size{w, h};
+}
 } // namespace
 
 namespace {
@@ -939,10 +945,16 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
     const detail::PictureHeader header = detail::readPictureHeader(buffer);
     // Of the other kinds only an SVG is read, once its start shows.
     told = header.kind == detail::PictureHeader::Kind::Other && mayBeSvgYet(data) ? State::Partial : header.state;
-    if (told != State::Known)
+    return told == State::Known ? uprightSize(header) : Size{};
+}
+
+Size Image::pixelSizeOfJpegFile(const std::filesystem::path& path)
+{
+    QFile file(QString::fromStdString(path.string()));
+    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArrayLiteral("\xFF\xD8"))
         return {};
-    const double w = header.width, h = header.height;
-    return header.turned ? Size{h, w} : Size{w, h};
+    const detail::PictureHeader header = detail::readPictureHeader(file);
+    return header.state == detail::PictureHeader::State::Known ? uprightSize(header) : Size{};
 }
 
 Image Image::fromPixels(const std::uint8_t* pixels, int width, int height, int bytesPerLine, double scale)

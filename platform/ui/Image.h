@@ -112,6 +112,9 @@ public:
     // kind not read here is Malformed once its first bytes show it.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);
     static Size pixelSizeOfBytes(std::string_view bytes, HeaderState* state = nullptr);
+    // The same of a JPEG file, its header walked to in the file as
+    // fromJpegFile reads it; 0 x 0 when it tells none or is no JPEG.
+    static Size pixelSizeOfJpegFile(const std::filesystem::path& path);
     // The most memory fromData holds at once decoding `bytes` with `factor`
     // (what the reader keeps beside the pixels it reads and makes), read
     // from their header alone; 0 when it would refuse them or they tell none.

@@ -645,6 +645,7 @@ TEST_F(PictureKinds, AJpegsMetadataIsNeverReadAndChangesNothingDrawn)
             // Read from its file as the decode goes, the same picture.
             const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "crafted.jpg";
             std::ofstream(file, std::ios::binary) << c.crafted;
+            EXPECT_EQ(Image::pixelSizeOfJpegFile(file), size);
             failure = DecodeFailure::TooLarge;
             EXPECT_TRUE(detail::qimage(Image::fromJpegFile(file, 1, factor, &failure, {})) == detail::qimage(image));
             EXPECT_EQ(failure, DecodeFailure::None);
