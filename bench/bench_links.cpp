@@ -10,7 +10,9 @@
 //      first have left it when the page is read back up;
 //   3. the share screen opened over that article once its load has ended
 //      and while its photos still come over a poor link (every picture
-//      connection busy), on two launches: from the tap to the share screen's
+//      connection busy), on two launches whose tap found them so (a launch
+//      whose tap fell as one photo ended and the next was not yet asked is
+//      not counted, and another made): from the tap to the share screen's
 //      picture asked of the server, and to its answer whole at the
 //      application (drawn, as the screen's snapshot shows), the longer of the
 //      two;
@@ -880,33 +882,36 @@ struct Bench {
     // shows it drawn.
     bool shareOverLoading()
     {
-        constexpr int kTaps = 2;
+        // A tap that fell in the moment between one photo's end and the
+        // next one's asking finds a connection free and measures nothing of
+        // what is asked: the application is launched again, a few times at most.
+        constexpr int kTaps = 2, kMostLaunches = 2 * kTaps;
         Scenario s{"share screen over a 40-photo article loading at 100 kB/s", {}, kArticlePhotoFolder, kArticlePhotos,
                    {}, {}};
         fs::path home;
         auto server = start(s, "share", {articleFaults(kPoorRate)}, home);
-        std::vector<double> starts;
-        for (int i = 0; i < kTaps; ++i) {
-            starts.push_back(now());
+        if (!server)
+            return false;
+        double longestAsked = 0, longestCame = 0;
+        Traffic all;
+        int measured = 0;
+        std::string unmeasured;
+        for (int i = 0; i < kMostLaunches && measured < kTaps; ++i) {
+            const double from = now();
             std::error_code ec;
             fs::remove_all(home, ec);
             const std::string name = "share-" + std::to_string(i + 1);
-            if (!server || !run(s, *server, home, name,
-                                kSignIn + kToNews + kOpenArticle + "wait 1\nopen ZTQRCodeVC\nsnapshot " + name +
-                                    ".png #qrImageView\n"))
+            if (!run(s, *server, home, name,
+                     kSignIn + kToNews + kOpenArticle + "wait 1\nopen ZTQRCodeVC\nsnapshot " + name +
+                         ".png #qrImageView\n"))
                 return false;
-        }
-        starts.push_back(now());
-        s.log = server->log();
-        double longestAsked = 0, longestCame = 0;
-        Traffic all;
-        for (int i = 0; i < kTaps; ++i) {
-            const auto tap = s.runs[std::size_t(i)].stepAt("open ZTQRCodeVC");
+            const double to = now();
+            const auto tap = s.runs.back().stepAt("open ZTQRCodeVC");
             std::optional<Logged> picture;
             int busy = 0; // photo answers on their way at the tap
             std::vector<Logged> window;
-            for (const auto& l : s.log) {
-                if (l.received < starts[std::size_t(i)] || l.received >= starts[std::size_t(i) + 1])
+            for (const auto& l : server->log()) {
+                if (l.received < from || l.received >= to)
                     continue;
                 window.push_back(l);
                 if (!tap)
@@ -916,27 +921,36 @@ struct Bench {
                 if (l.path.rfind(s.photoFolder, 0) == 0 && l.received <= *tap && (l.ended == 0 || l.ended > *tap))
                     ++busy;
             }
-            const bool drawn = qrCodeIn(s.folder / ("share-" + std::to_string(i + 1) + ".png"));
-            if (!tap || !picture || !picture->whole || busy < kPictureConnections || !drawn) {
+            const bool drawn = qrCodeIn(s.folder / (name + ".png"));
+            if (!tap || !picture || !picture->whole || !drawn) {
                 bench::reportMissing(s.label + ", its picture after the tap",
-                                     !tap                        ? "the tap was not logged"
-                                     : !picture                  ? "the picture was never asked"
-                                     : !picture->whole           ? "the picture never came whole"
-                                     : busy < kPictureConnections ? "the tap fell with " + std::to_string(busy) +
-                                                                        " photos on their way"
-                                                                  : "the picture was not drawn once the screen settled",
+                                     !tap                 ? "the tap was not logged"
+                                     : !picture           ? "the picture was never asked"
+                                     : !picture->whole    ? "the picture never came whole"
+                                                          : "the picture was not drawn once the screen settled",
                                      1.0);
                 return false;
             }
+            if (busy < kPictureConnections) {
+                unmeasured = "the tap fell with " + std::to_string(busy) + " photos on their way";
+                std::printf("%s: launch %d not counted: %s\n", s.label.c_str(), i + 1, unmeasured.c_str());
+                continue;
+            }
+            ++measured;
             const Traffic t = traffic(window, photos, s.photoFolder);
             std::printf("%s: tap %d, with %d photos on their way, its picture asked after %.3f s and whole at the "
                         "application after %.3f s; %.1f of %.1f MB of the article's photos went before the "
                         "application ended\n",
-                        s.label.c_str(), i + 1, busy, picture->received - *tap, picture->ended - *tap, t.sent / 1e6,
-                        double(kArticlePhotos) * double(kCameraBytes) / 1e6);
+                        s.label.c_str(), measured, busy, picture->received - *tap, picture->ended - *tap,
+                        t.sent / 1e6, double(kArticlePhotos) * double(kCameraBytes) / 1e6);
             longestAsked = std::max(longestAsked, picture->received - *tap);
             longestCame = std::max(longestCame, picture->ended - *tap);
             all.twice += t.twice;
+        }
+        s.log = server->log();
+        if (measured < kTaps) {
+            bench::reportMissing(s.label + ", its picture after the tap", unmeasured, 1.0);
+            return false;
         }
         const std::string taps = ", longest of " + std::to_string(kTaps);
         bool holds = bench::report(s.label + ", its picture asked after the tap" + taps,
