@@ -823,6 +823,8 @@ std::string_view viewOf(const std::vector<std::uint8_t>& bytes)
 {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
+// `file` opened to be read, if it is a JPEG's.
+bool openJpeg(QFile& file) { return file.open(QIODevice::ReadOnly) && file.peek(2) == QByteArrayLiteral("\xFF\xD8"); }
 // A header's size as the picture is drawn, its orientation applied.
 Size uprightSize(const detail::PictureHeader& header)
 {
@@ -886,7 +888,7 @@ Image Image::fromJpegFile(const std::filesystem::path& path, double scale, doubl
     if (failure)
         *failure = DecodeFailure::None;
     QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArrayLiteral("\xFF\xD8")) {
+    if (!openJpeg(file)) {
         if (failure)
             *failure = DecodeFailure::NotAPicture;
         return {};
@@ -951,7 +953,7 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
 Size Image::pixelSizeOfJpegFile(const std::filesystem::path& path)
 {
     QFile file(QString::fromStdString(path.string()));
-    if (!file.open(QIODevice::ReadOnly) || file.peek(2) != QByteArrayLiteral("\xFF\xD8"))
+    if (!openJpeg(file))
         return {};
     const detail::PictureHeader header = detail::readPictureHeader(file);
     return header.state == detail::PictureHeader::State::Known ? uprightSize(header) : Size{};
