@@ -3,10 +3,10 @@
 // Pictures made to cost more than their rows: PNGs whose texts or image
 // data inflate far past their size, a PNG of vast sides in a few bytes, a
 // JPEG of thousands of scans or of thousands of metadata segments, a
-// lossless WebP whose headers are nearly all its bytes and one naming tens
-// of thousands of prefix codes, for tests, seeds and benchmarks of what a
-// decode of them holds and takes. Making one costs what it inflates to
-// deflate, never its pixels.
+// lossless WebP whose headers are nearly all its bytes and one (still or
+// animated) naming tens of thousands of prefix codes, for tests, seeds and
+// benchmarks of what a decode of them holds and takes. Making one costs
+// what it inflates to deflate, never its pixels.
 
 #include "bench/CameraJpeg.h"
 #include "bench/PngPicture.h"
@@ -252,6 +252,35 @@ inline std::string webpOfManyPrefixCodes(int width, int height)
         for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})
             crafted::oneSymbolCode(bits, symbol);
     return crafted::losslessWebp(bits.finish());
+}
+
+// An animated WebP of `frames` frames of `width` x `height`, each
+// webpOfManyPrefixCodes' lossless bitstream: a group of tables for each
+// block of every frame.
+inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int frames)
+{
+    const auto le = [](std::uint32_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out.push_back(char((v >> (8 * i)) & 0xFF));
+        return out;
+    };
+    const auto chunk = [&](const char* tag, std::string body) {
+        const std::size_t size = body.size();
+        if (size % 2 != 0)
+            body.push_back('\0');
+        return std::string(tag, 4) + le(std::uint32_t(size), 4) + body;
+    };
+    // The still picture's VP8L chunk, past its RIFF and WEBP words.
+    const std::string frame = webpOfManyPrefixCodes(width, height).substr(12);
+    std::string body = "WEBP";
+    body += chunk("VP8X", std::string(1, '\x02') + std::string(3, '\0') + le(std::uint32_t(width - 1), 3) +
+                              le(std::uint32_t(height - 1), 3));
+    body += chunk("ANIM", le(0, 4) + le(0, 2)); // no background, looping for ever
+    for (int i = 0; i < frames; ++i)
+        body += chunk("ANMF", le(0, 3) + le(0, 3) + le(std::uint32_t(width - 1), 3) + le(std::uint32_t(height - 1), 3) +
+                                  le(100, 3) + std::string(1, '\0') + frame);
+    return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
 }
 
 // An RGBA PNG of `width` x `height`, every pixel clear, whose image data
