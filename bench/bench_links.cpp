@@ -31,7 +31,14 @@
 //      same pixels and the same bytes to fetch, no metadata);
 //   9. an article whose photos lie on a host that never answers a
 //      connection: from the page's arrival until the application lets go of
-//      them.
+//      them;
+//  10. a floor photo sent whole, its bytes as they are, under
+//      `Content-Encoding: binary`, a coding nobody knows (as a server whose
+//      upload set the header wrongly answers every time): shown on the same
+//      visit;
+//  11. a topic whose two floor photos are animated WebPs of two 1024 x 1024
+//      frames, each naming 65,536 groups of prefix codes: the peak memory
+//      from the topic's opening against the same topic with plain photos.
 // Each reading with the photos it showed whole (seen on the screen's
 // snapshots: every photo has a colour of its own), the photos' bytes over
 // the wire (what the application's side of the relay took of their
@@ -40,13 +47,15 @@
 // and the peak resident memory of the application's process against 250 MB;
 // scenario 3 its waits against half a second, scenario 5 what went after
 // the cut against the photo's rest, scenario 8 against the plain topic's
-// peak and 16 MB and twice the padded one's CPU, scenario 9 against 15 s.
+// peak and 16 MB and twice the padded one's CPU, scenario 9 against 15 s,
+// scenario 11 against the plain topic's peak and 16 MB.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
 // scripts/bench --against runs it): only its program and its script
 // commands are used. --only=NAME (article, goods, share, leave, cut, quit,
-// reshaped, metadata, dead-host; again for more) runs those scenarios alone.
+// reshaped, metadata, dead-host, coding, webp-topic; again for more) runs
+// those scenarios alone.
 // Snapshots, scripts and the application's logs stay under
 // out/bench/links/ (links-other-app/ for a program named).
 #include "bench/CameraJpeg.h"
@@ -381,8 +390,8 @@ std::optional<PhotoSet> makeData(const fs::path& data, int deadPort)
 }
 
 // The sample data with the topic's two floor photos each a copy of
-// `photo` (of 1600 x 1200 pixels); false when it could not be made.
-bool makeTopicData(const fs::path& data, const std::string& photo)
+// `photo` (of `width` x `height` pixels); false when it could not be made.
+bool makeTopicData(const fs::path& data, const std::string& photo, int width, int height)
 {
     std::error_code ec;
     fs::copy(sandbox::Sandbox::defaultDataDir(), data, fs::copy_options::recursive, ec);
@@ -394,7 +403,7 @@ bool makeTopicData(const fs::path& data, const std::string& photo)
         for (int i = 1; i <= 2; ++i)
             if (image.value("id", "") == "img_t0" + std::to_string(i)) {
                 image["file"] = "links/topic_" + std::to_string(i) + ".jpg";
-                image["pixel_size"] = sandbox::Json::array({1600, 1200});
+                image["pixel_size"] = sandbox::Json::array({width, height});
                 floors += writeFile(data / "images" / "links" / ("topic_" + std::to_string(i) + ".jpg"), photo);
             }
     return floors == 2 && writeFile(data / "community.json", community.dump(1));
@@ -1050,15 +1059,15 @@ struct Bench {
         return reportCommon(s, photos, shownIn(s, "page-"));
     }
 
-    // 7: a floor photo whose first answer the server sends reshaped
-    // (`fault`, once), the topic shown: the photo shows on that visit.
+    // 7 and 10: a floor photo whose answers the server sends reshaped
+    // (`fault`, with its count), the topic shown: the photo shows on that visit.
     bool reshapedFloor(const std::string& how, const std::string& name, const std::string& fault)
     {
         Scenario s{"floor photo " + how + ", the topic shown", {}, kFloorPhoto, 1, {}, {}};
         fs::path home;
         const std::string rate = std::to_string(int(kReadingRate));
         auto server = start(
-            s, name, {"community:GET:images/links/*=slow:" + rate, "community:GET:" + kFloorPhoto + "=" + fault + "*1"},
+            s, name, {"community:GET:images/links/*=slow:" + rate, "community:GET:" + kFloorPhoto + "=" + fault},
             home);
         if (!server || !run(s, *server, home, "shown", kSignIn + kOpenTopic + "snapshot shown.png\n"))
             return false;
@@ -1073,6 +1082,46 @@ struct Bench {
                                          {"one photo", 1, ""}, 0.0);
         return bench::report(s.label + ", peak memory", {"", peakOf(s), "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) &&
                holds;
+    }
+
+    // The topic with its two floor photos each a copy of each of `photos`
+    // (`width` x `height`, each named by its kind), each in an application
+    // of its own: the peak memory and the CPU from the topic's opening, and
+    // whether the first photo showed; none (said under `label`) when one
+    // could not be measured. `name` heads the folders' names.
+    struct TopicFigures {
+        double peakMB = 0, cpuSeconds = 0;
+        bool shown = false;
+    };
+    std::optional<std::vector<TopicFigures>>
+    topicFromItsOpening(const std::string& label, const std::string& name,
+                        const std::vector<std::pair<std::string, const std::string*>>& photos, int width, int height)
+    {
+        const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
+        // Each step waits for the pictures' decodes, at most 10 s each.
+        const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
+                                   "snapshot topic.png\n";
+        std::vector<TopicFigures> figures;
+        for (const auto& [kind, photo] : photos) {
+            Scenario s{label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
+            const fs::path topicData = root / ("data-" + name + "-" + kind);
+            if (!makeTopicData(topicData, *photo, width, height)) {
+                bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
+                return std::nullopt;
+            }
+            fs::path home;
+            auto server = start(s, name + "-" + kind, {}, home, topicData);
+            if (!server || !run(s, *server, home, "topic", script, {}, tapTopic))
+                return std::nullopt;
+            const Run& r = s.runs.back();
+            if (!r.cpuAtMark) {
+                bench::reportMissing(label + ", peak memory from its opening", "the topic's opening was not seen", 1.0);
+                return std::nullopt;
+            }
+            figures.push_back({r.peakSinceMarkMB, r.cpuSeconds - *r.cpuAtMark,
+                               !photosIn(s.folder / "topic.png", 1).empty()});
+        }
+        return figures;
     }
 
     // 8: the topic with its two floor photos each carrying 500 comments of
@@ -1090,42 +1139,19 @@ struct Bench {
             comments += bench::jpegSegment(0xFE, 60'000);
         const std::string crafted = bench::jpegWith(plain, comments);
         const std::string padded = plain + std::string(crafted.size() - plain.size(), '\0');
-        const std::string* photos[] = {&crafted, &plain, &padded};
-        const char* kinds[] = {"crafted", "plain", "padded"};
-        const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
-        // Each step waits for the pictures' decodes, at most 10 s each.
-        const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
-                                   "snapshot topic.png\n";
-        double peak[3] = {}, cpu[3] = {};
-        std::size_t shown[3] = {};
-        for (int i = 0; i < 3; ++i) {
-            const std::string kind = kinds[i];
-            Scenario s{label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
-            const fs::path topicData = root / ("data-topic-" + kind);
-            if (!makeTopicData(topicData, *photos[i])) {
-                bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
-                return false;
-            }
-            fs::path home;
-            auto server = start(s, "metadata-" + kind, {}, home, topicData);
-            if (!server || !run(s, *server, home, "topic", script, {}, tapTopic))
-                return false;
-            const Run& r = s.runs.back();
-            if (!r.cpuAtMark) {
-                bench::reportMissing(label + ", peak memory from its opening", "the topic's opening was not seen", 1.0);
-                return false;
-            }
-            peak[i] = r.peakSinceMarkMB;
-            cpu[i] = r.cpuSeconds - *r.cpuAtMark;
-            shown[i] = photosIn(s.folder / "topic.png", 1).size();
-        }
-        for (int i = 0; i < 3; ++i)
+        const auto figures =
+            topicFromItsOpening(label, "metadata", {{"crafted", &crafted}, {"plain", &plain}, {"padded", &padded}},
+                                1600, 1200);
+        if (!figures)
+            return false;
+        const auto& f = *figures;
+        for (const auto& [kind, at] : {std::pair{"crafted", 0}, {"plain", 1}, {"padded", 2}})
             std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening (its photo %s)\n",
-                        label.c_str(), kinds[i], peak[i], cpu[i], shown[i] ? "shown" : "not shown");
-        const bool holds = bench::report(label + ", peak memory from its opening", {"", peak[0], "MB"},
-                                         {"the plain one's and 16 MB", peak[1] + 16, "MB"}, 1.0);
-        return bench::report(label + ", CPU from its opening", {"", cpu[0]},
-                             {"twice the padded one's", 2 * cpu[2]}, 1.0) &&
+                        label.c_str(), kind, f[at].peakMB, f[at].cpuSeconds, f[at].shown ? "shown" : "not shown");
+        const bool holds = bench::report(label + ", peak memory from its opening", {"", f[0].peakMB, "MB"},
+                                         {"the plain one's and 16 MB", f[1].peakMB + 16, "MB"}, 1.0);
+        return bench::report(label + ", CPU from its opening", {"", f[0].cpuSeconds},
+                             {"twice the padded one's", 2 * f[2].cpuSeconds}, 1.0) &&
                holds;
     }
 
@@ -1169,6 +1195,29 @@ struct Bench {
                     *page - from->start, held ? "still held when the script ended," : "let go", after);
         return bench::report(label, {"", after}, {"the bound", kDeadHostBound}, 1.1);
     }
+
+    // 11: the topic with its two floor photos each an animated WebP of two
+    // 1024 x 1024 frames, each frame a lossless bitstream naming a group of
+    // prefix codes for each of its 65,536 blocks (a photo host serves it
+    // under its .jpg name), and the same topic with plain 1024 x 1024
+    // photos, each in an application of its own: the peak from the topic's
+    // opening.
+    bool animatedWebpTopic()
+    {
+        const std::string label = "topic of two 1024x1024 animated WebPs naming 65,536 prefix codes a frame";
+        const std::string crafted = bench::animatedWebpOfManyPrefixCodes(1024, 1024, 2);
+        const std::string plain = bench::cameraJpeg(1024, 1024, colours()[0]);
+        const auto figures =
+            topicFromItsOpening(label, "webp-topic", {{"crafted", &crafted}, {"plain", &plain}}, 1024, 1024);
+        if (!figures)
+            return false;
+        const auto& f = *figures;
+        for (const auto& [kind, at] : {std::pair{"crafted", 0}, {"plain", 1}})
+            std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening\n", label.c_str(),
+                        kind, f[at].peakMB, f[at].cpuSeconds);
+        return bench::report(label + ", peak memory from its opening", {"", f[0].peakMB, "MB"},
+                             {"the plain one's and 16 MB", f[1].peakMB + 16, "MB"}, 1.0);
+    }
 };
 
 } // namespace
@@ -1210,10 +1259,13 @@ int main(int argc, char** argv)
             {"quit", [&] { return b.quitAndRestart(); }},
             {"reshaped",
              [&] {
-                 return b.reshapedFloor("answered with its header cut", "header-cut", "header-cut") &
-                        b.reshapedFloor("sent whole gzip-encoded", "gzip", "gzip");
+                 return b.reshapedFloor("answered with its header cut", "header-cut", "header-cut*1") &
+                        b.reshapedFloor("sent whole gzip-encoded", "gzip", "gzip*1");
              }},
             {"metadata", [&] { return b.metadataTopic(); }},
+            {"coding",
+             [&] { return b.reshapedFloor("sent as it is under a coding nobody knows", "coding", "coding:binary"); }},
+            {"webp-topic", [&] { return b.animatedWebpTopic(); }},
             {"dead-host", [&] { return b.deadHost(dead.port()); }},
         };
         for (const auto& [name, measure] : scenarios)

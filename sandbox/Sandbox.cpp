@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -286,6 +287,7 @@ std::string_view faultName(Fault fault)
     case Fault::Cut: return "cut";
     case Fault::HeaderCut: return "header-cut";
     case Fault::Gzip: return "gzip";
+    case Fault::Coding: return "coding";
     }
     return "";
 }
@@ -294,7 +296,7 @@ std::optional<Fault> faultNamed(std::string_view name)
 {
     for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
                         Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow, Fault::Cut,
-                        Fault::HeaderCut, Fault::Gzip})
+                        Fault::HeaderCut, Fault::Gzip, Fault::Coding})
         if (faultName(fault) == name)
             return fault;
     return std::nullopt;
@@ -441,6 +443,7 @@ struct Sandbox::Impl {
         Fault fault = Fault::Close;
         int times = -1; // negative: every time
         double kilobytesPerSecond = Sandbox::kSlowLinkRate; // Fault::Slow; Fault::Cut's, 0 for at once
+        std::string coding = "binary"; // Fault::Coding's
     };
     std::map<RouteKey, FaultRule> faults; // under routeMutex
 
@@ -465,9 +468,9 @@ struct Sandbox::Impl {
     std::uint64_t currentGeneration();
     void shutDownConnections() const;
     // The fault the request meets, counted; none when its route has none.
-    // `rate`: a slow link's.
+    // `rate`: a slow link's; `coding`: the coding named.
     std::optional<Fault> takeFault(Service service, const std::string& method, const std::vector<std::string>& keys,
-                                   double& rate);
+                                   double& rate, std::string& coding);
     static void spoil(Reply& reply, Fault fault);
     // A picture is named by its bytes (ETag), and a part of it is sent as a
     // part (206) when the request asks for one of that version.
@@ -493,7 +496,8 @@ void Sandbox::Impl::countSent(std::uint64_t logged, std::size_t from, std::ptrdi
 }
 
 std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string& method,
-                                              const std::vector<std::string>& keys, double& rate)
+                                              const std::vector<std::string>& keys, double& rate,
+                                              std::string& coding)
 {
     for (const auto& key : keys) {
         auto it = faults.find({service, method, key});
@@ -501,6 +505,7 @@ std::optional<Fault> Sandbox::Impl::takeFault(Service service, const std::string
             continue;
         const Fault fault = it->second.fault;
         rate = it->second.kilobytesPerSecond;
+        coding = it->second.coding;
         if (it->second.times > 0 && --it->second.times == 0)
             faults.erase(it);
         return fault;
@@ -690,6 +695,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     Handler handler;
     std::optional<Fault> fault;
     double rate = 0;
+    std::string coding;
     {
         std::lock_guard lock(routeMutex);
         std::vector<std::string> keys;
@@ -707,7 +713,7 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
                 break;
             }
         }
-        fault = takeFault(*service, rec.method, keys, rate);
+        fault = takeFault(*service, rec.method, keys, rate, coding);
     }
 
     if (fault == Fault::CloseUnhandled) {
@@ -742,10 +748,12 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
-    if (fault == Fault::Gzip) {
+    if (fault == Fault::Gzip || fault == Fault::Coding) {
         // The whole, whatever part was asked for.
         const_cast<httplib::Request&>(req).ranges.clear();
-        if (auto encoded = gzipped(reply.body)) {
+        if (fault == Fault::Coding) {
+            res.set_header("Content-Encoding", coding);
+        } else if (auto encoded = gzipped(reply.body)) {
             reply.body = std::move(*encoded);
             res.set_header("Content-Encoding", "gzip");
         }
@@ -1037,7 +1045,18 @@ bool Sandbox::injectFault(std::string_view spec)
         return false;
     const auto service = serviceFromName(route.substr(0, first));
     const std::string method(route.substr(first + 1, second - first - 1));
-    // Only the slow link and the cut one take a figure: a rate.
+    // The coding takes a name (an HTTP token)...
+    std::string coding;
+    if (kind.starts_with("coding:")) {
+        coding = kind.substr(7);
+        kind = kind.substr(0, 6);
+        const auto tokenByte = [](unsigned char c) {
+            return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(char(c)) != std::string_view::npos;
+        };
+        if (coding.empty() || !std::all_of(coding.begin(), coding.end(), tokenByte))
+            return false;
+    }
+    // ...only the slow link and the cut one a figure: a rate.
     double rate = 0;
     if (const auto colon = kind.find(':'); colon != std::string_view::npos) {
         const std::string figure(kind.substr(colon + 1));
@@ -1054,9 +1073,12 @@ bool Sandbox::injectFault(std::string_view spec)
     std::string path(route.substr(second + 1));
     if (fault == Fault::Slow) {
         injectSlowLink(*service, method, std::move(path), rate, times);
-    } else if (fault == Fault::Cut) {
+    } else if (fault == Fault::Cut || !coding.empty()) {
         std::lock_guard lock(impl_->routeMutex);
-        impl_->faults[Impl::RouteKey{*service, method, routeKey(std::move(path))}] = Impl::FaultRule{*fault, times, rate};
+        Impl::FaultRule rule{*fault, times, rate};
+        if (!coding.empty())
+            rule.coding = std::move(coding);
+        impl_->faults[Impl::RouteKey{*service, method, routeKey(std::move(path))}] = std::move(rule);
     } else
         injectFault(*service, method, std::move(path), *fault, times);
     return true;

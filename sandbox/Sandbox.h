@@ -124,9 +124,12 @@ enum class Fault {
     HeaderCut,      // the handler acts; its status line and half its first field go, then the connection closes
     Gzip,           // the handler acts; its answer goes whole (200, whatever range was asked), gzip-encoded
                     // whatever encoding the client accepts, as a misconfigured server sends a picture
+    Coding,         // the handler acts; its answer goes whole as Gzip's does, its bytes unchanged, named
+                    // encoded by a coding nobody knows ("binary" unless the spec names one), as a server
+                    // whose upload set the header wrongly sends a picture
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
-// "wrong-type", "stall", "slow", "cut", "header-cut", "gzip".
+// "wrong-type", "stall", "slow", "cut", "header-cut", "gzip", "coding".
 std::string_view faultName(Fault fault);
 std::optional<Fault> faultNamed(std::string_view name);
 
@@ -201,7 +204,8 @@ public:
     // "SERVICE:METHOD:PATH=FAULT" with an optional "*TIMES" after the fault
     // ("community:POST:post/reply=close*1"); the slow link names its rate
     // in kB/s ("community:GET:images/*=slow:500"), and so may the cut one
-    // ("community:GET:images/*=cut:500*1"). False when the text
+    // ("community:GET:images/*=cut:500*1"), and the coding its coding's
+    // name ("community:GET:images/*=coding:UTF-8*1"). False when the text
     // does not read so, and nothing changes.
     bool injectFault(std::string_view spec);
     void clearFaults();

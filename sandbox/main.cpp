@@ -25,8 +25,9 @@ void usage()
                  "--fault makes a route misbehave (every time, or TIMES times): close, reset, close-unhandled,\n"
                  "server-error, garbage, truncated, wrong-type, stall, slow:N (its answers at N kB/s per\n"
                  "connection), cut[:N] (its answers close half-way, at N kB/s if given), header-cut (the\n"
-                 "status line and half a field, then the connection closes) or gzip (the whole answer\n"
-                 "gzip-encoded, whatever was asked); e.g. community:POST:post/reply=close,\n"
+                 "status line and half a field, then the connection closes), gzip (the whole answer\n"
+                 "gzip-encoded, whatever was asked) or coding[:NAME] (the whole answer unchanged, named\n"
+                 "encoded by NAME, binary if not given); e.g. community:POST:post/reply=close,\n"
                  "community:GET:images/*=slow:500.\n");
 }
 

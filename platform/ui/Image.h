@@ -159,7 +159,7 @@ public:
 
     std::vector<std::uint8_t> pngData() const;
     std::vector<std::uint8_t> jpegData(double quality) const; // quality 0...1
-    // Pixel colour (x, y in pixels), for tests.
+    // Pixel colour (x, y in pixels).
     Color pixel(int x, int y) const;
 
     friend bool operator==(const Image& a, const Image& b) { return a.d_ == b.d_; }

@@ -16,8 +16,8 @@ class GraphicsContext;
 // without a name), the missing-image look of Image::placeholder stands in.
 void setFailedPictureName(std::string name);
 Image failedPicture();
-// That look over the whole of `rect`, as an image view that fills its
-// bounds draws it (ScaleAspectFill): its middle, at its own shape.
+// That look in the middle of `rect` at its own size (scaled down whole when
+// `rect` is smaller), the rest of `rect` filled with the look's edge colour.
 void drawFailedPicture(GraphicsContext& context, const Rect& rect);
 
 // Every name asked of `Image::named` or `Image::themed` that the bundle lacks,

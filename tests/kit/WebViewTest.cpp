@@ -50,6 +50,16 @@ std::string monoPng(int width, int height)
     return bytes.toStdString();
 }
 
+// A PNG whose header tells `width` x `height` and whose pixels fail their check.
+std::string damagedPng(int width, int height)
+{
+    std::string damaged = monoPng(width, height);
+    const std::size_t data = damaged.find("IDAT") + 4;
+    damaged[data] = static_cast<char>(~damaged[data]);
+    damaged[data + 1] = static_cast<char>(~damaged[data + 1]);
+    return damaged;
+}
+
 class Recorder : public kit::WebViewDelegate {
 public:
     std::vector<std::pair<std::string, kit::WebNavigationType>> asked;
@@ -168,6 +178,18 @@ protected:
             pump();
             advance(kit::WebView::kPictureGroupWait);
         }
+    }
+
+    // Loads a page of one picture, at its top-left corner, and takes the
+    // answer its download waits for.
+    auto loadOnePicture(const std::string& url, const std::string& attributes)
+    {
+        view->loadHTMLString("<html><head><style>body{margin:0}img{display:block}</style></head><body><img src=\"" +
+                             url + "\" " + attributes + "></body></html>");
+        pump();
+        auto done = std::move(web.pictures.at(url));
+        web.pictures.erase(url);
+        return done;
     }
 
     FakeWeb web;
@@ -1373,12 +1395,7 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
 {
     const ui::Color look = ui::Color::rgb(40, 200, 60);
     ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), look));
-    // Its header tells 240 x 180; its pixels fail their check.
-    std::string damaged = monoPng(240, 180);
-    const std::size_t data = damaged.find("IDAT") + 4;
-    ASSERT_LT(data + 2, damaged.size());
-    damaged[data] = static_cast<char>(~damaged[data]);
-    damaged[data + 1] = static_cast<char>(~damaged[data + 1]);
+    const std::string damaged = damagedPng(240, 180);
     struct Case {
         const char* name;
         std::optional<std::string> bytes; // none: the download failed
@@ -1402,13 +1419,8 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
-        const std::string url = "http://pics/" + std::to_string(i) + ".png";
-        view->loadHTMLString("<html><head><style>body{margin:0}img{display:block}</style></head><body><img src=\"" +
-                             url + "\" " + c.attributes + "></body></html>");
-        pump();
+        auto done = loadOnePicture("http://pics/" + std::to_string(i) + ".png", c.attributes);
         pgtest::LogCapture log(fnd::LogLevel::Info);
-        auto done = std::move(web.pictures.at(url));
-        web.pictures.erase(url);
         if (c.bytes)
             done(*c.bytes, std::nullopt);
         else
@@ -1426,6 +1438,52 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
                 const auto at = line.find(std::string("web view shows ") + c.log);
                 return at != std::string::npos && line.size() > at + std::strlen(c.log) + 16;
             })) << "the log says why";
+        }
+    }
+}
+
+// The failed-picture look keeps its own size in the middle of a box of any
+// shape (taken down whole into a box smaller than it), the rest of the box
+// the colour of its edge: never blown up and cut, its strokes coarse.
+TEST_F(WebViewTest, TheFailedPictureLookKeepsItsOwnSizeInTheMiddleOfItsBox)
+{
+    const ui::Color grey = ui::Color::rgb(238, 240, 242), stroke = ui::Color::rgb(160, 40, 40);
+    ASSERT_TRUE(pgtest::nameFailedPictureLook(home(), grey, 50, stroke));
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* attributes;
+        ui::Size box;
+        double look; // the side the look is drawn at
+    };
+    const Case cases[] = {
+        {"a damaged banner as wide as the page", damagedPng(500, 40), "style=\"width:100%\"", {375, 30}, 30},
+        {"a tall box its markup sets", "<html>not found</html>", "width=\"90\" height=\"360\"", {90, 360}, 50},
+        {"a square box larger than the look", "<html>not found</html>", "width=\"300\" height=\"300\"", {300, 300},
+         50},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        loadOnePicture("http://pics/" + std::to_string(i) + ".png", c.attributes)(c.bytes, std::nullopt);
+        pump();
+        ASSERT_DOUBLE_EQ(view->documentHeight(), c.box.height);
+        const ui::Image page = render::renderView(*view, 2);
+        const auto at = [&](double x, double y) { return page.pixel(int(2 * x), int(2 * y)); };
+        const double mx = c.box.width / 2, my = c.box.height / 2, side = c.look;
+        // Its stroke spans the middle two fifths of the look's side, no more.
+        for (const auto& [x, y] : {std::pair{mx, my}, {mx - 0.18 * side, my}, {mx + 0.18 * side, my},
+                                   {mx, my - 0.18 * side}, {mx, my + 0.18 * side}})
+            EXPECT_TRUE(pgtest::near(at(x, y), stroke)) << "the stroke at " << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{mx - 0.23 * side, my}, {mx + 0.23 * side, my}, {mx, my - 0.23 * side},
+                                   {mx, my + 0.23 * side}, {0.5, 0.5}, {c.box.width - 0.5, c.box.height - 0.5},
+                                   {0.5, c.box.height - 0.5}, {c.box.width - 0.5, 0.5}})
+            EXPECT_TRUE(pgtest::near(at(x, y), grey)) << "the grey at " << x << ", " << y;
+        if (c.box.width < view->bounds().width()) {
+            EXPECT_TRUE(pgtest::near(at(c.box.width + 1, my), ui::Color::white())) << "its box ends";
+        }
+        if (c.box.height < view->bounds().height()) {
+            EXPECT_TRUE(pgtest::near(at(mx, c.box.height + 1), ui::Color::white())) << "its box ends";
         }
     }
 }

@@ -429,6 +429,8 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
         {Fault::HeaderCut, true, false, 0, false, ""},
         // Encoded, and read as the route made it by a client that inflates.
         {Fault::Gzip, true, true, 200, true, "application/json"},
+        // Named encoded by a coding this client does not know either: taken as it is.
+        {Fault::Coding, true, true, 200, true, "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -474,7 +476,8 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
                             "community:POST=close", "community::x=close", "community:GET:=close",
                             "community:GET:x=close*0", "community:GET:x=close*two", "community:GET:x=slow",
                             "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5",
-                            "community:GET:x=cut:0", "community:GET:x=header-cut:5", "community:GET:x=gzip:5"})
+                            "community:GET:x=cut:0", "community:GET:x=header-cut:5", "community:GET:x=gzip:5",
+                            "community:GET:x=coding:", "community:GET:x=coding:a b", "community:GET:x=coding:gzip,br"})
         EXPECT_FALSE(server.injectFault(bad)) << bad;
     EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
 
@@ -495,8 +498,8 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
 
 // What goes on the wire of a picture's answer cut inside its header (the
 // status line and half a field, then the end of the connection) and of one
-// sent whole and gzip-encoded although a part of it and no encoding were
-// asked for, as some servers answer.
+// sent whole and gzip-encoded, or named encoded by a coding nobody knows,
+// although a part of it and no encoding were asked for, as some servers answer.
 TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
 {
     const std::string photo = servePhoto();
@@ -546,6 +549,21 @@ TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
     ASSERT_TRUE(next);
     EXPECT_EQ(next->status, 206);
     EXPECT_EQ(next->body.size(), 40'000u);
+
+    // Named encoded by a coding nobody knows, its bytes as they are: the
+    // coding the spec names, else "binary".
+    for (const auto& [spec, coding] : {std::pair{"coding:UTF-8*1", "UTF-8"}, {"coding*1", "binary"}}) {
+        SCOPED_TRACE(spec);
+        ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + spec));
+        auto named = raw.Get("/community/images/big.jpg", part);
+        ASSERT_TRUE(named);
+        EXPECT_EQ(named->status, 200);
+        EXPECT_EQ(named->get_header_value("Content-Encoding"), coding);
+        EXPECT_FALSE(named->has_header("Content-Range"));
+        EXPECT_TRUE(named->body == photo);
+        EXPECT_EQ(server.lastRequest()->sentBytes, photo.size());
+        EXPECT_EQ(client().Get("/community/images/big.jpg", part)->status, 206) << "then as usual";
+    }
 }
 
 // Over a slow link an answer comes whole and as the route made it, but

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace pgtest {
@@ -34,12 +35,16 @@ inline bool writePicture(const std::filesystem::path& path, const ui::Image& pic
 
 // Makes a picture of one colour, `side` points square, the failed-picture
 // look, as the application names its own: it lies in a bundle folder of its
-// own under `home`.
-inline bool nameFailedPictureLook(const std::filesystem::path& home, ui::Color colour, double side = 50)
+// own under `home`. With `mark`, a square of that colour covers its middle
+// two fifths, as the look's own strokes lie inside its edge.
+inline bool nameFailedPictureLook(const std::filesystem::path& home, ui::Color colour, double side = 50,
+                                  std::optional<ui::Color> mark = std::nullopt)
 {
     const auto folder = home / "look";
     ui::ImageContext look({side, side}, true, 2);
     look.fill({0, 0, side, side}, colour);
+    if (mark)
+        look.fill({side * 0.3, side * 0.3, side * 0.4, side * 0.4}, *mark);
     if (!writePicture(folder / "failed@2x.png", look.image()))
         return false;
     ui::setImagesDirectory(folder);
