@@ -658,11 +658,18 @@ void resumeTransfer(TransferId id)
     transfer.held = false;
     transfer.lastByte = Clock::now();
     auto multi = transfer.multi; // the piece given again may end the exchange
-    // libcurl hands the kept piece to the sink from inside this call.
+    // libcurl hands the kept piece to the sink from inside this call, and
+    // tells here, not later, of one refused: the exchange ends with it.
     ++insideLibrary;
-    curlApi().easy_pause(transfer.easy, CURLPAUSE_CONT);
+    const CURLcode result = curlApi().easy_pause(transfer.easy, CURLPAUSE_CONT);
     if (--insideLibrary == 0)
         applyDeferred();
+    if (result != CURLE_OK)
+        if (auto refused = detach(id)) {
+            Exchange exchange = std::move(refused->exchange);
+            exchange.error = transportError(result);
+            refused->done(std::move(exchange));
+        }
     multi->watchStalls();
 }
 

@@ -256,6 +256,20 @@ TEST_F(DownloadTest, AHeldDownloadGoesOnFromWhereItWasHeld)
         EXPECT_GT(seen->pieces, 3);
         EXPECT_TRUE(seen->body == file) << seen->body.size() << " bytes of " << file.size();
     }
+
+    // A piece refused once given again ends the download then, failed,
+    // though no byte follows it.
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + file.substr(0, 100), true}});
+    auto seen = std::make_shared<Seen>();
+    auto callbacks = recordInto(seen);
+    callbacks.received = [](const net::DownloadHead&, std::string_view) { return false; };
+    auto asked = std::make_shared<int>(0);
+    callbacks.ready = [asked] { return ++*asked > 1; };
+    const net::DownloadId id = net::startDownload({.url = server.url()}, callbacks);
+    ASSERT_TRUE(waitFor([&] { return *asked == 1; }));
+    net::resumeDownload(id);
+    ASSERT_TRUE(waitFor([&] { return seen->done; }));
+    EXPECT_TRUE(seen->error);
 }
 
 // A link that breaks says nothing of what was asked: asked again, it may
