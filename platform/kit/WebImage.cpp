@@ -714,6 +714,7 @@ void dropLoads()
 void cancelLoads()
 {
     dropLoads();
+    PictureDownloads::shared().settle(); // what the downloads dropped keep is on the disk
     decodeThreads().settle();
 }
 

@@ -35,6 +35,7 @@ const CurlLibrary* open()
                        find(handle, "curl_easy_getinfo", lib.easy_getinfo) &&
                        find(handle, "curl_easy_reset", lib.easy_reset) &&
                        find(handle, "curl_easy_cleanup", lib.easy_cleanup) &&
+                       find(handle, "curl_easy_pause", lib.easy_pause) &&
                        find(handle, "curl_multi_init", lib.multi_init) &&
                        find(handle, "curl_multi_setopt", lib.multi_setopt) &&
                        find(handle, "curl_multi_add_handle", lib.multi_add_handle) &&

@@ -17,9 +17,15 @@ DownloadId startDownload(const Request& request, DownloadCallbacks callbacks)
                 shared->done({exchange.status, exchange.headers, exchange.lengthUntold}, std::move(exchange.error));
         },
         [shared](const detail::Exchange& head, std::string_view piece) {
-            return !shared->received || shared->received({head.status, head.headers, head.lengthUntold}, piece);
+            if (shared->ready && !shared->ready())
+                return detail::Sunk::Later;
+            return !shared->received || shared->received({head.status, head.headers, head.lengthUntold}, piece)
+                       ? detail::Sunk::Taken
+                       : detail::Sunk::Refused;
         });
 }
+
+void resumeDownload(DownloadId id) { detail::resumeTransfer(id); }
 
 void cancelDownload(DownloadId id) { detail::abortTransfer(id); }
 

@@ -35,10 +35,17 @@ struct DownloadCallbacks {
     // reply said, a connection lost after the status, a stop, no byte for
     // the request's stallInterval (connecting too): an error.
     std::function<void(const DownloadHead& head, std::optional<fnd::Error> error)> done;
+    // Asked before each piece: false holds the download (the piece kept,
+    // nothing more read, no stall counted) until resumeDownload.
+    std::function<bool()> ready;
 };
 
 // May be called from inside another download's callbacks.
 DownloadId startDownload(const Request& request, DownloadCallbacks callbacks);
+// A held download goes on, its piece given to `received` again (maybe
+// from inside this call). Not from inside its own callbacks; any other id
+// is ignored.
+void resumeDownload(DownloadId id);
 // Ends it; its `done` never runs, nor its `received` again (from inside its
 // own callbacks too). Unknown ids are ignored.
 void cancelDownload(DownloadId id);

@@ -116,6 +116,7 @@ struct Transfer {
     bool headerEnded = false;  // its fields were all there (the blank line came)
     bool added = false;        // in its multi handle
     bool aborted = false;      // ended from inside a callback: taken off once back
+    bool held = false;         // its sink left a piece for later: no stall while it waits
     // Without a byte for this long it fails (connecting included).
     std::optional<Clock::duration> stall;
     Clock::time_point lastByte;
@@ -357,7 +358,7 @@ void Multi::watchStalls()
 {
     std::optional<Clock::time_point> first;
     for (const auto& [id, transfer] : transfers())
-        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted)
+        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted && !transfer->held)
             first = std::min(first.value_or(Clock::time_point::max()), transfer->lastByte + *transfer->stall);
     if (!first) {
         stallTimer_.stop();
@@ -375,7 +376,7 @@ void Multi::endStalled()
     const auto now = Clock::now();
     std::vector<TransferId> stalled;
     for (const auto& [id, transfer] : transfers())
-        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted &&
+        if (transfer->multi.get() == this && transfer->stall && !transfer->aborted && !transfer->held &&
             now - transfer->lastByte >= *transfer->stall)
             stalled.push_back(id);
     for (TransferId id : stalled) {
@@ -396,8 +397,16 @@ std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
     if (transfer.aborted)
         return 0;
     transfer.lastByte = Clock::now();
-    if (transfer.sink)
-        return transfer.sink(transfer.exchange, std::string_view(data, bytes)) ? bytes : 0;
+    if (transfer.sink) {
+        switch (transfer.sink(transfer.exchange, std::string_view(data, bytes))) {
+        case Sunk::Taken: return bytes;
+        case Sunk::Later:
+            transfer.held = true;
+            return CURL_WRITEFUNC_PAUSE; // libcurl keeps the piece and gives it again once resumed
+        case Sunk::Refused: break;
+        }
+        return 0;
+    }
     if (transfer.exchange.body.size() + bytes > kMaxReplyBytes) {
         transfer.tooLarge = true;
         return 0; // ends the exchange
@@ -638,6 +647,30 @@ void abortTransfer(TransferId id)
         it->second->aborted = true;
         deferredEnds().push_back(id);
     }
+}
+
+void resumeTransfer(TransferId id)
+{
+    auto it = transfers().find(id);
+    if (it == transfers().end() || !it->second->held || it->second->aborted)
+        return;
+    Transfer& transfer = *it->second;
+    transfer.held = false;
+    transfer.lastByte = Clock::now();
+    auto multi = transfer.multi; // the piece given again may end the exchange
+    // libcurl hands the kept piece to the sink from inside this call, and
+    // tells here, not later, of one refused: the exchange ends with it.
+    ++insideLibrary;
+    const CURLcode result = curlApi().easy_pause(transfer.easy, CURLPAUSE_CONT);
+    if (--insideLibrary == 0)
+        applyDeferred();
+    if (result != CURLE_OK)
+        if (auto refused = detach(id)) {
+            Exchange exchange = std::move(refused->exchange);
+            exchange.error = transportError(result);
+            refused->done(std::move(exchange));
+        }
+    multi->watchStalls();
 }
 
 void closeIdleConnections()

@@ -29,12 +29,15 @@ struct Exchange {
 
 using ExchangeDone = std::function<void(Exchange)>;
 using TransferId = std::uint64_t;
+// What a sink did with a piece: took it; left it for later (the exchange is
+// held, the piece kept by libcurl and nothing more read, until
+// resumeTransfer); or refused it, ending the exchange, failed.
+enum class Sunk { Taken, Later, Refused };
 // Takes each piece of the final reply's body as it arrives, in place of
 // Exchange::body, with the exchange so far (its status and fields): a body
 // of any size, held by nobody, its content encoding undone (a file's own
-// bytes, whatever the server compressed them with). False ends the
-// exchange, failed.
-using BodySink = std::function<bool(const Exchange& head, std::string_view piece)>;
+// bytes, whatever the server compressed them with).
+using BodySink = std::function<Sunk(const Exchange& head, std::string_view piece)>;
 
 // Sends `request` as it stands, plus the shared cookie store's cookies and
 // an Accept-Encoding of gzip and deflate where the request has none. Set-
@@ -51,6 +54,11 @@ TransferId startTransfer(const Request& request, ExchangeDone done, BodySink sin
 // Ends a running exchange; its `done` never runs, nor its sink again, even
 // when asked from inside one of its own callbacks. Unknown ids are ignored.
 void abortTransfer(TransferId id);
+
+// An exchange held by its sink reads on, from the piece it left. Its stall
+// bound, not counted while it was held, counts from now. Any other id is
+// ignored.
+void resumeTransfer(TransferId id);
 
 // Closes idle connections; running exchanges finish on theirs.
 void closeIdleConnections();

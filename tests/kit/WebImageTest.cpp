@@ -28,8 +28,11 @@
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <map>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -1690,6 +1693,118 @@ TEST_F(PictureReplyTest, APartAnotherProgramWritesIsWaitedFor)
         EXPECT_EQ(server.requests().size(), c.keptByTheOther ? 0u : 1u);
         EXPECT_TRUE(fnd::readFile(fileOf(url)) == jpeg);
     }
+}
+
+// Parts are written where input never waits: every step of a part's file
+// (its opening and lock, a cut, each write, its making into the picture,
+// its close) is taken off the main thread. A disk slower than the link
+// holds the download once a few MB wait for it, while the main thread goes
+// on; once the disk catches up the download goes on, and it is done only
+// with the whole picture in place.
+TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
+{
+    using kit::detail::PictureDownloads;
+    using Step = PictureDownloads::PartStep;
+    // On the system clock the main thread's pumps never wait for the parts' thread, held below.
+    fnd::RunLoop::main().setClock(std::make_shared<fnd::SystemClock>());
+    std::string body = jpeg;
+    for (std::uint32_t i = 0; body.size() < (std::size_t{8} << 20); ++i)
+        body.append(reinterpret_cast<const char*>(&i), sizeof i);
+    ScriptedServer server({{replyOf(body, "ETag: \"v1\"\r\n")}});
+    const std::string url = server.url();
+    const std::filesystem::path file = fileOf(url);
+
+    struct Seen {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool writesWait = true;
+        std::vector<std::pair<Step, std::thread::id>> steps;
+        std::size_t mostHeld = 0, largestWrite = 0;
+    };
+    auto seen = std::make_shared<Seen>();
+    PictureDownloads::observePartSteps([seen](Step step, std::size_t bytes) {
+        std::unique_lock lock(seen->mutex);
+        if (step == Step::Held) {
+            seen->mostHeld = std::max(seen->mostHeld, bytes);
+            return;
+        }
+        seen->steps.emplace_back(step, std::this_thread::get_id());
+        if (step == Step::Write) {
+            seen->largestWrite = std::max(seen->largestWrite, bytes);
+            seen->opened.wait(lock, [&] { return !seen->writesWait; }); // a disk that stands still
+        }
+    });
+    bool done = false, wholeWhenDone = false;
+    std::optional<fnd::Error> error;
+    kit::detail::PictureFetch fetch;
+    fetch.url = url;
+    fetch.file = file;
+    fetch.header = [](std::string_view start) {
+        return start.size() < 1024 ? kit::detail::PictureHeader::Unknown : kit::detail::PictureHeader::Wanted;
+    };
+    fetch.done = [&](std::optional<fnd::Error> e) {
+        error = std::move(e);
+        wholeWhenDone = fnd::readFile(file) == body;
+        done = true;
+    };
+    PictureDownloads::shared().start(std::move(fetch));
+    auto held = [&] {
+        std::lock_guard lock(seen->mutex);
+        return seen->mostHeld > 0;
+    };
+    EXPECT_TRUE(waitFor(held)) << "the download waits for the disk, the main thread does not";
+    {
+        std::lock_guard lock(seen->mutex);
+        EXPECT_LE(seen->mostHeld, std::size_t{4} << 20) << "a few MB wait for the disk at most";
+        seen->writesWait = false;
+    }
+    seen->opened.notify_all();
+    EXPECT_FALSE(done);
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    PictureDownloads::shared().settle();
+    EXPECT_FALSE(error) << error->message;
+    EXPECT_TRUE(wholeWhenDone) << "done once the picture is in place";
+    EXPECT_FALSE(std::filesystem::exists(PictureDownloads::partPath(file)));
+    std::lock_guard lock(seen->mutex);
+    std::map<Step, int> taken;
+    for (const auto& [step, thread] : seen->steps) {
+        ++taken[step];
+        EXPECT_NE(thread, std::this_thread::get_id()) << "step " << static_cast<int>(step) << " on the main thread";
+    }
+    for (const Step step : {Step::Open, Step::Cut, Step::Write, Step::Keep, Step::Close})
+        EXPECT_GE(taken[step], 1) << static_cast<int>(step);
+    EXPECT_LE(seen->largestWrite, std::size_t{4} << 20);
+    PictureDownloads::observePartSteps({});
+}
+
+// A part the disk does not take (a write or a cut failing) fails its
+// download, said once in the log; the next asking, the disk mended, brings
+// the photo.
+TEST_F(PictureReplyTest, APartTheDiskRefusesFailsItsDownload)
+{
+    ScriptedServer server({{replyOf(jpeg, "ETag: \"v1\"\r\n")}, {replyOf(jpeg, "ETag: \"v1\"\r\n")}});
+    const std::string url = server.url();
+    const auto part = kit::detail::PictureDownloads::partPath(fileOf(url));
+    std::filesystem::create_directories(part.parent_path());
+    std::filesystem::create_symlink("/dev/full", part);
+    pgtest::LogCapture log;
+    const auto asked = askFor(url);
+    ASSERT_TRUE(waitFor([&] { return asked->done; }));
+    EXPECT_FALSE(asked->image);
+    ASSERT_TRUE(asked->error);
+    EXPECT_EQ(asked->error->message, "the picture could not be written to the disk");
+    const auto failed = failedDownloads(log);
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("(it could not be written to the disk)"), std::string::npos) << failed[0];
+    EXPECT_FALSE(std::filesystem::exists(fileOf(url)));
+
+    kit::detail::PictureDownloads::shared().settle();
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+    const auto again = askFor(url, kit::ImageOptions::RetryFailed);
+    ASSERT_TRUE(waitFor([&] { return again->done; }));
+    EXPECT_TRUE(again->image);
+    EXPECT_TRUE(fnd::readFile(fileOf(url)) == jpeg);
 }
 
 // A picture every request refuses at its header answers them once the

@@ -201,6 +201,77 @@ TEST_F(DownloadTest, ACallbackMayStartAndCancelDownloads)
     EXPECT_FALSE(otherSeen->done);
 }
 
+// A download whose `ready` says no is held: nothing more reaches `received`
+// until it is resumed, and its stall bound does not run meanwhile (what it
+// waits for is the caller, not the link). Resumed, it brings every byte
+// once and in order, an inflated reply's too.
+TEST_F(DownloadTest, AHeldDownloadGoesOnFromWhereItWasHeld)
+{
+    std::string file;
+    for (int i = 0; file.size() < 300000; ++i)
+        file += std::to_string(i * 7919 % 100003) + ",";
+    for (const char* encoding : {"identity", "gzip"}) {
+        SCOPED_TRACE(encoding);
+        const bool identity = std::string_view(encoding) == "identity";
+        const std::string body = identity ? file : pgtest::contentEncoded(file, encoding);
+        ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(encoding) +
+                                "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body}});
+        pgtest::SilentHost silent;
+        auto seen = std::make_shared<Seen>();
+        auto held = std::make_shared<bool>(false);
+        auto callbacks = recordInto(seen);
+        callbacks.received = [seen, held](const net::DownloadHead&, std::string_view piece) {
+            EXPECT_FALSE(*held) << "nothing comes while held";
+            seen->body.append(piece);
+            ++seen->pieces;
+            return true;
+        };
+        // Held before its first piece, and before every third after.
+        callbacks.ready = [seen, held, heldAt = -1]() mutable {
+            *held = seen->pieces % 3 == 0 && std::exchange(heldAt, seen->pieces) != seen->pieces;
+            return !*held;
+        };
+        net::Request request{.url = server.url()};
+        request.stallInterval = 0.3;
+        const net::DownloadId id = net::startDownload(request, callbacks);
+        for (int holds = 0; !seen->done; ++holds) {
+            ASSERT_TRUE(waitFor([&] { return *held || seen->done; }));
+            if (seen->done)
+                break;
+            if (holds == 0) {
+                // Past its stall bound: another download's, started later, ends first.
+                net::Request silentRequest{.url = silent.url()};
+                silentRequest.stallInterval = 0.3;
+                auto silentSeen = std::make_shared<Seen>();
+                net::startDownload(silentRequest, recordInto(silentSeen));
+                ASSERT_TRUE(waitFor([&] { return silentSeen->done; }, 5));
+                EXPECT_FALSE(seen->done) << "a held download does not stall";
+            }
+            const int pieces = seen->pieces;
+            *held = false;
+            net::resumeDownload(id);
+            ASSERT_TRUE(waitFor([&] { return seen->pieces > pieces || seen->done; }));
+        }
+        EXPECT_FALSE(seen->error) << seen->error->message;
+        EXPECT_GT(seen->pieces, 3);
+        EXPECT_TRUE(seen->body == file) << seen->body.size() << " bytes of " << file.size();
+    }
+
+    // A piece refused once given again ends the download then, failed,
+    // though no byte follows it.
+    ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + file.substr(0, 100), true}});
+    auto seen = std::make_shared<Seen>();
+    auto callbacks = recordInto(seen);
+    callbacks.received = [](const net::DownloadHead&, std::string_view) { return false; };
+    auto asked = std::make_shared<int>(0);
+    callbacks.ready = [asked] { return ++*asked > 1; };
+    const net::DownloadId id = net::startDownload({.url = server.url()}, callbacks);
+    ASSERT_TRUE(waitFor([&] { return *asked == 1; }));
+    net::resumeDownload(id);
+    ASSERT_TRUE(waitFor([&] { return seen->done; }));
+    EXPECT_TRUE(seen->error);
+}
+
 // A link that breaks says nothing of what was asked: asked again, it may
 // well come. HTTP/2 streams reset and connections lost count as such.
 TEST(TransportErrorTest, ABrokenLinkIsALostConnection)

@@ -16,12 +16,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <deque>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -170,6 +176,185 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+using PartStep = PictureDownloads::PartStep;
+
+std::function<void(PartStep, std::size_t)>& partObserver()
+{
+    static auto* observer = new std::function<void(PartStep, std::size_t)>();
+    return *observer;
+}
+
+void told(PartStep step, std::size_t bytes = 0)
+{
+    if (const auto& observer = partObserver())
+        observer(step, bytes);
+}
+
+// One attempt's part: its file is touched on the parts' thread alone.
+struct PartFile {
+    PartFile(PictureDownloads::Id id, std::filesystem::path file) : id(id), file(std::move(file)) {}
+    const PictureDownloads::Id id;
+    const std::filesystem::path file; // the whole picture's
+    int fd = -1;             // open for writing and locked
+    std::uint64_t bytes = 0; // in the file
+    std::atomic<int> failed{0}; // the errno of a write or cut that failed
+    // With the writer's mutex: bytes not yet on the disk, the first of them
+    // in `waiting` (the rest being written), and whether the download is held.
+    std::string waiting;
+    std::size_t queued = 0;
+    bool held = false;
+};
+
+// The lock goes with it.
+void closePart(PartFile& part)
+{
+    if (part.fd >= 0) {
+        ::close(std::exchange(part.fd, -1));
+        told(PartStep::Close);
+    }
+}
+
+// Parts are opened, written, cut, made files and closed here, one step
+// after another in the order asked: the disk takes its time on this thread
+// (closing a part rewritten in place flushes it: milliseconds, and hundreds
+// under load), never where input waits. One thread keeps every part's
+// steps in order, so a part set aside is closed, its lock gone, before its
+// name is opened again. A step posts what the main thread needs to know.
+class PartWriter {
+public:
+    using Job = std::function<void()>;
+    // A download's bytes waiting for the disk at most: past them it is held
+    // (the transport reads nothing more) until half of them are written.
+    static constexpr std::size_t kWaitingBytes = std::size_t{2} << 20;
+
+    void submit(Job job)
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable())
+            thread_ = std::thread([this] { work(); });
+        fnd::RunLoop::main().beginOutsideWork();
+        jobs_.push_back(std::move(job));
+        wake_.notify_one();
+    }
+
+    // False once a step of the part failed: the download fails.
+    bool write(const std::shared_ptr<PartFile>& part, std::string_view bytes)
+    {
+        if (part->failed)
+            return false;
+        bool first = false;
+        {
+            std::lock_guard lock(mutex_);
+            first = part->waiting.empty();
+            part->waiting.append(bytes);
+            part->queued += bytes.size();
+        }
+        // Bytes added to a waiting write go with it, still before any step
+        // asked after them.
+        if (first)
+            submit([this, part] { flush(*part); });
+        return true;
+    }
+
+    bool cut(const std::shared_ptr<PartFile>& part, std::uint64_t length)
+    {
+        if (part->failed)
+            return false;
+        submit([part, length] {
+            if (part->fd < 0 || part->failed)
+                return;
+            if (::ftruncate(part->fd, static_cast<off_t>(length)) != 0 ||
+                ::lseek(part->fd, static_cast<off_t>(length), SEEK_SET) < 0)
+                part->failed = errno;
+            else
+                part->bytes = length;
+            told(PartStep::Cut);
+        });
+        return true;
+    }
+
+    // Whether the download may take another piece; when not, it is held,
+    // and resumed from here once the disk has caught up.
+    bool ready(PartFile& part)
+    {
+        std::size_t queued = 0;
+        {
+            std::lock_guard lock(mutex_);
+            if (part.queued < kWaitingBytes)
+                return true;
+            part.held = true;
+            queued = part.queued;
+        }
+        told(PartStep::Held, queued);
+        return false;
+    }
+
+    void settle()
+    {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    }
+
+    // Every step asked is taken, then the thread ends; the next one starts it again.
+    void stop()
+    {
+        std::thread thread;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            thread.swap(thread_);
+        }
+        wake_.notify_all();
+        if (thread.joinable())
+            thread.join();
+        std::lock_guard lock(mutex_);
+        stopping_ = false;
+    }
+
+private:
+    void flush(PartFile& part);
+
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        const auto woken = [this] { return stopping_ || !jobs_.empty(); };
+        for (;;) {
+            // Left waiting past the allocator's keeping time, the thread
+            // gives back what the bytes it wrote held.
+            if (!wake_.wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
+                lock.unlock();
+                fnd::giveBackFreedMemory();
+                lock.lock();
+                wake_.wait(lock, woken);
+            }
+            if (jobs_.empty())
+                return; // stopping, with every step taken
+            Job job = std::move(jobs_.front());
+            jobs_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            job();
+            job = nullptr;
+            fnd::RunLoop::main().endOutsideWork();
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, idle_;
+    std::deque<Job> jobs_;
+    std::thread thread_;
+    bool busy_ = false, stopping_ = false;
+};
+
+PartWriter& partWriter()
+{
+    static auto* writer = new PartWriter();
+    return *writer;
+}
+
 struct Download {
     PictureFetch fetch;
     std::string address; // as it goes out
@@ -180,7 +365,8 @@ struct Download {
     // What follows is of one attempt.
     bool active = false;
     net::DownloadId transfer = 0;
-    int fd = -1;                // the part, open for writing and locked
+    std::shared_ptr<PartFile> part; // this attempt's, from its start until set aside
+    bool partOpened = false;    // held by this attempt: what it keeps of the part is its own to tell
     fnd::RunLoop::TaskId partWait = 0; // looking again at a part another program writes
     std::uint64_t resumedFrom = 0; // bytes of the part not asked again
     std::uint64_t written = 0;  // bytes in the part
@@ -210,6 +396,13 @@ std::map<PictureDownloads::Id, Download>& downloads()
 void pump();
 void activate(PictureDownloads::Id id, Download& d);
 
+// The download `part` is of, while it is still that download's attempt.
+Download* attemptOf(const std::shared_ptr<PartFile>& part)
+{
+    auto it = downloads().find(part->id);
+    return it != downloads().end() && it->second.part == part ? &it->second : nullptr;
+}
+
 // Ordered once the run loop comes back: a view asking for its picture has
 // its place on a screen by then (a cell is given its row before it is shown).
 void pumpSoon()
@@ -223,28 +416,58 @@ void pumpSoon()
     });
 }
 
-// The lock goes with it.
-void closePart(Download& d)
-{
-    if (d.fd >= 0)
-        ::close(std::exchange(d.fd, -1));
-}
-
 // What arrived stays beside the file for the next time, when the server
 // named its version; otherwise it is of no use. A part this download does
-// not hold is another program's: left alone.
+// not hold is another program's: left alone. One opened but not yet asked
+// from is left as it was.
 void setPartAside(Download& d)
 {
-    if (d.fd < 0)
+    if (!d.part)
         return;
-    const auto part = PictureDownloads::partPath(d.fetch.file);
-    if (d.keepable && d.written > 0 && !d.tooLarge) {
-        DiskLedger::shared().keep(part, d.written);
-    } else {
-        DiskLedger::shared().remove(part);
-        DiskLedger::shared().remove(PictureDownloads::versionPath(d.fetch.file));
+    const bool keep = !d.partOpened || (d.keepable && !d.tooLarge);
+    partWriter().submit([part = std::exchange(d.part, nullptr), keep] {
+        if (part->fd < 0)
+            return;
+        const auto path = PictureDownloads::partPath(part->file);
+        if (keep && part->bytes > 0) {
+            DiskLedger::shared().keep(path, part->bytes);
+        } else {
+            DiskLedger::shared().remove(path);
+            DiskLedger::shared().remove(PictureDownloads::versionPath(part->file));
+        }
+        closePart(*part); // only now may another program write it
+    });
+}
+
+// Bytes written resume a download held for them, once half are on the disk.
+void PartWriter::flush(PartFile& part)
+{
+    std::string bytes;
+    {
+        std::lock_guard lock(mutex_);
+        bytes.swap(part.waiting);
     }
-    closePart(d); // only now may another program write it
+    if (part.fd >= 0 && !part.failed) {
+        told(PartStep::Write, bytes.size());
+        if (writeAll(part.fd, bytes))
+            part.bytes += bytes.size();
+        else
+            part.failed = errno ? errno : EIO;
+    }
+    bool resume = false;
+    {
+        std::lock_guard lock(mutex_);
+        part.queued -= bytes.size();
+        resume = part.held && part.queued <= kWaitingBytes / 2;
+        part.held = part.held && !resume;
+    }
+    std::string().swap(bytes);
+    if (resume)
+        fnd::RunLoop::main().post([id = part.id] {
+            auto it = downloads().find(id);
+            if (it != downloads().end() && it->second.transfer)
+                net::resumeDownload(it->second.transfer);
+        });
 }
 
 // Off the network: its part kept, the transfer ended (never from inside
@@ -344,7 +567,7 @@ bool answer(Download& d, const net::DownloadHead& head)
         d.tooLarge = true;
         return false;
     }
-    if (::ftruncate(d.fd, static_cast<off_t>(d.written)) != 0 || ::lseek(d.fd, static_cast<off_t>(d.written), SEEK_SET) < 0) {
+    if (!partWriter().cut(d.part, d.written)) {
         d.failedWrite = true;
         return false;
     }
@@ -368,7 +591,7 @@ bool received(PictureDownloads::Id id, const net::DownloadHead& head, std::strin
         d.tooLarge = true;
         return false;
     }
-    if (!writeAll(d.fd, piece)) {
+    if (!partWriter().write(d.part, piece)) {
         d.failedWrite = true;
         return false;
     }
@@ -406,27 +629,59 @@ bool partIsWhole(const Download& d, const net::HeaderList& headers)
            (!headers.has("ETag") || PictureDownloads::versionOf(headers) == d.version);
 }
 
-// The part is the whole picture: it becomes the file. One whose reply told
-// no length is marked until a decode finds the picture's end.
+void keptWhole(PictureDownloads::Id id, const std::shared_ptr<PartFile>& part, const std::string& failure);
+
+// The part is the whole picture: it becomes the file, on the parts' thread
+// once its bytes are written, and the download is done after. One whose
+// reply told no length is marked until a decode finds the picture's end.
+// Meanwhile it stops as from a callback.
 void keepWhole(PictureDownloads::Id id, Download& d, bool lengthUntold)
 {
-    const auto part = PictureDownloads::partPath(d.fetch.file);
-    auto& ledger = DiskLedger::shared();
-    if (lengthUntold)
-        ledger.mark(d.fetch.file); // before the file is there: never a file unmarked that should be
-    std::error_code ec;
-    std::filesystem::rename(part, d.fetch.file, ec); // while the lock is held
-    ledger.remove(PictureDownloads::versionPath(d.fetch.file));
-    if (!lengthUntold)
-        ledger.unmark(d.fetch.file);
-    closePart(d);
-    if (ec) {
-        ledger.remove(part);
-        d.why = "the picture could not be kept: " + ec.message();
+    d.inCallback = true;
+    partWriter().submit([id, part = d.part, lengthUntold, written = d.written] {
+        const auto& file = part->file;
+        const auto path = PictureDownloads::partPath(file);
+        auto& ledger = DiskLedger::shared();
+        if (lengthUntold)
+            ledger.mark(file); // before the file is there: never a file unmarked that should be
+        std::error_code ec;
+        if (const int failed = part->failed)
+            ec = std::error_code(failed, std::generic_category());
+        else
+            std::filesystem::rename(path, file, ec); // while the lock is held
+        told(PartStep::Keep);
+        ledger.remove(PictureDownloads::versionPath(file));
+        if (!lengthUntold)
+            ledger.unmark(file);
+        closePart(*part);
+        if (ec)
+            ledger.remove(path);
+        else
+            ledger.keep(file, written);
+        fnd::RunLoop::main().post([id, part, failure = ec ? ec.message() : std::string()] {
+            keptWhole(id, part, failure);
+        });
+    });
+}
+
+void keptWhole(PictureDownloads::Id id, const std::shared_ptr<PartFile>& part, const std::string& failure)
+{
+    Download* attempt = attemptOf(part);
+    if (!attempt)
+        return;
+    Download& d = *attempt;
+    d.inCallback = false;
+    if (d.cancelled) {
+        stop(d);
+        downloads().erase(id);
+        pump();
+        return;
+    }
+    if (!failure.empty()) {
+        d.why = "the picture could not be kept: " + failure;
         failSoon(id, d, urlFailure(net::kErrorUnknown, d.why));
         return;
     }
-    ledger.keep(d.fetch.file, d.written);
     finish(id, std::nullopt);
 }
 
@@ -445,6 +700,30 @@ std::string reasonOf(const fnd::Error& error)
         }
     }
     return error.message;
+}
+
+void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional<fnd::Error> error);
+
+// The reply ended: it is judged once its bytes are on the disk, so that a
+// write that failed fails it. Meanwhile it stops as from a callback.
+void afterWrites(PictureDownloads::Id id, const net::DownloadHead& head, std::optional<fnd::Error> error)
+{
+    auto it = downloads().find(id);
+    if (it == downloads().end())
+        return;
+    Download& d = it->second;
+    d.transfer = 0;
+    d.inCallback = true;
+    partWriter().submit([id, part = d.part, status = head.status, headers = head.headers,
+                         lengthUntold = head.lengthUntold, error = std::move(error)]() mutable {
+        fnd::RunLoop::main().post([id, part = std::move(part), status, headers = std::move(headers), lengthUntold,
+                                   error = std::move(error)]() mutable {
+            if (Download* d = attemptOf(part)) {
+                d->failedWrite = d->failedWrite || part->failed;
+                ended(id, net::DownloadHead{status, headers, lengthUntold}, std::move(error));
+            }
+        });
+    });
 }
 
 void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional<fnd::Error> error)
@@ -530,7 +809,7 @@ enum class PartLock { Held, Busy, Failed };
 // The part open for writing, locked for this program alone: another on the
 // same app home may be writing it. Locked, it must still be the part the
 // name gives: its last writer may have made it the file meanwhile.
-PartLock lockPart(Download& d, const std::filesystem::path& part)
+PartLock lockPart(PartFile& d, const std::filesystem::path& part)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
         d.fd = ::open(part.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
@@ -549,6 +828,44 @@ PartLock lockPart(Download& d, const std::filesystem::path& part)
         closePart(d);
     }
     return PartLock::Busy;
+}
+
+// What opening a part found: the lock, and what of the part a request may
+// go on from (its bytes, the version they are of, the first of them).
+struct OpenedPart {
+    PartLock lock = PartLock::Failed;
+    std::uint64_t kept = 0;
+    std::optional<KeptVersion> version;
+    std::string start;
+};
+
+// On the parts' thread.
+OpenedPart openPart(PartFile& part)
+{
+    OpenedPart opened;
+    const auto path = PictureDownloads::partPath(part.file);
+    std::error_code ec;
+    std::filesystem::create_directories(part.file.parent_path(), ec);
+    opened.lock = lockPart(part, path);
+    told(PartStep::Open);
+    if (opened.lock != PartLock::Held)
+        return opened;
+    // Being written again: out of the disk's count until it stops.
+    DiskLedger::shared().release(path);
+    struct stat info {};
+    opened.kept = part.bytes = ::fstat(part.fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
+    const std::uint64_t kept = opened.kept;
+    const auto version =
+        kept > 0 && kept < kMaxPictureBytes ? readVersion(PictureDownloads::versionPath(part.file)) : std::nullopt;
+    if (version && (version->total == 0 || kept <= version->total)) {
+        opened.version = version;
+        // Its header is read again from what was kept.
+        std::string start(std::min<std::uint64_t>(kept, kHeaderBytes), '\0');
+        const ssize_t n = ::pread(part.fd, start.data(), start.size(), 0);
+        start.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        opened.start = std::move(start);
+    }
+    return opened;
 }
 
 // Another program writes the part: it is looked at again soon, and the
@@ -579,16 +896,29 @@ void waitForPart(PictureDownloads::Id id, Download& d)
     });
 }
 
-// Onto the network: from where its part ends, when one was kept with the
-// version the server named it by.
+void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened);
+
+// Its part opened first, on the parts' thread.
 void activate(PictureDownloads::Id id, Download& d)
 {
     d.active = true;
-    const auto part = PictureDownloads::partPath(d.fetch.file);
-    const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
-    std::error_code ec;
-    std::filesystem::create_directories(d.fetch.file.parent_path(), ec);
-    switch (lockPart(d, part)) {
+    d.part = std::make_shared<PartFile>(id, d.fetch.file);
+    partWriter().submit([part = d.part] {
+        fnd::RunLoop::main().post([part, opened = openPart(*part)]() mutable { sendRequest(part, std::move(opened)); });
+    });
+}
+
+// Onto the network: from where its part ends, when one was kept with the
+// version the server named it by. A download stopped while its part opened
+// is left: its part is closed after.
+void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened)
+{
+    Download* attempt = attemptOf(part);
+    if (!attempt)
+        return;
+    const PictureDownloads::Id id = part->id;
+    Download& d = *attempt;
+    switch (opened.lock) {
     case PartLock::Held: break;
     case PartLock::Busy: waitForPart(id, d); return;
     case PartLock::Failed:
@@ -596,8 +926,7 @@ void activate(PictureDownloads::Id id, Download& d)
         failSoon(id, d, urlFailure(net::kErrorUnknown, "the picture's part cannot be written"));
         return;
     }
-    // Being written again: out of the disk's count until it stops.
-    DiskLedger::shared().release(part);
+    d.partOpened = true;
     net::Request request;
     request.url = d.address;
     request.headers.set("Accept", "image/*,*/*;q=0.8");
@@ -605,28 +934,23 @@ void activate(PictureDownloads::Id id, Download& d)
     // it comes, and none is kept as a part.
     request.headers.set("Accept-Encoding", "identity");
     request.headers.set("User-Agent", net::defaultUserAgent(net::clientIdentity()));
-    struct stat info {};
-    const std::uint64_t kept = ::fstat(d.fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
-    const auto version = kept > 0 && kept < kMaxPictureBytes ? readVersion(versionFile) : std::nullopt;
-    if (version && (version->total == 0 || kept <= version->total)) {
+    if (const auto& version = opened.version) {
+        const std::uint64_t kept = opened.kept;
         d.resumedFrom = d.written = kept;
         d.version = version->version;
         d.total = version->total;
         d.keepable = true;
         request.headers.set("Range", "bytes=" + std::to_string(kept) + "-");
         request.headers.set("If-Range", d.version);
-        // Its header is read again from what was kept.
-        std::string start(std::min<std::uint64_t>(kept, kHeaderBytes), '\0');
-        const ssize_t n = ::pread(d.fd, start.data(), start.size(), 0);
-        start.resize(static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        d.start = std::move(start);
+        d.start = std::move(opened.start);
     }
     request.stallInterval = PictureDownloads::kStallSeconds;
     d.transfer = net::startDownload(
         request, {[id](const net::DownloadHead& head, std::string_view piece) { return received(id, head, piece); },
                   [id](const net::DownloadHead& head, std::optional<fnd::Error> error) {
-                      ended(id, head, std::move(error));
-                  }});
+                      afterWrites(id, head, std::move(error));
+                  },
+                  [part] { return partWriter().ready(*part); }});
 }
 
 // Each host's free places go to the front screen's pictures first, in the
@@ -753,7 +1077,8 @@ void PictureDownloads::cancelAll()
 {
     auto& all = downloads();
     for (auto it = all.begin(); it != all.end();) {
-        if (it->second.inCallback) {
+        // One waiting for its part's disk steps has no way back to come: stopped here.
+        if (it->second.inCallback && it->second.transfer) {
             it->second.cancelled = true;
             ++it;
         } else {
@@ -761,6 +1086,14 @@ void PictureDownloads::cancelAll()
             it = all.erase(it);
         }
     }
+    partWriter().stop();
+}
+
+void PictureDownloads::settle() { partWriter().settle(); }
+
+void PictureDownloads::observePartSteps(std::function<void(PartStep step, std::size_t bytes)> observer)
+{
+    partObserver() = std::move(observer);
 }
 
 } // namespace kit::detail

@@ -13,6 +13,9 @@
 // the connection's close) cannot be told whole: its file is marked
 // (DiskLedger::mark) until a decode finds the picture's end. One program
 // writes a part at a time: another one on the same app home waits for it.
+// Parts are opened, written and closed on a thread of their own: the disk
+// never holds up input, and a download whose bytes come faster than the
+// disk takes them is held until it catches up.
 // A few run at once a host; the front screen's go first, and one behind a
 // covering screen gives way to the front's when all are busy (cut and asked
 // again for its rest once there is room). Every failure is logged once,
@@ -68,8 +71,12 @@ public:
     Id start(PictureFetch fetch);
     // Stops it, keeping what arrived for the next time; its `done` never runs.
     void cancel(Id id);
-    // Every download stopped (each part kept), none started again.
+    // Every download stopped (each part kept), none started again; the
+    // parts' thread ends once each is on the disk.
     void cancelAll();
+    // Waits until what was asked of the parts is on the disk, as a new
+    // session would find it.
+    void settle();
     // Downloads under way on the network at most, a host: the connections
     // the transport keeps a host for pictures.
     static constexpr std::size_t kRunningPerHost = 6;
@@ -89,6 +96,12 @@ public:
     // than the reply's Date (a file changed within its second would pass for
     // the same); empty when it gives none.
     static std::string versionOf(const net::HeaderList& headers);
+
+    // Tests: told of each step a part takes on the disk, on the thread that
+    // takes it (the bytes of a write), and on the main thread when a download
+    // is held for its part (the bytes waiting).
+    enum class PartStep { Open, Cut, Write, Keep, Close, Held };
+    static void observePartSteps(std::function<void(PartStep step, std::size_t bytes)> observer);
 
 private:
     PictureDownloads() = default;
