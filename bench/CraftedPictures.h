@@ -227,26 +227,36 @@ inline std::string webpOfLargeHeaders(int width, int height)
 }
 
 // A lossless WebP of `width` x `height` black pixels whose picture of
-// prefix codes (a pixel for each 4 x 4) names a group of its own for each
-// block, up to 65,536, each of five codes of one symbol: a few bits each,
-// where libwebp makes 12 KB of tables for every group.
-inline std::string webpOfManyPrefixCodes(int width, int height)
+// prefix codes (a pixel for each 4 x 4, or each block of 2^`blockBits`
+// pixels a side: a mosaic of unlike tiles) names a group of its own for
+// each block, up to 65,536, each of five codes of one symbol: a few bits
+// each, where libwebp makes 12 KB of tables for every group.
+inline std::string webpOfManyPrefixCodes(int width, int height, int blockBits = 2)
 {
     crafted::LowBitsFirst bits;
     crafted::losslessHeader(bits, width, height);
     bits.put(0, 1); // no transform
     bits.put(0, 1); // no colour cache
     bits.put(1, 1); // a picture of prefix codes,
-    bits.put(0, 3); // over blocks of 4 x 4,
+    bits.put(std::uint32_t(blockBits - 2), 3); // over blocks of 4 x 4 or more,
     bits.put(0, 1); // with no colour cache: its green and red name the group
     crafted::eightBitCode(bits, 256 + 24);
     crafted::eightBitCode(bits, 256);
     for (int i = 0; i < 3; ++i)
         crafted::oneSymbolCode(bits, 0);
-    const long long blocks = (long long)((width + 3) / 4) * ((height + 3) / 4);
+    const int block = 1 << blockBits;
+    const long long blocks = (long long)((width + block - 1) / block) * ((height + block - 1) / block);
+    // A code is read from its first bit down: each byte goes reversed, so
+    // that the blocks name the groups 0, 1, 2... and no group is left unnamed.
+    const auto reversed = [](std::uint32_t byte) {
+        std::uint32_t out = 0;
+        for (int i = 0; i < 8; ++i)
+            out |= ((byte >> i) & 1u) << (7 - i);
+        return out;
+    };
     for (long long i = 0; i < blocks; ++i) {
-        bits.put(std::uint32_t(i) & 0xFF, 8);
-        bits.put((std::uint32_t(i) >> 8) & 0xFF, 8);
+        bits.put(reversed(std::uint32_t(i) & 0xFF), 8);
+        bits.put(reversed((std::uint32_t(i) >> 8) & 0xFF), 8);
     }
     for (long long group = 0; group < std::min(blocks, 65536LL); ++group)
         for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})

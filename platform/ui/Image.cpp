@@ -379,6 +379,13 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
         plan.wanted = {};
     }
     plan.peak = cost(plan.share, plan.wanted);
+    // A lossless plane's prefix codes take as many tables as its picture
+    // names, told only as libwebp reads it: held to its bound, libwebp may
+    // take the room the plan leaves; unheld, the plan holds their most.
+    if (plan.reader == RasterPlan::Reader::Webp) {
+        const double tables = detail::webpMostTablesBytes(header);
+        plan.peak += tables > 0 && detail::webpBoundCounts() ? std::clamp(limit - plan.peak, 0.0, tables) : tables;
+    }
     if (plan.peak > limit)
         plan.failure = DecodeFailure::TooLarge;
     return plan;
@@ -441,7 +448,7 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
         const QSize size = atShare(plan.stored, plan.share);
         std::string problem;
         out.pixels = png ? detail::readPngRows(device, size, problem, goOn)
-                         : detail::readWebp(device, size, problem, goOn);
+                         : detail::readWebp(device, size, plan.peak - bytesOf(size), problem, goOn);
         if (out.pixels.isNull()) {
             out.stopped = problem.empty();
             if (out.stopped)

@@ -834,6 +834,63 @@ TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
     EXPECT_TRUE(log->lines().empty());
 }
 
+// The tables of a lossless WebP's prefix codes are held within the
+// decode's bound, not beside a fixed share: a mosaic of unlike tiles, a
+// group of codes each (tens of MB of tables), shows (one naming 65,536
+// groups is still refused, above).
+TEST_F(PictureKinds, ALosslessWebpsTablesAreHeldWithinItsDecodesBound)
+{
+    const std::string mosaic = bench::webpOfManyPrefixCodes(1536, 1536, 5); // 2,304 groups
+    for (const double factor : {0.5, 0.25}) {
+        SCOPED_TRACE(factor);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image image = Image::fromBytes(mosaic, 1, factor, &failure);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(image.pixel(10, 10), Color::black());
+        EXPECT_GT(detail::webpPeakHeldBytes(), 24u << 20);
+        const Size pixels = image.pixelSize();
+        EXPECT_LE(detail::webpPeakHeldBytes() + 4 * pixels.width * pixels.height, Image::decodingBytes(mosaic, factor));
+    }
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// Where libwebp's allocations pass uncounted (a libwebp binding its own
+// calls), that is told once, and a WebP of lossless pixels is read only
+// where its plan holds the most tables its size may name: a small one
+// shows, a mosaic is refused unread, and a lossy one is as it was.
+TEST_F(PictureKinds, AnUncountedWebpBoundIsToldAndPlansTheMostTables)
+{
+    QImage photo(64, 48, QImage::Format_ARGB32);
+    photo.fill(qRgba(200, 120, 40, 128));
+    const std::string small = webpOf(photo, 100), lossy = webpOf(photoOf(640, 480).convertToFormat(QImage::Format_RGB32), 80);
+    const std::string mosaic = bench::webpOfManyPrefixCodes(1536, 1536, 5);
+    const std::size_t counted = Image::decodingBytes(mosaic, 0.5);
+    detail::passWebpAllocationsUncountedForTesting(true);
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        bool shows;
+    };
+    const Case cases[] = {{"a small lossless one", small, true}, {"a mosaic", mosaic, false}, {"a lossy one", lossy, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int twice = 0; twice < 2; ++twice) {
+            DecodeFailure failure = DecodeFailure::None;
+            EXPECT_EQ(bool(Image::fromBytes(c.bytes, 1, 0.5, &failure)), c.shows);
+            EXPECT_EQ(failure, c.shows ? DecodeFailure::None : DecodeFailure::TooLarge);
+        }
+    }
+    EXPECT_EQ(Image::decodingBytes(mosaic, 0.5), 0u);
+    detail::passWebpAllocationsUncountedForTesting(false);
+    EXPECT_EQ(Image::decodingBytes(mosaic, 0.5), counted);
+    const auto warned = log->lines();
+    ASSERT_EQ(warned.size(), 3u); // told once, and the mosaic refused twice
+    EXPECT_NE(warned[0].find("libwebp's allocations are not counted here"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[1].find("refused: its decode would hold"), std::string::npos) << warned[1];
+    log->clear();
+}
+
 // A JPEG's reader told to stop, or past its scans, or (whole pictures only)
 // at bytes that end before the picture does, ends at once: libjpeg is
 // handed a marker it refuses, where the bytes' end would have it fill in

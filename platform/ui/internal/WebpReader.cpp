@@ -1,5 +1,7 @@
 #include "platform/ui/internal/WebpReader.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QtCore/QBuffer>
 
 #include <webp/decode.h>
@@ -7,8 +9,12 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 
 namespace {
 
@@ -20,6 +26,10 @@ struct Held {
     std::size_t most = 0, now = 0, peak = 0;
 };
 constinit thread_local Held held;
+// As a libwebp that binds its own calls would be: neither counted nor bounded (tests).
+std::atomic<bool> uncounted{false};
+
+bool counting() { return held.bounded && !uncounted.load(std::memory_order_relaxed); }
 
 // libwebp's own test: nothing past 16 GB, nor a product that wraps.
 bool allocable(std::uint64_t count, std::size_t size)
@@ -31,7 +41,7 @@ bool allocable(std::uint64_t count, std::size_t size)
 // Whether `count` x `size` bytes more fit the bound (always, without one).
 bool fits(std::uint64_t count, std::size_t size)
 {
-    if (!held.bounded)
+    if (!counting())
         return true;
     if (held.now <= held.most && count * size <= held.most - held.now)
         return true;
@@ -41,7 +51,7 @@ bool fits(std::uint64_t count, std::size_t size)
 
 void* counted(void* block)
 {
-    if (held.bounded && block) {
+    if (counting() && block) {
         held.now += malloc_usable_size(block);
         held.peak = std::max(held.peak, held.now);
     }
@@ -72,7 +82,7 @@ __attribute__((visibility("default"))) void* WebPSafeCalloc(std::uint64_t count,
 __attribute__((visibility("default"))) void WebPSafeFree(void* block)
 {
     // A block from before the bound counts off no further than to nothing.
-    if (held.bounded && block)
+    if (counting() && block)
         held.now -= std::min(held.now, malloc_usable_size(block));
     std::free(block);
 }
@@ -84,15 +94,60 @@ namespace ui::detail {
 namespace {
 // About a tenth of a megapixel of a photo's rows.
 constexpr std::size_t kBytesBetweenAsking = 16 * 1024;
-// Beside the pixels of a lossless plane, its prefix codes' tables: 12 KB
-// each, of which an encoder writes a few dozen for a photo, a screenshot or
-// a drawing, a few hundred for a mosaic of unlike tiles.
-constexpr double kPrefixTablesBytes = 1048576;
+// A group's five prefix codes: their tables at the largest colour cache
+// (5,004 entries of 4 bytes; 2,954 without a cache) and the group itself.
+constexpr double kMostGroupBytes = 5004 * 4 + 600;
+constexpr double kMostGroups = 65536;
+// Beside them, the map from the groups named to those used, and the code
+// lengths read.
+constexpr double kGroupMapBytes = kMostGroups * 4 + 64 * 1024;
+
+// A lossless WebP of one pixel.
+constexpr unsigned char kOnePixel[] = {0x52, 0x49, 0x46, 0x46, 0x1E, 0x00, 0x00, 0x00, 0x57, 0x45, 0x42, 0x50, 0x56,
+                                       0x50, 0x38, 0x4C, 0x11, 0x00, 0x00, 0x00, 0x2F, 0x00, 0x00, 0x00, 0x00, 0x07,
+                                       0x50, 0x8A, 0x7A, 0x54, 0xA1, 0xFF, 0x81, 0x88, 0xE8, 0x7F, 0x00, 0x00};
+
+std::mutex boundCheck;
+std::optional<bool> boundCounts; // under boundCheck
 } // namespace
 
 double webpHeldBytes(const PictureHeader& header)
 {
-    return header.planeBytes + 256.0 * header.width + 64 * 1024 + (header.planeBytes > 0 ? kPrefixTablesBytes : 0);
+    return header.planeBytes + 256.0 * header.width + 64 * 1024;
+}
+
+double webpMostTablesBytes(const PictureHeader& header)
+{
+    if (header.planeBytes <= 0)
+        return 0;
+    const double blocks = std::ceil(header.width / 4.0) * std::ceil(header.height / 4.0);
+    return std::min(blocks, kMostGroups) * kMostGroupBytes + kGroupMapBytes;
+}
+
+bool webpBoundCounts()
+{
+    std::lock_guard lock(boundCheck);
+    if (!boundCounts) {
+        // libwebp allocates its decoder for any picture: under a bound, the
+        // count moves.
+        std::uint8_t pixel[4];
+        {
+            const WebpMemoryBound bound(1 << 20);
+            WebPDecodeBGRAInto(kOnePixel, sizeof kOnePixel, pixel, sizeof pixel, 4);
+        }
+        boundCounts = webpPeakHeldBytes() > 0;
+        if (!*boundCounts)
+            fnd::logWarning("libwebp's allocations are not counted here: a WebP of lossless pixels is read only where "
+                            "its plan holds the most tables its prefix codes may take");
+    }
+    return *boundCounts;
+}
+
+void passWebpAllocationsUncountedForTesting(bool pass)
+{
+    std::lock_guard lock(boundCheck);
+    uncounted = pass;
+    boundCounts.reset();
 }
 
 WebpMemoryBound::WebpMemoryBound(double most)
@@ -108,7 +163,7 @@ bool WebpMemoryBound::passed() const { return held.passed; }
 
 std::size_t webpPeakHeldBytes() { return held.peak; }
 
-QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& goOn)
+QImage readWebp(QIODevice& device, QSize out, double most, std::string& problem, const GoOn& goOn)
 {
     // A picture in memory is read where it is, without a copy.
     auto* buffer = qobject_cast<QBuffer*>(&device);
@@ -147,7 +202,7 @@ QImage readWebp(QIODevice& device, QSize out, std::string& problem, const GoOn& 
         config.options.scaled_height = out.height();
     }
     // libwebp holds what the picture's plan let it beside these pixels.
-    const WebpMemoryBound bound(webpHeldBytes(readPictureHeader(bytes)));
+    const WebpMemoryBound bound(most);
     // Given its bytes a share at a time, libwebp decodes the rows they
     // reach: between two shares the caller is asked whether to go on.
     WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
