@@ -264,10 +264,16 @@ inline std::string webpOfManyPrefixCodes(int width, int height, int blockBits = 
     return crafted::losslessWebp(bits.finish());
 }
 
-// An animated WebP of `frames` frames of `width` x `height`, each
-// webpOfManyPrefixCodes' lossless bitstream: a group of tables for each
-// block of every frame.
-inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int frames)
+// A frame of an animated WebP: the chunks of a still WebP's picture (its
+// alpha and its pixels), at `x`, `y` (even) on the canvas.
+struct WebpFrame {
+    std::string still; // a still WebP, whole
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// An animated WebP of `frames` on a canvas of `width` x `height`, each shown
+// 100 ms, looping for ever; `alpha` as its canvas tells.
+inline std::string animatedWebp(int width, int height, const std::vector<WebpFrame>& frames, bool alpha)
 {
     const auto le = [](std::uint32_t v, int bytes) {
         std::string out;
@@ -281,16 +287,29 @@ inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int fram
             body.push_back('\0');
         return std::string(tag, 4) + le(std::uint32_t(size), 4) + body;
     };
-    // The still picture's VP8L chunk, past its RIFF and WEBP words.
-    const std::string frame = webpOfManyPrefixCodes(width, height).substr(12);
     std::string body = "WEBP";
-    body += chunk("VP8X", std::string(1, '\x02') + std::string(3, '\0') + le(std::uint32_t(width - 1), 3) +
-                              le(std::uint32_t(height - 1), 3));
+    body += chunk("VP8X", std::string(1, char(0x02 | (alpha ? 0x10 : 0))) + std::string(3, '\0') +
+                              le(std::uint32_t(width - 1), 3) + le(std::uint32_t(height - 1), 3));
     body += chunk("ANIM", le(0, 4) + le(0, 2)); // no background, looping for ever
-    for (int i = 0; i < frames; ++i)
-        body += chunk("ANMF", le(0, 3) + le(0, 3) + le(std::uint32_t(width - 1), 3) + le(std::uint32_t(height - 1), 3) +
-                                  le(100, 3) + std::string(1, '\0') + frame);
+    for (const WebpFrame& frame : frames) {
+        // The still's chunks past its RIFF and WEBP words, and past its own VP8X.
+        std::string picture = frame.still.substr(12);
+        if (picture.compare(0, 4, "VP8X") == 0)
+            picture = picture.substr(8 + 10);
+        body += chunk("ANMF", le(std::uint32_t(frame.x / 2), 3) + le(std::uint32_t(frame.y / 2), 3) +
+                                  le(std::uint32_t(frame.width - 1), 3) + le(std::uint32_t(frame.height - 1), 3) +
+                                  le(100, 3) + std::string(1, '\0') + picture);
+    }
     return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
+}
+
+// An animated WebP of `frames` frames of `width` x `height`, each
+// webpOfManyPrefixCodes' lossless picture: a group of tables for each
+// block of every frame.
+inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int frames)
+{
+    const std::vector<WebpFrame> all(std::size_t(frames), {webpOfManyPrefixCodes(width, height), 0, 0, width, height});
+    return animatedWebp(width, height, all, false);
 }
 
 // An RGBA PNG of `width` x `height`, every pixel clear, whose image data

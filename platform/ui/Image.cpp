@@ -232,8 +232,9 @@ double bytesOf(QSize pixels) { return 4.0 * pixels.width() * pixels.height(); }
 // brought to `wanted` (when valid): libjpeg decodes at the eighth at or
 // above the share, beside the coefficients a JPEG of several scans keeps,
 // and Qt scales that to the share; a PNG is read a few rows at a time
-// into the share, a still WebP straight into it beside the planes libwebp
-// keeps whole; any other reader reads the whole first.
+// into the share, a WebP (an animation's first frame) straight into it
+// beside the planes libwebp keeps whole; any other reader reads the whole
+// first.
 double peakBytes(const detail::PictureHeader& header, QSize stored, double share, QSize wanted)
 {
     const QSize read = atShare(stored, share);
@@ -352,7 +353,7 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
     const double longer = std::max(plan.stored.width(), plan.stored.height());
     const double shorter = std::min(plan.stored.width(), plan.stored.height());
     const double f = factor(longer, shorter);
-    // A JPEG's coefficients and a still WebP's planes cannot be read
+    // A JPEG's coefficients and a WebP's planes cannot be read
     // smaller: beside them it may hold what any other decode may, within
     // the bound of a decode run alone.
     const double whole = header.coefficientBytes + (header.webp() ? header.planeBytes : 0);
@@ -366,7 +367,7 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
     const double twice = std::min(1.0, 2 * plan.share);
     if (headroom && plan.wanted.isValid() && cost(twice, plan.wanted) <= std::min(limit, kHeadroomBytes))
         plan.share = twice;
-    // A JPEG is read at an eighth, a PNG or a still WebP averaged into any
+    // A JPEG is read at an eighth, a PNG or a WebP averaged into any
     // share, any other picture whole. Drawn at a quarter or more of its size, any but a JPEG
     // is read whole where that fits and resampled once, as the painter draws
     // it; far smaller, or too large whole, the reader's averaging goes first.

@@ -356,6 +356,17 @@ std::string webpHead(bool lossless, int width, int height)
     return "RIFF" + std::string("\0\0\0\0", 4) + "WEBP" + frame + std::string(8, '\0');
 }
 
+// Gradients under tiles of two transparencies, whose edges fall between
+// the pixels of a quarter.
+QImage tiledPhoto()
+{
+    QImage photo(400, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            photo.setPixel(x, y, qRgba(x * 255 / 400, y * 255 / 300, 100, (x / 40 + y / 20) % 2 ? 255 : 60));
+    return photo;
+}
+
 // WebP pictures, as phones and the web send them, show: lossy or lossless,
 // with alpha or without, at their size or read straight into a smaller one
 // by libwebp's own averaging; a large lossy one holds little more than what
@@ -363,12 +374,7 @@ std::string webpHead(bool lossless, int width, int height)
 // bounded as any decode.
 TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
 {
-    // Gradients under tiles of two transparencies, whose edges fall between
-    // the pixels of a quarter.
-    QImage photo(400, 300, QImage::Format_ARGB32);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-            photo.setPixel(x, y, qRgba(x * 255 / 400, y * 255 / 300, 100, (x / 40 + y / 20) % 2 ? 255 : 60));
+    const QImage photo = tiledPhoto();
     const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* name;
@@ -413,6 +419,50 @@ TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
     HeaderState state = HeaderState::Known;
     EXPECT_EQ(Image::pixelSizeOfBytes(lossy.substr(0, 20), &state), Size());
     EXPECT_EQ(state, HeaderState::Partial);
+}
+
+// An animated WebP shows its first frame where it lies on its canvas, clear
+// around it, as Qt's reader drew it, whole or read straight into a share.
+TEST_F(PictureKinds, AnAnimatedWebpShowsItsFirstFrameOnItsCanvas)
+{
+    const QImage photo = tiledPhoto();
+    const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
+    QImage other(400, 300, QImage::Format_RGB32);
+    other.fill(qRgb(10, 200, 30));
+    const std::string second = webpOf(other, 80);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"lossy, covering its canvas",
+         bench::animatedWebp(400, 300, {{webpOf(opaque, 80), 0, 0, 400, 300}, {second, 0, 0, 400, 300}}, false),
+         QImage::Format_RGB32},
+        {"lossy with alpha, within its canvas",
+         bench::animatedWebp(480, 360, {{webpOf(photo, 80), 40, 32, 400, 300}, {second, 0, 0, 400, 300}}, true),
+         QImage::Format_ARGB32_Premultiplied},
+        {"lossless, within its canvas",
+         bench::animatedWebp(480, 360, {{webpOf(photo, 100), 40, 32, 400, 300}, {second, 0, 0, 400, 300}}, true),
+         QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage qt = qtRead(c.bytes);
+        ASSERT_FALSE(qt.isNull());
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image whole = Image::fromBytes(c.bytes, 1, 1, &failure);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(detail::qimage(whole).format(), c.format);
+        EXPECT_LE(mostApart(detail::qimage(whole), qt), 1);
+        const Image small = Image::fromBytes(c.bytes, 1, 0.25);
+        ASSERT_EQ(small.pixelSize(), Size(qt.width() / 4, qt.height() / 4));
+        EXPECT_LT(meanApart(detail::qimage(small), blockMeans(qt, 4)), 1);
+        EXPECT_LE(detail::webpPeakHeldBytes() + 4 * small.pixelSize().width * small.pixelSize().height,
+                  Image::decodingBytes(c.bytes, 0.25));
+    }
+    EXPECT_TRUE(log->lines().empty());
 }
 
 // Pixels that differ everywhere, so that no encoder makes them small.
@@ -773,10 +823,13 @@ TEST_F(PictureKinds, ALosslessWebpsHeadersAreGivenInDoublingShares)
 // alpha of every level) show as they did, within the same plan.
 TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
 {
-    const std::string crafted = bench::webpOfManyPrefixCodes(1024, 1024);
-    ASSERT_LT(crafted.size(), 400000u);
-    for (const double factor : {1.0, 0.25}) {
+    const std::string still = bench::webpOfManyPrefixCodes(1024, 1024);
+    ASSERT_LT(still.size(), 400000u);
+    // An animation of such frames: its first is read under the same bound.
+    const std::string animated = bench::animatedWebpOfManyPrefixCodes(1024, 1024, 2);
+    for (const auto& [crafted, factor] : {std::pair{still, 1.0}, {still, 0.25}, {animated, 1.0}, {animated, 0.25}}) {
         SCOPED_TRACE(factor);
+        SCOPED_TRACE(crafted.size());
         log->clear();
         DecodeFailure failure = DecodeFailure::None;
         EXPECT_FALSE(Image::fromBytes(crafted, 1, factor, &failure));
@@ -941,6 +994,7 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
     const QImage photo = photoOf(160, 120);
     const std::string baseline = written(photo, "jpeg"), progressive = written(photo, "jpeg", true);
     const std::string png = bench::pngPicture(160, 120, {6, 8}, noise), webp = webpOf(photo, 80);
+    const std::string animated = bench::animatedWebp(160, 120, {{webp, 0, 0, 160, 120}, {webp, 0, 0, 160, 120}}, false);
     // Two 1 x 1 frames on a 1 x 1 screen.
     const std::string gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, char(0x80), 0, 0, char(0xFF), 0, 0, 0, 0,
                              char(0xFF), 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
@@ -961,6 +1015,8 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
          DecodeFailure::None},
         {"a PNG cut in its rows", png, png.substr(0, png.size() / 2), DecodeFailure::NotAPicture},
         {"a WebP cut in its rows", webp, webp.substr(0, webp.size() / 2), DecodeFailure::NotAPicture},
+        {"an animated WebP cut in its second frame", animated, animated.substr(0, animated.size() - 100),
+         DecodeFailure::NotAPicture},
         {"a GIF without its trailer", gif, gif.substr(0, gif.size() - 1), DecodeFailure::None},
         {"a GIF cut in its second frame", gif, gif.substr(0, gif.size() - 6), DecodeFailure::None},
     };

@@ -247,20 +247,22 @@ PictureHeader webp(const QByteArray& b)
     } else if (first == "VP8X") {
         const unsigned flags = byteAt(b, 20);
         sized(out, (le32(b, 24) & 0xFFFFFF) + 1, (le32(b, 27) & 0xFFFFFF) + 1);
-        out.animated = (flags & 0x02) != 0;
-        // Lossless (or not yet seen) unless its frame shows otherwise. A
-        // lossy one's alpha is read as a lossless picture of its own, into a
-        // plane, of which the lossy decoder keeps a copy.
+        // Lossless (or not yet seen) unless its frame, an animation's first,
+        // shows otherwise. A lossy one's alpha is read as a lossless picture
+        // of its own, into a plane, of which the lossy decoder keeps a copy.
         double perPixel = kLosslessBytesPerPixel;
+        bool alpha = (flags & 0x10) != 0 && (flags & 0x02) == 0;
         for (qsizetype at = 20 + qsizetype(le32(b, 16)); at + 8 <= b.size() && at > 0;) {
             const QByteArray type = b.mid(at, 4);
             if (type == "VP8 ") {
-                perPixel = (flags & 0x10) != 0 ? kLosslessBytesPerPixel + 2 : 0;
+                perPixel = alpha ? kLosslessBytesPerPixel + 2 : 0;
                 break;
             }
             if (type == "VP8L")
                 break;
-            at += 8 + ((qsizetype(le32(b, at + 4)) + 1) & ~qsizetype{1});
+            alpha = alpha || type == "ALPH";
+            // An animation's frame: its chunks follow its place and timing.
+            at += type == "ANMF" ? 8 + 16 : 8 + ((qsizetype(le32(b, at + 4)) + 1) & ~qsizetype{1});
         }
         out.planeBytes = perPixel * out.width * out.height;
     } else {

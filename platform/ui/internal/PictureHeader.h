@@ -39,12 +39,11 @@ struct PictureHeader {
     // come back to every row, so all the rows it is read into are summed at once.
     bool png() const { return kind == Kind::Png; }
     bool interlaced = false;
-    // A still WebP is read by libwebp straight into any share, keeping whole
-    // only the planes it cannot stream: a lossless picture's pixels, a lossy
-    // one's alpha (read as lossless pixels, into a plane and its copy). An
-    // animated one is left to Qt's reader, which reads its first frame whole.
-    bool webp() const { return kind == Kind::Webp && !animated; }
-    bool animated = false;
+    // A WebP is read by libwebp straight into any share, keeping whole only
+    // the planes it cannot stream: a lossless picture's pixels, a lossy
+    // one's alpha (read as lossless pixels, into a plane and its copy); of
+    // an animation, its first frame's.
+    bool webp() const { return kind == Kind::Webp; }
     double planeBytes = 0;
     // Bytes a pixel of the whole picture takes while any other reader reads
     // it (it reads the whole, then scales), with the copy that makes it

@@ -5,6 +5,7 @@
 #include <QtCore/QBuffer>
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <malloc.h>
 
@@ -163,6 +164,38 @@ bool WebpMemoryBound::passed() const { return held.passed; }
 
 std::size_t webpPeakHeldBytes() { return held.peak; }
 
+namespace {
+
+// The first frame of an animation, read by libwebp's demuxer (whose
+// allocations are libwebp's, held to the same bound); none for a still.
+struct FirstFrame {
+    WebPDemuxer* demuxer = nullptr;
+    WebPIterator frame{};
+    ~FirstFrame()
+    {
+        if (demuxer) {
+            WebPDemuxReleaseIterator(&frame);
+            WebPDemuxDelete(demuxer);
+        }
+    }
+};
+
+// `frame` of a canvas of `canvas` pixels within a canvas of `out`: its
+// edges each rounded to whole pixels, one at least each way.
+QRect frameAt(QRect frame, QSize canvas, QSize out)
+{
+    const auto edge = [](int at, int whole, int to) {
+        return static_cast<int>(std::lround(double(at) * to / whole));
+    };
+    const int left = std::min(edge(frame.left(), canvas.width(), out.width()), out.width() - 1);
+    const int top = std::min(edge(frame.top(), canvas.height(), out.height()), out.height() - 1);
+    const int right = std::max(left + 1, edge(frame.left() + frame.width(), canvas.width(), out.width()));
+    const int bottom = std::max(top + 1, edge(frame.top() + frame.height(), canvas.height(), out.height()));
+    return QRect(QPoint(left, top), QPoint(std::min(right, out.width()) - 1, std::min(bottom, out.height()) - 1));
+}
+
+} // namespace
+
 QImage readWebp(QIODevice& device, QSize out, double most, std::string& problem, const GoOn& goOn)
 {
     // A picture in memory is read where it is, without a copy.
@@ -175,34 +208,57 @@ QImage readWebp(QIODevice& device, QSize out, double most, std::string& problem,
         problem = "an unreadable header";
         return {};
     }
-    if (config.input.has_animation) {
-        problem = "an animation";
-        return {};
-    }
-    if (out.isEmpty() || out.width() > config.input.width || out.height() > config.input.height) {
+    const QSize canvas(config.input.width, config.input.height);
+    if (out.isEmpty() || out.width() > canvas.width() || out.height() > canvas.height()) {
         problem = "a size it does not have";
         return {};
     }
-    const bool alpha = config.input.has_alpha != 0;
+    // libwebp holds what the picture's plan let it beside these pixels.
+    const WebpMemoryBound bound(most);
+    // An animation shows its first frame where it lies on its canvas, as
+    // Qt's reader showed it: its bytes are read as a still's.
+    FirstFrame first;
+    const std::uint8_t* frameData = data;
+    std::size_t frameSize = size;
+    QRect frame(QPoint(0, 0), canvas);
+    if (config.input.has_animation) {
+        const WebPData whole{data, size};
+        first.demuxer = WebPDemux(&whole);
+        if (!first.demuxer || !WebPDemuxGetFrame(first.demuxer, 1, &first.frame)) {
+            // The demuxer takes an animation whole only.
+            const bool cut = size < 8 || size - 8 < (std::uint32_t(data[4]) | std::uint32_t(data[5]) << 8 |
+                                                     std::uint32_t(data[6]) << 16 | std::uint32_t(data[7]) << 24);
+            problem = bound.passed() ? kPastMemoryBound : cut ? kEndsEarly : "unreadable frames";
+            return {};
+        }
+        frameData = first.frame.fragment.bytes;
+        frameSize = first.frame.fragment.size;
+        frame = QRect(first.frame.x_offset, first.frame.y_offset, first.frame.width, first.frame.height);
+    }
+    const QRect target = frameAt(frame, canvas, out);
+    // Around a frame that covers less than its canvas, the canvas is clear.
+    const bool covers = target == QRect(QPoint(0, 0), out);
+    const bool alpha = config.input.has_alpha != 0 || !covers;
     QImage image(out, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull()) {
         problem = "no memory for its pixels";
         return {};
     }
+    if (!covers)
+        image.fill(Qt::transparent);
     // 0xAARRGGBB words in the machine's order: B, G, R, A in memory, premultiplied.
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN);
+    const auto stride = static_cast<std::size_t>(image.bytesPerLine());
     config.output.colorspace = alpha ? MODE_bgrA : MODE_BGRA;
     config.output.is_external_memory = 1;
-    config.output.u.RGBA.rgba = image.bits();
-    config.output.u.RGBA.stride = static_cast<int>(image.bytesPerLine());
-    config.output.u.RGBA.size = static_cast<std::size_t>(image.sizeInBytes());
-    if (out != QSize(config.input.width, config.input.height)) {
+    config.output.u.RGBA.rgba = image.bits() + stride * std::size_t(target.top()) + 4 * std::size_t(target.left());
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = stride * std::size_t(target.height() - 1) + 4 * std::size_t(target.width());
+    if (target.size() != frame.size()) {
         config.options.use_scaling = 1;
-        config.options.scaled_width = out.width();
-        config.options.scaled_height = out.height();
+        config.options.scaled_width = target.width();
+        config.options.scaled_height = target.height();
     }
-    // libwebp holds what the picture's plan let it beside these pixels.
-    const WebpMemoryBound bound(most);
     // Given its bytes a share at a time, libwebp decodes the rows they
     // reach: between two shares the caller is asked whether to go on.
     WebPIDecoder* decoder = WebPIDecode(nullptr, 0, &config);
@@ -212,14 +268,14 @@ QImage readWebp(QIODevice& device, QSize out, double most, std::string& problem,
     }
     VP8StatusCode status = VP8_STATUS_SUSPENDED;
     bool stopped = false;
-    for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < size && !stopped;) {
+    for (std::size_t given = 0; status == VP8_STATUS_SUSPENDED && given < frameSize && !stopped;) {
         // Its headers are read again from their start each time they are
         // given more: until rows come of them, what is given doubles. (The
         // output is handed back from the first update, headers or not.)
         int rows = 0;
         const bool headed = WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr) != nullptr && rows > 0;
-        given = std::min(size, given + (headed ? kBytesBetweenAsking : std::max(kBytesBetweenAsking, given)));
-        status = WebPIUpdate(decoder, data, given);
+        given = std::min(frameSize, given + (headed ? kBytesBetweenAsking : std::max(kBytesBetweenAsking, given)));
+        status = WebPIUpdate(decoder, frameData, given);
         stopped = status == VP8_STATUS_SUSPENDED && goOn && !goOn();
     }
     WebPIDelete(decoder);

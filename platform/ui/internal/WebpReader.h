@@ -1,6 +1,6 @@
 #pragma once
 
-// A still WebP read by libwebp straight into the size it is drawn at: its
+// A WebP read by libwebp straight into the size it is drawn at: its
 // rescaler averages the rows as they are decoded, so a large lossy picture
 // costs a few rows and the pixels it is read into.
 
@@ -58,8 +58,8 @@ public:
 std::size_t webpPeakHeldBytes();
 
 // The WebP on `device` (at its start) at `out` pixels: premultiplied, or
-// RGB32 when it has no alpha. Null when libwebp cannot read it (an animated
-// one included), `problem` saying why (kPastMemoryBound when it would hold
+// RGB32 when it has no alpha; of an animation, its first frame on its
+// canvas. Null when libwebp cannot read it, `problem` saying why (kPastMemoryBound when it would hold
 // more than `most` bytes beside those pixels), or when `goOn` said false
 // between the rows of two shares of its bytes (`problem` empty).
 QImage readWebp(QIODevice& device, QSize out, double most, std::string& problem, const GoOn& goOn = {});
