@@ -229,9 +229,9 @@ QSize atShare(QSize stored, double share)
 double bytesOf(QSize pixels) { return 4.0 * pixels.width() * pixels.height(); }
 
 // The most a reader holds reading `stored` at `share` of its sides, then
-// brought to `wanted` (when valid): libjpeg decodes at the eighth at or
-// above the share, beside the coefficients a JPEG of several scans keeps,
-// and Qt scales that to the share; a PNG is read a few rows at a time
+// brought to `wanted` (when valid): libjpeg decodes at the eighth Qt's
+// reader asks, beside the coefficients a JPEG of several scans keeps and
+// its rows, and Qt scales that to the share; a PNG is read a few rows at a time
 // into the share, a WebP (an animation's first frame) straight into it
 // beside the planes libwebp keeps whole; any other reader reads the whole
 // first.
@@ -240,8 +240,12 @@ double peakBytes(const detail::PictureHeader& header, QSize stored, double share
     const QSize read = atShare(stored, share);
     double first = 0;
     if (header.jpeg()) {
-        const double eighth = share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8;
-        first = header.coefficientBytes + bytesOf(atShare(stored, eighth)) + (eighth != share ? bytesOf(read) : 0);
+        const int eighths = share >= 1 ? 8 : header.jpegEighths(read);
+        const QSize decoded(static_cast<int>(std::ceil(stored.width() * eighths / 8.0)),
+                            static_cast<int>(std::ceil(stored.height() * eighths / 8.0)));
+        // Qt's scaling to the share keeps a few words a row and a column.
+        const double scaled = decoded != read ? bytesOf(read) + 16.0 * (read.width() + read.height()) : 0;
+        first = header.coefficientBytes + header.jpegRowBytes(eighths) + bytesOf(decoded) + scaled;
     } else if (header.png()) {
         first = detail::pngWorkingBytes(stored, read, header.interlaced) + bytesOf(read);
     } else if (header.webp()) {

@@ -1,6 +1,7 @@
 #include "bench/CameraJpeg.h"
 #include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
+#include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
 #include "tests/ui/UiTestSupport.h"
@@ -942,6 +943,44 @@ TEST_F(PictureKinds, AnUncountedWebpBoundIsToldAndPlansTheMostTables)
     EXPECT_NE(warned[0].find("libwebp's allocations are not counted here"), std::string::npos) << warned[0];
     EXPECT_NE(warned[1].find("refused: its decode would hold"), std::string::npos) << warned[1];
     log->clear();
+}
+
+// A JPEG far wider or taller than a photo holds no more than its plan told:
+// libjpeg's rows of samples grow with the width it makes, at the eighth
+// Qt's reader asks for, which its reckoning from the rounded sides of the
+// share may set above the share, and then it scales that to the share.
+// (Counted in sanitized builds.)
+TEST_F(PictureKinds, AVeryWideOrTallJpegHoldsNoMoreThanItsPlan)
+{
+    if (!pgtest::kAllocationsCounted)
+        GTEST_SKIP() << "allocations are counted in sanitized builds only";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double factor;
+    };
+    const Case cases[] = {
+        {"a wide one", bench::cameraJpeg(65344, 207), 0.25},
+        {"a wide progressive one", bench::cameraJpeg(65344, 207, {}, true), 0.25},
+        {"a wide one at its size", bench::cameraJpeg(65000, 16), 1},
+        {"a tall one", bench::cameraJpeg(96, 18761), 0.25},
+        {"a tall one of whole colour", bench::cameraJpeg(96, 18761, {}, false, true), 0.1},
+        {"a photo", bench::cameraJpeg(4000, 3000), 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t told = 0;
+        Image image;
+        const long long held = pgtest::allocationPeakOf([&] {
+            image = Image::fromBytes(c.bytes, 1, c.factor, nullptr, [&](std::size_t peak) {
+                told = peak;
+                return true;
+            });
+        });
+        ASSERT_TRUE(image);
+        // Beside its plan, the reader's and the stream's own few KB.
+        EXPECT_LE(held, static_cast<long long>(told) + (256 << 10));
+    }
 }
 
 // A JPEG's reader told to stop, or past its scans, or (whole pictures only)

@@ -9,7 +9,9 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
+#include <QtCore/QSize>
 
+#include <array>
 #include <functional>
 
 namespace ui::detail {
@@ -53,6 +55,22 @@ struct PictureHeader {
     // JPEG stored in several scans (progressive, or a component in a scan of
     // its own) keeps every block's coefficients at the stored size.
     double coefficientBytes = 0;
+    // A JPEG's components, each sampled at its share of the largest factors.
+    struct Sampling {
+        unsigned h = 1, v = 1;
+    };
+    std::array<Sampling, 4> sampling{};
+    unsigned components = 0;
+    // The eighths of its sides Qt's reader has libjpeg decode a JPEG at when
+    // asked for `read` pixels of it (8: whole), by its own reckoning from the
+    // sides of `read`, each rounded: it scales what libjpeg makes to them.
+    int jpegEighths(QSize read) const;
+    // What libjpeg holds reading a JPEG at `eighths` of its sides beside the
+    // coefficients and the pixels it makes, all growing with the width it
+    // makes: each component's rows of samples (a row of blocks, and the rows
+    // around it where its colour is upsampled), the upsampled rows and Qt's
+    // row of colour.
+    double jpegRowBytes(int eighths) const;
     // The most pixels a picture of its kind is read with, so that its time
     // is bounded as its memory is: a row reader's (PNG, WebP) past any
     // camera's 50 MP; a JPEG's by its memory alone (read at an eighth, its
