@@ -4,6 +4,7 @@
 #include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintedCapture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/Image.h"
@@ -1014,14 +1015,34 @@ TEST_F(PictureKinds, AJpegsReaderCutShortMakesNoPixelsOfWhatItRead)
         source.open(QIODevice::ReadOnly);
         int asked = 0;
         const detail::GoOn goOn = [&] { return ++asked <= c.goesOn; };
-        detail::PictureStream stream(source, 1000, goOn, c.wholeOnly);
-        QImageReader reader(&stream, "jpeg");
-        reader.setAutoDetectImageFormat(false);
-        const QImage read = reader.read();
-        EXPECT_EQ(stream.cut(), c.cut);
+        pgtest::PrintedCapture printed;
+        QImage read;
+        Cut cut = Cut::None;
+        {
+            detail::PictureStream stream(source, 1000, goOn, c.wholeOnly);
+            QImageReader reader(&stream, "jpeg");
+            reader.setAutoDetectImageFormat(false);
+            read = reader.read();
+            cut = stream.cut();
+        }
+        EXPECT_EQ(cut, c.cut);
         EXPECT_EQ(read.isNull(), c.cut != Cut::None);
         EXPECT_LE(asked, c.goesOn + 1);
+        // A stop of our own making is no fault of the picture: Qt's reader
+        // prints nothing of it (of empty scans it warns as ever, once).
+        const std::string told = printed.release();
+        EXPECT_EQ(told.find("SOI"), std::string::npos) << told;
+        if (c.cut == Cut::Stopped || c.cut == Cut::EndsEarly) {
+            EXPECT_TRUE(told.empty()) << told;
+        }
     }
+    log->clear();
+    pgtest::PrintedCapture printed;
+    EXPECT_FALSE(Image::fromBytes(bench::jpegOfScans(64, 48, 5000)));
+    const std::string told = printed.release();
+    EXPECT_EQ(told.find("SOI"), std::string::npos) << told;
+    EXPECT_EQ(log->lines().size(), 1u);
+    log->clear();
 }
 
 // Asked for whole pictures only, bytes that end before the picture does

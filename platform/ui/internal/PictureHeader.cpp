@@ -631,6 +631,7 @@ void PictureStream::cutAt(Cut cut)
     // A second start of picture: libjpeg stops at once, where the bytes'
     // end would have it fill in what is missing and make its pixels of it.
     cut_ = cut;
+    quiet_.emplace();
     ready_.append("\xFF\xD8", 2);
 }
 

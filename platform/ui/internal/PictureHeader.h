@@ -6,6 +6,7 @@
 // each decode's plan.
 
 #include "platform/ui/Image.h"
+#include "platform/ui/internal/JpegStopQuiet.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
@@ -13,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 namespace ui::detail {
 
@@ -180,6 +182,7 @@ private:
     QByteArray ready_; // walked and not yet handed
     qsizetype handed_ = 0;
     Cut cut_ = Cut::None;
+    std::optional<JpegStopQuiet> quiet_; // from a cut on
 };
 
 } // namespace ui::detail
