@@ -227,26 +227,36 @@ inline std::string webpOfLargeHeaders(int width, int height)
 }
 
 // A lossless WebP of `width` x `height` black pixels whose picture of
-// prefix codes (a pixel for each 4 x 4) names a group of its own for each
-// block, up to 65,536, each of five codes of one symbol: a few bits each,
-// where libwebp makes 12 KB of tables for every group.
-inline std::string webpOfManyPrefixCodes(int width, int height)
+// prefix codes (a pixel for each 4 x 4, or each block of 2^`blockBits`
+// pixels a side: a mosaic of unlike tiles) names a group of its own for
+// each block, up to 65,536, each of five codes of one symbol: a few bits
+// each, where libwebp makes 12 KB of tables for every group.
+inline std::string webpOfManyPrefixCodes(int width, int height, int blockBits = 2)
 {
     crafted::LowBitsFirst bits;
     crafted::losslessHeader(bits, width, height);
     bits.put(0, 1); // no transform
     bits.put(0, 1); // no colour cache
     bits.put(1, 1); // a picture of prefix codes,
-    bits.put(0, 3); // over blocks of 4 x 4,
+    bits.put(std::uint32_t(blockBits - 2), 3); // over blocks of 4 x 4 or more,
     bits.put(0, 1); // with no colour cache: its green and red name the group
     crafted::eightBitCode(bits, 256 + 24);
     crafted::eightBitCode(bits, 256);
     for (int i = 0; i < 3; ++i)
         crafted::oneSymbolCode(bits, 0);
-    const long long blocks = (long long)((width + 3) / 4) * ((height + 3) / 4);
+    const int block = 1 << blockBits;
+    const long long blocks = (long long)((width + block - 1) / block) * ((height + block - 1) / block);
+    // A code is read from its first bit down: each byte goes reversed, so
+    // that the blocks name the groups 0, 1, 2... and no group is left unnamed.
+    const auto reversed = [](std::uint32_t byte) {
+        std::uint32_t out = 0;
+        for (int i = 0; i < 8; ++i)
+            out |= ((byte >> i) & 1u) << (7 - i);
+        return out;
+    };
     for (long long i = 0; i < blocks; ++i) {
-        bits.put(std::uint32_t(i) & 0xFF, 8);
-        bits.put((std::uint32_t(i) >> 8) & 0xFF, 8);
+        bits.put(reversed(std::uint32_t(i) & 0xFF), 8);
+        bits.put(reversed((std::uint32_t(i) >> 8) & 0xFF), 8);
     }
     for (long long group = 0; group < std::min(blocks, 65536LL); ++group)
         for (const unsigned symbol : {0u, 0u, 0u, 255u, 0u})
@@ -254,10 +264,16 @@ inline std::string webpOfManyPrefixCodes(int width, int height)
     return crafted::losslessWebp(bits.finish());
 }
 
-// An animated WebP of `frames` frames of `width` x `height`, each
-// webpOfManyPrefixCodes' lossless bitstream: a group of tables for each
-// block of every frame.
-inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int frames)
+// A frame of an animated WebP: the chunks of a still WebP's picture (its
+// alpha and its pixels), at `x`, `y` (even) on the canvas.
+struct WebpFrame {
+    std::string still; // a still WebP, whole
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// An animated WebP of `frames` on a canvas of `width` x `height`, each shown
+// 100 ms, looping for ever; `alpha` as its canvas tells.
+inline std::string animatedWebp(int width, int height, const std::vector<WebpFrame>& frames, bool alpha)
 {
     const auto le = [](std::uint32_t v, int bytes) {
         std::string out;
@@ -271,16 +287,29 @@ inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int fram
             body.push_back('\0');
         return std::string(tag, 4) + le(std::uint32_t(size), 4) + body;
     };
-    // The still picture's VP8L chunk, past its RIFF and WEBP words.
-    const std::string frame = webpOfManyPrefixCodes(width, height).substr(12);
     std::string body = "WEBP";
-    body += chunk("VP8X", std::string(1, '\x02') + std::string(3, '\0') + le(std::uint32_t(width - 1), 3) +
-                              le(std::uint32_t(height - 1), 3));
+    body += chunk("VP8X", std::string(1, char(0x02 | (alpha ? 0x10 : 0))) + std::string(3, '\0') +
+                              le(std::uint32_t(width - 1), 3) + le(std::uint32_t(height - 1), 3));
     body += chunk("ANIM", le(0, 4) + le(0, 2)); // no background, looping for ever
-    for (int i = 0; i < frames; ++i)
-        body += chunk("ANMF", le(0, 3) + le(0, 3) + le(std::uint32_t(width - 1), 3) + le(std::uint32_t(height - 1), 3) +
-                                  le(100, 3) + std::string(1, '\0') + frame);
+    for (const WebpFrame& frame : frames) {
+        // The still's chunks past its RIFF and WEBP words, and past its own VP8X.
+        std::string picture = frame.still.substr(12);
+        if (picture.compare(0, 4, "VP8X") == 0)
+            picture = picture.substr(8 + 10);
+        body += chunk("ANMF", le(std::uint32_t(frame.x / 2), 3) + le(std::uint32_t(frame.y / 2), 3) +
+                                  le(std::uint32_t(frame.width - 1), 3) + le(std::uint32_t(frame.height - 1), 3) +
+                                  le(100, 3) + std::string(1, '\0') + picture);
+    }
     return "RIFF" + le(std::uint32_t(body.size()), 4) + body;
+}
+
+// An animated WebP of `frames` frames of `width` x `height`, each
+// webpOfManyPrefixCodes' lossless picture: a group of tables for each
+// block of every frame.
+inline std::string animatedWebpOfManyPrefixCodes(int width, int height, int frames)
+{
+    const std::vector<WebpFrame> all(std::size_t(frames), {webpOfManyPrefixCodes(width, height), 0, 0, width, height});
+    return animatedWebp(width, height, all, false);
 }
 
 // An RGBA PNG of `width` x `height`, every pixel clear, whose image data

@@ -9,91 +9,14 @@
 // and 1 MB.
 
 #include "fuzz/FuzzSupport.h"
+#include "tests/support/CountedAllocations.h"
 
 #include "platform/ui/Image.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <string_view>
 #include <utility>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PG_COUNT_ALLOCATIONS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PG_COUNT_ALLOCATIONS 1
-#endif
-#endif
-
-#ifdef PG_COUNT_ALLOCATIONS
-#if __has_include(<sanitizer/allocator_interface.h>)
-#include <sanitizer/allocator_interface.h>
-#else
-// gcc's runtime has the hooks without shipping their header.
-extern "C" {
-std::size_t __sanitizer_get_allocated_size(const volatile void* p);
-int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
-                                              void (*free_hook)(const volatile void*));
-}
-#endif
-#endif
-
-namespace {
-
-// Bytes allocated since counting began less those freed, and the most of it.
-// A block from before that is freed meanwhile counts off too, so the peak
-// is never more than what the decode held.
-struct Allocations {
-    std::atomic<bool> counting{false};
-    std::atomic<long long> held{0}, peak{0};
-};
-
-Allocations& allocations()
-{
-    static Allocations counted;
-    return counted;
-}
-
-#ifdef PG_COUNT_ALLOCATIONS
-void allocated(const volatile void*, std::size_t size)
-{
-    Allocations& a = allocations();
-    if (!a.counting.load(std::memory_order_relaxed))
-        return;
-    const long long now = a.held.fetch_add(static_cast<long long>(size)) + static_cast<long long>(size);
-    long long most = a.peak.load();
-    while (now > most && !a.peak.compare_exchange_weak(most, now)) {
-    }
-}
-
-void freed(const volatile void* block)
-{
-    Allocations& a = allocations();
-    if (a.counting.load(std::memory_order_relaxed) && block)
-        a.held.fetch_sub(static_cast<long long>(__sanitizer_get_allocated_size(const_cast<const void*>(block))));
-}
-
-[[maybe_unused]] const bool hooked = [] {
-    __sanitizer_install_malloc_and_free_hooks(allocated, freed);
-    return true;
-}();
-#endif
-
-// The peak `decode` allocates on top of what was held before it.
-template <class Decode>
-long long peakOf(Decode decode)
-{
-    Allocations& a = allocations();
-    a.held = 0;
-    a.peak = 0;
-    a.counting = true;
-    decode();
-    a.counting = false;
-    return a.peak;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -121,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t told = 0;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
         ui::Image image;
-        const long long held = peakOf([&] {
+        const long long held = pgtest::allocationPeakOf([&] {
             image = ui::Image::fromBytes(
                 bytes, 1, factor, &failure,
                 [&](std::size_t peak) {

@@ -229,18 +229,23 @@ QSize atShare(QSize stored, double share)
 double bytesOf(QSize pixels) { return 4.0 * pixels.width() * pixels.height(); }
 
 // The most a reader holds reading `stored` at `share` of its sides, then
-// brought to `wanted` (when valid): libjpeg decodes at the eighth at or
-// above the share, beside the coefficients a JPEG of several scans keeps,
-// and Qt scales that to the share; a PNG is read a few rows at a time
-// into the share, a still WebP straight into it beside the planes libwebp
-// keeps whole; any other reader reads the whole first.
+// brought to `wanted` (when valid): libjpeg decodes at the eighth Qt's
+// reader asks, beside the coefficients a JPEG of several scans keeps and
+// its rows, and Qt scales that to the share; a PNG is read a few rows at a time
+// into the share, a WebP (an animation's first frame) straight into it
+// beside the planes libwebp keeps whole; any other reader reads the whole
+// first.
 double peakBytes(const detail::PictureHeader& header, QSize stored, double share, QSize wanted)
 {
     const QSize read = atShare(stored, share);
     double first = 0;
     if (header.jpeg()) {
-        const double eighth = share >= 1 ? 1 : std::ceil(share * 8 - 1e-9) / 8;
-        first = header.coefficientBytes + bytesOf(atShare(stored, eighth)) + (eighth != share ? bytesOf(read) : 0);
+        const int eighths = share >= 1 ? 8 : header.jpegEighths(read);
+        const QSize decoded(static_cast<int>(std::ceil(stored.width() * eighths / 8.0)),
+                            static_cast<int>(std::ceil(stored.height() * eighths / 8.0)));
+        // Qt's scaling to the share keeps a few words a row and a column.
+        const double scaled = decoded != read ? bytesOf(read) + 16.0 * (read.width() + read.height()) : 0;
+        first = header.coefficientBytes + header.jpegRowBytes(eighths) + bytesOf(decoded) + scaled;
     } else if (header.png()) {
         first = detail::pngWorkingBytes(stored, read, header.interlaced) + bytesOf(read);
     } else if (header.webp()) {
@@ -352,7 +357,7 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
     const double longer = std::max(plan.stored.width(), plan.stored.height());
     const double shorter = std::min(plan.stored.width(), plan.stored.height());
     const double f = factor(longer, shorter);
-    // A JPEG's coefficients and a still WebP's planes cannot be read
+    // A JPEG's coefficients and a WebP's planes cannot be read
     // smaller: beside them it may hold what any other decode may, within
     // the bound of a decode run alone.
     const double whole = header.coefficientBytes + (header.webp() ? header.planeBytes : 0);
@@ -366,7 +371,7 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
     const double twice = std::min(1.0, 2 * plan.share);
     if (headroom && plan.wanted.isValid() && cost(twice, plan.wanted) <= std::min(limit, kHeadroomBytes))
         plan.share = twice;
-    // A JPEG is read at an eighth, a PNG or a still WebP averaged into any
+    // A JPEG is read at an eighth, a PNG or a WebP averaged into any
     // share, any other picture whole. Drawn at a quarter or more of its size, any but a JPEG
     // is read whole where that fits and resampled once, as the painter draws
     // it; far smaller, or too large whole, the reader's averaging goes first.
@@ -379,6 +384,13 @@ RasterPlan planRaster(QIODevice* device, Factor factor, bool headroom, bool shri
         plan.wanted = {};
     }
     plan.peak = cost(plan.share, plan.wanted);
+    // A lossless plane's prefix codes take as many tables as its picture
+    // names, told only as libwebp reads it: held to its bound, libwebp may
+    // take the room the plan leaves; unheld, the plan holds their most.
+    if (plan.reader == RasterPlan::Reader::Webp) {
+        const double tables = detail::webpMostTablesBytes(header);
+        plan.peak += tables > 0 && detail::webpBoundCounts() ? std::clamp(limit - plan.peak, 0.0, tables) : tables;
+    }
     if (plan.peak > limit)
         plan.failure = DecodeFailure::TooLarge;
     return plan;
@@ -441,7 +453,7 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
         const QSize size = atShare(plan.stored, plan.share);
         std::string problem;
         out.pixels = png ? detail::readPngRows(device, size, problem, goOn)
-                         : detail::readWebp(device, size, problem, goOn);
+                         : detail::readWebp(device, size, plan.peak - bytesOf(size), problem, goOn);
         if (out.pixels.isNull()) {
             out.stopped = problem.empty();
             if (out.stopped)

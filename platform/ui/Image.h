@@ -65,7 +65,7 @@ public:
     // The same with its shorter side at least `shortestPixels` pixels (never
     // enlarged), for a square cut from its middle.
     static Image contentsOfFileCovering(const std::filesystem::path& path, double shortestPixels, double scale);
-    // PNG, JPEG, GIF (first frame; see animatedGIF), WebP, BMP or SVG bytes:
+    // PNG, JPEG, GIF (first frame; see animatedGIF), WebP (first frame), BMP or SVG bytes:
     // any other kind is refused unread, a logged line saying so. A JPEG's
     // comments, colour profiles and application segments (but JFIF's,
     // Adobe's and the first Exif) are never read, however many. Null when

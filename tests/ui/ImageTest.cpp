@@ -1,6 +1,7 @@
 #include "bench/CameraJpeg.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MissingImages.h"
+#include "tests/support/PrintedCapture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/GraphicsContext.h"
@@ -22,9 +23,6 @@
 #include <fstream>
 #include <functional>
 #include <optional>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using namespace ui;
 
@@ -277,13 +275,7 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
     heard = &complaints;
     const QtMessageHandler before = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext&, const QString& message) { heard->push_back(message.toStdString()); });
-    std::fflush(stderr);
-    const std::filesystem::path printed = fnd::Paths::temporary() / "stderr.txt";
-    const int savedStderr = ::dup(2);
-    const int file = ::open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ASSERT_GE(file, 0);
-    ::dup2(file, 2);
-    ::close(file);
+    pgtest::PrintedCapture printed;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         HeaderState state = HeaderState::Known;
@@ -299,12 +291,9 @@ TEST_F(Images, APicturesSizeIsReadFromItsHeaderAsItArrives)
             EXPECT_EQ(Image::decodingBytes(c.bytes), 0u);
         }
     }
-    std::fflush(stderr);
-    ::dup2(savedStderr, 2);
-    ::close(savedStderr);
     qInstallMessageHandler(before);
-    if (auto text = fnd::readFile(printed); text && !text->empty())
-        complaints.push_back(*text);
+    if (const std::string text = printed.release(); !text.empty())
+        complaints.push_back(text);
     EXPECT_TRUE(complaints.empty()) << complaints.front();
 }
 

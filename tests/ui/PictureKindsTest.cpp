@@ -1,8 +1,10 @@
 #include "bench/CameraJpeg.h"
 #include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
+#include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/PrintedCapture.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/Image.h"
@@ -356,6 +358,17 @@ std::string webpHead(bool lossless, int width, int height)
     return "RIFF" + std::string("\0\0\0\0", 4) + "WEBP" + frame + std::string(8, '\0');
 }
 
+// Gradients under tiles of two transparencies, whose edges fall between
+// the pixels of a quarter.
+QImage tiledPhoto()
+{
+    QImage photo(400, 300, QImage::Format_ARGB32);
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x)
+            photo.setPixel(x, y, qRgba(x * 255 / 400, y * 255 / 300, 100, (x / 40 + y / 20) % 2 ? 255 : 60));
+    return photo;
+}
+
 // WebP pictures, as phones and the web send them, show: lossy or lossless,
 // with alpha or without, at their size or read straight into a smaller one
 // by libwebp's own averaging; a large lossy one holds little more than what
@@ -363,12 +376,7 @@ std::string webpHead(bool lossless, int width, int height)
 // bounded as any decode.
 TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
 {
-    // Gradients under tiles of two transparencies, whose edges fall between
-    // the pixels of a quarter.
-    QImage photo(400, 300, QImage::Format_ARGB32);
-    for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 400; ++x)
-            photo.setPixel(x, y, qRgba(x * 255 / 400, y * 255 / 300, 100, (x / 40 + y / 20) % 2 ? 255 : 60));
+    const QImage photo = tiledPhoto();
     const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
     struct Case {
         const char* name;
@@ -413,6 +421,50 @@ TEST_F(PictureKinds, WebpPicturesShowAtAnySize)
     HeaderState state = HeaderState::Known;
     EXPECT_EQ(Image::pixelSizeOfBytes(lossy.substr(0, 20), &state), Size());
     EXPECT_EQ(state, HeaderState::Partial);
+}
+
+// An animated WebP shows its first frame where it lies on its canvas, clear
+// around it, as Qt's reader drew it, whole or read straight into a share.
+TEST_F(PictureKinds, AnAnimatedWebpShowsItsFirstFrameOnItsCanvas)
+{
+    const QImage photo = tiledPhoto();
+    const QImage opaque = photo.convertToFormat(QImage::Format_RGB32);
+    QImage other(400, 300, QImage::Format_RGB32);
+    other.fill(qRgb(10, 200, 30));
+    const std::string second = webpOf(other, 80);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        QImage::Format format;
+    };
+    const Case cases[] = {
+        {"lossy, covering its canvas",
+         bench::animatedWebp(400, 300, {{webpOf(opaque, 80), 0, 0, 400, 300}, {second, 0, 0, 400, 300}}, false),
+         QImage::Format_RGB32},
+        {"lossy with alpha, within its canvas",
+         bench::animatedWebp(480, 360, {{webpOf(photo, 80), 40, 32, 400, 300}, {second, 0, 0, 400, 300}}, true),
+         QImage::Format_ARGB32_Premultiplied},
+        {"lossless, within its canvas",
+         bench::animatedWebp(480, 360, {{webpOf(photo, 100), 40, 32, 400, 300}, {second, 0, 0, 400, 300}}, true),
+         QImage::Format_ARGB32_Premultiplied},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QImage qt = qtRead(c.bytes);
+        ASSERT_FALSE(qt.isNull());
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image whole = Image::fromBytes(c.bytes, 1, 1, &failure);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(detail::qimage(whole).format(), c.format);
+        EXPECT_LE(mostApart(detail::qimage(whole), qt), 1);
+        const Image small = Image::fromBytes(c.bytes, 1, 0.25);
+        ASSERT_EQ(small.pixelSize(), Size(qt.width() / 4, qt.height() / 4));
+        EXPECT_LT(meanApart(detail::qimage(small), blockMeans(qt, 4)), 1);
+        EXPECT_LE(detail::webpPeakHeldBytes() + 4 * small.pixelSize().width * small.pixelSize().height,
+                  Image::decodingBytes(c.bytes, 0.25));
+    }
+    EXPECT_TRUE(log->lines().empty());
 }
 
 // Pixels that differ everywhere, so that no encoder makes them small.
@@ -773,10 +825,13 @@ TEST_F(PictureKinds, ALosslessWebpsHeadersAreGivenInDoublingShares)
 // alpha of every level) show as they did, within the same plan.
 TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
 {
-    const std::string crafted = bench::webpOfManyPrefixCodes(1024, 1024);
-    ASSERT_LT(crafted.size(), 400000u);
-    for (const double factor : {1.0, 0.25}) {
+    const std::string still = bench::webpOfManyPrefixCodes(1024, 1024);
+    ASSERT_LT(still.size(), 400000u);
+    // An animation of such frames: its first is read under the same bound.
+    const std::string animated = bench::animatedWebpOfManyPrefixCodes(1024, 1024, 2);
+    for (const auto& [crafted, factor] : {std::pair{still, 1.0}, {still, 0.25}, {animated, 1.0}, {animated, 0.25}}) {
         SCOPED_TRACE(factor);
+        SCOPED_TRACE(crafted.size());
         log->clear();
         DecodeFailure failure = DecodeFailure::None;
         EXPECT_FALSE(Image::fromBytes(crafted, 1, factor, &failure));
@@ -834,6 +889,101 @@ TEST_F(PictureKinds, AWebpsDecoderHoldsNoMoreThanItsPlan)
     EXPECT_TRUE(log->lines().empty());
 }
 
+// The tables of a lossless WebP's prefix codes are held within the
+// decode's bound, not beside a fixed share: a mosaic of unlike tiles, a
+// group of codes each (tens of MB of tables), shows (one naming 65,536
+// groups is still refused, above).
+TEST_F(PictureKinds, ALosslessWebpsTablesAreHeldWithinItsDecodesBound)
+{
+    const std::string mosaic = bench::webpOfManyPrefixCodes(1536, 1536, 5); // 2,304 groups
+    for (const double factor : {0.5, 0.25}) {
+        SCOPED_TRACE(factor);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image image = Image::fromBytes(mosaic, 1, factor, &failure);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(image.pixel(10, 10), Color::black());
+        EXPECT_GT(detail::webpPeakHeldBytes(), 24u << 20);
+        const Size pixels = image.pixelSize();
+        EXPECT_LE(detail::webpPeakHeldBytes() + 4 * pixels.width * pixels.height, Image::decodingBytes(mosaic, factor));
+    }
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// Where libwebp's allocations pass uncounted (a libwebp binding its own
+// calls), that is told once, and a WebP of lossless pixels is read only
+// where its plan holds the most tables its size may name: a small one
+// shows, a mosaic is refused unread, and a lossy one is as it was.
+TEST_F(PictureKinds, AnUncountedWebpBoundIsToldAndPlansTheMostTables)
+{
+    QImage photo(64, 48, QImage::Format_ARGB32);
+    photo.fill(qRgba(200, 120, 40, 128));
+    const std::string small = webpOf(photo, 100), lossy = webpOf(photoOf(640, 480).convertToFormat(QImage::Format_RGB32), 80);
+    const std::string mosaic = bench::webpOfManyPrefixCodes(1536, 1536, 5);
+    const std::size_t counted = Image::decodingBytes(mosaic, 0.5);
+    detail::passWebpAllocationsUncountedForTesting(true);
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        bool shows;
+    };
+    const Case cases[] = {{"a small lossless one", small, true}, {"a mosaic", mosaic, false}, {"a lossy one", lossy, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int twice = 0; twice < 2; ++twice) {
+            DecodeFailure failure = DecodeFailure::None;
+            EXPECT_EQ(bool(Image::fromBytes(c.bytes, 1, 0.5, &failure)), c.shows);
+            EXPECT_EQ(failure, c.shows ? DecodeFailure::None : DecodeFailure::TooLarge);
+        }
+    }
+    EXPECT_EQ(Image::decodingBytes(mosaic, 0.5), 0u);
+    detail::passWebpAllocationsUncountedForTesting(false);
+    EXPECT_EQ(Image::decodingBytes(mosaic, 0.5), counted);
+    const auto warned = log->lines();
+    ASSERT_EQ(warned.size(), 3u); // told once, and the mosaic refused twice
+    EXPECT_NE(warned[0].find("libwebp's allocations are not counted here"), std::string::npos) << warned[0];
+    EXPECT_NE(warned[1].find("refused: its decode would hold"), std::string::npos) << warned[1];
+    log->clear();
+}
+
+// A JPEG far wider or taller than a photo holds no more than its plan told:
+// libjpeg's rows of samples grow with the width it makes, at the eighth
+// Qt's reader asks for, which its reckoning from the rounded sides of the
+// share may set above the share, and then it scales that to the share.
+// (Counted in sanitized builds.)
+TEST_F(PictureKinds, AVeryWideOrTallJpegHoldsNoMoreThanItsPlan)
+{
+    if (!pgtest::kAllocationsCounted)
+        GTEST_SKIP() << "allocations are counted in sanitized builds only";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        double factor;
+    };
+    const Case cases[] = {
+        {"a wide one", bench::cameraJpeg(65344, 207), 0.25},
+        {"a wide progressive one", bench::cameraJpeg(65344, 207, {}, true), 0.25},
+        {"a wide one at its size", bench::cameraJpeg(65000, 16), 1},
+        {"a tall one", bench::cameraJpeg(96, 18761), 0.25},
+        {"a tall one of whole colour", bench::cameraJpeg(96, 18761, {}, false, true), 0.1},
+        {"a photo", bench::cameraJpeg(4000, 3000), 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::size_t told = 0;
+        Image image;
+        const long long held = pgtest::allocationPeakOf([&] {
+            image = Image::fromBytes(c.bytes, 1, c.factor, nullptr, [&](std::size_t peak) {
+                told = peak;
+                return true;
+            });
+        });
+        ASSERT_TRUE(image);
+        // Beside its plan, the reader's and the stream's own few KB.
+        EXPECT_LE(held, static_cast<long long>(told) + (256 << 10));
+    }
+}
+
 // A JPEG's reader told to stop, or past its scans, or (whole pictures only)
 // at bytes that end before the picture does, ends at once: libjpeg is
 // handed a marker it refuses, where the bytes' end would have it fill in
@@ -865,14 +1015,34 @@ TEST_F(PictureKinds, AJpegsReaderCutShortMakesNoPixelsOfWhatItRead)
         source.open(QIODevice::ReadOnly);
         int asked = 0;
         const detail::GoOn goOn = [&] { return ++asked <= c.goesOn; };
-        detail::PictureStream stream(source, 1000, goOn, c.wholeOnly);
-        QImageReader reader(&stream, "jpeg");
-        reader.setAutoDetectImageFormat(false);
-        const QImage read = reader.read();
-        EXPECT_EQ(stream.cut(), c.cut);
+        pgtest::PrintedCapture printed;
+        QImage read;
+        Cut cut = Cut::None;
+        {
+            detail::PictureStream stream(source, 1000, goOn, c.wholeOnly);
+            QImageReader reader(&stream, "jpeg");
+            reader.setAutoDetectImageFormat(false);
+            read = reader.read();
+            cut = stream.cut();
+        }
+        EXPECT_EQ(cut, c.cut);
         EXPECT_EQ(read.isNull(), c.cut != Cut::None);
         EXPECT_LE(asked, c.goesOn + 1);
+        // A stop of our own making is no fault of the picture: Qt's reader
+        // prints nothing of it (of empty scans it warns as ever, once).
+        const std::string told = printed.release();
+        EXPECT_EQ(told.find("SOI"), std::string::npos) << told;
+        if (c.cut == Cut::Stopped || c.cut == Cut::EndsEarly) {
+            EXPECT_TRUE(told.empty()) << told;
+        }
     }
+    log->clear();
+    pgtest::PrintedCapture printed;
+    EXPECT_FALSE(Image::fromBytes(bench::jpegOfScans(64, 48, 5000)));
+    const std::string told = printed.release();
+    EXPECT_EQ(told.find("SOI"), std::string::npos) << told;
+    EXPECT_EQ(log->lines().size(), 1u);
+    log->clear();
 }
 
 // Asked for whole pictures only, bytes that end before the picture does
@@ -884,6 +1054,7 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
     const QImage photo = photoOf(160, 120);
     const std::string baseline = written(photo, "jpeg"), progressive = written(photo, "jpeg", true);
     const std::string png = bench::pngPicture(160, 120, {6, 8}, noise), webp = webpOf(photo, 80);
+    const std::string animated = bench::animatedWebp(160, 120, {{webp, 0, 0, 160, 120}, {webp, 0, 0, 160, 120}}, false);
     // Two 1 x 1 frames on a 1 x 1 screen.
     const std::string gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, char(0x80), 0, 0, char(0xFF), 0, 0, 0, 0,
                              char(0xFF), 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
@@ -904,6 +1075,8 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
          DecodeFailure::None},
         {"a PNG cut in its rows", png, png.substr(0, png.size() / 2), DecodeFailure::NotAPicture},
         {"a WebP cut in its rows", webp, webp.substr(0, webp.size() / 2), DecodeFailure::NotAPicture},
+        {"an animated WebP cut in its second frame", animated, animated.substr(0, animated.size() - 100),
+         DecodeFailure::NotAPicture},
         {"a GIF without its trailer", gif, gif.substr(0, gif.size() - 1), DecodeFailure::None},
         {"a GIF cut in its second frame", gif, gif.substr(0, gif.size() - 6), DecodeFailure::None},
     };

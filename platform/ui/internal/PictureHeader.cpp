@@ -18,9 +18,7 @@ unsigned byteAt(const QByteArray& b, qsizetype i) { return static_cast<unsigned 
 
 unsigned be16(const QByteArray& b, qsizetype i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
 
-struct Component {
-    unsigned h = 1, v = 1;
-};
+using Component = PictureHeader::Sampling;
 
 // The coefficients libjpeg keeps for a frame of `width` x `height`: each
 // component's blocks, rounded up to whole units of its sampling, 64 of two
@@ -133,6 +131,8 @@ PictureHeader jpeg(const QByteArray& b)
                 const unsigned sampling = byteAt(b, body + 7 + 3 * qsizetype(i));
                 parts[i] = {std::clamp(sampling >> 4, 1u, 4u), std::clamp(sampling & 15u, 1u, 4u)};
             }
+            out.sampling = parts;
+            out.components = count;
         } else if (marker == 0xE1 && !exifSeen && body + length - 2 <= b.size()) {
             // Qt's reader takes the orientation from the first such segment only.
             exifSeen = true;
@@ -247,20 +247,22 @@ PictureHeader webp(const QByteArray& b)
     } else if (first == "VP8X") {
         const unsigned flags = byteAt(b, 20);
         sized(out, (le32(b, 24) & 0xFFFFFF) + 1, (le32(b, 27) & 0xFFFFFF) + 1);
-        out.animated = (flags & 0x02) != 0;
-        // Lossless (or not yet seen) unless its frame shows otherwise. A
-        // lossy one's alpha is read as a lossless picture of its own, into a
-        // plane, of which the lossy decoder keeps a copy.
+        // Lossless (or not yet seen) unless its frame, an animation's first,
+        // shows otherwise. A lossy one's alpha is read as a lossless picture
+        // of its own, into a plane, of which the lossy decoder keeps a copy.
         double perPixel = kLosslessBytesPerPixel;
+        bool alpha = (flags & 0x10) != 0 && (flags & 0x02) == 0;
         for (qsizetype at = 20 + qsizetype(le32(b, 16)); at + 8 <= b.size() && at > 0;) {
             const QByteArray type = b.mid(at, 4);
             if (type == "VP8 ") {
-                perPixel = (flags & 0x10) != 0 ? kLosslessBytesPerPixel + 2 : 0;
+                perPixel = alpha ? kLosslessBytesPerPixel + 2 : 0;
                 break;
             }
             if (type == "VP8L")
                 break;
-            at += 8 + ((qsizetype(le32(b, at + 4)) + 1) & ~qsizetype{1});
+            alpha = alpha || type == "ALPH";
+            // An animation's frame: its chunks follow its place and timing.
+            at += type == "ANMF" ? 8 + 16 : 8 + ((qsizetype(le32(b, at + 4)) + 1) & ~qsizetype{1});
         }
         out.planeBytes = perPixel * out.width * out.height;
     } else {
@@ -333,6 +335,51 @@ int PictureHeader::mostScans() const
 {
     const double pixels = std::max(1.0, double(width) * height);
     return static_cast<int>(std::clamp(kMostScannedPixels / pixels, double(kFewestScanLimit), double(kMostScanLimit)));
+}
+
+int PictureHeader::jpegEighths(QSize read) const
+{
+    if (read.width() >= width && read.height() >= height)
+        return 8;
+    // Qt's reader: the smaller ratio of the sides, and the eighths at or above its inverse.
+    const double ratio = std::min(double(width) / read.width(), double(height) / read.height());
+    return std::clamp(static_cast<int>(std::ceil(8 / ratio)), 1, 8);
+}
+
+double PictureHeader::jpegRowBytes(int eighths) const
+{
+    unsigned hMax = 1, vMax = 1;
+    for (unsigned i = 0; i < components; ++i) {
+        hMax = std::max(hMax, sampling[i].h);
+        vMax = std::max(vMax, sampling[i].v);
+    }
+    const auto n = static_cast<unsigned>(std::clamp(eighths, 1, 8));
+    const double outWidth = std::ceil(double(width) * n / 8);
+    // libjpeg scales a component sampled coarser by a larger share of its
+    // blocks where that saves upsampling it.
+    std::array<unsigned, 4> blockSize{};
+    bool aroundRows = false;
+    for (unsigned i = 0; i < components; ++i) {
+        const Sampling c = sampling[i];
+        unsigned size = n;
+        while (size < 8 && (hMax * n) % (c.h * size * 2) == 0 && (vMax * n) % (c.v * size * 2) == 0)
+            size *= 2;
+        blockSize[i] = size;
+        // Its colour upsampled between rows reads the rows above and below.
+        const unsigned across = c.h * size / n, down = c.v * size / n;
+        aroundRows = aroundRows || ((across * 2 == hMax || across == hMax) && down * 2 == vMax);
+    }
+    const unsigned groups = aroundRows ? n + 2 : n;
+    double total = outWidth * std::max(1u, components) + 64 * 1024; // Qt's row, libjpeg's own
+    for (unsigned i = 0; i < components; ++i) {
+        const Sampling c = sampling[i];
+        const double blocksWide = std::ceil(std::ceil(double(width) * c.h / hMax) / 8);
+        const unsigned rowsInGroup = c.v * blockSize[i] / n;
+        total += blocksWide * blockSize[i] * rowsInGroup * groups;
+        if (c.h * blockSize[i] / n != hMax || rowsInGroup != vMax)
+            total += (std::ceil(outWidth / hMax) * hMax) * vMax; // its upsampled rows
+    }
+    return total;
 }
 
 void JpegSegments::marker(unsigned code, QByteArray& out)
@@ -584,6 +631,7 @@ void PictureStream::cutAt(Cut cut)
     // A second start of picture: libjpeg stops at once, where the bytes'
     // end would have it fill in what is missing and make its pixels of it.
     cut_ = cut;
+    quiet_.emplace();
     ready_.append("\xFF\xD8", 2);
 }
 

@@ -6,11 +6,15 @@
 // each decode's plan.
 
 #include "platform/ui/Image.h"
+#include "platform/ui/internal/JpegStopQuiet.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
+#include <QtCore/QSize>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 namespace ui::detail {
 
@@ -39,12 +43,11 @@ struct PictureHeader {
     // come back to every row, so all the rows it is read into are summed at once.
     bool png() const { return kind == Kind::Png; }
     bool interlaced = false;
-    // A still WebP is read by libwebp straight into any share, keeping whole
-    // only the planes it cannot stream: a lossless picture's pixels, a lossy
-    // one's alpha (read as lossless pixels, into a plane and its copy). An
-    // animated one is left to Qt's reader, which reads its first frame whole.
-    bool webp() const { return kind == Kind::Webp && !animated; }
-    bool animated = false;
+    // A WebP is read by libwebp straight into any share, keeping whole only
+    // the planes it cannot stream: a lossless picture's pixels, a lossy
+    // one's alpha (read as lossless pixels, into a plane and its copy); of
+    // an animation, its first frame's.
+    bool webp() const { return kind == Kind::Webp; }
     double planeBytes = 0;
     // Bytes a pixel of the whole picture takes while any other reader reads
     // it (it reads the whole, then scales), with the copy that makes it
@@ -54,6 +57,22 @@ struct PictureHeader {
     // JPEG stored in several scans (progressive, or a component in a scan of
     // its own) keeps every block's coefficients at the stored size.
     double coefficientBytes = 0;
+    // A JPEG's components, each sampled at its share of the largest factors.
+    struct Sampling {
+        unsigned h = 1, v = 1;
+    };
+    std::array<Sampling, 4> sampling{};
+    unsigned components = 0;
+    // The eighths of its sides Qt's reader has libjpeg decode a JPEG at when
+    // asked for `read` pixels of it (8: whole), by its own reckoning from the
+    // sides of `read`, each rounded: it scales what libjpeg makes to them.
+    int jpegEighths(QSize read) const;
+    // What libjpeg holds reading a JPEG at `eighths` of its sides beside the
+    // coefficients and the pixels it makes, all growing with the width it
+    // makes: each component's rows of samples (a row of blocks, and the rows
+    // around it where its colour is upsampled), the upsampled rows and Qt's
+    // row of colour.
+    double jpegRowBytes(int eighths) const;
     // The most pixels a picture of its kind is read with, so that its time
     // is bounded as its memory is: a row reader's (PNG, WebP) past any
     // camera's 50 MP; a JPEG's by its memory alone (read at an eighth, its
@@ -163,6 +182,7 @@ private:
     QByteArray ready_; // walked and not yet handed
     qsizetype handed_ = 0;
     Cut cut_ = Cut::None;
+    std::optional<JpegStopQuiet> quiet_; // from a cut on
 };
 
 } // namespace ui::detail
