@@ -509,10 +509,6 @@ void configure(Transfer& transfer, const Request& request)
         curlApi().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                               static_cast<long>(std::ceil(*request.stallInterval * 1000)));
     }
-    // A sink takes the file's own bytes: an encoding the reply names is
-    // undone whatever the request asked (its Accept-Encoding goes out as set).
-    if (transfer.sink)
-        curlApi().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     const std::string& method = request.method;
     if (method == "GET") {

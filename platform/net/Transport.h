@@ -35,8 +35,8 @@ using TransferId = std::uint64_t;
 enum class Sunk { Taken, Later, Refused };
 // Takes each piece of the final reply's body as it arrives, in place of
 // Exchange::body, with the exchange so far (its status and fields): a body
-// of any size, held by nobody, its content encoding undone (a file's own
-// bytes, whatever the server compressed them with).
+// of any size, held by nobody, as it came (libcurl refuses a coding it does
+// not know, where a browser takes the body as it is).
 using BodySink = std::function<Sunk(const Exchange& head, std::string_view piece)>;
 
 // Sends `request` as it stands, plus the shared cookie store's cookies and

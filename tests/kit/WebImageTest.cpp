@@ -27,6 +27,7 @@
 #include <fcntl.h>
 
 #include <array>
+#include <cstdio>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -1417,11 +1418,17 @@ protected:
 // A reply cut inside its header, or empty, is asked again at once, as a
 // browser does, and the photo shows on the same asking; one broken again is
 // a link's failure, logged once, and the next asking brings it. A reply
-// encoded although identity was asked is inflated as it comes. Each photo
-// kept is the server's byte for byte, with no part left.
+// encoded although identity was asked is inflated as it comes; one naming a
+// coding not known, or gzip on a body that is not gzipped, is the photo
+// itself. Each photo kept is the server's byte for byte, with no part left.
 TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
 {
     const std::string cut = "HTTP/1.1 200 OK\r\nContent-Ty";
+    const std::string gzipped = pgtest::contentEncoded(jpeg, "gzip");
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", gzipped.size());
+    const std::string gzipChunked = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                    std::string(size) + "\r\n" + gzipped + "\r\n0\r\n\r\n";
     const struct {
         const char* name;
         std::vector<std::string> replies;
@@ -1433,6 +1440,11 @@ TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
         {"encoded by gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: gzip\r\nETag: \"g\"\r\n")},
          1},
         {"encoded by deflate", {replyOf(pgtest::contentEncoded(jpeg, "deflate"), "Content-Encoding: deflate\r\n")}, 1},
+        {"encoded by x-gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: x-gzip\r\n")}, 1},
+        {"encoded by gzip and chunked", {gzipChunked}, 1},
+        {"labelled with a coding not known", {replyOf(jpeg, "Content-Encoding: binary\r\n")}, 1},
+        {"labelled UTF-8", {replyOf(jpeg, "Content-Encoding: UTF-8\r\nETag: \"u\"\r\n")}, 1},
+        {"labelled gzip but not gzipped", {replyOf(jpeg, "Content-Encoding: gzip\r\n")}, 1},
         {"cut inside its header twice", {cut, cut, replyOf(jpeg)}, 2},
     };
     for (const auto& c : cases) {
@@ -1626,6 +1638,21 @@ TEST_F(PictureReplyTest, APictureTooLargeIsRefusedOnceASession)
         EXPECT_EQ(asked->error->code, -1103);
     }
     EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// The bound holds for the file's own bytes: a small gzip reply inflating
+// past it (a bomb) is refused as it inflates, kept neither whole nor as a part.
+TEST_F(PictureReplyTest, AGzipBombStopsAtThePictureBound)
+{
+    const std::string bomb = pgtest::contentEncoded(jpeg + std::string(kit::detail::kMaxPictureBytes, '\0'), "gzip");
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    ScriptedServer server({{replyOf(bomb, "Content-Encoding: gzip\r\nETag: \"b\"\r\n")}});
+    const auto asked = askFor(server.url());
+    ASSERT_TRUE(waitFor([&] { return asked->done; }));
+    ASSERT_TRUE(asked->error);
+    EXPECT_EQ(asked->error->code, -1103);
+    EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
+    EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
 }
 
 // Pictures are asked for as the application's other requests are: with its

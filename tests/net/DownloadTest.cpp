@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -100,28 +101,64 @@ TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
 }
 
 // A download takes the file's own bytes: a reply encoded although the
-// request asked for identity (and still says so) comes inflated.
-TEST_F(DownloadTest, AnEncodedReplyComesInflated)
+// request asked for identity (and still says so) comes inflated. A coding
+// nobody knows (servers label uploads "binary" or "UTF-8"), or gzip named
+// on a body that is not gzipped, is the body itself, as browsers take it;
+// a gzip stream broken past its start fails as a body that cannot be read.
+TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
 {
     std::string file;
     for (int i = 0; file.size() < 200000; ++i)
         file += "row " + std::to_string(i * 7919 % 1000) + ";";
-    for (const char* encoding : {"gzip", "deflate"}) {
-        SCOPED_TRACE(encoding);
-        const std::string encoded = pgtest::contentEncoded(file, encoding);
-        ASSERT_LT(encoded.size(), file.size() / 2);
-        ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(encoding) +
-                                "\r\nContent-Length: " + std::to_string(encoded.size()) + "\r\n\r\n" + encoded}});
-        net::Request request{.url = server.url()};
-        request.headers.set("Accept-Encoding", "identity");
-        const auto seen = download(request);
-        EXPECT_FALSE(seen->error);
-        EXPECT_TRUE(seen->body == file) << seen->body.size() << " bytes of " << file.size();
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(ScriptedServer::field(server.requests()[0], "Accept-Encoding"), "identity");
-        EXPECT_EQ(server.requests()[0].find("Accept-Encoding", server.requests()[0].find("Accept-Encoding") + 1),
-                  std::string::npos)
-            << "asked once";
+    const std::string gzipped = pgtest::contentEncoded(file, "gzip");
+    ASSERT_LT(gzipped.size(), file.size() / 2);
+    const std::string jpegStart = "\xFF\xD8\xFF\xE0" + file;
+    std::string broken = gzipped;
+    broken.replace(broken.size() / 2, 64, std::string(64, '\x55'));
+    const struct {
+        const char* encoding;
+        std::string body;
+        std::string expected; // empty: it fails
+    } cases[] = {
+        {"gzip", gzipped, file},
+        {"x-gzip", gzipped, file},
+        {"deflate", pgtest::contentEncoded(file, "deflate"), file},
+        {"binary", file, file},
+        {"UTF-8", file, file},
+        {"gzip", jpegStart, jpegStart},
+        {"deflate", jpegStart, jpegStart},
+        {"gzip", "x", "x"},
+        {"gzip", broken, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " on " + c.body.substr(0, 4));
+        for (const bool chunked : {false, true}) {
+            SCOPED_TRACE(chunked ? "chunked" : "of a length");
+            std::string reply = "HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(c.encoding) + "\r\n";
+            if (chunked) {
+                char size[16];
+                std::snprintf(size, sizeof size, "%zx", c.body.size());
+                reply += "Transfer-Encoding: chunked\r\n\r\n" + std::string(size) + "\r\n" + c.body + "\r\n0\r\n\r\n";
+            } else {
+                reply += "Content-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
+            }
+            ScriptedServer server({{reply}});
+            net::Request request{.url = server.url()};
+            request.headers.set("Accept-Encoding", "identity");
+            const auto seen = download(request);
+            if (c.expected.empty()) {
+                ASSERT_TRUE(seen->error);
+                EXPECT_EQ(seen->error->code, net::kErrorCannotDecodeContent);
+                continue;
+            }
+            EXPECT_FALSE(seen->error) << seen->error->message;
+            EXPECT_TRUE(seen->body == c.expected) << seen->body.size() << " bytes of " << c.expected.size();
+            ASSERT_EQ(server.requests().size(), 1u);
+            EXPECT_EQ(ScriptedServer::field(server.requests()[0], "Accept-Encoding"), "identity");
+            EXPECT_EQ(server.requests()[0].find("Accept-Encoding", server.requests()[0].find("Accept-Encoding") + 1),
+                      std::string::npos)
+                << "asked once";
+        }
     }
 }
 
