@@ -1607,6 +1607,8 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
         {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "(status 204)"},
         {"a page for a picture", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
                                      std::to_string(page.size()) + "\r\n\r\n" + page,
+         "(an HTML page, a kind not read here)"},
+        {"bytes of no picture", "HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n" + std::string(600, 'z'),
          "cannot be decoded"},
         {"a cut", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500),
          "(the link dropped)"},
@@ -1653,6 +1655,47 @@ TEST_F(PictureReplyTest, AGzipBombStopsAtThePictureBound)
     EXPECT_EQ(asked->error->code, -1103);
     EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
     EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+}
+
+// A picture of a kind not read stops downloading at its first bytes (the
+// rest of a reply held open never comes), keeps nothing on the disk, says
+// so in one line naming its kind, and is not asked again this session, even
+// as failed addresses are retried.
+TEST_F(PictureReplyTest, AKindNotReadStopsAtItsFirstBytesOnceASession)
+{
+    const struct {
+        const char* name;
+        std::string start;
+        const char* kind;
+    } cases[] = {
+        {"a TIFF", std::string("II*\0\x08\0\0\0", 8), "TIFF"},
+        {"an icon", std::string("\0\0\1\0\1\0\x20\x20", 8), "ICO"},
+        {"an MNG", "\x8AMNG\r\n\x1A\n", "MNG"},
+        {"an HTML page", "<!DOCTYPE html>\n<html><head><title>", "an HTML page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = c.start + std::string(4000, 'x');
+        ScriptedServer server({{"HTTP/1.1 200 OK\r\nETag: \"k\"\r\nContent-Length: 2000000\r\n\r\n" + body, true}});
+        pgtest::LogCapture log;
+        for (int asking = 0; asking < 2; ++asking) {
+            const auto asked = askFor(server.url(), kit::ImageOptions::RetryFailed);
+            ASSERT_TRUE(waitFor([&] { return asked->done; }, 5));
+            EXPECT_FALSE(asked->image);
+            ASSERT_TRUE(asked->error);
+            EXPECT_EQ(asked->error->code, kit::kWebImageErrorRefused);
+        }
+        EXPECT_EQ(server.requests().size(), 1u);
+        ASSERT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }));
+        pump();
+        EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::versionPath(fileOf(server.url()))));
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("(") + c.kind + ", a kind not read here)"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(server.url()), std::string::npos) << lines[0];
+    }
 }
 
 // Pictures are asked for as the application's other requests are: with its

@@ -762,7 +762,15 @@ void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional
         activate(id, d);
         return;
     }
-    bool whole = !error && d.answered && bringsPicture(d.status) && !d.refused && !d.tooLarge && !d.failedWrite;
+    if (d.refused) {
+        // Of no use to anybody, whoever refused it told why: nothing of it is kept.
+        d.keepable = false;
+        stop(d);
+        finish(id, fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorCannotDecodeContent,
+                              "refused at its first bytes"});
+        return;
+    }
+    bool whole = !error && d.answered && bringsPicture(d.status) && !d.tooLarge && !d.failedWrite;
     // A picture has bytes; a range reply holds to the length it named.
     if (whole && (d.written == 0 || (d.total > 0 && d.written != d.total))) {
         whole = false;
