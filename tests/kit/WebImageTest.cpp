@@ -1699,10 +1699,14 @@ TEST_F(PictureReplyTest, AKindNotReadStopsAtItsFirstBytesOnceASession)
 }
 
 // Pictures are asked for as the application's other requests are: with its
-// User-Agent, and at an address encoded as web pages' (a space, a sign,
+// User-Agent and Accept-Language, and at an address encoded as web pages' (a space, a sign,
 // Chinese), not refused.
 TEST_F(PictureReplyTest, APictureIsAskedForAsPagesAskForTheirs)
 {
+    const net::ClientIdentity before = net::clientIdentity();
+    net::ClientIdentity identity = before;
+    identity.preferredLanguages = {"zh-Hans-CN", "en"};
+    net::setClientIdentity(identity);
     ScriptedServer server({{replyOf(jpeg)}});
     const std::string url = server.url("/photos/a photo|1.jpg?size=大");
     EXPECT_EQ(askUntilShown(url, 1), 1);
@@ -1710,6 +1714,8 @@ TEST_F(PictureReplyTest, APictureIsAskedForAsPagesAskForTheirs)
     const std::string request = server.requests()[0];
     EXPECT_TRUE(request.starts_with("GET /photos/a%20photo%7C1.jpg?size=%E5%A4%A7 HTTP/1.1\r\n")) << request;
     EXPECT_EQ(ScriptedServer::field(request, "User-Agent"), net::defaultUserAgent(net::clientIdentity()));
+    EXPECT_EQ(ScriptedServer::field(request, "Accept-Language"), "zh-Hans-CN;q=1, en;q=0.9");
+    net::setClientIdentity(before);
 }
 
 // One program writes a picture's part at a time: another on the same app

@@ -941,7 +941,10 @@ void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened)
     // Parts count bytes of the file itself: an encoded reply is inflated as
     // it comes, and none is kept as a part.
     request.headers.set("Accept-Encoding", "identity");
-    request.headers.set("User-Agent", net::defaultUserAgent(net::clientIdentity()));
+    // The application's User-Agent and Accept-Language, as every request of its carries.
+    const net::RequestSerializer serializer;
+    for (const auto& [name, value] : serializer.defaultHeaders())
+        request.headers.set(name, value);
     if (const auto& version = opened.version) {
         const std::uint64_t kept = opened.kept;
         d.resumedFrom = d.written = kept;
