@@ -561,6 +561,10 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
     }
     Load done = std::move(it->second);
     all.erase(it);
+    // The application's downloads log their own failures; a fetcher of
+    // one's own tells them here.
+    if (fetcherSlot())
+        fnd::logWarning("a picture's download failed (" + error->message + "): " + fnd::redactURL(url));
     // A link that dropped or stalled says nothing of the picture: the next
     // request for it asks again (for the rest of what arrived).
     const bool linkFailed = error->domain == net::kURLErrorDomain &&

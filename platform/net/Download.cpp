@@ -21,7 +21,7 @@ struct Running {
 
 DownloadHead headOf(const detail::Exchange& exchange)
 {
-    return {exchange.status, exchange.headers, exchange.lengthUntold};
+    return {exchange.status, exchange.headers, exchange.lengthUntold, exchange.cause};
 }
 
 bool deliver(const Running& running, const DownloadHead& head, std::string_view plain)
@@ -38,7 +38,7 @@ DownloadId startDownload(const Request& request, DownloadCallbacks callbacks)
     return detail::startTransfer(
         request,
         [shared](detail::Exchange exchange) {
-            const DownloadHead head = headOf(exchange);
+            DownloadHead head = headOf(exchange);
             auto& decoder = shared->decoder;
             if (!exchange.error && decoder) {
                 // What the decoder still holds (a body of a byte or so) goes last.
@@ -46,8 +46,10 @@ DownloadId startDownload(const Request& request, DownloadCallbacks callbacks)
                 if (!ended)
                     exchange.error = detail::transportError(CURLE_WRITE_ERROR);
             }
-            if (decoder && decoder->broken())
+            if (decoder && decoder->broken()) {
                 exchange.error = detail::unreadableReplyError(kResponseErrorDomain, kErrorCannotDecodeContent);
+                head.failure = "its content coding is broken";
+            }
             if (shared->callbacks.done)
                 shared->callbacks.done(head, std::move(exchange.error));
         },

@@ -23,6 +23,10 @@ struct DownloadHead {
     // Its body told neither its length nor chunks (HTTP/1): it ends where the
     // connection closes, so a cut there reads as its end.
     bool lengthUntold = false;
+    // At `done`, for the log: what the error's code leaves untold of why it
+    // failed (the host never reached, a redirect refused or one too many,
+    // else libcurl's own words). Empty when the code tells it all.
+    std::string_view failure = {};
 };
 
 struct DownloadCallbacks {

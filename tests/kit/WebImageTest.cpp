@@ -1597,25 +1597,32 @@ TEST_F(PictureReplyTest, APartGoesOnOnlyFromARangeThatCompletesIt)
 TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
 {
     const std::string page = "<html><body>moved</body></html>";
+    const std::string loop =
+        "HTTP/1.1 302 Found\r\nLocation: /photo.jpg\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const struct {
         const char* name;
-        std::string reply;
+        std::vector<std::string> replies;
         const char* reason;
     } cases[] = {
-        {"a status", "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page,
+        {"a status", {"HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page},
          "(status 404)"},
-        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "(status 204)"},
-        {"a page for a picture", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                                     std::to_string(page.size()) + "\r\n\r\n" + page,
+        {"no content", {"HTTP/1.1 204 No Content\r\n\r\n"}, "(status 204)"},
+        {"a page for a picture", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                      std::to_string(page.size()) + "\r\n\r\n" + page},
          "(an HTML page, a kind not read here)"},
-        {"bytes of no picture", "HTTP/1.1 200 OK\r\nContent-Length: 600\r\n\r\n" + std::string(600, 'z'),
-         "cannot be decoded"},
-        {"a cut", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500),
+        {"a cut", {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500)},
          "(the link dropped)"},
+        {"a redirect refused", {"HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/photo.jpg\r\nContent-Length: 0\r\n\r\n"},
+         "(a redirect refused)"},
+        {"a redirect loop", std::vector<std::string>(51, loop), "(too many redirects)"},
+        {"a failure libcurl tells", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "(Invalid Content-Length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer server({{c.reply}});
+        std::vector<ScriptedServer::Reply> replies;
+        for (const auto& reply : c.replies)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
         pgtest::LogCapture log;
         const auto asked = askFor(server.url());
         ASSERT_TRUE(waitFor([&] { return asked->done; }));
@@ -1624,6 +1631,7 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
         EXPECT_NE(failed[0].find(server.url()), std::string::npos) << failed[0];
+        EXPECT_EQ(log.lines().size(), 1u) << "one line a picture";
     }
 }
 

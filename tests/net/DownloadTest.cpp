@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -25,6 +26,7 @@ protected:
         int status = 0;
         bool lengthUntold = false;
         std::optional<fnd::Error> error;
+        std::string failure;
     };
 
     static net::DownloadCallbacks recordInto(const std::shared_ptr<Seen>& seen)
@@ -39,6 +41,7 @@ protected:
                     [seen](const net::DownloadHead& head, std::optional<fnd::Error> error) {
                         seen->status = head.status;
                         seen->lengthUntold = head.lengthUntold;
+                        seen->failure = head.failure;
                         seen->error = std::move(error);
                         seen->done = true;
                     }};
@@ -162,6 +165,43 @@ TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
     }
 }
 
+// A failure its error's code does not tell is told for the log: a redirect
+// refused or one past the 50th, and libcurl's own words for the rest; a
+// failure its code tells (a status, a link dropped) adds nothing.
+TEST_F(DownloadTest, AFailureTellsWhyWhereItsCodeDoesNot)
+{
+    const std::string loop = "HTTP/1.1 302 Found\r\nLocation: /photo.jpg\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> replies;
+        const char* failure; // "": none; "*": words of libcurl's
+    } cases[] = {
+        {"a redirect to a scheme not followed", {"HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/photo.jpg\r\n"
+                                                 "Content-Length: 0\r\n\r\n"},
+         "a redirect refused"},
+        {"a redirect loop", std::vector<std::string>(51, loop), "too many redirects"},
+        {"a length below nought", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "*"},
+        {"a status", {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nabc"}, ""},
+        {"a link dropped", {"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nabc"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedServer::Reply> replies;
+        for (const auto& reply : c.replies)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
+        const auto seen = download({.url = server.url()});
+        EXPECT_EQ(server.requests().size(), c.replies.size());
+        if (std::string_view(c.failure) == "*") {
+            ASSERT_TRUE(seen->error);
+            EXPECT_FALSE(seen->failure.empty()) << seen->error->code << " " << seen->error->message;
+            EXPECT_EQ(seen->failure.find("未知"), std::string::npos) << seen->failure;
+        } else {
+            EXPECT_EQ(seen->failure, c.failure);
+        }
+    }
+}
+
 // A download without a byte for its stall bound ends timed out at that
 // bound, whether its host never answers the connection or the link goes
 // silent once the reply began (libcurl's own check took seconds more).
@@ -170,8 +210,9 @@ TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
     constexpr double kBound = 0.3;
     pgtest::SilentHost silent;
     ScriptedServer quiet({{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(100, 'x'), true}});
-    for (const auto& [name, url] : {std::pair{"a host that never answers", silent.url()},
-                                    std::pair{"a link silent after its first bytes", quiet.url()}}) {
+    for (const auto& [name, url, failure] :
+         {std::tuple{"a host that never answers", silent.url(), "no connection"},
+          std::tuple{"a link silent after its first bytes", quiet.url(), ""}}) {
         SCOPED_TRACE(name);
         net::Request request{.url = url};
         request.stallInterval = kBound;
@@ -182,6 +223,7 @@ TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ASSERT_TRUE(seen->error);
         EXPECT_EQ(seen->error->code, net::kErrorTimedOut);
+        EXPECT_EQ(seen->failure, failure) << "the host reached or not";
         EXPECT_GE(took, kBound);
         // Loose enough for a busy machine; a bound that does not run while
         // connecting, or libcurl's low-speed window, ends far later or never.

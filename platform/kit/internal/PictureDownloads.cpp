@@ -798,6 +798,8 @@ void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional
     } else if (d.failedWrite) {
         d.why = "it could not be written to the disk";
         error = urlFailure(net::kErrorUnknown, "the picture could not be written to the disk");
+    } else if (!head.failure.empty()) {
+        d.why = head.failure; // a redirect refused or one too many is no status of the picture's
     } else if (d.answered && !bringsPicture(d.status)) {
         error = fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse,
                            "status " + std::to_string(d.status)};
