@@ -42,8 +42,9 @@ struct DownloadCallbacks {
     // the request's stallInterval (connecting too), a coded body that does
     // not inflate past its start (kErrorCannotDecodeContent): an error.
     std::function<void(const DownloadHead& head, std::optional<fnd::Error> error)> done;
-    // Asked before each piece: false holds the download (the piece kept,
-    // nothing more read, no stall counted) until resumeDownload.
+    // Asked before each piece as it came (before it is inflated): false
+    // holds the download (the piece kept, nothing more read, no stall
+    // counted) until resumeDownload.
     std::function<bool()> ready;
 };
 

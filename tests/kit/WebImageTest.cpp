@@ -1661,6 +1661,7 @@ TEST_F(PictureReplyTest, AGzipBombStopsAtThePictureBound)
     ASSERT_TRUE(waitFor([&] { return asked->done; }));
     ASSERT_TRUE(asked->error);
     EXPECT_EQ(asked->error->code, -1103);
+    kit::detail::PictureDownloads::shared().settle();
     EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
     EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
 }
@@ -1696,6 +1697,7 @@ TEST_F(PictureReplyTest, AKindNotReadStopsAtItsFirstBytesOnceASession)
         EXPECT_EQ(server.requests().size(), 1u);
         ASSERT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }));
         pump();
+        kit::detail::PictureDownloads::shared().settle();
         EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
         EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
         EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::versionPath(fileOf(server.url()))));

@@ -715,12 +715,13 @@ void afterWrites(PictureDownloads::Id id, const net::DownloadHead& head, std::op
     d.transfer = 0;
     d.inCallback = true;
     partWriter().submit([id, part = d.part, status = head.status, headers = head.headers,
-                         lengthUntold = head.lengthUntold, error = std::move(error)]() mutable {
+                         lengthUntold = head.lengthUntold, failure = std::string(head.failure),
+                         error = std::move(error)]() mutable {
         fnd::RunLoop::main().post([id, part = std::move(part), status, headers = std::move(headers), lengthUntold,
-                                   error = std::move(error)]() mutable {
+                                   failure = std::move(failure), error = std::move(error)]() mutable {
             if (Download* d = attemptOf(part)) {
                 d->failedWrite = d->failedWrite || part->failed;
-                ended(id, net::DownloadHead{status, headers, lengthUntold}, std::move(error));
+                ended(id, net::DownloadHead{status, headers, lengthUntold, failure}, std::move(error));
             }
         });
     });
