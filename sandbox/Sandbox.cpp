@@ -474,7 +474,7 @@ struct Sandbox::Impl {
     static void spoil(Reply& reply, Fault fault);
     // A picture is named by its bytes (ETag), and a part of it is sent as a
     // part (206) when the request asks for one of that version.
-    static void answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body);
+    static void answerRanges(const httplib::Request& req, httplib::Response& res, std::string& body);
     // Writes `body` at `kilobytesPerSecond` (0: at once); ends early when
     // the server stops, or half-way through the answer when `cut`. Each
     // piece the connection takes is counted to the request logged as `logged`.
@@ -553,7 +553,7 @@ void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const st
         });
 }
 
-void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response& res, const std::string& body)
+void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response& res, std::string& body)
 {
     if (!res.has_header("ETag")) {
         std::uint64_t h = 1469598103934665603ull; // FNV-1a
@@ -569,6 +569,16 @@ void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response&
     // says: a part of another version is no answer, so the whole goes.
     if (req.has_header("If-Range") && req.get_header_value("If-Range") != res.get_header_value("ETag")) {
         const_cast<httplib::Request&>(req).ranges.clear();
+        return;
+    }
+    // A range starting past the end has nothing to send: the whole's length
+    // alone, as servers tell it (the library would name a range backwards).
+    if (req.ranges.size() == 1 && req.ranges.front().first >= 0 &&
+        static_cast<std::size_t>(req.ranges.front().first) >= body.size()) {
+        const_cast<httplib::Request&>(req).ranges.clear();
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
+        body.clear();
         return;
     }
     res.status = 206;

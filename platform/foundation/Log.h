@@ -23,8 +23,9 @@ LogLevel logThreshold();
 using LogSink = void (*)(LogLevel, std::string_view);
 void setLogSink(LogSink sink);
 
-// The address with the values of secret query keys (password, token, codes,
-// sign...) replaced by "***".
+// The address with its user and password (user:pass@) and the values of
+// secret keys in its query and fragment (passwords, tokens, codes, keys,
+// signatures and credentials of signed addresses) replaced by "***".
 std::string redactURL(std::string_view url);
 bool isSecretKey(std::string_view key);
 

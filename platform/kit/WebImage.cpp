@@ -13,6 +13,7 @@
 #include "platform/ui/FrontScreen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/PictureHeader.h"
 
 #include <QtCore/QCoreApplication>
 
@@ -259,13 +260,14 @@ std::set<std::string>& failedURLs()
     return set;
 }
 
-// Addresses whose picture was larger than a download may be: asked again
-// this session, even as failed addresses are retried, it would only come
-// to the bound again.
-std::set<std::string>& oversizedURLs()
+// Addresses refused for what their picture is, with the failure they give:
+// larger than a download may be, or of a kind not read. Asked again this
+// session, even as failed addresses are retried, each would only come to
+// the same end.
+std::map<std::string, fnd::Error>& refusedURLs()
 {
-    static std::set<std::string> set;
-    return set;
+    static std::map<std::string, fnd::Error> map;
+    return map;
 }
 
 Load* currentLoad(const std::string& url, std::uint64_t id)
@@ -559,6 +561,10 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
     }
     Load done = std::move(it->second);
     all.erase(it);
+    // The application's downloads log their own failures; a fetcher of
+    // one's own tells them here.
+    if (fetcherSlot())
+        fnd::logWarning("a picture's download failed (" + error->message + "): " + fnd::redactURL(url));
     // A link that dropped or stalled says nothing of the picture: the next
     // request for it asks again (for the rest of what arrived).
     const bool linkFailed = error->domain == net::kURLErrorDomain &&
@@ -568,7 +574,7 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
     if (!linkFailed)
         failedURLs().insert(url);
     if (const auto tooLarge = detail::pictureTooLargeError(); error->domain == tooLarge.domain && error->code == tooLarge.code)
-        oversizedURLs().insert(url);
+        refusedURLs().emplace(url, tooLarge);
     complete(done.waiters, {}, error, ImageCacheType::None, url);
 }
 
@@ -579,10 +585,26 @@ PictureHeader headerArrived(const std::string& url, std::string_view bytesSoFar)
     auto it = loads().find(url);
     if (it == loads().end() || it->second.stage != Load::Stage::Download || it->second.sized)
         return PictureHeader::Wanted;
+    bool mayYet = false;
+    if (const auto kind = ui::detail::kindNotRead(bytesSoFar, &mayYet); !kind.empty()) {
+        // Nobody draws it: the download stops here and drops what came (the
+        // fetch ends on this answer), and the address is not asked again
+        // this session.
+        const fnd::Error error = imageError(kWebImageErrorRefused, "a picture of a kind not read here (" + std::string(kind) + ")");
+        fnd::logWarning("a picture's download failed (" + std::string(kind) + ", a kind not read here): " +
+                        fnd::redactURL(url));
+        refusedURLs().emplace(url, error);
+        std::vector<Waiter> waiters = std::move(it->second.waiters);
+        loads().erase(it);
+        fnd::RunLoop::main().post([waiters = std::move(waiters), url, error] {
+            complete(waiters, {}, error, ImageCacheType::None, url);
+        });
+        return PictureHeader::Refused;
+    }
     ui::HeaderState state = ui::HeaderState::Known;
     const ui::Size source = ui::Image::pixelSizeOfBytes(bytesSoFar, &state);
     Load& load = it->second;
-    if (state == ui::HeaderState::Partial)
+    if (state == ui::HeaderState::Partial || (state == ui::HeaderState::Malformed && mayYet))
         return PictureHeader::Unknown;
     load.sized = true;
     // A broken header is looked at no more: its decode fails as any
@@ -1015,8 +1037,8 @@ std::shared_ptr<ImageOperation> ImageManager::loadImage(const std::string& url, 
         finish({}, imageError(kWebImageErrorNoURL, "no image address"), ImageCacheType::None);
         return operation;
     }
-    if (oversizedURLs().count(url)) {
-        finish({}, detail::pictureTooLargeError(), ImageCacheType::None);
+    if (const auto refused = refusedURLs().find(url); refused != refusedURLs().end()) {
+        finish({}, refused->second, ImageCacheType::None);
         return operation;
     }
     if (failedURLs().count(url) && !(options & ImageOptions::RetryFailed)) {
@@ -1068,7 +1090,7 @@ void ImageManager::reset()
     decodeThreads().mostHeld(true);
     stoppedDecodeCount = 0;
     failedURLs().clear();
-    oversizedURLs().clear();
+    refusedURLs().clear();
     ImageCache::shared().clearMemory();
 }
 

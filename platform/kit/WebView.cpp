@@ -660,13 +660,14 @@ bool WebView::fetchPictures()
                     page.steps[i] = Page::Step::Later; // asked again once a decode goes
                 } else {
                     // Failed, or refused for good: it keeps a box, with the failed-picture look.
+                    // A failure is logged where it happened (the download, the decode).
                     page.steps[i] = Page::Step::Dropped;
-                    if (!page.refused.contains(address)) {
+                    if (!error && !page.refused.contains(address)) {
                         const auto told = page.headerSizes.find(address);
                         const bool sized = told != page.headerSizes.end() && told->second.width > 0;
                         fnd::logInfo("web view shows a picture" +
                                      (sized ? " of " + sizeText(told->second) + " pixels" : std::string()) +
-                                     " as missing: " + (error ? error->message : std::string("no picture came")));
+                                     " as missing: no picture came");
                     }
                     moved = page.document->setPicture(address, {}, page.failedBox(address));
                 }

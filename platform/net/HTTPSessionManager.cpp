@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
+#include "platform/net/ContentCoding.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/NetworkActivityIndicator.h"
 #include "platform/net/Reachability.h"
@@ -12,8 +13,6 @@
 #include "platform/net/Transport.h"
 
 #include <QtCore/QUrl>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cctype>
@@ -72,58 +71,27 @@ std::string statusPhrase(int status)
 std::string lower(std::string_view text) { return fnd::asciiLowercase(text); }
 std::string trim(std::string_view text) { return fnd::trimBytes(text, " \t"); }
 
-// gzip (or zlib-wrapped deflate) body into plain bytes; none when it is not
-// one, or when it would grow past kMaxReplyBytes (then `tooLarge` is set).
-std::optional<std::string> inflateBody(const std::string& body, bool gzip, bool& tooLarge)
-{
-    z_stream zs{};
-    if (inflateInit2(&zs, gzip ? 16 + MAX_WBITS : MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(body.data()));
-    zs.avail_in = static_cast<uInt>(body.size());
-    std::string out;
-    char buf[16384];
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        zs.next_out = reinterpret_cast<Bytef*>(buf);
-        zs.avail_out = sizeof buf;
-        rc = inflate(&zs, Z_NO_FLUSH);
-        const std::size_t produced = sizeof buf - zs.avail_out;
-        if (out.size() + produced > kMaxReplyBytes) {
-            tooLarge = true;
-            break;
-        }
-        out.append(buf, produced);
-        if (rc == Z_BUF_ERROR && zs.avail_in == 0)
-            break;
-    }
-    inflateEnd(&zs);
-    if (tooLarge || rc != Z_STREAM_END)
-        return std::nullopt;
-    return out;
-}
-
 Outcome judgeReply(int status, const HeaderList& headers, std::string body,
                    const std::vector<std::string>& acceptableTypes, bool parseJSON, bool everyStatus)
 {
     Outcome outcome;
     // The transport hands the body over as it came.
-    auto encoding = lower(trim(headers.get("Content-Encoding").value_or("")));
-    if (!body.empty() && (encoding == "gzip" || encoding == "x-gzip" || encoding == "deflate")) {
-        bool gzip = encoding != "deflate";
-        bool compressed = gzip ? body.size() >= 2 && static_cast<unsigned char>(body[0]) == 0x1f &&
-                                     static_cast<unsigned char>(body[1]) == 0x8b
-                               : body.size() >= 2 && (static_cast<unsigned char>(body[0]) & 0x0f) == 8;
-        if (compressed) {
-            bool tooLarge = false;
-            auto plain = inflateBody(body, gzip, tooLarge);
-            if (!plain) {
-                outcome.error = tooLarge ? detail::replyTooLargeError()
-                                         : detail::unreadableReplyError(kResponseErrorDomain, kErrorCannotDecodeContent);
-                return outcome;
-            }
-            body = std::move(*plain);
+    if (auto encoding = headers.get("Content-Encoding"); encoding && !body.empty()) {
+        detail::ContentDecoder decoder(*encoding);
+        std::string plain;
+        bool tooLarge = false;
+        const auto keep = [&](std::string_view piece) {
+            tooLarge = plain.size() + piece.size() > kMaxReplyBytes;
+            if (!tooLarge)
+                plain.append(piece);
+            return !tooLarge;
+        };
+        if (!decoder.feed(body, keep) || !decoder.finish(keep)) {
+            outcome.error = tooLarge ? detail::replyTooLargeError()
+                                     : detail::unreadableReplyError(kResponseErrorDomain, kErrorCannotDecodeContent);
+            return outcome;
         }
+        body = std::move(plain);
     }
 
     std::string mime;

@@ -117,6 +117,8 @@ struct Transfer {
     bool added = false;        // in its multi handle
     bool aborted = false;      // ended from inside a callback: taken off once back
     bool held = false;         // its sink left a piece for later: no stall while it waits
+    bool reached = false;      // a connection to the host was made
+    char words[CURL_ERROR_SIZE] = {}; // libcurl's own words for a failure
     // Without a byte for this long it fails (connecting included).
     std::optional<Clock::duration> stall;
     Clock::time_point lastByte;
@@ -325,6 +327,20 @@ void applyDeferred()
     }
 }
 
+// Why an exchange failed, for the log, where its code does not say it all.
+std::string failureWords(CURLcode result, const Transfer& transfer, int status)
+{
+    if (!transfer.reached && (result == CURLE_OPERATION_TIMEDOUT || result == CURLE_COULDNT_CONNECT))
+        return "no connection";
+    if (result == CURLE_TOO_MANY_REDIRECTS)
+        return "too many redirects";
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status <= 399)
+        return "a redirect refused";
+    if (transportError(result).code != kErrorUnknown || result == CURLE_WRITE_ERROR)
+        return {}; // its code tells it, or the sink stopped it and knows why
+    return transfer.words[0] ? std::string(transfer.words) : "libcurl's failure " + std::to_string(result);
+}
+
 void Multi::act(curl_socket_t fd, int events)
 {
     auto keep = shared_from_this(); // a finished exchange may release the last owner
@@ -344,8 +360,10 @@ void Multi::act(curl_socket_t fd, int events)
         Exchange exchange = std::move(transfer->exchange);
         if (transfer->tooLarge)
             exchange.error = replyTooLargeError();
-        else if (result != CURLE_OK)
+        else if (result != CURLE_OK) {
             exchange.error = transportError(result);
+            exchange.cause = failureWords(result, *transfer, exchange.status);
+        }
         else if (exchange.status == 0)
             exchange.error = urlError(kErrorBadServerResponse);
         else if (!transfer->headerEnded)
@@ -385,9 +403,18 @@ void Multi::endStalled()
             continue; // ended by an earlier one's `done`
         Exchange exchange = std::move(transfer->exchange);
         exchange.error = urlError(kErrorTimedOut);
+        if (!transfer->reached)
+            exchange.cause = "no connection";
         transfer->done(std::move(exchange));
     }
     watchStalls();
+}
+
+// Called once connected, before the request goes.
+int onConnected(void* user, char*, char*, int, int)
+{
+    static_cast<Transfer*>(user)->reached = true;
+    return CURL_PREREQFUNC_OK;
 }
 
 std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user)
@@ -491,6 +518,9 @@ void configure(Transfer& transfer, const Request& request)
     curlApi().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
     curlApi().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &onHeader);
     curlApi().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curlApi().easy_setopt(easy, CURLOPT_PREREQFUNCTION, &onConnected);
+    curlApi().easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+    curlApi().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.words);
     // Redirects are followed, never from https down to http.
     curlApi().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
     curlApi().easy_setopt(easy, CURLOPT_MAXREDIRS, 50L);
@@ -509,10 +539,6 @@ void configure(Transfer& transfer, const Request& request)
         curlApi().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                               static_cast<long>(std::ceil(*request.stallInterval * 1000)));
     }
-    // A sink takes the file's own bytes: an encoding the reply names is
-    // undone whatever the request asked (its Accept-Encoding goes out as set).
-    if (transfer.sink)
-        curlApi().easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
 
     const std::string& method = request.method;
     if (method == "GET") {

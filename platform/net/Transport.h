@@ -22,6 +22,10 @@ struct Exchange {
     HeaderList headers; // of the final reply; repeated fields joined by ", "
     std::string body;   // as it came (still compressed when it was)
     std::optional<fnd::Error> error; // the exchange failed: no usable reply
+    // Why it failed, for the log, where the error's code does not say it
+    // all: "no connection" (the host never reached), "too many redirects",
+    // "a redirect refused", or libcurl's own words. Empty otherwise.
+    std::string cause;
     // The final reply's body told neither its length nor chunks (HTTP/1):
     // it ends where the connection closes, so a cut reads as its end.
     bool lengthUntold = false;
@@ -35,8 +39,8 @@ using TransferId = std::uint64_t;
 enum class Sunk { Taken, Later, Refused };
 // Takes each piece of the final reply's body as it arrives, in place of
 // Exchange::body, with the exchange so far (its status and fields): a body
-// of any size, held by nobody, its content encoding undone (a file's own
-// bytes, whatever the server compressed them with).
+// of any size, held by nobody, as it came (libcurl refuses a coding it does
+// not know, where a browser takes the body as it is).
 using BodySink = std::function<Sunk(const Exchange& head, std::string_view piece)>;
 
 // Sends `request` as it stands, plus the shared cookie store's cookies and

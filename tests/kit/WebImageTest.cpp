@@ -27,6 +27,7 @@
 #include <fcntl.h>
 
 #include <array>
+#include <cstdio>
 #include <atomic>
 #include <condition_variable>
 #include <filesystem>
@@ -1417,11 +1418,17 @@ protected:
 // A reply cut inside its header, or empty, is asked again at once, as a
 // browser does, and the photo shows on the same asking; one broken again is
 // a link's failure, logged once, and the next asking brings it. A reply
-// encoded although identity was asked is inflated as it comes. Each photo
-// kept is the server's byte for byte, with no part left.
+// encoded although identity was asked is inflated as it comes; one naming a
+// coding not known, or gzip on a body that is not gzipped, is the photo
+// itself. Each photo kept is the server's byte for byte, with no part left.
 TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
 {
     const std::string cut = "HTTP/1.1 200 OK\r\nContent-Ty";
+    const std::string gzipped = pgtest::contentEncoded(jpeg, "gzip");
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx", gzipped.size());
+    const std::string gzipChunked = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n\r\n" +
+                                    std::string(size) + "\r\n" + gzipped + "\r\n0\r\n\r\n";
     const struct {
         const char* name;
         std::vector<std::string> replies;
@@ -1433,6 +1440,11 @@ TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
         {"encoded by gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: gzip\r\nETag: \"g\"\r\n")},
          1},
         {"encoded by deflate", {replyOf(pgtest::contentEncoded(jpeg, "deflate"), "Content-Encoding: deflate\r\n")}, 1},
+        {"encoded by x-gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: x-gzip\r\n")}, 1},
+        {"encoded by gzip and chunked", {gzipChunked}, 1},
+        {"labelled with a coding not known", {replyOf(jpeg, "Content-Encoding: binary\r\n")}, 1},
+        {"labelled UTF-8", {replyOf(jpeg, "Content-Encoding: UTF-8\r\nETag: \"u\"\r\n")}, 1},
+        {"labelled gzip but not gzipped", {replyOf(jpeg, "Content-Encoding: gzip\r\n")}, 1},
         {"cut inside its header twice", {cut, cut, replyOf(jpeg)}, 2},
     };
     for (const auto& c : cases) {
@@ -1585,23 +1597,32 @@ TEST_F(PictureReplyTest, APartGoesOnOnlyFromARangeThatCompletesIt)
 TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
 {
     const std::string page = "<html><body>moved</body></html>";
+    const std::string loop =
+        "HTTP/1.1 302 Found\r\nLocation: /photo.jpg\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
     const struct {
         const char* name;
-        std::string reply;
+        std::vector<std::string> replies;
         const char* reason;
     } cases[] = {
-        {"a status", "HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page,
+        {"a status", {"HTTP/1.1 404 Not Found\r\nContent-Length: " + std::to_string(page.size()) + "\r\n\r\n" + page},
          "(status 404)"},
-        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "(status 204)"},
-        {"a page for a picture", "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
-                                     std::to_string(page.size()) + "\r\n\r\n" + page,
-         "cannot be decoded"},
-        {"a cut", "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500),
+        {"no content", {"HTTP/1.1 204 No Content\r\n\r\n"}, "(status 204)"},
+        {"a page for a picture", {"HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                                      std::to_string(page.size()) + "\r\n\r\n" + page},
+         "(an HTML page, a kind not read here)"},
+        {"a cut", {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\n\r\n" + jpeg.substr(0, 500)},
          "(the link dropped)"},
+        {"a redirect refused", {"HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/photo.jpg\r\nContent-Length: 0\r\n\r\n"},
+         "(a redirect refused)"},
+        {"a redirect loop", std::vector<std::string>(51, loop), "(too many redirects)"},
+        {"a failure libcurl tells", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "(Invalid Content-Length"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ScriptedServer server({{c.reply}});
+        std::vector<ScriptedServer::Reply> replies;
+        for (const auto& reply : c.replies)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
         pgtest::LogCapture log;
         const auto asked = askFor(server.url());
         ASSERT_TRUE(waitFor([&] { return asked->done; }));
@@ -1610,6 +1631,7 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
         EXPECT_NE(failed[0].find(server.url()), std::string::npos) << failed[0];
+        EXPECT_EQ(log.lines().size(), 1u) << "one line a picture";
     }
 }
 
@@ -1628,11 +1650,73 @@ TEST_F(PictureReplyTest, APictureTooLargeIsRefusedOnceASession)
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// The bound holds for the file's own bytes: a small gzip reply inflating
+// past it (a bomb) is refused as it inflates, kept neither whole nor as a part.
+TEST_F(PictureReplyTest, AGzipBombStopsAtThePictureBound)
+{
+    const std::string bomb = pgtest::contentEncoded(jpeg + std::string(kit::detail::kMaxPictureBytes, '\0'), "gzip");
+    ASSERT_LT(bomb.size(), std::size_t{1} << 20);
+    ScriptedServer server({{replyOf(bomb, "Content-Encoding: gzip\r\nETag: \"b\"\r\n")}});
+    const auto asked = askFor(server.url());
+    ASSERT_TRUE(waitFor([&] { return asked->done; }));
+    ASSERT_TRUE(asked->error);
+    EXPECT_EQ(asked->error->code, -1103);
+    kit::detail::PictureDownloads::shared().settle();
+    EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
+    EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+}
+
+// A picture of a kind not read stops downloading at its first bytes (the
+// rest of a reply held open never comes), keeps nothing on the disk, says
+// so in one line naming its kind, and is not asked again this session, even
+// as failed addresses are retried.
+TEST_F(PictureReplyTest, AKindNotReadStopsAtItsFirstBytesOnceASession)
+{
+    const struct {
+        const char* name;
+        std::string start;
+        const char* kind;
+    } cases[] = {
+        {"a TIFF", std::string("II*\0\x08\0\0\0", 8), "TIFF"},
+        {"an icon", std::string("\0\0\1\0\1\0\x20\x20", 8), "ICO"},
+        {"an MNG", "\x8AMNG\r\n\x1A\n", "MNG"},
+        {"an HTML page", "<!DOCTYPE html>\n<html><head><title>", "an HTML page"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string body = c.start + std::string(4000, 'x');
+        ScriptedServer server({{"HTTP/1.1 200 OK\r\nETag: \"k\"\r\nContent-Length: 2000000\r\n\r\n" + body, true}});
+        pgtest::LogCapture log;
+        for (int asking = 0; asking < 2; ++asking) {
+            const auto asked = askFor(server.url(), kit::ImageOptions::RetryFailed);
+            ASSERT_TRUE(waitFor([&] { return asked->done; }, 5));
+            EXPECT_FALSE(asked->image);
+            ASSERT_TRUE(asked->error);
+            EXPECT_EQ(asked->error->code, kit::kWebImageErrorRefused);
+        }
+        EXPECT_EQ(server.requests().size(), 1u);
+        ASSERT_TRUE(waitFor([] { return kit::ImageManager::shared().runningDownloads() == 0; }));
+        pump();
+        kit::detail::PictureDownloads::shared().settle();
+        EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::versionPath(fileOf(server.url()))));
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u) << lines[0];
+        EXPECT_NE(lines[0].find(std::string("(") + c.kind + ", a kind not read here)"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find(server.url()), std::string::npos) << lines[0];
+    }
+}
+
 // Pictures are asked for as the application's other requests are: with its
-// User-Agent, and at an address encoded as web pages' (a space, a sign,
+// User-Agent and Accept-Language, and at an address encoded as web pages' (a space, a sign,
 // Chinese), not refused.
 TEST_F(PictureReplyTest, APictureIsAskedForAsPagesAskForTheirs)
 {
+    const net::ClientIdentity before = net::clientIdentity();
+    net::ClientIdentity identity = before;
+    identity.preferredLanguages = {"zh-Hans-CN", "en"};
+    net::setClientIdentity(identity);
     ScriptedServer server({{replyOf(jpeg)}});
     const std::string url = server.url("/photos/a photo|1.jpg?size=大");
     EXPECT_EQ(askUntilShown(url, 1), 1);
@@ -1640,6 +1724,8 @@ TEST_F(PictureReplyTest, APictureIsAskedForAsPagesAskForTheirs)
     const std::string request = server.requests()[0];
     EXPECT_TRUE(request.starts_with("GET /photos/a%20photo%7C1.jpg?size=%E5%A4%A7 HTTP/1.1\r\n")) << request;
     EXPECT_EQ(ScriptedServer::field(request, "User-Agent"), net::defaultUserAgent(net::clientIdentity()));
+    EXPECT_EQ(ScriptedServer::field(request, "Accept-Language"), "zh-Hans-CN;q=1, en;q=0.9");
+    net::setClientIdentity(before);
 }
 
 // One program writes a picture's part at a time: another on the same app

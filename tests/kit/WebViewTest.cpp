@@ -1390,7 +1390,7 @@ TEST_F(WebViewTest, APictureRefusedForItsSizeKeepsABoxNoWiderThanItsRoom)
 // or cannot read it) keeps a box as one refused for its size does: as large as its
 // header tells, else as the page's markup sets it (one side alone for both),
 // else as the failed-picture look is; the look covers the whole box, and
-// the log says why.
+// the log says why, once: where it failed, not again for the page.
 TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
 {
     const ui::Color look = ui::Color::rgb(40, 200, 60);
@@ -1401,26 +1401,26 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
         std::optional<std::string> bytes; // none: the download failed
         const char* attributes;
         ui::Size box;
-        const char* log; // a line of the web view's that says why, or "" when refused for its size
+        const char* log; // the one line that says why, or "" when refused for its size
     };
     const Case cases[] = {
-        {"damaged: its header's size", damaged, "", {240, 180}, "a picture of 240 x 180 pixels as missing: "},
+        {"damaged: its header's size", damaged, "", {240, 180}, "a downloaded picture cannot be decoded: "},
         {"damaged: the sides its markup sets", damaged, "width=\"120\" height=\"90\"", {120, 90},
-         "a picture of 240 x 180 pixels as missing: "},
+         "a downloaded picture cannot be decoded: "},
         {"a progressive 4:4:4 photo of 32 MP the decoder refuses: its header's shape",
          bench::cameraJpeg(6528, 4896, {}, true, true), "style=\"width:300px\"", {300, 225},
-         "a picture of 6528 x 4896 pixels as missing: "},
+         "a picture of 6528 x 4896 pixels refused: "},
         {"no picture: the sides its markup sets", "<html>not found</html>", "width=\"300\" height=\"200\"",
          {300, 200}, ""},
         {"no picture: the width alone its markup sets", "<html>not found</html>", "style=\"width:80px\"", {80, 80},
          ""},
-        {"the download failed: the look's own size", std::nullopt, "", {50, 50}, "a picture as missing: "},
+        {"the download failed: the look's own size", std::nullopt, "", {50, 50}, "a picture's download failed (offline): "},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         SCOPED_TRACE(c.name);
         auto done = loadOnePicture("http://pics/" + std::to_string(i) + ".png", c.attributes);
-        pgtest::LogCapture log(fnd::LogLevel::Info);
+        pgtest::LogCapture log;
         if (c.bytes)
             done(*c.bytes, std::nullopt);
         else
@@ -1434,10 +1434,16 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
         EXPECT_TRUE(pgtest::near(page.pixel(x + 2, y / 2), ui::Color::white())) << "its box ends";
         if (*c.log) {
             const auto lines = log.lines();
-            EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& line) {
-                const auto at = line.find(std::string("web view shows ") + c.log);
-                return at != std::string::npos && line.size() > at + std::strlen(c.log) + 16;
-            })) << "the log says why";
+            EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) {
+                                        const auto at = line.find(c.log);
+                                        return at != std::string::npos && line.size() > at + std::strlen(c.log) + 10;
+                                    }),
+                      1)
+                << "the log says why, once";
+            EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+                return line.find("as missing") != std::string::npos;
+            })) << "the page says it again";
         }
     }
 }

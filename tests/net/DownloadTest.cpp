@@ -7,8 +7,10 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -24,6 +26,7 @@ protected:
         int status = 0;
         bool lengthUntold = false;
         std::optional<fnd::Error> error;
+        std::string failure;
     };
 
     static net::DownloadCallbacks recordInto(const std::shared_ptr<Seen>& seen)
@@ -38,6 +41,7 @@ protected:
                     [seen](const net::DownloadHead& head, std::optional<fnd::Error> error) {
                         seen->status = head.status;
                         seen->lengthUntold = head.lengthUntold;
+                        seen->failure = head.failure;
                         seen->error = std::move(error);
                         seen->done = true;
                     }};
@@ -100,28 +104,101 @@ TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
 }
 
 // A download takes the file's own bytes: a reply encoded although the
-// request asked for identity (and still says so) comes inflated.
-TEST_F(DownloadTest, AnEncodedReplyComesInflated)
+// request asked for identity (and still says so) comes inflated. A coding
+// nobody knows (servers label uploads "binary" or "UTF-8"), or gzip named
+// on a body that is not gzipped, is the body itself, as browsers take it;
+// a gzip stream broken past its start fails as a body that cannot be read.
+TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
 {
     std::string file;
     for (int i = 0; file.size() < 200000; ++i)
         file += "row " + std::to_string(i * 7919 % 1000) + ";";
-    for (const char* encoding : {"gzip", "deflate"}) {
-        SCOPED_TRACE(encoding);
-        const std::string encoded = pgtest::contentEncoded(file, encoding);
-        ASSERT_LT(encoded.size(), file.size() / 2);
-        ScriptedServer server({{"HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(encoding) +
-                                "\r\nContent-Length: " + std::to_string(encoded.size()) + "\r\n\r\n" + encoded}});
-        net::Request request{.url = server.url()};
-        request.headers.set("Accept-Encoding", "identity");
-        const auto seen = download(request);
-        EXPECT_FALSE(seen->error);
-        EXPECT_TRUE(seen->body == file) << seen->body.size() << " bytes of " << file.size();
-        ASSERT_EQ(server.requests().size(), 1u);
-        EXPECT_EQ(ScriptedServer::field(server.requests()[0], "Accept-Encoding"), "identity");
-        EXPECT_EQ(server.requests()[0].find("Accept-Encoding", server.requests()[0].find("Accept-Encoding") + 1),
-                  std::string::npos)
-            << "asked once";
+    const std::string gzipped = pgtest::contentEncoded(file, "gzip");
+    ASSERT_LT(gzipped.size(), file.size() / 2);
+    const std::string jpegStart = "\xFF\xD8\xFF\xE0" + file;
+    std::string broken = gzipped;
+    broken.replace(broken.size() / 2, 64, std::string(64, '\x55'));
+    const struct {
+        const char* encoding;
+        std::string body;
+        std::string expected; // empty: it fails
+    } cases[] = {
+        {"gzip", gzipped, file},
+        {"x-gzip", gzipped, file},
+        {"deflate", pgtest::contentEncoded(file, "deflate"), file},
+        {"binary", file, file},
+        {"UTF-8", file, file},
+        {"gzip", jpegStart, jpegStart},
+        {"deflate", jpegStart, jpegStart},
+        {"gzip", "x", "x"},
+        {"gzip", broken, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.encoding) + " on " + c.body.substr(0, 4));
+        for (const bool chunked : {false, true}) {
+            SCOPED_TRACE(chunked ? "chunked" : "of a length");
+            std::string reply = "HTTP/1.1 200 OK\r\nContent-Encoding: " + std::string(c.encoding) + "\r\n";
+            if (chunked) {
+                char size[16];
+                std::snprintf(size, sizeof size, "%zx", c.body.size());
+                reply += "Transfer-Encoding: chunked\r\n\r\n" + std::string(size) + "\r\n" + c.body + "\r\n0\r\n\r\n";
+            } else {
+                reply += "Content-Length: " + std::to_string(c.body.size()) + "\r\n\r\n" + c.body;
+            }
+            ScriptedServer server({{reply}});
+            net::Request request{.url = server.url()};
+            request.headers.set("Accept-Encoding", "identity");
+            const auto seen = download(request);
+            if (c.expected.empty()) {
+                ASSERT_TRUE(seen->error);
+                EXPECT_EQ(seen->error->code, net::kErrorCannotDecodeContent);
+                continue;
+            }
+            EXPECT_FALSE(seen->error) << seen->error->message;
+            EXPECT_TRUE(seen->body == c.expected) << seen->body.size() << " bytes of " << c.expected.size();
+            ASSERT_EQ(server.requests().size(), 1u);
+            EXPECT_EQ(ScriptedServer::field(server.requests()[0], "Accept-Encoding"), "identity");
+            EXPECT_EQ(server.requests()[0].find("Accept-Encoding", server.requests()[0].find("Accept-Encoding") + 1),
+                      std::string::npos)
+                << "asked once";
+        }
+    }
+}
+
+// A failure its error's code does not tell is told for the log: a redirect
+// refused or one past the 50th, and libcurl's own words for the rest; a
+// failure its code tells (a status, a link dropped) adds nothing.
+TEST_F(DownloadTest, AFailureTellsWhyWhereItsCodeDoesNot)
+{
+    const std::string loop = "HTTP/1.1 302 Found\r\nLocation: /photo.jpg\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> replies;
+        const char* failure; // "": none; "*": words of libcurl's
+    } cases[] = {
+        {"a redirect to a scheme not followed", {"HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1/photo.jpg\r\n"
+                                                 "Content-Length: 0\r\n\r\n"},
+         "a redirect refused"},
+        {"a redirect loop", std::vector<std::string>(51, loop), "too many redirects"},
+        {"a length below nought", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "*"},
+        {"a status", {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nabc"}, ""},
+        {"a link dropped", {"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nabc"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<ScriptedServer::Reply> replies;
+        for (const auto& reply : c.replies)
+            replies.push_back({reply});
+        ScriptedServer server(replies);
+        const auto seen = download({.url = server.url()});
+        EXPECT_EQ(server.requests().size(), c.replies.size());
+        if (std::string_view(c.failure) == "*") {
+            ASSERT_TRUE(seen->error);
+            EXPECT_FALSE(seen->failure.empty()) << seen->error->code << " " << seen->error->message;
+            EXPECT_EQ(seen->failure.find("未知"), std::string::npos) << seen->failure;
+        } else {
+            EXPECT_EQ(seen->failure, c.failure);
+        }
     }
 }
 
@@ -133,8 +210,9 @@ TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
     constexpr double kBound = 0.3;
     pgtest::SilentHost silent;
     ScriptedServer quiet({{"HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n" + std::string(100, 'x'), true}});
-    for (const auto& [name, url] : {std::pair{"a host that never answers", silent.url()},
-                                    std::pair{"a link silent after its first bytes", quiet.url()}}) {
+    for (const auto& [name, url, failure] :
+         {std::tuple{"a host that never answers", silent.url(), "no connection"},
+          std::tuple{"a link silent after its first bytes", quiet.url(), ""}}) {
         SCOPED_TRACE(name);
         net::Request request{.url = url};
         request.stallInterval = kBound;
@@ -145,6 +223,7 @@ TEST_F(DownloadTest, ADownloadWithoutAByteEndsAtItsStallBound)
         const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         ASSERT_TRUE(seen->error);
         EXPECT_EQ(seen->error->code, net::kErrorTimedOut);
+        EXPECT_EQ(seen->failure, failure) << "the host reached or not";
         EXPECT_GE(took, kBound);
         // Loose enough for a busy machine; a bound that does not run while
         // connecting, or libcurl's low-speed window, ends far later or never.

@@ -566,6 +566,22 @@ TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
     }
 }
 
+// A range past a picture's end is answered as servers answer it: 416, no
+// body, and the whole's length alone ("bytes */60000"), which a client
+// holding a part of that length takes for the whole.
+TEST_F(SandboxTest, ARangePastAPicturesEndIsAnsweredByTheStandard)
+{
+    servePhoto();
+    for (const char* range : {"bytes=60000-", "bytes=70000-"}) {
+        SCOPED_TRACE(range);
+        auto reply = client().Get("/community/images/big.jpg", httplib::Headers{{"Range", range}});
+        ASSERT_TRUE(reply);
+        EXPECT_EQ(reply->status, 416);
+        EXPECT_EQ(reply->get_header_value("Content-Range"), "bytes */60000");
+        EXPECT_TRUE(reply->body.empty()) << reply->body.size();
+    }
+}
+
 // Over a slow link an answer comes whole and as the route made it, but
 // never sooner than its rate lets it (a bound that a busy machine only
 // makes surer); the next answer goes as usual.

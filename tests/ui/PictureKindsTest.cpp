@@ -799,6 +799,48 @@ TEST_F(PictureKinds, KindsMembersDoNotPostAreRefusedAtTheirFirstBytes)
     log->clear();
 }
 
+// Only bytes that name a kind not read are told as one, with its name for
+// the log: nothing that may start a kind read here (an SVG opening with a
+// comment, a byte-order mark or a doctype, a gzipped SVG), and a start too
+// short to tell waits for more.
+TEST_F(PictureKinds, AKindNotReadIsToldOnlyByBytesThatNameIt)
+{
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(Qt::darkCyan);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::string_view kind;
+        bool mayYet;
+    } cases[] = {
+        {"a TIFF", written(small, "tiff"), "TIFF", false},
+        {"an icon", written(small, "ico"), "ICO", false},
+        {"an MNG", "\x8AMNG\r\n\x1A\n" + std::string(20, '\0'), "MNG", false},
+        {"a PBM", written(small, "pbm"), "PNM", false},
+        {"an XPM", written(small, "xpm"), "XPM", false},
+        {"an HTML page", "<!DOCTYPE html>\n<html><body>not found</body></html>", "an HTML page", false},
+        {"an HTML page past blanks", "\xEF\xBB\xBF \r\n<HTML><head>", "an HTML page", false},
+        {"a JPEG", bench::cameraJpeg(40, 30), "", false},
+        {"a PNG", written(small, "png"), "", false},
+        {"an SVG opening with a comment", "<!-- " + std::string(420, '-') + " --><svg width=\"4\"/>", "", false},
+        {"an SVG past a mark and a doctype", "\xEF\xBB\xBF<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\">", "", false},
+        {"an SVG's declaration", "<?xml version=\"1.0\"?><svg/>", "", false},
+        {"a gzipped SVG", std::string("\x1F\x8B\x08\0\0\0\0\0\0\x03", 10) + std::string(30, 'z'), "", false},
+        {"a TGA", std::string("\0\0\x02\0\0\0\0\0\0\0\0\0\x28\0\x1E\0\x18\x20", 18), "", false},
+        {"nothing yet", "", "", true},
+        {"a TIFF's first byte", "I", "", true},
+        {"an icon's first bytes", std::string("\0\0\1\0", 4), "", true},
+        {"a tag's start", " <", "", true},
+        {"an HTML page's doctype cut", "<!DOCTYPE ht", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool mayYet = !c.mayYet;
+        EXPECT_EQ(detail::kindNotRead(c.bytes, &mayYet), c.kind);
+        EXPECT_EQ(mayYet, c.mayYet);
+    }
+}
+
 // A lossless WebP's headers are read again from their start each time
 // libwebp is given more of them: until its rows come, what it is given
 // doubles, so one whose headers are most of its bytes is given them in a

@@ -715,12 +715,13 @@ void afterWrites(PictureDownloads::Id id, const net::DownloadHead& head, std::op
     d.transfer = 0;
     d.inCallback = true;
     partWriter().submit([id, part = d.part, status = head.status, headers = head.headers,
-                         lengthUntold = head.lengthUntold, error = std::move(error)]() mutable {
+                         lengthUntold = head.lengthUntold, failure = std::string(head.failure),
+                         error = std::move(error)]() mutable {
         fnd::RunLoop::main().post([id, part = std::move(part), status, headers = std::move(headers), lengthUntold,
-                                   error = std::move(error)]() mutable {
+                                   failure = std::move(failure), error = std::move(error)]() mutable {
             if (Download* d = attemptOf(part)) {
                 d->failedWrite = d->failedWrite || part->failed;
-                ended(id, net::DownloadHead{status, headers, lengthUntold}, std::move(error));
+                ended(id, net::DownloadHead{status, headers, lengthUntold, failure}, std::move(error));
             }
         });
     });
@@ -762,7 +763,15 @@ void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional
         activate(id, d);
         return;
     }
-    bool whole = !error && d.answered && bringsPicture(d.status) && !d.refused && !d.tooLarge && !d.failedWrite;
+    if (d.refused) {
+        // Of no use to anybody, whoever refused it told why: nothing of it is kept.
+        d.keepable = false;
+        stop(d);
+        finish(id, fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorCannotDecodeContent,
+                              "refused at its first bytes"});
+        return;
+    }
+    bool whole = !error && d.answered && bringsPicture(d.status) && !d.tooLarge && !d.failedWrite;
     // A picture has bytes; a range reply holds to the length it named.
     if (whole && (d.written == 0 || (d.total > 0 && d.written != d.total))) {
         whole = false;
@@ -790,6 +799,8 @@ void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional
     } else if (d.failedWrite) {
         d.why = "it could not be written to the disk";
         error = urlFailure(net::kErrorUnknown, "the picture could not be written to the disk");
+    } else if (!head.failure.empty()) {
+        d.why = head.failure; // a redirect refused or one too many is no status of the picture's
     } else if (d.answered && !bringsPicture(d.status)) {
         error = fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse,
                            "status " + std::to_string(d.status)};
@@ -933,7 +944,10 @@ void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened)
     // Parts count bytes of the file itself: an encoded reply is inflated as
     // it comes, and none is kept as a part.
     request.headers.set("Accept-Encoding", "identity");
-    request.headers.set("User-Agent", net::defaultUserAgent(net::clientIdentity()));
+    // The application's User-Agent and Accept-Language, as every request of its carries.
+    const net::RequestSerializer serializer;
+    for (const auto& [name, value] : serializer.defaultHeaders())
+        request.headers.set(name, value);
     if (const auto& version = opened.version) {
         const std::uint64_t kept = opened.kept;
         d.resumedFrom = d.written = kept;

@@ -41,7 +41,9 @@ namespace kit::detail {
 enum class PictureRank { Front, Unknown, Behind };
 
 // What the picture's first bytes told: too few yet, enough, or that nobody
-// draws it (the download stops).
+// draws it (the download stops; unless the download was cancelled from the
+// header's call, what arrived is dropped and its failure left unlogged, for
+// the header's owner to tell why).
 enum class PictureHeader { Unknown, Wanted, Refused };
 
 // A picture file larger than editors write is refused as it arrives, with

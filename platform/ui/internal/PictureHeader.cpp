@@ -314,6 +314,103 @@ PictureHeader readPictureHeader(const QByteArray& head)
     return other;
 }
 
+std::string_view kindNotRead(std::string_view head, bool* mayYet)
+{
+    struct Signature {
+        std::string_view magic;
+        std::string_view name;
+    };
+    // Only signatures nothing read here starts with: no markup but an
+    // HTML page's (an SVG may open with a comment, a doctype or a BOM), and
+    // never gzip's (an svgz).
+    static constexpr Signature kSignatures[] = {
+        {std::string_view("II*\0", 4), "TIFF"},
+        {std::string_view("MM\0*", 4), "TIFF"},
+        {std::string_view("II+\0", 4), "TIFF"},
+        {std::string_view("MM\0+", 4), "TIFF"},
+        {"\x8aMNG\r\n\x1a\n", "MNG"},
+        {"\x8bJNG\r\n\x1a\n", "JNG"},
+        {std::string_view("\0\0\0\x0cjP  \r\n\x87\n", 12), "JPEG 2000"},
+        {"\xFF\x4F\xFF\x51", "JPEG 2000"},
+        {std::string_view("\0\0\0\x0cJXL \r\n\x87\n", 12), "JPEG XL"},
+        {"\xFF\x0A", "JPEG XL"},
+        {"8BPS", "PSD"},
+        {"%PDF-", "PDF"},
+        {"icns", "ICNS"},
+        {"qoif", "QOI"},
+        {"\x76\x2f\x31\x01", "OpenEXR"},
+        {"/* XPM */", "XPM"},
+    };
+    bool partial = false;
+    const auto prefixOf = [&](std::string_view magic) {
+        if (head.size() < magic.size()) {
+            partial = partial || magic.starts_with(head);
+            return false;
+        }
+        return head.starts_with(magic);
+    };
+    const auto told = [&](std::string_view name) {
+        if (mayYet)
+            *mayYet = false;
+        return name;
+    };
+    for (const Signature& s : kSignatures)
+        if (prefixOf(s.magic))
+            return told(s.name);
+    // An icon directory: reserved 0, type 1 (ICO) or 2 (CUR), then a count
+    // of its pictures, never 0.
+    for (const auto& [magic, name] : {std::pair{std::string_view("\0\0\1\0", 4), std::string_view("ICO")},
+                                      std::pair{std::string_view("\0\0\2\0", 4), std::string_view("CUR")}}) {
+        if (!prefixOf(magic))
+            continue;
+        if (head.size() < 6) {
+            partial = true;
+            continue;
+        }
+        if (head[4] != 0 || head[5] != 0)
+            return told(name);
+    }
+    // A portable map (PBM, PGM, PPM, PAM): "P1" to "P7", then a blank.
+    if (head.size() >= 3 && head[0] == 'P' && head[1] >= '1' && head[1] <= '7' &&
+        (head[2] == ' ' || head[2] == '\t' || head[2] == '\r' || head[2] == '\n'))
+        return told("PNM");
+    if (head.size() < 3 && std::string_view("P1 ").starts_with(head.substr(0, 1)))
+        partial = true;
+    // An ISO media file of a still picture's brand.
+    if (head.size() >= 12 && head.substr(4, 4) == "ftyp") {
+        const std::string_view brand = head.substr(8, 4);
+        if (brand == "avif" || brand == "avis")
+            return told("AVIF");
+        if (brand == "heic" || brand == "heix" || brand == "heim" || brand == "heis" || brand == "hevc" ||
+            brand == "mif1" || brand == "msf1")
+            return told("HEIF");
+    } else if (head.size() < 12) {
+        partial = true;
+    }
+    // A web page: its doctype or its root, past a byte-order mark and blanks.
+    std::string_view text = head;
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r' || text.front() == '\n'))
+        text.remove_prefix(1);
+    for (std::string_view start : {std::string_view("<!doctype html"), std::string_view("<html")}) {
+        const std::size_t n = std::min(start.size(), text.size());
+        bool same = true;
+        for (std::size_t i = 0; i < n && same; ++i)
+            same = (text[i] | 0x20) == start[i]; // letters in either case
+        if (!same)
+            continue;
+        if (n == start.size())
+            return told("an HTML page");
+        partial = true;
+    }
+    if (text.empty() && head.size() < 256)
+        partial = true; // blanks alone so far
+    if (mayYet)
+        *mayYet = partial;
+    return {};
+}
+
 namespace {
 
 // Row readers' pixels: 64 MP (a 50-MP camera's with room), each read in

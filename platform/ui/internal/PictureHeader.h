@@ -15,6 +15,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string_view>
 
 namespace ui::detail {
 
@@ -92,6 +93,14 @@ inline constexpr qsizetype kPictureHeadBytes = qsizetype{256} << 10;
 // Read from `head`, the picture's first bytes (a JPEG's headers up to its
 // first scan; coefficients of a header cut short are taken at their worst).
 PictureHeader readPictureHeader(const QByteArray& head);
+
+// The kind a picture's first bytes positively tell that no reader here
+// reads: its name for the log ("TIFF", "ICO", "MNG", "an HTML page"...),
+// empty when they tell none. Nothing that may start a kind read here is
+// named: no markup but an HTML page's (an SVG may open with a comment, a
+// doctype or a byte-order mark), never a gzip stream (an svgz). `mayYet`
+// says whether more bytes could still name one.
+std::string_view kindNotRead(std::string_view head, bool* mayYet = nullptr);
 
 // Read from the picture on `device` (from its start, left at its start):
 // its first kPictureHeadBytes, or of a JPEG the segments its header is read
