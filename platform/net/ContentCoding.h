@@ -46,6 +46,10 @@ private:
     Mode mode_ = Mode::Undecided;
     std::string held_; // the first bytes, until they tell whether the body is coded
     std::unique_ptr<Stream> stream_;
+    // Bare deflate being tried: the bytes given it until it inflates some.
+    static constexpr std::size_t kMostTried = std::size_t{64} << 10;
+    bool trying_ = false;
+    std::string tried_;
     bool broken_ = false;
 };
 

@@ -105,8 +105,9 @@ TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
 
 // A download takes the file's own bytes: a reply encoded although the
 // request asked for identity (and still says so) comes inflated. A coding
-// nobody knows (servers label uploads "binary" or "UTF-8"), or gzip named
-// on a body that is not gzipped, is the body itself, as browsers take it;
+// nobody knows (servers label uploads "binary" or "UTF-8"), or gzip or
+// deflate named on a body that is not so coded, is the body itself, as
+// browsers take it; deflate without zlib's header is inflated all the same;
 // a gzip stream broken past its start fails as a body that cannot be read.
 TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
 {
@@ -116,6 +117,7 @@ TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
     const std::string gzipped = pgtest::contentEncoded(file, "gzip");
     ASSERT_LT(gzipped.size(), file.size() / 2);
     const std::string jpegStart = "\xFF\xD8\xFF\xE0" + file;
+    const std::string pngStart = "\x89PNG\r\n\x1a\n" + file;
     std::string broken = gzipped;
     broken.replace(broken.size() / 2, 64, std::string(64, '\x55'));
     const struct {
@@ -126,10 +128,12 @@ TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
         {"gzip", gzipped, file},
         {"x-gzip", gzipped, file},
         {"deflate", pgtest::contentEncoded(file, "deflate"), file},
+        {"deflate", pgtest::contentEncoded(file, "deflate", true), file},
         {"binary", file, file},
         {"UTF-8", file, file},
         {"gzip", jpegStart, jpegStart},
         {"deflate", jpegStart, jpegStart},
+        {"deflate", pngStart, pngStart},
         {"gzip", "x", "x"},
         {"gzip", broken, ""},
     };

@@ -175,11 +175,13 @@ private:
     int port_ = 0;
 };
 
-// `bytes` as a Content-Encoding names them: "gzip", or "deflate" (zlib's).
-inline std::string contentEncoded(const std::string& bytes, std::string_view encoding)
+// `bytes` as a Content-Encoding names them: "gzip", or "deflate" (zlib's;
+// `bare`: without zlib's header, as some servers send it).
+inline std::string contentEncoded(const std::string& bytes, std::string_view encoding, bool bare = false)
 {
     z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, encoding == "gzip" ? 31 : 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    const int bits = encoding == "gzip" ? 31 : bare ? -15 : 15;
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return {};
     std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
     stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
