@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/PrintedCapture.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/Image.h"
@@ -1135,6 +1136,75 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
         failure = DecodeFailure::TooLarge;
         EXPECT_EQ(bool(Image::fromBytes(c.cut, 1, 1, &failure, {}, {})), c.otherwise == DecodeFailure::None);
         EXPECT_EQ(failure, c.otherwise);
+    }
+    log->clear();
+}
+
+// An SVG is told by what it starts with past a byte-order mark, blanks,
+// comments, the XML declaration and a doctype, however an editor wrote
+// them, and a gzipped one (svgz) by what it inflates to: each is drawn, and
+// a download's first bytes of it wait for more rather than being refused.
+// Another XML document is none, and an svgz inflating past the picture
+// bound is refused having inflated no more.
+TEST_F(PictureKinds, AnSvgIsToldByItsContentPastWhatComesBeforeItsElement)
+{
+    const std::string body = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                             "<rect width='40' height='20' fill='#00ff00'/></svg>";
+    const std::string comment = "<!--" + std::string(418, '=') + "-->\n";
+    ASSERT_EQ(comment.size(), 426u);
+    const std::string declaration = "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\r\n";
+    const std::string doctype = "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+                                "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+                                "  <!ENTITY ns_svg 'http://www.w3.org/2000/svg'>\n]>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case drawn[] = {
+        {"plain", body},
+        {"opening with a comment", comment + body},
+        {"a byte-order mark and blanks", "\xEF\xBB\xBF \n\t" + body},
+        {"a declaration, comments and a doctype", declaration + comment + "<!-- -> - -->" + doctype + comment + body},
+        {"a prefixed element", "<svg:svg xmlns:svg='http://www.w3.org/2000/svg' width='40' height='20'>"
+                               "<svg:rect width='40' height='20' fill='#00ff00'/></svg:svg>"},
+        {"gzipped", pgtest::contentEncoded(comment + body, "gzip")},
+        {"gzipped with its declaration", pgtest::contentEncoded(declaration + doctype + body, "gzip")},
+    };
+    for (const Case& c : drawn) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image image = Image::fromBytes(c.bytes, 1, 1, &failure);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(image.size(), Size(40, 20));
+        EXPECT_EQ(image.pixel(10, 10), Color(0, 1, 0, 1));
+        EXPECT_GT(Image::decodingBytes(c.bytes), 0u);
+        HeaderState state = HeaderState::Malformed;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), image.pixelSize());
+        EXPECT_EQ(state, HeaderState::Known);
+        // Its first bytes, down to one, may still be a picture.
+        for (const std::size_t first : {c.bytes.size() / 2, c.bytes.size() / 8, std::size_t{1}}) {
+            state = HeaderState::Known;
+            EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes.substr(0, first), &state), Size());
+            EXPECT_EQ(state, HeaderState::Partial) << first << " bytes";
+        }
+    }
+    const std::string bomb = pgtest::contentEncoded(comment + std::string(std::size_t{65} << 20, ' ') + body, "gzip");
+    const Case refused[] = {
+        {"another XML document", declaration + comment + "<html><svg width='40' height='20'/></html>"},
+        {"text before its element", "drawn: " + body},
+        {"a comment never closed", "<!--" + std::string(std::size_t{70} << 10, '=') + body},
+        {"gzipped text", pgtest::contentEncoded("a note, no picture " + body, "gzip")},
+        {"an svgz inflating past the bound", bomb},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(c.bytes, 1, 1, &failure));
+        EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+        HeaderState state = HeaderState::Known;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size());
+        EXPECT_EQ(state, HeaderState::Malformed);
     }
     log->clear();
 }
