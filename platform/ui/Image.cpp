@@ -2,6 +2,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/JpegRows.h"
 #include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
@@ -578,10 +579,25 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
             out.failure = DecodeFailure::EndsEarly;
             return out;
         }
+        // A JPEG without its end marker is whole when every row decodes
+        // (libjpeg would fill in any that does not).
+        qint64 wholeAt = -1;
+        if (wholeOnly && plan.kind == detail::PictureHeader::Kind::Jpeg) {
+            if (const detail::JpegEnd end = detail::walkToJpegEnd(device); !end.ended) {
+                const std::optional<bool> whole = detail::jpegRowsAllDecode(device, plan.mostScans, goOn);
+                out.stopped = !whole;
+                if (!whole || !*whole) {
+                    out.failure = whole ? DecodeFailure::EndsEarly : DecodeFailure::None;
+                    return out;
+                }
+                wholeAt = end.at;
+            }
+        }
         // Qt's readers are handed the bytes as they ask for them, so that
         // they stop between a few KB of them, and a JPEG past its scans or
         // without its metadata.
         detail::PictureStream stream(device, plan.mostScans, goOn, wholeOnly);
+        stream.wholeAt(wholeAt);
         QImageReader streamed(&stream, qtFormat(plan.kind));
         streamed.setAutoDetectImageFormat(false);
         streamed.setAutoTransform(true);
