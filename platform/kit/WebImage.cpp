@@ -157,16 +157,12 @@ struct Arrived {
     std::optional<ShownCopy> copy; // read from the shown copy, not the file
 };
 
-// A JPEG file past this is read, not mapped, as its header is walked and
-// as it is decoded: what its reader is not handed (megabytes of comments,
-// say) is skipped unread, where a map would bring in the pages around each
-// segment's length.
-constexpr std::size_t kMappedJpegBytes = std::size_t{1} << 20;
-
-bool readAsFile(std::string_view mapped)
-{
-    return mapped.size() > kMappedJpegBytes && mapped.starts_with("\xFF\xD8");
-}
+// A cached JPEG is read from its file, never mapped, as its header is
+// walked and as it is decoded: what its reader is not handed (megabytes of
+// comments, say) is skipped unread, where a map would bring in the pages
+// around each segment's length. One way for all, so that a file cut under
+// its decode is told alike at any size: its rows end early.
+bool readAsFile(std::string_view mapped) { return mapped.starts_with("\xFF\xD8"); }
 
 // A file that cannot serve is removed: the picture is fetched again.
 Arrived readCachedFile(const std::filesystem::path& path, bool used)
@@ -260,6 +256,15 @@ std::set<std::string>& failedURLs()
     return set;
 }
 
+// Addresses whose cached file ended early and was fetched again this
+// session: a picture ending early again (the server's own) is shown as it
+// is, never fetched over and over.
+std::set<std::string>& refetchedCutURLs()
+{
+    static std::set<std::string> set;
+    return set;
+}
+
 // Addresses refused for what their picture is, with the failure they give:
 // larger than a download may be, or of a kind not read. Asked again this
 // session, even as failed addresses are retried, each would only come to
@@ -337,6 +342,8 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         // took it meanwhile): the picture is fetched again.
         if (!missing)
             fnd::logWarning(endsEarly ? "a cached image ended early: removed" : "a cached image was undecodable: removed");
+        if (endsEarly)
+            refetchedCutURLs().insert(url);
         Load& load = it->second;
         for (Waiter& w : load.late)
             load.waiters.push_back(std::move(w));
@@ -397,11 +404,15 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     const double scale = copy ? copy->scale : scaleForURL(url);
     if (copy)
         factor = 1;
+    const bool refetched = refetchedCutURLs().contains(url);
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
-                                                   copied = copy.has_value(), halt = load.halt] {
-        // A file whose reply told no length is whole only if the picture's
-        // end is there (looked up here: the main thread asks the disk nothing).
-        const bool wholeOnly = !copied && DiskLedger::shared().marked(file);
+                                                   copied = copy.has_value(), halt = load.halt, refetched] {
+        // A file whose reply told no length is whole only if every row of
+        // the picture is there (looked up here: the main thread asks the
+        // disk nothing), and so is a cached one (cut on the disk, or by an
+        // earlier build that kept what came), but once fetched again.
+        const bool marked = !copied && DiskLedger::shared().marked(file);
+        const bool wholeOnly = marked || (!copied && from == ImageCacheType::Disk && !refetched);
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
@@ -431,7 +442,10 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
                 bytes, scale, factor > 0 ? factor : 1, &failure, starting,
                 [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly);
         }
-        const bool cut = mapped && mapped->wasCut();
+        // A file read, not mapped, is cut when it is shorter than it was.
+        std::error_code ec;
+        const auto nowBytes = asFile && !image ? std::filesystem::file_size(path, ec) : fileBytes;
+        const bool cut = mapped ? mapped->wasCut() : !ec && nowBytes < fileBytes;
         mapped.reset();
         if (cut) {
             // Cut short by someone else while read: not the picture, and gone.
@@ -439,7 +453,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             ImageCache::shared().removeDiskFile(path);
             image = {};
         }
-        if (image && wholeOnly)
+        if (image && marked)
             DiskLedger::shared().unmark(file);
         if (dropped)
             return; // dropped meanwhile
@@ -459,7 +473,8 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         // picture after it, and this one, allocating nothing and never idle
         // long enough to give memory back, keeps for good what the main
         // thread freed of the pictures it decoded before.
-        const bool toCopy = image && !copied && !drop && image.pixelSize() != source &&
+        // Nor is a copy kept of a picture that ended early.
+        const bool toCopy = image && !copied && !drop && image.pixelSize() != source && !refetched &&
                             detail::mayKeepShownCopy(fileBytes, image);
         fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, held, toCopy, file,
                                    fileBytes, jpeg]() mutable {
@@ -1091,6 +1106,7 @@ void ImageManager::reset()
     stoppedDecodeCount = 0;
     failedURLs().clear();
     refusedURLs().clear();
+    refetchedCutURLs().clear();
     ImageCache::shared().clearMemory();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/MissingImages.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/internal/JpegRows.h"
 #include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
@@ -20,7 +21,10 @@
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -153,29 +157,130 @@ std::unordered_map<std::string, Image>& namedCache()
     return *cache;
 }
 
-// An SVG shows itself within its first bytes.
-constexpr qsizetype kSvgStartBytes = 256;
+// An SVG is told by its content: past a byte-order mark, blanks, comments,
+// processing instructions (the XML declaration) and a doctype, its first
+// element is <svg>. Editors write long comments and doctypes before it, so
+// it is looked for well past them, but not without end.
+constexpr qsizetype kSvgStartBytes = qsizetype{64} << 10;
+// A gzipped SVG (svgz) inflates to at most this much, as a download may
+// bring: a bomb stops there, having inflated no more.
+constexpr qsizetype kMostSvgBytes = qsizetype{64} << 20;
 
-bool looksLikeSvg(const QByteArray& bytes)
-{
-    return bytes.left(kSvgStartBytes).contains("<svg") || bytes.left(kSvgStartBytes).contains("<?xml");
-}
+// Whether `text` starts an SVG: Yes, No, or not yet told (it ends first).
+enum class SvgStart { No, Yes, Partial };
 
-// A download's first bytes that may still come to show an SVG's start:
-// fewer than it shows within, and nothing but a byte-order mark and blanks
-// before a tag.
-bool mayBeSvgYet(const QByteArray& bytes)
+SvgStart svgStartOf(QByteArrayView text)
 {
-    if (bytes.size() >= kSvgStartBytes)
-        return false;
-    QByteArrayView text(bytes);
     const QByteArrayView mark("\xEF\xBB\xBF");
-    if (mark.startsWith(text))
-        return true;
+    if (text.size() < mark.size() && mark.startsWith(text))
+        return SvgStart::Partial;
     if (text.startsWith(mark))
         text = text.sliced(mark.size());
-    text = text.trimmed();
-    return text.isEmpty() || text.startsWith('<');
+    const bool whole = text.size() <= kSvgStartBytes;
+    text = text.first(std::min(text.size(), kSvgStartBytes));
+    const auto end = [&] { return whole ? SvgStart::Partial : SvgStart::No; };
+    qsizetype at = 0;
+    for (;;) {
+        while (at < text.size() && QChar::isSpace(static_cast<unsigned char>(text[at])))
+            ++at;
+        const QByteArrayView rest = text.sliced(at);
+        if (rest.isEmpty())
+            return end();
+        if (rest[0] != '<')
+            return SvgStart::No;
+        // What comes before the first element, each up to its own close.
+        const struct {
+            QByteArrayView open, close;
+        } skipped[] = {{"<!--", "-->"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
+        bool skippedOne = false;
+        for (const auto& s : skipped) {
+            if (rest.size() < s.open.size() && s.open.startsWith(rest))
+                return end();
+            if (!rest.startsWith(s.open))
+                continue;
+            qsizetype close = rest.indexOf(s.close, s.open.size());
+            // A doctype's own declarations lie within brackets, each closed with '>'.
+            if (s.close == ">") {
+                const qsizetype bracket = rest.indexOf('[', s.open.size());
+                if (bracket >= 0 && (close < 0 || bracket < close)) {
+                    const qsizetype shut = rest.indexOf(']', bracket);
+                    close = shut < 0 ? -1 : rest.indexOf('>', shut);
+                }
+            }
+            if (close < 0)
+                return end();
+            at += close + s.close.size();
+            skippedOne = true;
+            break;
+        }
+        if (skippedOne)
+            continue;
+        // The first element: <svg>, or <prefix:svg>.
+        qsizetype name = 1;
+        while (name < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[name])) || rest[name] == '-' ||
+                                      rest[name] == '_' || rest[name] == '.' || rest[name] == ':'))
+            ++name;
+        if (name == rest.size())
+            return end();
+        const QByteArrayView tag = rest.sliced(1, name - 1);
+        return tag == "svg" || tag.endsWith(":svg") ? SvgStart::Yes : SvgStart::No;
+    }
+}
+
+// `bytes` inflated from gzip, at most kMostSvgBytes of them: none when they
+// are no gzip or would pass that. Bytes cut short give what they inflate to
+// (`cut` set).
+std::optional<QByteArray> inflatedSvgz(QByteArrayView bytes, bool& cut)
+{
+    z_stream zs{};
+    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
+        return std::nullopt;
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs.avail_in = static_cast<uInt>(std::min<qsizetype>(bytes.size(), std::numeric_limits<uInt>::max()));
+    QByteArray out;
+    int rc = Z_OK;
+    while (rc == Z_OK) {
+        const qsizetype had = out.size();
+        if (had >= kMostSvgBytes) {
+            rc = Z_MEM_ERROR;
+            break;
+        }
+        out.resize(std::min(kMostSvgBytes, std::max<qsizetype>(64 << 10, 2 * had)) + 1);
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        zs.avail_out = static_cast<uInt>(out.size() - had);
+        rc = inflate(&zs, Z_NO_FLUSH);
+        out.resize(out.size() - zs.avail_out);
+        if (out.size() > kMostSvgBytes)
+            rc = Z_MEM_ERROR;
+    }
+    inflateEnd(&zs);
+    cut = rc == Z_BUF_ERROR && zs.avail_in == 0;
+    if (rc != Z_STREAM_END && !cut)
+        return std::nullopt;
+    return out;
+}
+
+// Bytes that are an SVG, or may come to be one: its text (an svgz's
+// inflated) when they start one.
+struct SvgBytes {
+    SvgStart start = SvgStart::No;
+    QByteArray text;
+};
+
+SvgBytes svgOf(const QByteArray& bytes)
+{
+    const QByteArrayView gzip("\x1F\x8B");
+    if (bytes.size() < gzip.size() && gzip.startsWith(QByteArrayView(bytes)) && !bytes.isEmpty())
+        return {SvgStart::Partial, {}};
+    if (!bytes.startsWith(gzip))
+        return {svgStartOf(bytes), bytes};
+    bool cut = false;
+    std::optional<QByteArray> text = inflatedSvgz(bytes, cut);
+    if (!text)
+        return {};
+    const SvgStart start = svgStartOf(*text);
+    // What was inflated of a gzip cut short tells only what it tells.
+    return {start == SvgStart::Yes || (start == SvgStart::Partial && cut) ? start : SvgStart::No, std::move(*text)};
 }
 
 // An SVG's own size, in points.
@@ -474,10 +579,25 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
             out.failure = DecodeFailure::EndsEarly;
             return out;
         }
+        // A JPEG without its end marker is whole when every row decodes
+        // (libjpeg would fill in any that does not).
+        qint64 wholeAt = -1;
+        if (wholeOnly && plan.kind == detail::PictureHeader::Kind::Jpeg) {
+            if (const detail::JpegEnd end = detail::walkToJpegEnd(device); !end.ended) {
+                const std::optional<bool> whole = detail::jpegRowsAllDecode(device, plan.mostScans, goOn);
+                out.stopped = !whole;
+                if (!whole || !*whole) {
+                    out.failure = whole ? DecodeFailure::EndsEarly : DecodeFailure::None;
+                    return out;
+                }
+                wholeAt = end.at;
+            }
+        }
         // Qt's readers are handed the bytes as they ask for them, so that
         // they stop between a few KB of them, and a JPEG past its scans or
         // without its metadata.
         detail::PictureStream stream(device, plan.mostScans, goOn, wholeOnly);
+        stream.wholeAt(wholeAt);
         QImageReader streamed(&stream, qtFormat(plan.kind));
         streamed.setAutoDetectImageFormat(false);
         streamed.setAutoTransform(true);
@@ -886,8 +1006,10 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 {
     const QByteArray data = wrapped(bytes);
     const CallerHooks hooks(starting, goOn);
-    Image image = decode(data, scale, {}, looksLikeSvg(data), false, factor > 0 ? factor : 1, failure, hooks.starting,
-                         hooks.goOn, wholeOnly);
+    const SvgBytes svg = svgOf(data);
+    const bool isSvg = svg.start == SvgStart::Yes;
+    Image image = decode(isSvg ? svg.text : data, scale, {}, isSvg, false, factor > 0 ? factor : 1, failure,
+                         hooks.starting, hooks.goOn, wholeOnly);
     if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
         *failure = DecodeFailure::NotAPicture;
     return image;
@@ -917,8 +1039,8 @@ std::size_t Image::decodingBytes(std::string_view bytes, double factor)
 {
     QByteArray data = wrapped(bytes);
     factor = factor > 0 && factor < 1 ? factor : 1;
-    if (looksLikeSvg(data)) {
-        QSvgRenderer svg(data);
+    if (const SvgBytes text = svgOf(data); text.start == SvgStart::Yes) {
+        QSvgRenderer svg(text.text);
         const double raster = svg.isValid() ? svgRasterBytes(svg, factor) : 0;
         return raster <= decodeLimitBytes() ? static_cast<std::size_t>(raster) : 0;
     }
@@ -943,8 +1065,9 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
     HeaderState& told = state ? *state : ignored;
     told = HeaderState::Known;
     QByteArray data = wrapped(bytes);
-    if (looksLikeSvg(data)) {
-        QSvgRenderer svg(data);
+    const SvgBytes text = svgOf(data);
+    if (text.start == SvgStart::Yes) {
+        QSvgRenderer svg(text.text);
         if (!svg.isValid()) {
             told = HeaderState::Partial;
             return {};
@@ -958,7 +1081,8 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
     buffer.open(QIODevice::ReadOnly);
     const detail::PictureHeader header = detail::readPictureHeader(buffer);
     // Of the other kinds only an SVG is read, once its start shows.
-    told = header.kind == detail::PictureHeader::Kind::Other && mayBeSvgYet(data) ? State::Partial : header.state;
+    told = header.kind == detail::PictureHeader::Kind::Other && text.start == SvgStart::Partial ? State::Partial
+                                                                                                : header.state;
     return told == State::Known ? uprightSize(header) : Size{};
 }
 

@@ -91,10 +91,12 @@ public:
     // every few tens of thousands of pixels, a JPEG's and other kinds' every
     // few KB of their bytes (between scans too), a WebP's every 16 KB once
     // its rows come: false ends it there, null, failure None. With
-    // `wholeOnly`, bytes that end before the picture's own end (a reply of
-    // unknown length cut short) give no image, failure EndsEarly, where a
-    // reader would have filled in what is missing (a JPEG's end marker, a
-    // PNG's or a WebP's rows, a GIF's trailer).
+    // `wholeOnly`, bytes that end before the picture's last row (a reply of
+    // unknown length cut short, a file cut) give no image, failure
+    // EndsEarly, where a reader would have filled in what is missing (a
+    // JPEG's or a PNG's or a WebP's rows, a progressive JPEG's last scans, a
+    // GIF's frame); a picture all of whose rows decode is whole, its end
+    // marker (a JPEG's EOI, a GIF's trailer) there or not.
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                            const std::function<bool(std::size_t peakBytes)>& starting,
                            const std::function<bool()>& goOn = {}, bool wholeOnly = false);

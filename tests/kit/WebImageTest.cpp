@@ -62,6 +62,19 @@ std::string headerOf(const sandbox::RecordedRequest& request, std::string_view n
     return {};
 }
 
+// A photo of noise, `width` x `height`: its JPEG is large for its size.
+std::string noisyJpeg(int width, int height)
+{
+    std::vector<std::uint8_t> pixels(std::size_t(width) * std::size_t(height) * 4);
+    std::uint32_t noise = 1;
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        noise = noise * 1664525u + 1013904223u;
+        pixels[i] = i % 4 == 3 ? 255 : static_cast<std::uint8_t>(noise >> 24);
+    }
+    const auto encoded = ui::Image::fromPixels(pixels.data(), width, height, width * 4).jpegData(0.9);
+    return {encoded.begin(), encoded.end()};
+}
+
 // Downloads that end when the test says so.
 struct FakeNetwork {
     struct Pending {
@@ -413,7 +426,8 @@ TEST_F(WebImageTest, ACachedFileCutShortUnderItsDecodeIsRemovedAndFetchedAgain)
         const char* name;
         std::string bytes;
     };
-    const Case cases[] = {{"png", png}, {"jpeg", bench::cameraJpeg(3000, 2000)}};
+    // A JPEG over 1 MB too: every cached JPEG is read from its file.
+    const Case cases[] = {{"png", png}, {"jpeg", bench::cameraJpeg(3000, 2000)}, {"large.jpeg", noisyJpeg(1600, 1200)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.bytes.size(), std::size_t{32} << 10);
@@ -463,6 +477,69 @@ TEST_F(WebImageTest, ACachedFileCutShortUnderItsDecodeIsRemovedAndFetchedAgain)
         pump();
         EXPECT_EQ(shown, std::vector<ui::Size>{pixels});
     }
+}
+
+// A cached photo whose decode ends before its last row (cut on the disk
+// between launches, as an earlier build kept a reply cut short) is removed
+// with its shown copy and fetched again: whole at that asking, never its
+// top over grey. Fetched again ending early (the server's own), it is shown
+// as it is, no copy kept, and not fetched again that session.
+TEST_F(WebImageTest, ACachedPhotoEndingEarlyIsFetchedAgainOnceASession)
+{
+    auto& manager = kit::ImageManager::shared();
+    const std::string jpeg = noisyJpeg(1600, 1200);
+    ASSERT_GT(jpeg.size(), std::size_t{1} << 20);
+    const std::string cut = jpeg.substr(0, jpeg.size() * 3 / 5);
+    const ui::Image whole = ui::Image::fromBytes(jpeg, 1, 0.25);
+    const auto drawnSmall = [](ui::Size) { return std::optional<ui::Size>(ui::Size{400, 300}); };
+    {
+        // As an earlier build kept a reply cut short, with its copy.
+        const std::string url = "http://img.test/between.jpg";
+        const std::filesystem::path path = kit::ImageCache::shared().diskPath(url);
+        const std::filesystem::path copy = kit::detail::shownPath(path);
+        ASSERT_TRUE(fnd::writeFileAtomically(path, cut));
+        ASSERT_TRUE(fnd::writeFileAtomically(copy, "an earlier build's copy of the cut photo"));
+        std::vector<ui::Image> shown;
+        const auto record = [&](const ui::Image& image, const auto&, auto, const std::string&) { shown.push_back(image); };
+        const int fetches = network.fetches;
+        pgtest::LogCapture log(fnd::LogLevel::Warning);
+        manager.loadImage(url, kit::ImageOptions::None, record, drawnSmall);
+        ASSERT_TRUE(waitFor([&] { return network.fetches > fetches; }));
+        pump();
+        EXPECT_TRUE(shown.empty()) << "nothing shown of the cut file";
+        EXPECT_EQ(network.fetches, fetches + 1);
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        EXPECT_EQ(log.lines(), std::vector<std::string>{"a cached image ended early: removed"});
+        network.finish(url, jpeg);
+        pump();
+        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_EQ(shown[0].pixelSize(), whole.pixelSize());
+        EXPECT_EQ(shown[0].pixel(100, 295), whole.pixel(100, 295)) << "its bottom as drawn whole";
+    }
+
+    // The server's own picture ends early: fetched once, then shown as it is.
+    const std::string url = "http://img.test/short.jpg";
+    const std::filesystem::path path = kit::ImageCache::shared().diskPath(url);
+    ASSERT_TRUE(fnd::writeFileAtomically(path, cut));
+    std::vector<ui::Image> shown;
+    const auto record = [&](const ui::Image& image, const auto&, auto, const std::string&) { shown.push_back(image); };
+    const int fetches = network.fetches;
+    manager.loadImage(url, kit::ImageOptions::None, record, drawnSmall);
+    ASSERT_TRUE(waitFor([&] { return network.fetches > fetches; }));
+    pump();
+    network.finish(url, cut);
+    ASSERT_TRUE(waitFor([&] { return shown.size() == 1; }));
+    pump();
+    EXPECT_TRUE(shown[0]);
+    kit::ImageCache::shared().clearMemory();
+    manager.loadImage(url, kit::ImageOptions::None, record, drawnSmall);
+    ASSERT_TRUE(waitFor([&] { return shown.size() == 2; }));
+    pump();
+    EXPECT_TRUE(shown[1]);
+    EXPECT_EQ(network.fetches, fetches + 1);
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_FALSE(std::filesystem::exists(kit::detail::shownPath(path))) << "no copy of a picture ending early";
 }
 
 // A request's sizing is asked the picture's size from its header first:

@@ -5,6 +5,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/PrintedCapture.h"
+#include "tests/support/ScriptedServer.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include "platform/ui/Image.h"
@@ -1109,18 +1110,20 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
     };
     const Case cases[] = {
         {"a JPEG cut in its scan", baseline, baseline.substr(0, baseline.size() * 2 / 3), DecodeFailure::None},
-        {"a JPEG one byte short", baseline, baseline.substr(0, baseline.size() - 1), DecodeFailure::None},
+        {"a JPEG cut in its last rows", baseline, baseline.substr(0, baseline.size() - 40), DecodeFailure::None},
         {"a JPEG cut in its frame", baseline, baseline.substr(0, frame + 6), DecodeFailure::NotAPicture},
         {"a progressive JPEG cut in its scans", progressive, progressive.substr(0, progressive.size() / 2),
          DecodeFailure::None},
+        {"a progressive JPEG cut before its last scan", progressive,
+         progressive.substr(0, progressive.rfind("\xFF\xDA")), DecodeFailure::None},
         {"a JPEG with bytes after its end", baseline + std::string(100, '\0'), baseline.substr(0, baseline.size() / 2),
          DecodeFailure::None},
         {"a PNG cut in its rows", png, png.substr(0, png.size() / 2), DecodeFailure::NotAPicture},
         {"a WebP cut in its rows", webp, webp.substr(0, webp.size() / 2), DecodeFailure::NotAPicture},
         {"an animated WebP cut in its second frame", animated, animated.substr(0, animated.size() - 100),
          DecodeFailure::NotAPicture},
-        {"a GIF without its trailer", gif, gif.substr(0, gif.size() - 1), DecodeFailure::None},
         {"a GIF cut in its second frame", gif, gif.substr(0, gif.size() - 6), DecodeFailure::None},
+        {"a GIF cut in its first frame", gif, gif.substr(0, 31), DecodeFailure::NotAPicture},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1135,6 +1138,127 @@ TEST_F(PictureKinds, BytesEndingBeforeThePictureFailWhenOnlyWholeOnesAreAsked)
         failure = DecodeFailure::TooLarge;
         EXPECT_EQ(bool(Image::fromBytes(c.cut, 1, 1, &failure, {}, {})), c.otherwise == DecodeFailure::None);
         EXPECT_EQ(failure, c.otherwise);
+    }
+    log->clear();
+}
+
+// A picture all of whose rows decode is whole, asked for whole pictures
+// only, whatever its end marker: a JPEG lacking its EOI (or its last byte),
+// a progressive one with all its scans and no EOI, a GIF without its
+// trailer, each drawn as the same bytes with their end.
+TEST_F(PictureKinds, APictureLackingOnlyItsEndMarkerIsWhole)
+{
+    const QImage photo = photoOf(160, 120);
+    const std::string baseline = written(photo, "jpeg"), progressive = written(photo, "jpeg", true);
+    const std::string camera = bench::cameraJpeg(320, 240, {10, 20, 30});
+    const std::string gif = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, char(0x80), 0, 0, char(0xFF), 0, 0, 0, 0,
+                             char(0xFF), 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+                             0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x4C, 0x01, 0, 0x3B};
+    struct Case {
+        const char* name;
+        std::string whole, lacking;
+    };
+    const Case cases[] = {
+        {"a JPEG without its EOI", baseline, baseline.substr(0, baseline.size() - 2)},
+        {"a JPEG one byte short", baseline, baseline.substr(0, baseline.size() - 1)},
+        {"a camera's JPEG without its EOI", camera, camera.substr(0, camera.size() - 2)},
+        {"a progressive JPEG without its EOI", progressive, progressive.substr(0, progressive.size() - 2)},
+        {"a GIF without its trailer", gif, gif.substr(0, gif.size() - 1)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image whole = Image::fromBytes(c.whole, 1, 1, &failure, {}, {}, true);
+        ASSERT_TRUE(whole);
+        const Image lacking = Image::fromBytes(c.lacking, 1, 1, &failure, {}, {}, true);
+        ASSERT_TRUE(lacking);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(detail::qimage(lacking), detail::qimage(whole));
+        // Told to stop while its rows are told, it ends with no failure.
+        int asked = 0;
+        const auto stop = [&] { return ++asked < 2; };
+        if (c.whole != gif) {
+            EXPECT_FALSE(Image::fromBytes(c.lacking, 1, 1, &failure, {}, stop, true));
+            EXPECT_EQ(failure, DecodeFailure::None);
+        }
+    }
+    EXPECT_TRUE(log->lines().empty());
+    // Past its scans, one is refused as with its end.
+    const std::string scans = bench::jpegOfScans(64, 48, 5000);
+    for (const std::size_t cut : {0, 2}) {
+        DecodeFailure failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(scans.substr(0, scans.size() - cut), 1, 1, &failure, {}, {}, true));
+        EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+    }
+    EXPECT_EQ(log->lines(), std::vector<std::string>(2, "a JPEG of more than 1000 scans refused"));
+    log->clear();
+}
+
+// An SVG is told by what it starts with past a byte-order mark, blanks,
+// comments, the XML declaration and a doctype, however an editor wrote
+// them, and a gzipped one (svgz) by what it inflates to: each is drawn, and
+// a download's first bytes of it wait for more rather than being refused.
+// Another XML document is none, and an svgz inflating past the picture
+// bound is refused having inflated no more.
+TEST_F(PictureKinds, AnSvgIsToldByItsContentPastWhatComesBeforeItsElement)
+{
+    const std::string body = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                             "<rect width='40' height='20' fill='#00ff00'/></svg>";
+    const std::string comment = "<!--" + std::string(418, '=') + "-->\n";
+    ASSERT_EQ(comment.size(), 426u);
+    const std::string declaration = "<?xml version='1.0' encoding='UTF-8' standalone='no'?>\r\n";
+    const std::string doctype = "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+                                "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd' [\n"
+                                "  <!ENTITY ns_svg 'http://www.w3.org/2000/svg'>\n]>\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case drawn[] = {
+        {"plain", body},
+        {"opening with a comment", comment + body},
+        {"a byte-order mark and blanks", "\xEF\xBB\xBF \n\t" + body},
+        {"a declaration, comments and a doctype", declaration + comment + "<!-- -> - -->" + doctype + comment + body},
+        {"a prefixed element", "<svg:svg xmlns:svg='http://www.w3.org/2000/svg' width='40' height='20'>"
+                               "<svg:rect width='40' height='20' fill='#00ff00'/></svg:svg>"},
+        {"gzipped", pgtest::contentEncoded(comment + body, "gzip")},
+        {"gzipped with its declaration", pgtest::contentEncoded(declaration + doctype + body, "gzip")},
+    };
+    for (const Case& c : drawn) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::TooLarge;
+        const Image image = Image::fromBytes(c.bytes, 1, 1, &failure);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(failure, DecodeFailure::None);
+        EXPECT_EQ(image.size(), Size(40, 20));
+        EXPECT_EQ(image.pixel(10, 10), Color(0, 1, 0, 1));
+        EXPECT_GT(Image::decodingBytes(c.bytes), 0u);
+        HeaderState state = HeaderState::Malformed;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), image.pixelSize());
+        EXPECT_EQ(state, HeaderState::Known);
+        // Its first bytes, down to one, may still be a picture.
+        for (const std::size_t first : {c.bytes.size() / 2, c.bytes.size() / 8, std::size_t{1}}) {
+            state = HeaderState::Known;
+            EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes.substr(0, first), &state), Size());
+            EXPECT_EQ(state, HeaderState::Partial) << first << " bytes";
+        }
+    }
+    const std::string bomb = pgtest::contentEncoded(comment + std::string(std::size_t{65} << 20, ' ') + body, "gzip");
+    const Case refused[] = {
+        {"another XML document", declaration + comment + "<html><svg width='40' height='20'/></html>"},
+        {"text before its element", "drawn: " + body},
+        {"a comment never closed", "<!--" + std::string(std::size_t{70} << 10, '=') + body},
+        {"gzipped text", pgtest::contentEncoded("a note, no picture " + body, "gzip")},
+        {"an svgz inflating past the bound", bomb},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        DecodeFailure failure = DecodeFailure::None;
+        EXPECT_FALSE(Image::fromBytes(c.bytes, 1, 1, &failure));
+        EXPECT_EQ(failure, DecodeFailure::NotAPicture);
+        HeaderState state = HeaderState::Known;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size());
+        EXPECT_EQ(state, HeaderState::Malformed);
     }
     log->clear();
 }

@@ -669,6 +669,7 @@ bool gifEndsEarly(const QByteArray& b)
             at += 1 + byteAt(b, at);
         ++at;
     };
+    int frames = 0;
     while (at < b.size()) {
         switch (byteAt(b, at)) {
         case 0x3B:
@@ -683,13 +684,40 @@ bool gifEndsEarly(const QByteArray& b)
             const unsigned own = byteAt(b, at + 9);
             at += 10 + ((own & 0x80) != 0 ? 3 * (qsizetype{2} << (own & 7)) : 0) + 1;
             blocks();
+            ++frames;
             break;
         }
         default:
             return false; // broken, not cut: left to the reader
         }
     }
-    return true;
+    // Ending after a whole block, only its trailer missing, it is whole.
+    return at > b.size() || frames == 0;
+}
+
+JpegEnd walkToJpegEnd(QIODevice& device)
+{
+    // Nearly every JPEG ends with its end marker: no walk.
+    if (const qint64 size = device.size(); !device.isSequential() && size >= 4 && device.seek(size - 2)) {
+        const bool ends = device.read(2) == QByteArrayLiteral("\xFF\xD9");
+        device.seek(0);
+        if (ends)
+            return {true, size};
+    }
+    device.seek(0);
+    JpegSegments segments;
+    QByteArray chunk(picture_header::kWalkBytes, Qt::Uninitialized), handed;
+    while (!segments.ended()) {
+        picture_header::skipOn(device, segments);
+        const qint64 read = device.read(chunk.data(), chunk.size());
+        if (read <= 0)
+            break;
+        handed.clear();
+        segments.feed(chunk.constData(), read, std::numeric_limits<int>::max(), handed);
+    }
+    const JpegEnd end{segments.ended(), device.pos()};
+    device.seek(0);
+    return end;
 }
 
 PictureStream::PictureStream(QIODevice& source, int mostScans, const GoOn& goOn, bool wholeOnly)
@@ -747,7 +775,7 @@ qint64 PictureStream::readData(char* data, qint64 most)
         if (goOn_ && !goOn_())
             cutAt(Cut::Stopped);
         else if (!walkMore(std::clamp<qint64>(most, 512, picture_header::kWalkBytes))) {
-            if (segments_.ended() || !wholeOnly_)
+            if (segments_.ended() || !wholeOnly_ || (wholeAt_ >= 0 && source_.pos() >= wholeAt_))
                 return 0;
             cutAt(Cut::EndsEarly);
         }

@@ -110,9 +110,19 @@ PictureHeader readPictureHeader(QIODevice& device);
 // What a row reader says of a picture whose bytes end before its rows do.
 inline constexpr const char* kEndsEarly = "the picture ends early";
 
-// Whether a GIF's blocks end before its trailer (a GIF cut short, which
-// Qt's reader shows as far as it came).
+// Whether a GIF's blocks end before its last frame's do (a GIF cut short,
+// which Qt's reader shows as far as it came). One lacking only its trailer
+// is whole.
 bool gifEndsEarly(const QByteArray& bytes);
+
+// A JPEG's segments on `device` walked to its end marker (EOI), the
+// metadata skipped unread: whether it was there, and where the walk
+// stopped (its source's end without it). Left at its start.
+struct JpegEnd {
+    bool ended = false;
+    qint64 at = 0;
+};
+JpegEnd walkToJpegEnd(QIODevice& device);
 
 // A JPEG's segments walked as its bytes pass, marker by marker: its scans
 // counted, its end seen, and the metadata no decode here draws with told
@@ -159,14 +169,17 @@ private:
 // A picture's bytes handed to Qt's readers as they ask for them (never all
 // at once), asking `goOn` before each read. A JPEG's (`mostScans` above 0)
 // are walked as they pass: its metadata left out, and past `goOn`'s false,
-// `mostScans` scans or (`wholeOnly`) bytes that end before its end, a
-// marker libjpeg refuses at once ends them, so that no output pass runs on
-// what it has read. Any other reader ends as at the picture's end.
+// `mostScans` scans or (`wholeOnly`) bytes that end before its end (EOI, or
+// where wholeAt says), a marker libjpeg refuses at once ends them, so that
+// no output pass runs on what it has read. Any other reader ends as at the picture's end.
 class PictureStream : public QIODevice {
 public:
     PictureStream(QIODevice& source, int mostScans, const GoOn& goOn, bool wholeOnly = false);
     enum class Cut { None, Stopped, TooManyScans, EndsEarly };
     Cut cut() const { return cut_; }
+    // A JPEG found whole without its end marker: its source ending at
+    // `bytes` ends it, and only ending before them cuts it.
+    void wholeAt(qint64 bytes) { wholeAt_ = bytes; }
     // A JPEG's bytes are not the source's: Qt's reader seeks back over
     // what it left unread only on a device it may seek.
     bool isSequential() const override { return jpeg() || source_.isSequential(); }
@@ -190,6 +203,7 @@ private:
     QByteArray chunk_; // read from the source, being walked
     QByteArray ready_; // walked and not yet handed
     qsizetype handed_ = 0;
+    qint64 wholeAt_ = -1;
     Cut cut_ = Cut::None;
     std::optional<JpegStopQuiet> quiet_; // from a cut on
 };
