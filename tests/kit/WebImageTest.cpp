@@ -1528,10 +1528,7 @@ TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
         SCOPED_TRACE(c.name);
         kit::resetWebImageForTesting();
         kit::setImageFetcher({});
-        std::vector<ScriptedServer::Reply> replies;
-        for (const auto& reply : c.replies)
-            replies.push_back({reply});
-        ScriptedServer server(replies);
+        ScriptedServer server(ScriptedServer::whole(c.replies));
         pgtest::LogCapture log;
         EXPECT_EQ(askUntilShown(server.url()), c.askings);
         EXPECT_EQ(server.requests().size(), c.replies.size());
@@ -1696,10 +1693,7 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<ScriptedServer::Reply> replies;
-        for (const auto& reply : c.replies)
-            replies.push_back({reply});
-        ScriptedServer server(replies);
+        ScriptedServer server(ScriptedServer::whole(c.replies));
         pgtest::LogCapture log;
         const auto asked = askFor(server.url());
         ASSERT_TRUE(waitFor([&] { return asked->done; }));

@@ -190,10 +190,7 @@ TEST_F(DownloadTest, AFailureTellsWhyWhereItsCodeDoesNot)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<ScriptedServer::Reply> replies;
-        for (const auto& reply : c.replies)
-            replies.push_back({reply});
-        ScriptedServer server(replies);
+        ScriptedServer server(ScriptedServer::whole(c.replies));
         const auto seen = download({.url = server.url()});
         EXPECT_EQ(server.requests().size(), c.replies.size());
         if (std::string_view(c.failure) == "*") {

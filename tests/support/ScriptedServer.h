@@ -43,6 +43,15 @@ public:
         bool hold = false;
     };
 
+    // Each reply sent whole, none held.
+    static std::vector<Reply> whole(const std::vector<std::string>& replies)
+    {
+        std::vector<Reply> out;
+        for (const auto& reply : replies)
+            out.push_back({reply});
+        return out;
+    }
+
     explicit ScriptedServer(std::vector<Reply> replies) : replies_(std::move(replies))
     {
         listener_ = loopbackListener(16, port_);
