@@ -125,7 +125,7 @@ enum class Fault {
     Gzip,           // the handler acts; its answer goes whole (200, whatever range was asked), gzip-encoded
                     // whatever encoding the client accepts, as a misconfigured server sends a picture
     Coding,         // the handler acts; its answer goes whole as Gzip's does, its bytes unchanged, named
-                    // encoded by a coding nobody knows ("binary" unless the spec names one), as a server
+                    // encoded by a coding nobody knows ("binary" unless the fault names one), as a server
                     // whose upload set the header wrongly sends a picture
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",

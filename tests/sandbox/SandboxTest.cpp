@@ -551,10 +551,10 @@ TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
     EXPECT_EQ(next->body.size(), 40'000u);
 
     // Named encoded by a coding nobody knows, its bytes as they are: the
-    // coding the spec names, else "binary".
-    for (const auto& [spec, coding] : {std::pair{"coding:UTF-8*1", "UTF-8"}, {"coding*1", "binary"}}) {
-        SCOPED_TRACE(spec);
-        ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + spec));
+    // coding the fault names, else "binary".
+    for (const auto& [fault, coding] : {std::pair{"coding:UTF-8*1", "UTF-8"}, {"coding*1", "binary"}}) {
+        SCOPED_TRACE(fault);
+        ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + fault));
         auto named = raw.Get("/community/images/big.jpg", part);
         ASSERT_TRUE(named);
         EXPECT_EQ(named->status, 200);
