@@ -18,6 +18,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/PlumgroveTest.h"
 #include "tests/support/SandboxTest.h"
@@ -1909,10 +1910,16 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
         std::lock_guard lock(seen->mutex);
         return seen->mostHeld > 0;
     };
-    EXPECT_TRUE(waitFor(held)) << "the download waits for the disk, the main thread does not";
+    // Counted where allocations are (the sanitizers' builds).
+    const long long heldPeak = pgtest::allocationPeakOf(
+        [&] { EXPECT_TRUE(waitFor(held)) << "the download waits for the disk, the main thread does not"; });
     {
         std::lock_guard lock(seen->mutex);
         EXPECT_LE(seen->mostHeld, std::size_t{4} << 20) << "a few MB wait for the disk at most";
+        if (pgtest::kAllocationsCounted) {
+            EXPECT_LE(heldPeak, static_cast<long long>(seen->mostHeld + (std::size_t{512} << 10)))
+                << "what waits for the disk is held once, not again in the copies a growing buffer leaves";
+        }
         seen->writesWait = false;
     }
     seen->opened.notify_all();

@@ -176,6 +176,16 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Bytes on their way to a part, in blocks of one size that go back and
+// forth between the threads: what waits for the disk holds no more than
+// itself, where a growing buffer would hold twice as much, then leave its
+// copies to the allocator.
+struct PartBlock {
+    static constexpr std::size_t kBytes = std::size_t{64} << 10;
+    std::unique_ptr<char[]> bytes;
+    std::size_t size = 0;
+};
+
 using PartStep = PictureDownloads::PartStep;
 
 std::function<void(PartStep, std::size_t)>& partObserver()
@@ -200,7 +210,7 @@ struct PartFile {
     std::atomic<int> failed{0}; // the errno of a write or cut that failed
     // With the writer's mutex: bytes not yet on the disk, the first of them
     // in `waiting` (the rest being written), and whether the download is held.
-    std::string waiting;
+    std::vector<PartBlock> waiting;
     std::size_t queued = 0;
     bool held = false;
 };
@@ -246,8 +256,16 @@ public:
         {
             std::lock_guard lock(mutex_);
             first = part->waiting.empty();
-            part->waiting.append(bytes);
             part->queued += bytes.size();
+            while (!bytes.empty()) {
+                if (part->waiting.empty() || part->waiting.back().size == PartBlock::kBytes)
+                    part->waiting.push_back(freshBlock());
+                PartBlock& block = part->waiting.back();
+                const std::size_t n = std::min(bytes.size(), PartBlock::kBytes - block.size);
+                std::memcpy(block.bytes.get() + block.size, bytes.data(), n);
+                block.size += n;
+                bytes.remove_prefix(n);
+            }
         }
         // Bytes added to a waiting write go with it, still before any step
         // asked after them.
@@ -314,6 +332,17 @@ public:
 private:
     void flush(PartFile& part);
 
+    // With the mutex held.
+    PartBlock freshBlock()
+    {
+        if (spare_.empty())
+            return {std::make_unique_for_overwrite<char[]>(PartBlock::kBytes), 0};
+        PartBlock block = std::move(spare_.back());
+        spare_.pop_back();
+        block.size = 0;
+        return block;
+    }
+
     void work()
     {
         std::unique_lock lock(mutex_);
@@ -322,7 +351,10 @@ private:
             // Left waiting past the allocator's keeping time, the thread
             // gives back what the bytes it wrote held.
             if (!wake_.wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
+                std::vector<PartBlock> spare;
+                spare.swap(spare_);
                 lock.unlock();
+                spare.clear();
                 fnd::giveBackFreedMemory();
                 lock.lock();
                 wake_.wait(lock, woken);
@@ -345,6 +377,9 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
     std::deque<Job> jobs_;
+    // Written blocks, for the next bytes: as many as a disk keeping up needs.
+    static constexpr std::size_t kSpareBlocks = 8;
+    std::vector<PartBlock> spare_;
     std::thread thread_;
     bool busy_ = false, stopping_ = false;
 };
@@ -442,26 +477,35 @@ void setPartAside(Download& d)
 // Bytes written resume a download held for them, once half are on the disk.
 void PartWriter::flush(PartFile& part)
 {
-    std::string bytes;
+    std::vector<PartBlock> blocks;
     {
         std::lock_guard lock(mutex_);
-        bytes.swap(part.waiting);
+        blocks.swap(part.waiting);
     }
+    std::size_t size = 0;
+    for (const PartBlock& block : blocks)
+        size += block.size;
     if (part.fd >= 0 && !part.failed) {
-        told(PartStep::Write, bytes.size());
-        if (writeAll(part.fd, bytes))
-            part.bytes += bytes.size();
-        else
-            part.failed = errno ? errno : EIO;
+        told(PartStep::Write, size);
+        for (const PartBlock& block : blocks) {
+            if (!writeAll(part.fd, {block.bytes.get(), block.size})) {
+                part.failed = errno ? errno : EIO;
+                break;
+            }
+            part.bytes += block.size;
+        }
     }
     bool resume = false;
     {
         std::lock_guard lock(mutex_);
-        part.queued -= bytes.size();
+        part.queued -= size;
         resume = part.held && part.queued <= kWaitingBytes / 2;
         part.held = part.held && !resume;
+        for (PartBlock& block : blocks)
+            if (spare_.size() < kSpareBlocks)
+                spare_.push_back(std::move(block));
     }
-    std::string().swap(bytes);
+    blocks.clear();
     if (resume)
         fnd::RunLoop::main().post([id = part.id] {
             auto it = downloads().find(id);
