@@ -659,8 +659,12 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
             std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
             run.cpuAtMark = cpuOf(pid);
         }
+        // Read from the process while it runs: the peak that wait4 reports
+        // starts from this benchmark's own, since the child began as a copy of it.
+        const double peak = residentPeakOf(pid);
+        run.peakMB = std::max(run.peakMB, peak);
         if (run.cpuAtMark)
-            run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, residentPeakOf(pid));
+            run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, peak);
     }
     ::close(pipeEnds[0]);
     int status = 0;
@@ -669,7 +673,6 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
         run.error = "the application's end was lost";
         return run;
     }
-    run.peakMB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
