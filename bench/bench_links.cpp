@@ -654,17 +654,18 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
             run.quit = true;
             ::kill(pid, SIGTERM);
         }
+        // Read from the process while it runs (what it grows by in its last
+        // tenth of a second goes unseen): the peak that wait4 reports starts
+        // from this benchmark's own, since the child began as a copy of it.
+        // Read before a mark clears it.
+        run.peakMB = std::max(run.peakMB, residentPeakOf(pid));
         if (!markAt.empty() && !run.cpuAtMark && run.stepAt(markAt)) {
             // The peak from here (the kernel's mark of it set to what is resident now).
             std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
             run.cpuAtMark = cpuOf(pid);
         }
-        // Read from the process while it runs: the peak that wait4 reports
-        // starts from this benchmark's own, since the child began as a copy of it.
-        const double peak = residentPeakOf(pid);
-        run.peakMB = std::max(run.peakMB, peak);
         if (run.cpuAtMark)
-            run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, peak);
+            run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, residentPeakOf(pid));
     }
     ::close(pipeEnds[0]);
     int status = 0;
