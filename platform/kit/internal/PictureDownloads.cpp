@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -179,11 +180,24 @@ bool writeAll(int fd, std::string_view bytes)
 // Bytes on their way to a part, in blocks of one size that go back and
 // forth between the threads: what waits for the disk holds no more than
 // itself, where a growing buffer would hold twice as much, then leave its
-// copies to the allocator.
+// copies to the allocator. Each block is a mapping of its own: written and
+// let go, its memory is the system's at once, where the allocator would
+// keep it a second for the thread that made it, under the decode that
+// follows a picture's last bytes.
 struct PartBlock {
     static constexpr std::size_t kBytes = std::size_t{64} << 10;
-    std::unique_ptr<char[]> bytes;
+    struct Unmap {
+        void operator()(char* bytes) const { ::munmap(bytes, kBytes); }
+    };
+    std::unique_ptr<char[], Unmap> bytes;
     std::size_t size = 0;
+
+    // Empty when the system has no memory for it.
+    static PartBlock make()
+    {
+        void* mapped = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return {std::unique_ptr<char[], Unmap>(mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped)), 0};
+    }
 };
 
 using PartStep = PictureDownloads::PartStep;
@@ -256,14 +270,20 @@ public:
         {
             std::lock_guard lock(mutex_);
             first = part->waiting.empty();
-            part->queued += bytes.size();
             while (!bytes.empty()) {
-                if (part->waiting.empty() || part->waiting.back().size == PartBlock::kBytes)
-                    part->waiting.push_back(freshBlock());
+                if (part->waiting.empty() || part->waiting.back().size == PartBlock::kBytes) {
+                    PartBlock fresh = freshBlock();
+                    if (!fresh.bytes) {
+                        part->failed = ENOMEM;
+                        return false;
+                    }
+                    part->waiting.push_back(std::move(fresh));
+                }
                 PartBlock& block = part->waiting.back();
                 const std::size_t n = std::min(bytes.size(), PartBlock::kBytes - block.size);
                 std::memcpy(block.bytes.get() + block.size, bytes.data(), n);
                 block.size += n;
+                part->queued += n;
                 bytes.remove_prefix(n);
             }
         }
@@ -307,6 +327,15 @@ public:
         return false;
     }
 
+    // On the parts' thread, once a part is closed: the blocks kept for more
+    // bytes go back to the system before the picture is decoded.
+    void releaseSpare()
+    {
+        std::vector<PartBlock> spare;
+        std::lock_guard lock(mutex_);
+        spare.swap(spare_);
+    }
+
     void settle()
     {
         std::unique_lock lock(mutex_);
@@ -336,7 +365,7 @@ private:
     PartBlock freshBlock()
     {
         if (spare_.empty())
-            return {std::make_unique_for_overwrite<char[]>(PartBlock::kBytes), 0};
+            return PartBlock::make();
         PartBlock block = std::move(spare_.back());
         spare_.pop_back();
         block.size = 0;
@@ -349,12 +378,9 @@ private:
         const auto woken = [this] { return stopping_ || !jobs_.empty(); };
         for (;;) {
             // Left waiting past the allocator's keeping time, the thread
-            // gives back what the bytes it wrote held.
+            // gives back what its steps held.
             if (!wake_.wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
-                std::vector<PartBlock> spare;
-                spare.swap(spare_);
                 lock.unlock();
-                spare.clear();
                 fnd::giveBackFreedMemory();
                 lock.lock();
                 wake_.wait(lock, woken);
@@ -471,6 +497,7 @@ void setPartAside(Download& d)
             DiskLedger::shared().remove(PictureDownloads::versionPath(part->file));
         }
         closePart(*part); // only now may another program write it
+        partWriter().releaseSpare();
     });
 }
 
@@ -698,6 +725,7 @@ void keepWhole(PictureDownloads::Id id, Download& d, bool lengthUntold)
         if (!lengthUntold)
             ledger.unmark(file);
         closePart(*part);
+        partWriter().releaseSpare();
         if (ec)
             ledger.remove(path);
         else
