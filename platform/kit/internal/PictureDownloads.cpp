@@ -229,15 +229,6 @@ struct PartFile {
     bool held = false;
 };
 
-// The lock goes with it.
-void closePart(PartFile& part)
-{
-    if (part.fd >= 0) {
-        ::close(std::exchange(part.fd, -1));
-        told(PartStep::Close);
-    }
-}
-
 // Parts are opened, written, cut, made files and closed here, one step
 // after another in the order asked: the disk takes its time on this thread
 // (closing a part rewritten in place flushes it: milliseconds, and hundreds
@@ -327,8 +318,7 @@ public:
         return false;
     }
 
-    // On the parts' thread, once a part is closed: the blocks kept for more
-    // bytes go back to the system before the picture is decoded.
+    // On the parts' thread, once a part is closed.
     void releaseSpare()
     {
         std::vector<PartBlock> spare;
@@ -416,6 +406,17 @@ PartWriter& partWriter()
     return *writer;
 }
 
+// On the parts' thread. The lock goes with it, and the blocks kept for more
+// bytes go back to the system before the picture is decoded.
+void closePart(PartFile& part)
+{
+    if (part.fd >= 0) {
+        ::close(std::exchange(part.fd, -1));
+        told(PartStep::Close);
+    }
+    partWriter().releaseSpare();
+}
+
 struct Download {
     PictureFetch fetch;
     std::string address; // as it goes out
@@ -497,7 +498,6 @@ void setPartAside(Download& d)
             DiskLedger::shared().remove(PictureDownloads::versionPath(part->file));
         }
         closePart(*part); // only now may another program write it
-        partWriter().releaseSpare();
     });
 }
 
@@ -725,7 +725,6 @@ void keepWhole(PictureDownloads::Id id, Download& d, bool lengthUntold)
         if (!lengthUntold)
             ledger.unmark(file);
         closePart(*part);
-        partWriter().releaseSpare();
         if (ec)
             ledger.remove(path);
         else
