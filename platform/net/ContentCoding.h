@@ -1,16 +1,18 @@
 #pragma once
 
-// Internal to platform/net: a reply's body with the content coding it names
-// undone, as it arrives. gzip (x-gzip) and zlib's deflate are inflated when
-// the body starts as one; any other coding, or a body that does not start
-// as the coding it names (a server labelling a plain file), is taken as it
-// came, as browsers take it. Never include this outside platform/net.
+// Internal to platform/net: a reply's body with the content codings it
+// names undone, as it arrives: gzip (x-gzip, every member of it), deflate
+// (with zlib's header or bare), br and zstd, and lists of them, the last
+// named undone first. A list naming a coding nobody here knows is the body
+// itself, as is a body that is not coded as a coding names (a server
+// labelling a plain file), as browsers take it. Never include this outside
+// platform/net.
 
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <string>
 #include <string_view>
+#include <vector>
 
 namespace net::detail {
 
@@ -27,29 +29,21 @@ public:
 
     // The body's next bytes as they came: their plain bytes go to `out`, in
     // pieces of at most 64 KB (a small coded body never inflates in memory
-    // at once). False once `out` stopped it or the coded stream is broken.
+    // at once). False once `out` stopped it or a coded stream is broken.
     bool feed(std::string_view piece, const Out& out);
     // At the body's end: what is still held goes to `out`. False as `feed`,
     // or when a coded stream ended before its own end.
     bool finish(const Out& out);
-    // The coded stream could not be undone (then feed and finish said false).
+    // A coded stream could not be undone (then feed and finish said false).
     bool broken() const { return broken_; }
 
-private:
-    enum class Coding { None, Gzip, Deflate };
-    enum class Mode { Undecided, Plain, Inflating, Ended };
-    bool decide(const Out& out, bool atEnd);
-    bool inflateSome(std::string_view coded, const Out& out);
+    // A coding undone; internal.
+    class Stage;
 
-    struct Stream;
-    Coding coding_ = Coding::None;
-    Mode mode_ = Mode::Undecided;
-    std::string held_; // the first bytes, until they tell whether the body is coded
-    std::unique_ptr<Stream> stream_;
-    // Bare deflate being tried: the bytes given it until it inflates some.
-    static constexpr std::size_t kMostTried = std::size_t{64} << 10;
-    bool trying_ = false;
-    std::string tried_;
+private:
+    bool push(std::size_t stage, std::string_view bytes, const Out& out);
+    bool end(std::size_t stage, const Out& out);
+    std::vector<std::unique_ptr<Stage>> stages_; // in the order they are undone
     bool broken_ = false;
 };
 

@@ -31,16 +31,17 @@ struct DownloadHead {
 
 struct DownloadCallbacks {
     // Each piece of the final reply's body as it arrives, its content
-    // encoding undone (the file's own bytes): a coding not known here, or a
-    // body that does not start as coded as its reply says, is the body
-    // itself, as browsers take it. False stops the download (`done` still
+    // codings undone (the file's own bytes): a coding not known here, or a
+    // body that is not coded as its reply says, is the body itself, as
+    // browsers take it. False stops the download (`done` still
     // runs, failed).
     std::function<bool(const DownloadHead& head, std::string_view piece)> received;
     // Once, from the run loop, never inside startDownload: no error when the
     // reply came whole. A reply cut in its header, a body short of what its
     // reply said, a connection lost after the status, a stop, no byte for
-    // the request's stallInterval (connecting too), a coded body that does
-    // not inflate past its start (kErrorCannotDecodeContent): an error.
+    // the request's stallInterval (connecting too), a coded body broken, cut
+    // short or followed by bytes of no member (kErrorCannotDecodeContent):
+    // an error.
     std::function<void(const DownloadHead& head, std::optional<fnd::Error> error)> done;
     // Asked before each piece as it came (before it is inflated): false
     // holds the download (the piece kept, nothing more read, no stall

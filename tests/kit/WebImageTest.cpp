@@ -1496,9 +1496,9 @@ protected:
 // A reply cut inside its header, or empty, is asked again at once, as a
 // browser does, and the photo shows on the same asking; one broken again is
 // a link's failure, logged once, and the next asking brings it. A reply
-// encoded although identity was asked is inflated as it comes; one naming a
-// coding not known, or gzip on a body that is not gzipped, is the photo
-// itself. Each photo kept is the server's byte for byte, with no part left.
+// encoded although identity was asked is undone as it comes, whatever
+// codings it names; one naming a coding not known, or a coding on a body not
+// so coded, is the photo itself. Each photo kept is the server's byte for byte, with no part left.
 TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
 {
     const std::string cut = "HTTP/1.1 200 OK\r\nContent-Ty";
@@ -1520,7 +1520,21 @@ TEST_F(PictureReplyTest, EveryShapeOfReplyShowsThePhotoAtItsAsking)
         {"encoded by deflate", {replyOf(pgtest::contentEncoded(jpeg, "deflate"), "Content-Encoding: deflate\r\n")}, 1},
         {"encoded by x-gzip", {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: x-gzip\r\n")}, 1},
         {"encoded by gzip and chunked", {gzipChunked}, 1},
+        {"encoded by a list of codings",
+         {replyOf(pgtest::contentEncoded(jpeg, "gzip"), "Content-Encoding: gzip, identity\r\n")}, 1},
+        {"encoded by gzip twice",
+         {replyOf(pgtest::contentEncoded(pgtest::contentEncoded(jpeg, "gzip"), "gzip"), "Content-Encoding: gzip, gzip\r\n")},
+         1},
+        {"encoded by gzip in two members",
+         {replyOf(pgtest::contentEncoded(jpeg.substr(0, jpeg.size() / 2), "gzip") +
+                      pgtest::contentEncoded(jpeg.substr(jpeg.size() / 2), "gzip"),
+                  "Content-Encoding: gzip\r\n")},
+         1},
+        {"encoded by br", {replyOf(pgtest::contentEncoded(jpeg, "br"), "Content-Encoding: br\r\n")}, 1},
+        {"encoded by zstd", {replyOf(pgtest::contentEncoded(jpeg, "zstd"), "Content-Encoding: zstd\r\n")}, 1},
         {"labelled with a coding not known", {replyOf(jpeg, "Content-Encoding: binary\r\n")}, 1},
+        {"labelled deflate but not deflated", {replyOf(jpeg, "Content-Encoding: deflate\r\n")}, 1},
+        {"labelled br but not coded", {replyOf(jpeg, "Content-Encoding: br\r\n")}, 1},
         {"labelled UTF-8", {replyOf(jpeg, "Content-Encoding: UTF-8\r\nETag: \"u\"\r\n")}, 1},
         {"labelled gzip but not gzipped", {replyOf(jpeg, "Content-Encoding: gzip\r\n")}, 1},
         {"cut inside its header twice", {cut, cut, replyOf(jpeg)}, 2},

@@ -104,11 +104,12 @@ TEST_F(DownloadTest, AReplyEndedShortOfItsBodyFails)
 }
 
 // A download takes the file's own bytes: a reply encoded although the
-// request asked for identity (and still says so) comes inflated. A coding
-// nobody knows (servers label uploads "binary" or "UTF-8"), or gzip or
-// deflate named on a body that is not so coded, is the body itself, as
-// browsers take it; deflate without zlib's header is inflated all the same;
-// a gzip stream broken past its start fails as a body that cannot be read.
+// request asked for identity (and still says so) comes inflated, whatever
+// coding or list of them the server used. A coding nobody knows (servers
+// label uploads "binary" or "UTF-8"), or one named on a body that is not so
+// coded, is the body itself, as browsers take it; deflate without zlib's
+// header is inflated all the same; a gzip stream broken past its start
+// fails as a body that cannot be read.
 TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
 {
     std::string file;
@@ -129,11 +130,17 @@ TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
         {"x-gzip", gzipped, file},
         {"deflate", pgtest::contentEncoded(file, "deflate"), file},
         {"deflate", pgtest::contentEncoded(file, "deflate", true), file},
+        {"br", pgtest::contentEncoded(file, "br"), file},
+        {"zstd", pgtest::contentEncoded(file, "zstd"), file},
+        {"gzip, identity", gzipped, file},
+        {"gzip, gzip", pgtest::contentEncoded(gzipped, "gzip"), file},
+        {"gzip", gzipped + gzipped, file + file},
         {"binary", file, file},
         {"UTF-8", file, file},
         {"gzip", jpegStart, jpegStart},
         {"deflate", jpegStart, jpegStart},
         {"deflate", pngStart, pngStart},
+        {"br", pngStart, pngStart},
         {"gzip", "x", "x"},
         {"gzip", broken, ""},
     };

@@ -1,6 +1,7 @@
 #include "tests/net/NetTestSupport.h"
 
 #include "platform/net/NetworkActivityIndicator.h"
+#include "tests/support/ScriptedServer.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -142,6 +143,35 @@ TEST_F(HTTPSessionManagerTest, PerRequestHeadersReplaceDefaultsAndGzipRepliesAre
     EXPECT_EQ((*o->value)["code"], 0);
     EXPECT_EQ((*o->value)["data"]["about"]["name"], "竹溪会社区");
     EXPECT_EQ(task->statusCode(), 200);
+}
+
+// A reply read whole is undone as a download is: a list of codings, br, and
+// JSON named deflate but sent plain (the body itself) are all read.
+TEST_F(HTTPSessionManagerTest, EveryCodingOfAReplyIsUndoneOrTakenAsItCame)
+{
+    std::string rows;
+    for (int i = 0; rows.size() < 100000; ++i)
+        rows += (i ? "," : "") + std::to_string(i * 7919 % 1000);
+    const std::string json = "{\"code\":0,\"rows\":[" + rows + "]}";
+    const struct {
+        const char* coding;
+        std::string body;
+    } cases[] = {
+        {"deflate", json},
+        {"gzip, gzip", pgtest::contentEncoded(pgtest::contentEncoded(json, "gzip"), "gzip")},
+        {"br", pgtest::contentEncoded(json, "br")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.coding);
+        pgtest::ScriptedServer scripted({{"HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Encoding: " +
+                                          std::string(c.coding) + "\r\nContent-Length: " +
+                                          std::to_string(c.body.size()) + "\r\n\r\n" + c.body}});
+        auto o = outcome();
+        net::HTTPSessionManager::create()->GET(scripted.url("/rows.json"), nullptr, onSuccess(o), onFailure(o));
+        waitFor([o] { return o->done(); });
+        ASSERT_EQ(o->successes, 1) << (o->error ? o->error->message : "");
+        EXPECT_EQ((*o->value)["rows"].size(), 1u + std::count(rows.begin(), rows.end(), ','));
+    }
 }
 
 TEST_F(HTTPSessionManagerTest, TimeOutOnTheRunLoopClockAbortsTheRequest)

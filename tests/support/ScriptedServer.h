@@ -8,7 +8,9 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <brotli/encode.h>
 #include <zlib.h>
+#include <zstd.h>
 
 #include <cstdint>
 #include <mutex>
@@ -184,10 +186,28 @@ private:
     int port_ = 0;
 };
 
-// `bytes` as a Content-Encoding names them: "gzip", or "deflate" (zlib's;
-// `bare`: without zlib's header, as some servers send it).
+// `bytes` as a Content-Encoding names them: "gzip", "deflate" (zlib's;
+// `bare`: without zlib's header, as some servers send it), "br" or "zstd".
 inline std::string contentEncoded(const std::string& bytes, std::string_view encoding, bool bare = false)
 {
+    if (encoding == "br") {
+        std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
+        std::string out(size, '\0');
+        if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
+                                   reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
+                                   reinterpret_cast<std::uint8_t*>(out.data())))
+            return {};
+        out.resize(size);
+        return out;
+    }
+    if (encoding == "zstd") {
+        std::string out(ZSTD_compressBound(bytes.size()), '\0');
+        const std::size_t size = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 3);
+        if (ZSTD_isError(size))
+            return {};
+        out.resize(size);
+        return out;
+    }
     z_stream stream{};
     const int bits = encoding == "gzip" ? 31 : bare ? -15 : 15;
     if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
