@@ -547,8 +547,7 @@ Size svgRaster(QSizeF points, const SvgFactor& factorOf)
 
 // A few bytes may declare any size: rasterised at the share it is drawn at,
 // and never past what a raster's decode may take. What its text holds is
-// bounded before it is parsed, and so is what the parse would hold: within
-// the bound of a decode run alone.
+// bounded before it is parsed, and so is what the parse would hold.
 SvgPlan planSvg(const detail::SvgText& svg, const SvgFactor& factorOf)
 {
     SvgPlan plan;
@@ -563,10 +562,10 @@ SvgPlan planSvg(const detail::SvgText& svg, const SvgFactor& factorOf)
     } else if (raster > decodeLimitBytes()) {
         plan.failure = DecodeFailure::TooLarge;
         plan.refusal = "an SVG picture declares a size too large to draw";
-    } else if (plan.peak > kAloneDecodeLimitBytes) {
+    } else if (plan.peak > detail::kMostSvgDecodeBytes) {
         plan.failure = DecodeFailure::Refused;
         plan.refusal = "an SVG refused unparsed: its parse would hold " + mb(plan.peak) + " MB, past its bound of " +
-                       mb(kAloneDecodeLimitBytes) + " MB";
+                       mb(detail::kMostSvgDecodeBytes) + " MB";
     }
     return plan;
 }

@@ -1428,7 +1428,7 @@ TEST_F(PictureKinds, OrdinarySvgsAreDrawnAsBefore)
 }
 
 // An SVG's text is bounded before any parser sees it: past its bytes, its
-// elements, or a parse planned past the bound of a decode run alone, it is
+// elements, or with a parse planned past its bound (90,000 paths), it is
 // refused unparsed, one line in the log saying why, and no share draws it.
 // An svgz inflates no further than past a bound (what follows would fail
 // as damaged); its first bytes still tell its size.
@@ -1456,7 +1456,7 @@ TEST_F(PictureKinds, AnSvgPastItsBoundsIsRefusedUnparsed)
         {"more text", svgOf(root, "<!--" + lots + "-->"), "its text passes 16 MiB"},
         {"an svgz bomb", gzippedThenBroken(svgOf(root, "<!--" + lots + std::string(std::size_t{1} << 20, ' '))),
          "its text passes 16 MiB"},
-        {"a parse past the bound of one alone", svgOf(root, paths), "its parse would hold"},
+        {"a parse planned past its bound", svgOf(root, paths), "its parse would hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

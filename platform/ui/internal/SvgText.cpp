@@ -93,9 +93,10 @@ Start svgStartOf(QByteArrayView text)
 
 enum class Inflated { Whole, Cut, AtBound, Stopped, Broken };
 
-// Gzip `bytes` inflated into `out`, no further than `most` bytes; `grown`
-// is told where each step's new text starts, and ends it with false.
-Inflated inflateGzip(QByteArrayView bytes, qsizetype most, QByteArray& out,
+// Gzip `bytes` inflated into `out`, no further than `most` bytes, in steps
+// of at most `step` bytes; `grown` is told where each step's new text
+// starts, and ends it with false.
+Inflated inflateGzip(QByteArrayView bytes, qsizetype most, qsizetype step, QByteArray& out,
                      const std::function<bool(qsizetype from)>& grown = {})
 {
     z_stream zs{};
@@ -110,8 +111,12 @@ Inflated inflateGzip(QByteArrayView bytes, qsizetype most, QByteArray& out,
             how = Inflated::AtBound;
             break;
         }
-        // Steps of at most 1 MiB: `grown` stops it soon after a bound passes.
-        out.resize(std::min(most, had + std::clamp<qsizetype>(had, qsizetype{64} << 10, qsizetype{1} << 20)));
+        // Its room doubles, its steps do not: `grown` stops it soon after a
+        // bound passes.
+        const qsizetype size = std::min(most, had + std::min(step, std::max(had, qsizetype{16} << 10)));
+        if (size > out.capacity())
+            out.reserve(std::min(most, std::max(size, 2 * out.capacity())));
+        out.resize(size);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + had);
         zs.avail_out = static_cast<uInt>(out.size() - had);
         const int rc = inflate(&zs, Z_NO_FLUSH);
@@ -136,18 +141,34 @@ Inflated inflateGzip(QByteArrayView bytes, qsizetype most, QByteArray& out,
     return how;
 }
 
-// Elements started in text[from, to - 1): a '<' and a name's first character.
-qsizetype elementsIn(const QByteArray& text, qsizetype from, qsizetype to)
+// Elements started in text[from, to - 1): a '<' and a name's first
+// character; of them, paths (a path, a polyline, a polygon), whose drawing
+// takes the most.
+struct Elements {
+    qsizetype all = 0, paths = 0;
+};
+
+Elements elementsIn(const QByteArray& text, qsizetype from, qsizetype to)
 {
-    qsizetype count = 0;
+    Elements count;
     const char* p = text.constData();
+    const std::string_view rest(p, static_cast<std::size_t>(to));
     for (qsizetype at = from; at + 1 < to;) {
         const void* found = std::memchr(p + at, '<', static_cast<std::size_t>(to - 1 - at));
         if (!found)
             break;
         at = static_cast<const char*>(found) - p + 1;
         const auto c = static_cast<unsigned char>(p[at]);
-        count += std::isalpha(c) || c == '_' || c == ':' || c >= 0x80;
+        if (!(std::isalpha(c) || c == '_' || c == ':' || c >= 0x80))
+            continue;
+        ++count.all;
+        for (const std::string_view name : {"path", "polyline", "polygon"}) {
+            const auto end = static_cast<std::size_t>(at) + name.size();
+            if (rest.substr(static_cast<std::size_t>(at), name.size()) == name &&
+                (end == rest.size() || !(std::isalnum(static_cast<unsigned char>(rest[end])) || rest[end] == '-' ||
+                                         rest[end] == '_' || rest[end] == '.' || rest[end] == ':')))
+                ++count.paths;
+        }
     }
     return count;
 }
@@ -448,12 +469,17 @@ SvgHead readSvgHead(QByteArrayView bytes)
         return {SvgStart::Partial};
     if (!bytes.startsWith(svg_text::kGzip))
         return svg_text::headOf(bytes.first(std::min(bytes.size(), svg_text::kSvgHeadBytes)));
+    // Inflated a few KB at a time until what came tells it.
     QByteArray text;
-    const svg_text::Inflated how = svg_text::inflateGzip(bytes, svg_text::kSvgHeadBytes, text);
+    const svg_text::Inflated how =
+        svg_text::inflateGzip(bytes, svg_text::kSvgHeadBytes, qsizetype{16} << 10, text, [&](qsizetype) {
+            const SvgHead told = svg_text::headOf(text);
+            return told.start == SvgStart::Partial || (told.start == SvgStart::Yes && told.state == HeaderState::Partial);
+        });
     if (how == svg_text::Inflated::Broken)
         return {};
-    const bool cut = how == svg_text::Inflated::Cut;
     SvgHead head = svg_text::headOf(text);
+    const bool cut = how == svg_text::Inflated::Cut;
     // What was inflated of a gzip cut short tells only what it tells.
     if (head.start == SvgStart::Partial && !cut)
         head.start = SvgStart::No;
@@ -477,7 +503,9 @@ SvgText readSvgText(const QByteArray& bytes, bool named)
     };
     if (!bytes.startsWith(svg_text::kGzip)) {
         if (!past(bytes.size())) {
-            svg.elements = svg_text::elementsIn(bytes, 0, bytes.size());
+            const svg_text::Elements counted = svg_text::elementsIn(bytes, 0, bytes.size());
+            svg.elements = counted.all;
+            svg.paths = counted.paths;
             past(bytes.size());
         }
         svg.text = bytes;
@@ -487,9 +515,11 @@ SvgText readSvgText(const QByteArray& bytes, bool named)
     // the bound, having inflated no more.
     svg.inflated = true;
     qsizetype counted = 0;
-    const svg_text::Inflated how = svg_text::inflateGzip(bytes, kMostSvgTextBytes + 1, svg.text, [&](qsizetype) {
+    const svg_text::Inflated how = svg_text::inflateGzip(bytes, kMostSvgTextBytes + 1, qsizetype{1} << 20, svg.text, [&](qsizetype) {
         const qsizetype upTo = svg.text.size();
-        svg.elements += svg_text::elementsIn(svg.text, std::max<qsizetype>(0, counted - 1), upTo);
+        const svg_text::Elements more = svg_text::elementsIn(svg.text, std::max<qsizetype>(0, counted - 1), upTo);
+        svg.elements += more.all;
+        svg.paths += more.paths;
         counted = upTo;
         return !past(upTo);
     });
@@ -504,11 +534,13 @@ SvgText readSvgText(const QByteArray& bytes, bool named)
 
 double svgParseBytes(const SvgText& svg)
 {
-    // Measured: about 1.4 KB an element (a rectangle's, a short path's),
-    // and a long path's points about three times their text.
-    constexpr double kElementBytes = 1536, kTextTimes = 4;
+    // Measured with Qt's: a path drawn takes about 4.4 KB (its parse, and
+    // what drawing it keeps with it), any other element about 1 KB, and a
+    // long path's points about three times their text.
+    constexpr double kPathBytes = 4608, kElementBytes = 1024, kTextTimes = 4;
     const double text = static_cast<double>(svg.text.size());
-    return kElementBytes * static_cast<double>(svg.elements) + kTextTimes * text + (svg.inflated ? text : 0);
+    return kPathBytes * static_cast<double>(svg.paths) + kElementBytes * static_cast<double>(svg.elements - svg.paths) +
+           kTextTimes * text + (svg.inflated ? text : 0);
 }
 
 } // namespace ui::detail

@@ -20,9 +20,12 @@ namespace ui::detail {
 // 40,000 paths or an editor's drawing takes a few MB. An svgz stops
 // inflating there.
 inline constexpr qsizetype kMostSvgTextBytes = qsizetype{16} << 20;
-// The most elements: Qt's parse takes about 10 us and 1.5 KB each, so
-// 100,000 take about a second and 150 MB, at most, on a decode thread.
+// The most elements: Qt's parse and drawing take about 10 to 50 us each,
+// so 100,000 take a few seconds of a decode thread at most.
 inline constexpr qsizetype kMostSvgElements = 100'000;
+// The most its parse and raster may hold as planned (svgParseBytes): a
+// chart of 40,000 paths takes about 200 MB, drawn alone.
+inline constexpr double kMostSvgDecodeBytes = 256.0 * 1048576;
 
 // Whether text starts an SVG: Yes, No, or not yet told (it ends first).
 enum class SvgStart { No, Yes, Partial };
@@ -47,7 +50,7 @@ struct SvgText {
     SvgHead head;
     QByteArray text; // a plain one's shares the bytes given
     bool inflated = false;
-    qsizetype elements = 0;
+    qsizetype elements = 0, paths = 0;
     std::string pastBounds; // why it is refused unparsed, for the log; empty within them
 };
 SvgText readSvgText(const QByteArray& bytes, bool named = false);
