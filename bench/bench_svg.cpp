@@ -10,6 +10,7 @@
 // gzipped (svgz), and two crafted svgz: 2,000,000 rectangles in 140 KB, and
 // a comment of 100 MiB in 100 KB.
 #include "bench/CameraPhoto.h"
+#include "bench/CraftedPictures.h"
 #include "bench/Report.h"
 
 #include "platform/foundation/Bundle.h"
@@ -19,8 +20,6 @@
 
 #include <QtGui/QGuiApplication>
 #include <QtGui/QImage>
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -53,22 +52,6 @@ constexpr std::size_t kPieceBytes = 16 << 10;
 // What a download's first bytes are read from at most, as the downloads keep them.
 constexpr std::size_t kHeaderBytes = 128 << 10;
 
-std::string gzipped(const std::string& text)
-{
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 std::string chart()
 {
     std::string text = "<?xml version='1.0' encoding='UTF-8'?>\n<svg xmlns='http://www.w3.org/2000/svg' "
@@ -84,21 +67,15 @@ std::string chart()
 
 std::string bytesOf(const std::string& name)
 {
-    const std::string root = "<svg xmlns='http://www.w3.org/2000/svg' width='1200' height='800'>";
     if (name == "icon")
         return fnd::readFile(fnd::Bundle::main().resourcePath() / "images" / "morvex_logo.svg").value_or("");
     if (name == "chart")
         return chart();
     if (name == "chart-svgz")
-        return gzipped(chart());
-    if (name == "rects-svgz") {
-        std::string text = root;
-        for (int i = 0; i < 2'000'000; ++i)
-            text += "<rect x='" + std::to_string(i % 1200) + "' y='" + std::to_string(i / 1200 % 800) +
-                    "' width='1' height='1'/>";
-        return gzipped(text + "</svg>");
-    }
-    return gzipped(root + "<!--" + std::string(std::size_t{100} << 20, '-') + "--></svg>");
+        return bench::gzipped(chart());
+    if (name == "rects-svgz")
+        return bench::svgzOfRectangles(1200, 800, 2'000'000);
+    return bench::svgzOfComment(1200, 800, std::size_t{100} << 20);
 }
 
 double threadSeconds()

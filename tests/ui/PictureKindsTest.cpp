@@ -1281,7 +1281,7 @@ std::string svgOf(const std::string& root, const std::string& content)
 }
 
 // `text` gzipped, then a block of a type no inflater takes: inflated past
-// `text`, it fails as damaged.
+// `text`, it fails as damaged. Its last bytes tell it inflates to a few.
 std::string gzippedThenBroken(const std::string& text)
 {
     z_stream stream{};
@@ -1295,7 +1295,7 @@ std::string gzippedThenBroken(const std::string& text)
     deflate(&stream, Z_FULL_FLUSH);
     out.resize(stream.total_out);
     deflateEnd(&stream);
-    return out + std::string("\x07\xFF\xFF\xFF", 4);
+    return out + std::string("\x07\xFF\xFF\xFF\x10\0\0\0", 8);
 }
 
 // A comment of `bytes` that compresses poorly, so that a gzip's first bytes

@@ -1,6 +1,7 @@
 #include "platform/ui/internal/SvgText.h"
 
 #include <QtCore/QRectF>
+#include <QtCore/QtEndian>
 #include <QtCore/QSize>
 
 #include <zlib.h>
@@ -113,8 +114,11 @@ Inflated inflateGzip(QByteArrayView bytes, qsizetype most, qsizetype step, QByte
         }
         // Its room doubles, its steps do not: `grown` stops it soon after a
         // bound passes.
-        const qsizetype size = std::min(most, had + std::min(step, std::max(had, qsizetype{16} << 10)));
-        if (size > out.capacity())
+        qsizetype size = std::min(most, had + std::min(step, std::max(had, qsizetype{16} << 10)));
+        // The room taken fills first.
+        if (had < out.capacity())
+            size = std::min(size, out.capacity());
+        else if (size > out.capacity())
             out.reserve(std::min(most, std::max(size, 2 * out.capacity())));
         out.resize(size);
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + had);
@@ -514,6 +518,13 @@ SvgText readSvgText(const QByteArray& bytes, bool named)
     // Inflated once, its elements counted as they come: a bomb stops at
     // the bound, having inflated no more.
     svg.inflated = true;
+    // A gzip's last four bytes tell what it inflates to: room for that
+    // (within the bound) is taken at once, not grown by copies. One telling
+    // less than it holds stops at the bound all the same.
+    if (bytes.size() >= 18)
+        svg.text.reserve(std::min<qsizetype>(qFromLittleEndian<quint32>(bytes.constData() + bytes.size() - 4),
+                                             kMostSvgTextBytes) +
+                         1);
     qsizetype counted = 0;
     const svg_text::Inflated how = svg_text::inflateGzip(bytes, kMostSvgTextBytes + 1, qsizetype{1} << 20, svg.text, [&](qsizetype) {
         const qsizetype upTo = svg.text.size();
