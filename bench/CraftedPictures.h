@@ -4,7 +4,8 @@
 // data inflate far past their size, a PNG of vast sides in a few bytes, a
 // JPEG of thousands of scans or of thousands of metadata segments, a
 // lossless WebP whose headers are nearly all its bytes and one (still or
-// animated) naming tens of thousands of prefix codes, for tests, seeds and
+// animated) naming tens of thousands of prefix codes, gzipped SVGs (svgz)
+// of millions of elements or of a vast comment, for tests, seeds and
 // benchmarks of what a decode of them holds and takes. Making one costs
 // what it inflates to deflate, never its pixels.
 
@@ -362,6 +363,42 @@ inline std::string jpegOfScans(int width, int height, int more)
     for (int i = 0; i < more; ++i)
         jpeg::marker(out, 0xDA, std::string("\x01\x01\0\0\0\0", 6));
     return out + "\xFF\xD9";
+}
+
+// `text` gzipped, as an svgz is.
+inline std::string gzipped(const std::string& text)
+{
+    z_stream zs{};
+    if (deflateInit2(&zs, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())), '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    zs.avail_in = static_cast<uInt>(text.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+// An svgz of `width` x `height` points holding `count` rectangles of one
+// point, row by row (2,000,000 in about 140 KB).
+inline std::string svgzOfRectangles(int width, int height, int count)
+{
+    std::string text = "<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
+                       std::to_string(height) + "'>";
+    for (int i = 0; i < count; ++i)
+        text += "<rect x='" + std::to_string(i % width) + "' y='" + std::to_string(i / width % height) +
+                "' width='1' height='1'/>";
+    return gzipped(text + "</svg>");
+}
+
+// An svgz of `width` x `height` points holding a comment of `bytes` (100 MiB in about 100 KB).
+inline std::string svgzOfComment(int width, int height, std::size_t bytes)
+{
+    return gzipped("<svg xmlns='http://www.w3.org/2000/svg' width='" + std::to_string(width) + "' height='" +
+                   std::to_string(height) + "'><!--" + std::string(bytes, '-') + "--></svg>");
 }
 
 } // namespace bench

@@ -38,7 +38,11 @@
 //      visit;
 //  11. a topic whose two floor photos are animated WebPs of two 1024 x 1024
 //      frames, each naming 65,536 groups of prefix codes: the peak memory
-//      from the topic's opening against the same topic with plain photos.
+//      from the topic's opening against the same topic with plain photos;
+//  12. a topic whose two floor pictures are gzipped SVGs (svgz) of
+//      2,000,000 rectangles, and one whose are svgz of a 100 MiB comment:
+//      the peak memory and the CPU from the topic's opening against the
+//      same topic with plain photos.
 // Each reading with the photos it showed whole (seen on the screen's
 // snapshots: every photo has a colour of its own), the photos' bytes over
 // the wire (what the application's side of the relay took of their
@@ -48,13 +52,14 @@
 // scenario 3 its waits against half a second, scenario 5 what went after
 // the cut against the photo's rest, scenario 8 against the plain topic's
 // peak and 16 MB and twice the padded one's CPU, scenario 9 against 15 s,
-// scenario 11 against the plain topic's peak and 16 MB.
+// scenario 11 against the plain topic's peak and 16 MB, scenario 12 against
+// the plain topic's peak and 48 MB and its CPU and 2 s.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
 // scripts/bench --against runs it): only its program and its script
 // commands are used. --only=NAME (article, goods, share, leave, cut, quit,
-// reshaped, metadata, dead-host, coding, webp-topic; again for more) runs
+// reshaped, metadata, dead-host, coding, webp-topic, svgz-topic; again for more) runs
 // those scenarios alone.
 // Snapshots, scripts and the application's logs stay under
 // out/bench/links/ (links-other-app/ for a program named).
@@ -1222,6 +1227,37 @@ struct Bench {
         return bench::report(label + ", peak memory from its opening", {"", f[0].peakMB, "MB"},
                              {"the plain one's and 16 MB", f[1].peakMB + 16, "MB"}, 1.0);
     }
+
+    // 12: the topic with its two floor pictures each an svgz of 2,000,000
+    // rectangles, or of a 100 MiB comment (a photo host serves them under
+    // their .jpg names), and the same topic with plain 1200 x 800 photos,
+    // each in an application of its own: the peak and the CPU from the
+    // topic's opening.
+    bool svgzTopic()
+    {
+        const std::string label = "topic of two svgz";
+        const std::string rectangles = bench::svgzOfRectangles(1200, 800, 2'000'000);
+        const std::string comment = bench::svgzOfComment(1200, 800, std::size_t{100} << 20);
+        const std::string plain = bench::cameraJpeg(1200, 800, colours()[0]);
+        const auto figures = topicFromItsOpening(
+            label, "svgz-topic", {{"rectangles", &rectangles}, {"comment", &comment}, {"plain", &plain}}, 1200, 800);
+        if (!figures)
+            return false;
+        const auto& f = *figures;
+        bool holds = true;
+        for (const auto& [kind, at] : {std::pair{"rectangles", 0}, {"comment", 1}, {"plain", 2}})
+            std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening\n", label.c_str(),
+                        kind, f[at].peakMB, f[at].cpuSeconds);
+        for (const auto& [kind, at] : {std::pair{"of 2,000,000 rectangles", 0}, {"of a 100 MiB comment", 1}}) {
+            holds = bench::report(label + " " + kind + ", peak memory from its opening", {"", f[at].peakMB, "MB"},
+                                  {"the plain one's and 48 MB", f[2].peakMB + 48, "MB"}, 1.0) &&
+                    holds;
+            holds = bench::report(label + " " + kind + ", CPU from its opening", {"", f[at].cpuSeconds},
+                                  {"the plain one's and 2 s", f[2].cpuSeconds + 2}, 1.0) &&
+                    holds;
+        }
+        return holds;
+    }
 };
 
 } // namespace
@@ -1270,6 +1306,7 @@ int main(int argc, char** argv)
             {"coding",
              [&] { return b.reshapedFloor("sent as it is under a coding nobody knows", "coding", "coding:binary"); }},
             {"webp-topic", [&] { return b.animatedWebpTopic(); }},
+            {"svgz-topic", [&] { return b.svgzTopic(); }},
             {"dead-host", [&] { return b.deadHost(dead.port()); }},
         };
         for (const auto& [name, measure] : scenarios)

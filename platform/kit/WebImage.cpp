@@ -180,7 +180,7 @@ Arrived readCachedFile(const std::filesystem::path& path, bool used)
         file.reset();
         return {true, ui::Image::pixelSizeOfJpegFile(path), {}, std::nullopt};
     }
-    return {true, ui::Image::pixelSizeOfBytes(file->bytes()), {}, std::nullopt};
+    return {true, ui::Image::pixelSizeOfBytes(file->bytes(), nullptr, true), {}, std::nullopt};
 }
 
 // A shown copy whose header cannot serve is removed: the picture is fetched again.
@@ -318,12 +318,23 @@ void download(const std::string& url, Load& load);
 
 // The picture decoded for the load's requests, then kept.
 void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
-                  bool tooLarge, bool missing, bool endsEarly)
+                  bool tooLarge, bool missing, bool endsEarly, bool refused)
 {
     auto& all = loads();
     auto it = all.find(url);
     if (it == all.end() || it->second.id != id)
         return; // reset meanwhile
+    if (refused) {
+        // Of no use at any size (its decode logged why): not fetched nor
+        // decoded again this session.
+        Load done = std::move(it->second);
+        all.erase(it);
+        const fnd::Error error = imageError(kWebImageErrorRefused, "the picture holds more than is read here");
+        refusedURLs().emplace(url, error);
+        complete(done.waiters, {}, error, from, url);
+        complete(done.late, {}, error, from, url);
+        return;
+    }
     if (tooLarge) {
         // A good picture, only not at this size: the address stays good and its
         // bytes stay on disk for a request that draws it smaller.
@@ -465,6 +476,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             held->keep(decodedBytes(image));
         const bool tooLarge = failure == ui::DecodeFailure::TooLarge;
         const bool endsEarly = failure == ui::DecodeFailure::EndsEarly;
+        const bool refused = failure == ui::DecodeFailure::Refused;
         const bool missing = (!opened && problem.empty()) || cut; // fetched again, if it was not just fetched
         if ((!image && !tooLarge && !missing) || drop)
             ImageCache::shared().removeDiskFile(path);
@@ -476,15 +488,15 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         // Nor is a copy kept of a picture that ended early.
         const bool toCopy = image && !copied && !drop && image.pixelSize() != source && !refetched &&
                             detail::mayKeepShownCopy(fileBytes, image);
-        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, held, toCopy, file,
-                                   fileBytes, jpeg]() mutable {
+        fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, refused, held, toCopy,
+                                   file, fileBytes, jpeg]() mutable {
             // Its copy is made after the decodes waiting: a picture shows
             // before another's copy.
             if (toCopy)
                 decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
                     detail::keepShownCopy(file, fileBytes, jpeg, image, source);
                 });
-            finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly);
+            finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly, refused);
         });
     });
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/internal/KeptRasters.h"
 #include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
+#include "platform/ui/internal/SvgText.h"
 #include "platform/ui/internal/WebpReader.h"
 #include "platform/ui/internal/QtBridge.h"
 
@@ -21,14 +22,13 @@
 #include <QtGui/QPainter>
 #include <QtSvg/QSvgRenderer>
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -157,131 +157,7 @@ std::unordered_map<std::string, Image>& namedCache()
     return *cache;
 }
 
-// An SVG is told by its content: past a byte-order mark, blanks, comments,
-// processing instructions (the XML declaration) and a doctype, its first
-// element is <svg>. Editors write long comments and doctypes before it, so
-// it is looked for well past them, but not without end.
-constexpr qsizetype kSvgStartBytes = qsizetype{64} << 10;
-// A gzipped SVG (svgz) inflates to at most this much, as a download may
-// bring: a bomb stops there, having inflated no more.
-constexpr qsizetype kMostSvgBytes = qsizetype{64} << 20;
-
-// Whether `text` starts an SVG: Yes, No, or not yet told (it ends first).
-enum class SvgStart { No, Yes, Partial };
-
-SvgStart svgStartOf(QByteArrayView text)
-{
-    const QByteArrayView mark("\xEF\xBB\xBF");
-    if (text.size() < mark.size() && mark.startsWith(text))
-        return SvgStart::Partial;
-    if (text.startsWith(mark))
-        text = text.sliced(mark.size());
-    const bool whole = text.size() <= kSvgStartBytes;
-    text = text.first(std::min(text.size(), kSvgStartBytes));
-    const auto end = [&] { return whole ? SvgStart::Partial : SvgStart::No; };
-    qsizetype at = 0;
-    for (;;) {
-        while (at < text.size() && QChar::isSpace(static_cast<unsigned char>(text[at])))
-            ++at;
-        const QByteArrayView rest = text.sliced(at);
-        if (rest.isEmpty())
-            return end();
-        if (rest[0] != '<')
-            return SvgStart::No;
-        // What comes before the first element, each up to its own close.
-        const struct {
-            QByteArrayView open, close;
-        } skipped[] = {{"<!--", "-->"}, {"<?", "?>"}, {"<!DOCTYPE", ">"}};
-        bool skippedOne = false;
-        for (const auto& s : skipped) {
-            if (rest.size() < s.open.size() && s.open.startsWith(rest))
-                return end();
-            if (!rest.startsWith(s.open))
-                continue;
-            qsizetype close = rest.indexOf(s.close, s.open.size());
-            // A doctype's own declarations lie within brackets, each closed with '>'.
-            if (s.close == ">") {
-                const qsizetype bracket = rest.indexOf('[', s.open.size());
-                if (bracket >= 0 && (close < 0 || bracket < close)) {
-                    const qsizetype shut = rest.indexOf(']', bracket);
-                    close = shut < 0 ? -1 : rest.indexOf('>', shut);
-                }
-            }
-            if (close < 0)
-                return end();
-            at += close + s.close.size();
-            skippedOne = true;
-            break;
-        }
-        if (skippedOne)
-            continue;
-        // The first element: <svg>, or <prefix:svg>.
-        qsizetype name = 1;
-        while (name < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[name])) || rest[name] == '-' ||
-                                      rest[name] == '_' || rest[name] == '.' || rest[name] == ':'))
-            ++name;
-        if (name == rest.size())
-            return end();
-        const QByteArrayView tag = rest.sliced(1, name - 1);
-        return tag == "svg" || tag.endsWith(":svg") ? SvgStart::Yes : SvgStart::No;
-    }
-}
-
-// `bytes` inflated from gzip, at most kMostSvgBytes of them: none when they
-// are no gzip or would pass that. Bytes cut short give what they inflate to
-// (`cut` set).
-std::optional<QByteArray> inflatedSvgz(QByteArrayView bytes, bool& cut)
-{
-    z_stream zs{};
-    if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK)
-        return std::nullopt;
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    zs.avail_in = static_cast<uInt>(std::min<qsizetype>(bytes.size(), std::numeric_limits<uInt>::max()));
-    QByteArray out;
-    int rc = Z_OK;
-    while (rc == Z_OK) {
-        const qsizetype had = out.size();
-        if (had >= kMostSvgBytes) {
-            rc = Z_MEM_ERROR;
-            break;
-        }
-        out.resize(std::min(kMostSvgBytes, std::max<qsizetype>(64 << 10, 2 * had)) + 1);
-        zs.next_out = reinterpret_cast<Bytef*>(out.data() + had);
-        zs.avail_out = static_cast<uInt>(out.size() - had);
-        rc = inflate(&zs, Z_NO_FLUSH);
-        out.resize(out.size() - zs.avail_out);
-        if (out.size() > kMostSvgBytes)
-            rc = Z_MEM_ERROR;
-    }
-    inflateEnd(&zs);
-    cut = rc == Z_BUF_ERROR && zs.avail_in == 0;
-    if (rc != Z_STREAM_END && !cut)
-        return std::nullopt;
-    return out;
-}
-
-// Bytes that are an SVG, or may come to be one: its text (an svgz's
-// inflated) when they start one.
-struct SvgBytes {
-    SvgStart start = SvgStart::No;
-    QByteArray text;
-};
-
-SvgBytes svgOf(const QByteArray& bytes)
-{
-    const QByteArrayView gzip("\x1F\x8B");
-    if (bytes.size() < gzip.size() && gzip.startsWith(QByteArrayView(bytes)) && !bytes.isEmpty())
-        return {SvgStart::Partial, {}};
-    if (!bytes.startsWith(gzip))
-        return {svgStartOf(bytes), bytes};
-    bool cut = false;
-    std::optional<QByteArray> text = inflatedSvgz(bytes, cut);
-    if (!text)
-        return {};
-    const SvgStart start = svgStartOf(*text);
-    // What was inflated of a gzip cut short tells only what it tells.
-    return {start == SvgStart::Yes || (start == SvgStart::Partial && cut) ? start : SvgStart::No, std::move(*text)};
-}
+using detail::SvgStart;
 
 // An SVG's own size, in points.
 QSizeF svgPoints(const QSvgRenderer& svg)
@@ -291,12 +167,12 @@ QSizeF svgPoints(const QSvgRenderer& svg)
 }
 
 // An SVG is rasterised at its own size in points times the screen's scale.
-QSize svgPixels(const QSvgRenderer& svg, double scale)
+QSize svgPixels(QSizeF pt, double scale)
 {
-    const QSizeF pt = svgPoints(svg);
     return {std::max(1, static_cast<int>(std::ceil(pt.width() * scale))),
             std::max(1, static_cast<int>(std::ceil(pt.height() * scale)))};
 }
+
 
 // The most bytes one decode may take at its peak, with what its reader holds
 // beside the pixels: any one picture then adds a bounded share to what the
@@ -628,19 +504,6 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
     return out;
 }
 
-// An SVG's raster at `factor` of its own size at the screen's scale, in pixels.
-Size svgRasterPixels(const QSvgRenderer& svg, double factor)
-{
-    const QSize own = svgPixels(svg, Screen::main().scale());
-    return Image::decodedPixelSize({double(own.width()), double(own.height())}, factor);
-}
-
-double svgRasterBytes(const QSvgRenderer& svg, double factor)
-{
-    const Size px = svgRasterPixels(svg, factor);
-    return px.width * px.height * 4;
-}
-
 // A raster read from `device` at `factor` of its pixels, as large in points.
 Image decodeRaster(QIODevice& device, double scale, const std::string& name, double factor, DecodeFailure* failure,
                    const DecodeStarting& starting, const detail::GoOn& goOn, bool wholeOnly)
@@ -658,50 +521,123 @@ Image decodeRaster(QIODevice& device, double scale, const std::string& name, dou
     return detail::imageFromQImage(std::move(read.pixels), scale, name);
 }
 
-// `keep`: a bundle picture, whose large rasters are kept between launches.
-// `factor` below 1: a raster decoded at that share of its pixels, as large in points.
+// The share of its own pixels an SVG is drawn at, told them (below 1 only).
+using SvgFactor = std::function<double(QSize ownPixels)>;
+
+SvgFactor constantFactor(double factor)
+{
+    return [factor](QSize) { return factor; };
+}
+
+// How an SVG is drawn: its raster, in pixels, at its factor of its own size
+// at the screen's scale (none when its first bytes tell no size), and the
+// most its parse and raster hold.
+struct SvgPlan {
+    Size raster;
+    double peak = 0;
+    DecodeFailure failure = DecodeFailure::None;
+    std::string refusal; // the line logged when it is refused
+};
+
+Size svgRaster(QSizeF points, const SvgFactor& factorOf)
+{
+    const QSize own = svgPixels(points, Screen::main().scale());
+    return Image::decodedPixelSize({double(own.width()), double(own.height())}, factorOf(own));
+}
+
+// A few bytes may declare any size: rasterised at the share it is drawn at,
+// and never past what a raster's decode may take. What its text holds is
+// bounded before it is parsed, and so is what the parse would hold.
+SvgPlan planSvg(const detail::SvgText& svg, const SvgFactor& factorOf)
+{
+    SvgPlan plan;
+    if (svg.head.state == HeaderState::Known)
+        plan.raster = svgRaster(svg.head.points, factorOf);
+    const double raster = plan.raster.width * plan.raster.height * 4;
+    plan.peak = detail::svgParseBytes(svg) + raster;
+    const auto mb = [](double bytes) { return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576))); };
+    if (!svg.pastBounds.empty()) {
+        plan.failure = DecodeFailure::Refused;
+        plan.refusal = "an SVG refused unparsed: " + svg.pastBounds;
+    } else if (raster > decodeLimitBytes()) {
+        plan.failure = DecodeFailure::TooLarge;
+        plan.refusal = "an SVG picture declares a size too large to draw";
+    } else if (plan.peak > detail::kMostSvgDecodeBytes) {
+        plan.failure = DecodeFailure::Refused;
+        plan.refusal = "an SVG refused unparsed: its parse would hold " + mb(plan.peak) + " MB, past its bound of " +
+                       mb(detail::kMostSvgDecodeBytes) + " MB";
+    }
+    return plan;
+}
+
+// The SVG parsed and drawn at `factorOf(its own pixels)` of its own size at
+// the screen's scale, as large in points, as planSvg plans it: `starting`
+// is told its peak before the parse, and past the ordinary bound it runs
+// alone, as a raster's decode. `keep`: a bundle picture, whose large
+// rasters are kept between launches.
+Image decodeSvg(const detail::SvgText& svg, const std::string& name, bool keep, const SvgFactor& factorOf,
+                DecodeFailure* failure = nullptr, const DecodeStarting& starting = {}, Waiting waiting = Waiting::Wait)
+{
+    if (failure)
+        *failure = DecodeFailure::None;
+    const double s = Screen::main().scale();
+    if (keep) {
+        double pictureScale = 1;
+        if (QImage kept = detail::keptRaster(svg.text, s, pictureScale); !kept.isNull())
+            return detail::imageFromQImage(std::move(kept), pictureScale, name);
+    }
+    const SvgPlan plan = planSvg(svg, factorOf);
+    if (starting && !starting(plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0))
+        return {};
+    const auto refuse = [&](DecodeFailure why, const std::string& line) {
+        fnd::logWarning(line);
+        if (failure)
+            *failure = why;
+        return Image();
+    };
+    if (plan.failure != DecodeFailure::None)
+        return refuse(plan.failure, plan.refusal);
+    std::unique_lock<std::mutex> alone(aloneDecodes(), std::defer_lock);
+    if (plan.peak > decodeLimitBytes()) {
+        if (waiting == Waiting::Wait)
+            alone.lock();
+        else
+            static_cast<void>(alone.try_lock());
+    }
+    QSvgRenderer renderer(svg.text);
+    if (!renderer.isValid())
+        return {};
+    const Size px = svgRaster(svgPoints(renderer), factorOf);
+    if (px.width * px.height * 4 > decodeLimitBytes())
+        return refuse(DecodeFailure::TooLarge, "an SVG picture declares a size too large to draw");
+    QImage img(static_cast<int>(px.width), static_cast<int>(px.height), QImage::Format_ARGB32_Premultiplied);
+    if (img.isNull())
+        return {};
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    renderer.render(&p, QRectF(0, 0, img.width(), img.height()));
+    p.end();
+    // The SVG's own size is its size in points, whatever it was rasterised at.
+    const double points = svgPoints(renderer).width();
+    double actualScale = points > 0 ? img.width() / points : s;
+    if (keep && detail::worthKeeping(img))
+        detail::keepRaster(svg.text, s, img, actualScale);
+    return detail::imageFromQImage(std::move(img), actualScale, name);
+}
+
+// `isSvg`: bytes an SVG's by their file's name; `keep`: a bundle picture,
+// whose large rasters are kept between launches (drawn on the main thread,
+// never waiting for another decode). `factor` below 1: a raster decoded at
+// that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
              double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {},
              const detail::GoOn& goOn = {}, bool wholeOnly = false)
 {
+    if (isSvg)
+        return decodeSvg(detail::readSvgText(bytes, true), name, keep, constantFactor(factor), failure, starting,
+                         Waiting::Never);
     if (failure)
         *failure = DecodeFailure::None;
-    if (isSvg && keep) {
-        double pictureScale = 1;
-        if (QImage kept = detail::keptRaster(bytes, Screen::main().scale(), pictureScale); !kept.isNull())
-            return detail::imageFromQImage(std::move(kept), pictureScale, name);
-    }
-    if (isSvg) {
-        QSvgRenderer svg(bytes);
-        if (!svg.isValid())
-            return {};
-        double s = Screen::main().scale();
-        // A few bytes may declare any size: rasterised at the share it is drawn
-        // at, and never past what a raster's decode may take.
-        const Size px = svgRasterPixels(svg, factor);
-        const bool tooLarge = px.width * px.height * 4 > decodeLimitBytes();
-        if (starting && !starting(tooLarge ? 0 : static_cast<std::size_t>(px.width * px.height * 4)))
-            return {};
-        if (tooLarge) {
-            fnd::logWarning("an SVG picture declares a size too large to draw");
-            if (failure)
-                *failure = DecodeFailure::TooLarge;
-            return {};
-        }
-        QImage img(static_cast<int>(px.width), static_cast<int>(px.height), QImage::Format_ARGB32_Premultiplied);
-        if (img.isNull())
-            return {};
-        img.fill(Qt::transparent);
-        QPainter p(&img);
-        svg.render(&p, QRectF(0, 0, img.width(), img.height()));
-        p.end();
-        // The SVG's own size is its size in points, whatever it was rasterised at.
-        const double points = svgPoints(svg).width();
-        double actualScale = points > 0 ? img.width() / points : s;
-        if (keep && detail::worthKeeping(img))
-            detail::keepRaster(bytes, s, img, actualScale);
-        return detail::imageFromQImage(std::move(img), actualScale, name);
-    }
     QByteArray shared = bytes; // implicitly shared, not copied
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
@@ -913,11 +849,12 @@ Image svgFileSmaller(const std::filesystem::path& path, Factor factor)
         fnd::logWarning("image file not readable: " + path.string());
         return {};
     }
-    QSvgRenderer svg(bytes);
-    const QSize own = svg.isValid() ? svgPixels(svg, Screen::main().scale()) : QSize();
-    const double f = own.isEmpty() ? 1 : factor(std::max(own.width(), own.height()), std::min(own.width(), own.height()));
-    Image img = decode(bytes, scaleFromName(path.stem().string()), path.filename().string(), true, false,
-                       f > 0 && f < 1 ? f : 1);
+    const auto factorOf = [&](QSize own) {
+        const double f = factor(std::max(own.width(), own.height()), std::min(own.width(), own.height()));
+        return f > 0 && f < 1 ? f : 1;
+    };
+    Image img = decodeSvg(detail::readSvgText(bytes, true), path.filename().string(), false, factorOf, nullptr, {},
+                          Waiting::Never);
     if (!img)
         fnd::logWarning("image could not be decoded: " + path.string());
     return img;
@@ -1006,10 +943,11 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 {
     const QByteArray data = wrapped(bytes);
     const CallerHooks hooks(starting, goOn);
-    const SvgBytes svg = svgOf(data);
-    const bool isSvg = svg.start == SvgStart::Yes;
-    Image image = decode(isSvg ? svg.text : data, scale, {}, isSvg, false, factor > 0 ? factor : 1, failure,
-                         hooks.starting, hooks.goOn, wholeOnly);
+    const detail::SvgText svg = detail::readSvgText(data);
+    Image image = svg.head.start == SvgStart::Yes
+                      ? decodeSvg(svg, {}, false, constantFactor(factor), failure, hooks.starting)
+                      : decode(data, scale, {}, false, false, factor > 0 ? factor : 1, failure, hooks.starting,
+                               hooks.goOn, wholeOnly);
     if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
         *failure = DecodeFailure::NotAPicture;
     return image;
@@ -1039,10 +977,9 @@ std::size_t Image::decodingBytes(std::string_view bytes, double factor)
 {
     QByteArray data = wrapped(bytes);
     factor = factor > 0 && factor < 1 ? factor : 1;
-    if (const SvgBytes text = svgOf(data); text.start == SvgStart::Yes) {
-        QSvgRenderer svg(text.text);
-        const double raster = svg.isValid() ? svgRasterBytes(svg, factor) : 0;
-        return raster <= decodeLimitBytes() ? static_cast<std::size_t>(raster) : 0;
+    if (const detail::SvgText svg = detail::readSvgText(data); svg.head.start == SvgStart::Yes) {
+        const SvgPlan plan = planSvg(svg, constantFactor(factor));
+        return plan.failure == DecodeFailure::None ? static_cast<std::size_t>(plan.peak) : 0;
     }
     QBuffer buffer(&data);
     buffer.open(QIODevice::ReadOnly);
@@ -1059,20 +996,30 @@ Size Image::decodedPixelSize(Size source, double factor)
 
 Size Image::pixelSizeOfData(const std::vector<std::uint8_t>& bytes) { return pixelSizeOfBytes(viewOf(bytes)); }
 
-Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
+Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state, bool whole)
 {
     HeaderState ignored;
     HeaderState& told = state ? *state : ignored;
     told = HeaderState::Known;
     QByteArray data = wrapped(bytes);
-    const SvgBytes text = svgOf(data);
-    if (text.start == SvgStart::Yes) {
-        QSvgRenderer svg(text.text);
-        if (!svg.isValid()) {
-            told = HeaderState::Partial;
-            return {};
+    // An SVG's from its root element's attributes: a download's first bytes
+    // are never parsed, nor an svgz inflated past its start.
+    const detail::SvgHead head = detail::readSvgHead(data);
+    if (head.start == SvgStart::Yes) {
+        told = head.state;
+        QSizeF points = head.points;
+        if (told == HeaderState::Partial && whole) {
+            const detail::SvgText svg = detail::readSvgText(data);
+            std::optional<QSvgRenderer> renderer;
+            if (svg.head.start == SvgStart::Yes && svg.pastBounds.empty())
+                renderer.emplace(svg.text);
+            told = renderer && renderer->isValid() ? HeaderState::Known : HeaderState::Malformed;
+            if (told == HeaderState::Known)
+                points = svgPoints(*renderer);
         }
-        const QSize px = svgPixels(svg, Screen::main().scale());
+        if (told != HeaderState::Known)
+            return {};
+        const QSize px = svgPixels(points, Screen::main().scale());
         return {static_cast<double>(px.width()), static_cast<double>(px.height())};
     }
     // Read from the header alone: no reader runs on a picture's first bytes.
@@ -1081,7 +1028,7 @@ Size Image::pixelSizeOfBytes(std::string_view bytes, HeaderState* state)
     buffer.open(QIODevice::ReadOnly);
     const detail::PictureHeader header = detail::readPictureHeader(buffer);
     // Of the other kinds only an SVG is read, once its start shows.
-    told = header.kind == detail::PictureHeader::Kind::Other && text.start == SvgStart::Partial ? State::Partial
+    told = header.kind == detail::PictureHeader::Kind::Other && head.start == SvgStart::Partial ? State::Partial
                                                                                                 : header.state;
     return told == State::Known ? uprightSize(header) : Size{};
 }

@@ -22,9 +22,10 @@ enum class ImageResizingMode { Tile, Stretch };
 // Left: turned 90 degrees counter-clockwise; Right: clockwise.
 enum class ImageOrientation { Up, Down, Left, Right };
 // Why a decode gave no image: the bytes are no picture (or a damaged one),
-// the picture is larger than a decode may hold at the share asked, or its
-// bytes end before the picture does (asked for whole pictures only).
-enum class DecodeFailure { None, NotAPicture, TooLarge, EndsEarly };
+// the picture is larger than a decode may hold at the share asked, its
+// bytes end before the picture does (asked for whole pictures only), or it
+// holds more than is read here at any share (an SVG past its bounds).
+enum class DecodeFailure { None, NotAPicture, TooLarge, EndsEarly, Refused };
 // What a picture's first bytes tell of its size: known, not yet (more bytes
 // may tell it), or never (a broken header: no decode makes a picture of it).
 enum class HeaderState { Known, Partial, Malformed };
@@ -76,7 +77,9 @@ public:
     // the painter draws the whole picture at that size. An SVG is rasterised
     // at that share of its own size at the screen's scale, the same in
     // points; one whose raster would pass Qt's allocation limit for a
-    // raster's decode is null, too large.
+    // raster's decode is null, too large. An SVG's text is bounded before
+    // it is parsed (its bytes, an svgz's inflated, and its elements): past
+    // them it is refused unparsed, one line in the log.
     // A decode whose peak would pass kDecodeLimitBytes is refused, too large
     // (one keeping a JPEG's coefficients: kAloneDecodeLimitBytes).
     static Image fromData(const std::vector<std::uint8_t>& bytes, double scale = 1, double factor = 1,
@@ -110,10 +113,13 @@ public:
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their
     // header alone (nothing is decoded; `bytes` may be a picture's first
-    // bytes only); 0 x 0 when the header tells none, `state` saying why: a
-    // kind not read here is Malformed once its first bytes show it.
+    // bytes only; an SVG's is its root element's attributes); 0 x 0 when
+    // the header tells none, `state` saying why: a kind not read here is
+    // Malformed once its first bytes show it. `whole` bytes (off the main
+    // thread) are the whole picture: an SVG whose root declares no size is
+    // parsed for it, within its bounds.
     static Size pixelSizeOfData(const std::vector<std::uint8_t>& bytes);
-    static Size pixelSizeOfBytes(std::string_view bytes, HeaderState* state = nullptr);
+    static Size pixelSizeOfBytes(std::string_view bytes, HeaderState* state = nullptr, bool whole = false);
     // The same of a JPEG file, its header walked to in the file as
     // fromJpegFile reads it; 0 x 0 when it tells none or is no JPEG.
     static Size pixelSizeOfJpegFile(const std::filesystem::path& path);

@@ -17,6 +17,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/internal/SvgText.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
@@ -1750,6 +1751,48 @@ TEST_F(PictureReplyTest, AGzipBombStopsAtThePictureBound)
     kit::detail::PictureDownloads::shared().settle();
     EXPECT_FALSE(std::filesystem::exists(fileOf(server.url())));
     EXPECT_FALSE(std::filesystem::exists(kit::detail::PictureDownloads::partPath(fileOf(server.url()))));
+}
+
+// An SVG past its bounds (more elements than are read, an svgz inflating
+// past the bound of its text) is refused at its decode, one line in the log
+// saying why, and neither fetched nor decoded again this session, even as
+// failed addresses are retried. Its size was told by its first bytes.
+TEST_F(PictureReplyTest, AnSvgPastItsBoundsIsRefusedOnceASession)
+{
+    const std::string root = "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>";
+    std::string elements;
+    for (qsizetype i = 0; i <= ui::detail::kMostSvgElements; ++i)
+        elements += "<g/>";
+    const std::string comment = "<!--" + std::string(std::size_t(ui::detail::kMostSvgTextBytes), ' ') + "-->";
+    const struct {
+        const char* name;
+        std::string body;
+    } cases[] = {
+        {"more elements", root + elements + "</svg>"},
+        {"an svgz bomb", pgtest::contentEncoded(root + comment + "</svg>", "gzip")},
+    };
+    const double scale = ui::Screen::main().scale();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server({{replyOf(c.body, "ETag: \"s\"\r\n")}});
+        pgtest::LogCapture log(fnd::LogLevel::Warning);
+        std::vector<ui::Size> asked;
+        for (int asking = 0; asking < 2; ++asking) {
+            const auto answer = askFor(server.url(), kit::ImageOptions::RetryFailed, [&](ui::Size source) {
+                asked.push_back(source);
+                return std::optional<ui::Size>(ui::Size{});
+            });
+            ASSERT_TRUE(waitFor([&] { return answer->done; }));
+            EXPECT_FALSE(answer->image);
+            ASSERT_TRUE(answer->error);
+            EXPECT_EQ(answer->error->code, kit::kWebImageErrorRefused);
+        }
+        EXPECT_EQ(server.requests().size(), 1u);
+        EXPECT_EQ(asked, std::vector<ui::Size>{ui::Size(40 * scale, 20 * scale)});
+        const auto lines = log.lines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].find("an SVG refused unparsed: "), 0u) << lines[0];
+    }
 }
 
 // A picture of a kind not read stops downloading at its first bytes (the

@@ -12,8 +12,10 @@
 #include "platform/ui/internal/PictureHeader.h"
 #include "platform/ui/internal/PngRows.h"
 #include "platform/ui/internal/QtBridge.h"
+#include "platform/ui/internal/SvgText.h"
 #include "platform/ui/internal/WebpReader.h"
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Log.h"
 
@@ -22,8 +24,11 @@
 #include <QtGui/QImage>
 #include <QtGui/QImageReader>
 #include <QtGui/QImageWriter>
+#include <QtGui/QPainter>
+#include <QtSvg/QSvgRenderer>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <array>
 #include <chrono>
@@ -1236,12 +1241,18 @@ TEST_F(PictureKinds, AnSvgIsToldByItsContentPastWhatComesBeforeItsElement)
         HeaderState state = HeaderState::Malformed;
         EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), image.pixelSize());
         EXPECT_EQ(state, HeaderState::Known);
-        // Its first bytes, down to one, may still be a picture.
-        for (const std::size_t first : {c.bytes.size() / 2, c.bytes.size() / 8, std::size_t{1}}) {
+        // Its first bytes, down to one, may still be a picture: its size is
+        // told once its root element's start tag is whole.
+        const bool gzipped = c.bytes.starts_with("\x1F\x8B");
+        const std::size_t rootEnds = gzipped ? c.bytes.size() : c.bytes.find('>', c.bytes.find("<svg")) + 1;
+        for (const std::size_t first : {gzipped ? 1 : rootEnds - 1, c.bytes.size() / 8, std::size_t{1}}) {
             state = HeaderState::Known;
             EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes.substr(0, first), &state), Size());
             EXPECT_EQ(state, HeaderState::Partial) << first << " bytes";
         }
+        state = HeaderState::Partial;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes.substr(0, rootEnds), &state), image.pixelSize());
+        EXPECT_EQ(state, HeaderState::Known);
     }
     const std::string bomb = pgtest::contentEncoded(comment + std::string(std::size_t{65} << 20, ' ') + body, "gzip");
     const Case refused[] = {
@@ -1259,6 +1270,209 @@ TEST_F(PictureKinds, AnSvgIsToldByItsContentPastWhatComesBeforeItsElement)
         HeaderState state = HeaderState::Known;
         EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size());
         EXPECT_EQ(state, HeaderState::Malformed);
+    }
+    log->clear();
+}
+
+// An SVG of `root`'s attributes holding `content`.
+std::string svgOf(const std::string& root, const std::string& content)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + root + ">" + content + "</svg>";
+}
+
+// `text` gzipped, then a block of a type no inflater takes: inflated past
+// `text`, it fails as damaged. Its last bytes tell it inflates to a few.
+std::string gzippedThenBroken(const std::string& text)
+{
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return {};
+    std::string out(deflateBound(&stream, static_cast<uLong>(text.size())) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out + std::string("\x07\xFF\xFF\xFF\x10\0\0\0", 8);
+}
+
+// A comment of `bytes` that compresses poorly, so that a gzip's first bytes
+// inflate to little of it.
+std::string noisyComment(std::size_t bytes)
+{
+    std::string text = "<!--";
+    std::uint32_t noise = 7;
+    while (text.size() + 3 < bytes) {
+        noise = noise * 1664525u + 1013904223u;
+        text += static_cast<char>('a' + (noise >> 24) % 26);
+    }
+    return text + "-->";
+}
+
+// An SVG as QSvgRenderer drew it before its text was read here: its own
+// size (its default size, else its view box) at the screen's scale, drawn
+// at `factor` of it.
+struct QtDrawn {
+    Size own;
+    QImage pixels;
+};
+QtDrawn drawnByQt(const std::string& text, double factor = 1)
+{
+    QSvgRenderer svg(QByteArray::fromStdString(text));
+    if (!svg.isValid())
+        return {};
+    const QSizeF pt = svg.defaultSize().isEmpty() ? svg.viewBoxF().size() : QSizeF(svg.defaultSize());
+    const double s = Screen::main().scale();
+    const Size own{std::max(1.0, std::ceil(pt.width() * s)), std::max(1.0, std::ceil(pt.height() * s))};
+    const Size px = Image::decodedPixelSize(own, factor);
+    QImage pixels(int(px.width), int(px.height), QImage::Format_ARGB32_Premultiplied);
+    pixels.fill(Qt::transparent);
+    QPainter painter(&pixels);
+    svg.render(&painter, QRectF(0, 0, pixels.width(), pixels.height()));
+    painter.end();
+    return {own, pixels};
+}
+
+// An SVG's size is read from its root element's attributes, as QSvgRenderer
+// reads them, in every unit and form it takes; a root whose size only its
+// content's bounds give tells none from its first bytes, and its whole
+// bytes are measured as QSvgRenderer measures them. Neither a plain SVG's
+// first bytes nor an svgz's are parsed or inflated whole: a tail that
+// would fail a parse or an inflate changes nothing of the size told.
+TEST_F(PictureKinds, AnSvgsSizeIsReadFromItsRootsAttributesAsQtReadsThem)
+{
+    const std::string roots[] = {
+        "width='40' height='20'", "width='40px' height='20px'", "width='30pt' height='15pt'",
+        "width='3pc' height='2pc'", "width='10mm' height='5mm'", "width='1cm' height='2cm'",
+        "width='1in' height='0.5in'", "width='40.9' height='20.2'", "width=' 40 ' height='\t20\n'",
+        "width='2.5e1' height='1E2'", "width='+7' height='.5'", "width='1234567.891' height='2'",
+        "width='&#52;0' height='2&#x30;'", "height='20' width='40' viewBox='0 0 400 200'",
+        "width='4e' height='20' viewBox='0 0 30 10'", "width='1e400' height='20' viewBox='0 0 30 10'",
+        "width='-5' height='20' viewBox='0 0 30 10'", "width='0' height='0' viewBox='0 0 30 10'",
+        "width='10em' height='20' viewBox='0 0 30 10'", "width='abc' height='20' viewBox='0 0 30 10'",
+        "width='' height='' viewBox='0 0 30 10'", "viewBox='0 0 40 20'", "viewBox='0,0,40,20'",
+        "viewBox=' 0  0\n40.6\t20.4 '", "viewBox='-10 -10 40 20'", "viewBox='0 0 10mm 5mm'",
+        "viewBox='0 0 0 5'", "viewBox='0 0 0.4 0.2'", "width='30' viewBox='0 0 40 20'",
+        "height='30' viewBox='0 0 40 20'", "width='50%' height='100%' viewBox='0 0 40 20'",
+        "width='50%' height='20' viewBox='0 0 40 20'", "width='100%' height='100%'", "width='30pt' height='100%'",
+        "width='40'\n     height=\"20\"", "id='a' style='fill:red' width='40' height='20' data-x='>'",
+        // Only the content's bounds give these.
+        "", "width='40'", "viewBox='0 0 40'", "viewBox='0 0 0 0'", "width='50%' height='30'",
+        "width='20' height='0'",
+    };
+    const std::string small = "<rect x='1' y='2' width='7' height='9' fill='#0f0'/>";
+    const std::string large = "<rect x='0' y='0' width='70' height='50' fill='#0f0'/>";
+    for (const std::string& root : roots) {
+        SCOPED_TRACE(root);
+        const std::string text = svgOf(root, small);
+        const QtDrawn qt = drawnByQt(text);
+        ASSERT_FALSE(qt.pixels.isNull());
+        const bool byContent = drawnByQt(svgOf(root, large)).own != qt.own;
+        // Its first bytes, then a tail no parser takes; an svgz of them, then
+        // more than its first bytes inflate and a tail no inflater takes.
+        const std::string head = text.substr(0, text.find(small)) + small;
+        const std::string first[] = {head + "<<broken", gzippedThenBroken(head + noisyComment(200'000))};
+        for (const std::string& bytes : first) {
+            HeaderState state = HeaderState::Malformed;
+            EXPECT_EQ(Image::pixelSizeOfBytes(bytes, &state), byContent ? Size() : qt.own);
+            EXPECT_EQ(state, byContent ? HeaderState::Partial : HeaderState::Known);
+        }
+        for (const std::string& bytes : {text, pgtest::contentEncoded(text, "gzip")}) {
+            HeaderState state = HeaderState::Malformed;
+            EXPECT_EQ(Image::pixelSizeOfBytes(bytes, &state, true), qt.own);
+            EXPECT_EQ(state, HeaderState::Known);
+            const Image image = Image::fromBytes(bytes);
+            ASSERT_TRUE(image);
+            EXPECT_TRUE(detail::qimage(image) == qt.pixels);
+        }
+    }
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// Ordinary SVGs (the bundle's icons and logos, a gradient drawing, a chart
+// of paths), plain or gzipped, are drawn as QSvgRenderer drew them before
+// their text was read here, pixel for pixel, whole and at a share.
+TEST_F(PictureKinds, OrdinarySvgsAreDrawnAsBefore)
+{
+    std::vector<std::pair<std::string, std::string>> svgs;
+    for (const auto& entry : std::filesystem::directory_iterator(fnd::Bundle::main().resourcePath() / "images"))
+        if (entry.path().extension() == ".svg")
+            svgs.emplace_back(entry.path().filename().string(), *fnd::readFile(entry.path()));
+    ASSERT_GE(svgs.size(), 10u);
+    std::string chart;
+    for (int i = 0; i < 2000; ++i)
+        chart += "<path d='M" + std::to_string(i % 300) + " 0 L" + std::to_string((i * 7) % 300) + " " +
+                 std::to_string(i % 200) + " l3 4 z' stroke='#" + std::to_string(100 + i % 900) + "' fill='none'/>";
+    svgs.emplace_back("a chart", "<?xml version='1.0'?>\n" + svgOf("viewBox='0 0 300 200'", chart));
+    svgs.emplace_back("a drawing", svgOf("width='80mm' height='60mm' viewBox='0 0 80 60'",
+                                         "<defs><linearGradient id='g' x1='0' y1='0' x2='1' y2='1'><stop offset='0' stop-color='#fa0'/>"
+                                         "<stop offset='1' stop-color='#06c' stop-opacity='0.4'/></linearGradient></defs>"
+                                         "<ellipse cx='40' cy='30' rx='38' ry='25' fill='url(#g)'/>"
+                                         "<text x='10' y='35' font-size='9'>plumgrove</text>"));
+    for (const auto& [name, text] : svgs) {
+        SCOPED_TRACE(name);
+        for (const double factor : {1.0, 0.5}) {
+            const QtDrawn qt = drawnByQt(text, factor);
+            ASSERT_FALSE(qt.pixels.isNull());
+            for (const std::string& bytes : {text, pgtest::contentEncoded(text, "gzip")}) {
+                EXPECT_EQ(Image::pixelSizeOfBytes(bytes), qt.own);
+                const Image image = Image::fromBytes(bytes, 1, factor);
+                ASSERT_TRUE(image);
+                EXPECT_TRUE(detail::qimage(image) == qt.pixels);
+            }
+        }
+    }
+    EXPECT_TRUE(log->lines().empty());
+}
+
+// An SVG's text is bounded before any parser sees it: past its bytes, its
+// elements, or with a parse planned past its bound (90,000 paths), it is
+// refused unparsed, one line in the log saying why, and no share draws it.
+// An svgz inflates no further than past a bound (what follows would fail
+// as damaged); its first bytes still tell its size.
+TEST_F(PictureKinds, AnSvgPastItsBoundsIsRefusedUnparsed)
+{
+    using detail::kMostSvgElements;
+    using detail::kMostSvgTextBytes;
+    const std::string root = "width='40' height='20'";
+    std::string elements;
+    for (qsizetype i = 0; i <= kMostSvgElements; ++i)
+        elements += "<g/>";
+    std::string paths;
+    for (int i = 0; i < 90'000; ++i)
+        paths += "<path d='M0 0 L" + std::to_string(i % 97) + " 1 L2 2 L3 3 L4 4 L5 5 L6 6 L7 7 L8 8 L9 9 L10 10 "
+                 "L11 11 L12 12 L13 13 L14 14 L15 15 L16 16 L17 17 L18 18 L19 19 L20 20 z'/>";
+    const std::string lots(std::size_t(kMostSvgTextBytes), ' ');
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {"more elements", svgOf(root, elements), "it holds more than 100000 elements"},
+        {"an svgz of more elements", gzippedThenBroken(svgOf(root, elements + elements + elements)),
+         "it holds more than 100000 elements"},
+        {"more text", svgOf(root, "<!--" + lots + "-->"), "its text passes 16 MiB"},
+        {"an svgz bomb", gzippedThenBroken(svgOf(root, "<!--" + lots + std::string(std::size_t{1} << 20, ' '))),
+         "its text passes 16 MiB"},
+        {"a parse planned past its bound", svgOf(root, paths), "its parse would hold"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeaderState state = HeaderState::Malformed;
+        EXPECT_EQ(Image::pixelSizeOfBytes(c.bytes, &state), Size(40 * Screen::main().scale(), 20 * Screen::main().scale()));
+        EXPECT_EQ(state, HeaderState::Known);
+        for (const double factor : {1.0, 0.1}) {
+            log->clear();
+            DecodeFailure failure = DecodeFailure::None;
+            EXPECT_FALSE(Image::fromBytes(c.bytes, 1, factor, &failure));
+            EXPECT_EQ(failure, DecodeFailure::Refused);
+            const auto lines = log->lines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].find(std::string("an SVG refused unparsed: ") + c.why), 0u) << lines[0];
+        }
+        EXPECT_EQ(Image::decodingBytes(c.bytes), 0u);
     }
     log->clear();
 }
