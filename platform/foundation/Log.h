@@ -24,8 +24,9 @@ using LogSink = void (*)(LogLevel, std::string_view);
 void setLogSink(LogSink sink);
 
 // The address with its user and password (user:pass@) and the values of
-// secret keys in its query and fragment (passwords, tokens, codes, keys,
-// signatures and credentials of signed addresses) replaced by "***".
+// secret keys in its path's parameters (;jsessionid=), query and fragment
+// (passwords, tokens, session ids, authorizations, codes, keys, signatures
+// and credentials of signed addresses) replaced by "***".
 std::string redactURL(std::string_view url);
 bool isSecretKey(std::string_view key);
 
