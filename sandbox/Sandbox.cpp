@@ -571,10 +571,11 @@ void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response&
         const_cast<httplib::Request&>(req).ranges.clear();
         return;
     }
-    // A range starting past the end has nothing to send: the whole's length
-    // alone, as servers tell it (the library would name a range backwards).
-    if (req.ranges.size() == 1 && req.ranges.front().first >= 0 &&
-        static_cast<std::size_t>(req.ranges.front().first) >= body.size()) {
+    // A range starting past the end, or the last 0 bytes, has nothing to
+    // send: the whole's length alone, as servers tell it (the library would
+    // name a range backwards).
+    const auto [first, last] = req.ranges.size() == 1 ? req.ranges.front() : httplib::Range{0, -1};
+    if ((first >= 0 && static_cast<std::size_t>(first) >= body.size()) || (first < 0 && last == 0)) {
         const_cast<httplib::Request&>(req).ranges.clear();
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
