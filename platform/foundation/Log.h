@@ -16,6 +16,9 @@ inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
 inline void logWarning(std::string_view m) { log(LogLevel::Warning, m); }
 inline void logError(std::string_view m) { log(LogLevel::Error, m); }
 
+// " (why)" for a line saying what failed; nothing when `why` is empty.
+inline std::string because(std::string_view why) { return why.empty() ? std::string() : " (" + std::string(why) + ")"; }
+
 void setLogThreshold(LogLevel level);
 LogLevel logThreshold();
 
