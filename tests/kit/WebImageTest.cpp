@@ -1985,7 +1985,7 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
     {
         std::lock_guard lock(seen->mutex);
         EXPECT_LE(seen->mostHeld, std::size_t{4} << 20) << "a few MB wait for the disk at most";
-        if (pgtest::kAllocationsCounted) {
+        if (pgtest::allocationsCounted()) {
             EXPECT_LE(heldPeak, static_cast<long long>(std::size_t{512} << 10))
                 << "what waits for the disk is in blocks of its own, which go back to the system once written, "
                    "not in the allocator's memory (nor in the copies a growing buffer leaves)";
