@@ -1015,8 +1015,12 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
                  [png](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
                      return sandbox::Reply::text(png, "image/png");
                  });
-    server.route(sandbox::Service::Community, "GET", "huge.png", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(std::string(kit::detail::kMaxPictureBytes + 1, '\0'), "image/png");
+    // Made before it is asked for, and handed over once: its 64 MB, filled
+    // and copied while the picture is waited for, took seconds of that
+    // wait under the thread sanitizer.
+    auto huge = std::make_shared<std::string>(kit::detail::kMaxPictureBytes + 1, '\0');
+    server.route(sandbox::Service::Community, "GET", "huge.png", [huge](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(std::move(*huge), "image/png");
     });
     kit::setImageFetcher({});
     auto view = ui::ImageView::make();
