@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <mutex>
@@ -556,9 +557,10 @@ void Sandbox::Impl::sendPaced(httplib::Response& res, std::string body, const st
 void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response& res, std::string& body)
 {
     if (!res.has_header("ETag")) {
-        std::uint64_t h = 1469598103934665603ull; // FNV-1a
-        for (unsigned char c : body)
-            h = (h ^ c) * 1099511628211ull;
+        // The standard library's hash, not a loop of our own: a picture
+        // may be tens of MB, and the thread sanitizer checks each byte
+        // our code reads.
+        const std::size_t h = std::hash<std::string_view>{}(body);
         char tag[20];
         std::snprintf(tag, sizeof tag, "\"%016llx\"", static_cast<unsigned long long>(h));
         res.set_header("ETag", tag);
@@ -571,10 +573,11 @@ void Sandbox::Impl::answerRanges(const httplib::Request& req, httplib::Response&
         const_cast<httplib::Request&>(req).ranges.clear();
         return;
     }
-    // A range starting past the end has nothing to send: the whole's length
-    // alone, as servers tell it (the library would name a range backwards).
-    if (req.ranges.size() == 1 && req.ranges.front().first >= 0 &&
-        static_cast<std::size_t>(req.ranges.front().first) >= body.size()) {
+    // A range starting past the end, or the last 0 bytes, has nothing to
+    // send: the whole's length alone, as servers tell it (the library would
+    // name a range backwards).
+    const auto [first, last] = req.ranges.size() == 1 ? req.ranges.front() : httplib::Range{0, -1};
+    if ((first >= 0 && static_cast<std::size_t>(first) >= body.size()) || (first < 0 && last == 0)) {
         const_cast<httplib::Request&>(req).ranges.clear();
         res.status = 416;
         res.set_header("Content-Range", "bytes */" + std::to_string(body.size()));
@@ -783,7 +786,10 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
         from = std::min(static_cast<std::size_t>(first), bytes);
         bytes = end > from ? end - from : 0;
     }
-    res.set_content(reply.body, reply.contentType);
+    // The body handed over, not copied: a picture may be tens of MB.
+    res.body = std::move(reply.body);
+    res.headers.erase("Content-Type");
+    res.set_header("Content-Type", reply.contentType);
     countSent(number, from, static_cast<std::ptrdiff_t>(bytes));
 }
 

@@ -16,6 +16,9 @@ inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
 inline void logWarning(std::string_view m) { log(LogLevel::Warning, m); }
 inline void logError(std::string_view m) { log(LogLevel::Error, m); }
 
+// " (why)" for a line saying what failed; nothing when `why` is empty.
+inline std::string because(std::string_view why) { return why.empty() ? std::string() : " (" + std::string(why) + ")"; }
+
 void setLogThreshold(LogLevel level);
 LogLevel logThreshold();
 
@@ -24,8 +27,9 @@ using LogSink = void (*)(LogLevel, std::string_view);
 void setLogSink(LogSink sink);
 
 // The address with its user and password (user:pass@) and the values of
-// secret keys in its query and fragment (passwords, tokens, codes, keys,
-// signatures and credentials of signed addresses) replaced by "***".
+// secret keys in its path's parameters (;jsessionid=), query and fragment
+// (passwords, tokens, session ids, authorizations, codes, keys, signatures
+// and credentials of signed addresses) replaced by "***".
 std::string redactURL(std::string_view url);
 bool isSecretKey(std::string_view key);
 

@@ -316,9 +316,10 @@ std::vector<Waiter> takeRefused(Load& load, ui::Size source, double& factor)
 void serve(const std::string& url, Waiter waiter);
 void download(const std::string& url, Load& load);
 
-// The picture decoded for the load's requests, then kept.
+// The picture decoded for the load's requests, then kept. `why` its
+// decode failed, for the one line that says so.
 void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui::Size source, ImageCacheType from,
-                  bool tooLarge, bool missing, bool endsEarly, bool refused)
+                  bool tooLarge, bool missing, bool endsEarly, bool refused, const std::string& why)
 {
     auto& all = loads();
     auto it = all.find(url);
@@ -338,6 +339,8 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
     if (tooLarge) {
         // A good picture, only not at this size: the address stays good and its
         // bytes stay on disk for a request that draws it smaller.
+        if (!why.empty())
+            fnd::logWarning(why + ": " + fnd::redactURL(url));
         Load done = std::move(it->second);
         all.erase(it);
         failedURLs().erase(url);
@@ -352,7 +355,8 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         // Removed for good (the decode thread removed it, or the disk's bound
         // took it meanwhile): the picture is fetched again.
         if (!missing)
-            fnd::logWarning(endsEarly ? "a cached image ended early: removed" : "a cached image was undecodable: removed");
+            fnd::logWarning(endsEarly ? "a cached image ended early: removed"
+                                      : "a cached image was undecodable" + fnd::because(why) + ": removed");
         if (endsEarly)
             refetchedCutURLs().insert(url);
         Load& load = it->second;
@@ -366,8 +370,8 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
     all.erase(it);
     if (!image) {
         fnd::logWarning(std::string("a downloaded picture ") +
-                        (endsEarly ? "ends early" : missing ? "went before its decode" : "cannot be decoded") + ": " +
-                        fnd::redactURL(url));
+                        (endsEarly ? "ends early" : missing ? "went before its decode" : "cannot be decoded") +
+                        fnd::because(why) + ": " + fnd::redactURL(url));
         // Ending early, a picture whose reply told no length was cut on its
         // way: the next asking fetches it again.
         const auto error = endsEarly ? fnd::Error{std::string(net::kURLErrorDomain), net::kErrorConnectionLost,
@@ -437,6 +441,7 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         std::shared_ptr<DecodeThreads::Hold> held;
         bool dropped = false;
         ui::DecodeFailure failure = ui::DecodeFailure::None;
+        std::string why;
         ui::Image image;
         const auto starting = [&](std::size_t peak) {
             held = decodeThreads().hold(peak);
@@ -447,11 +452,12 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             mapped.reset();
             image = ui::Image::fromJpegFile(
                 path, scale, factor > 0 ? factor : 1, &failure, starting,
-                [&halt] { return !halt->load(std::memory_order_relaxed); }, wholeOnly);
+                [&halt] { return !halt->load(std::memory_order_relaxed); }, wholeOnly, &why);
         } else if (opened) {
             image = ui::Image::fromBytes(
                 bytes, scale, factor > 0 ? factor : 1, &failure, starting,
-                [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly);
+                [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly,
+                &why);
         }
         // A file read, not mapped, is cut when it is shorter than it was.
         std::error_code ec;
@@ -489,14 +495,14 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         const bool toCopy = image && !copied && !drop && image.pixelSize() != source && !refetched &&
                             detail::mayKeepShownCopy(fileBytes, image);
         fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, refused, held, toCopy,
-                                   file, fileBytes, jpeg]() mutable {
+                                   file, fileBytes, jpeg, why = std::move(why)]() mutable {
             // Its copy is made after the decodes waiting: a picture shows
             // before another's copy.
             if (toCopy)
                 decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
                     detail::keepShownCopy(file, fileBytes, jpeg, image, source);
                 });
-            finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly, refused);
+            finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly, refused, why);
         });
     });
 }

@@ -25,7 +25,8 @@ struct DownloadHead {
     bool lengthUntold = false;
     // At `done`, for the log: what the error's code leaves untold of why it
     // failed (the host never reached, a redirect refused or one too many,
-    // else libcurl's own words). Empty when the code tells it all.
+    // a reply without a status line, else libcurl's own words). Empty when
+    // the code tells it all.
     std::string_view failure = {};
 };
 

@@ -118,6 +118,7 @@ struct Transfer {
     bool aborted = false;      // ended from inside a callback: taken off once back
     bool held = false;         // its sink left a piece for later: no stall while it waits
     bool reached = false;      // a connection to the host was made
+    bool statusCame = false;   // the request last sent (a redirect's too) had a status line back
     char words[CURL_ERROR_SIZE] = {}; // libcurl's own words for a failure
     // Without a byte for this long it fails (connecting included).
     std::optional<Clock::duration> stall;
@@ -334,6 +335,9 @@ std::string failureWords(CURLcode result, const Transfer& transfer, int status)
         return "no connection";
     if (result == CURLE_TOO_MANY_REDIRECTS)
         return "too many redirects";
+    // libcurl refuses a reply not starting with one (HTTP/0.9) as a scheme it does not speak.
+    if (result == CURLE_UNSUPPORTED_PROTOCOL && transfer.reached && !transfer.statusCame)
+        return "a reply without a status line";
     if (result == CURLE_UNSUPPORTED_PROTOCOL && status >= 300 && status <= 399)
         return "a redirect refused";
     if (transportError(result).code != kErrorUnknown || result == CURLE_WRITE_ERROR)
@@ -410,10 +414,12 @@ void Multi::endStalled()
     watchStalls();
 }
 
-// Called once connected, before the request goes.
+// Called once connected, before each request goes (a redirect's too).
 int onConnected(void* user, char*, char*, int, int)
 {
-    static_cast<Transfer*>(user)->reached = true;
+    auto& transfer = *static_cast<Transfer*>(user);
+    transfer.reached = true;
+    transfer.statusCame = false;
     return CURL_PREREQFUNC_OK;
 }
 
@@ -474,6 +480,7 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
         transfer.exchange.body.clear();
         transfer.http1 = line.starts_with("HTTP/1.");
         transfer.headerEnded = false;
+        transfer.statusCame = true;
         const auto space = line.find(' ');
         transfer.exchange.status = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         char* effective = nullptr;

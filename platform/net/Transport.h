@@ -24,7 +24,8 @@ struct Exchange {
     std::optional<fnd::Error> error; // the exchange failed: no usable reply
     // Why it failed, for the log, where the error's code does not say it
     // all: "no connection" (the host never reached), "too many redirects",
-    // "a redirect refused", or libcurl's own words. Empty otherwise.
+    // "a redirect refused", "a reply without a status line", or libcurl's
+    // own words. Empty otherwise.
     std::string cause;
     // The final reply's body told neither its length nor chunks (HTTP/1):
     // it ends where the connection closes, so a cut reads as its end.

@@ -396,12 +396,19 @@ enum class Waiting { Wait, Never };
 // when its peak came near the bound is taken as refused for its size too,
 // never as damaged. Told by `goOn` to stop, it ends with no picture and no
 // failure (`stopped`). With `wholeOnly`, one whose bytes end before it
-// does fails as ending early.
+// does fails as ending early. Why it failed goes to `why` when given, else
+// to the log.
 template <class Factor>
 RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shrink = false,
                       const DecodeStarting& starting = {}, const detail::GoOn& goOn = {},
-                      Waiting waiting = Waiting::Wait, bool wholeOnly = false)
+                      Waiting waiting = Waiting::Wait, bool wholeOnly = false, std::string* why = nullptr)
 {
+    const auto tell = [why](std::string words) {
+        if (why)
+            *why = std::move(words);
+        else
+            fnd::logWarning(words);
+    };
     RasterPlan plan = planRaster(&device, factor, headroom, shrink);
     RasterRead out;
     out.stored = plan.stored;
@@ -421,12 +428,12 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
     if (plan.failure == DecodeFailure::TooLarge) {
         const auto mb = [](double bytes) { return std::to_string(static_cast<long long>(std::ceil(bytes / 1048576))); };
         const std::string sides = std::to_string(plan.stored.width()) + " x " + std::to_string(plan.stored.height());
-        fnd::logWarning("a picture of " + sides + " pixels refused: " +
-                        (plan.peak > 0 ? "its decode would hold " + mb(plan.peak) + " MB, past its bound of " + mb(plan.limit) + " MB"
-                                       : std::string("more pixels than are read here")));
+        tell("a picture of " + sides + " pixels refused: " +
+             (plan.peak > 0 ? "its decode would hold " + mb(plan.peak) + " MB, past its bound of " + mb(plan.limit) + " MB"
+                            : std::string("more pixels than are read here")));
     }
     if (plan.kind == detail::PictureHeader::Kind::Other && !plan.headerCut)
-        fnd::logWarning("a picture of a kind not read here refused (JPEG, PNG, GIF, WebP, BMP and SVG are)");
+        tell("a picture of a kind not read here refused (JPEG, PNG, GIF, WebP, BMP and SVG are)");
     if (out.failure != DecodeFailure::None)
         return out;
     if (plan.reader != RasterPlan::Reader::Qt) {
@@ -445,7 +452,7 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
                           : wholeOnly && problem == detail::kEndsEarly ? DecodeFailure::EndsEarly
                                                                        : DecodeFailure::NotAPicture;
             if (out.failure != DecodeFailure::EndsEarly)
-                fnd::logWarning(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
+                tell(std::string(png ? "a PNG" : "a WebP") + " could not be read: " + problem);
             return out;
         }
     } else {
@@ -485,7 +492,7 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
             out.pixels = {};
             out.stopped = stream.cut() == Cut::Stopped;
             if (stream.cut() == Cut::TooManyScans)
-                fnd::logWarning("a JPEG of more than " + std::to_string(plan.mostScans) + " scans refused");
+                tell("a JPEG of more than " + std::to_string(plan.mostScans) + " scans refused");
             out.failure = out.stopped                   ? DecodeFailure::None
                           : stream.cut() == Cut::EndsEarly ? DecodeFailure::EndsEarly
                                                            : DecodeFailure::NotAPicture;
@@ -506,10 +513,10 @@ RasterRead readRaster(QIODevice& device, Factor factor, bool headroom, bool shri
 
 // A raster read from `device` at `factor` of its pixels, as large in points.
 Image decodeRaster(QIODevice& device, double scale, const std::string& name, double factor, DecodeFailure* failure,
-                   const DecodeStarting& starting, const detail::GoOn& goOn, bool wholeOnly)
+                   const DecodeStarting& starting, const detail::GoOn& goOn, bool wholeOnly, std::string* why)
 {
     RasterRead read = readRaster(device, [factor](double, double) { return factor; }, true, false, starting, goOn,
-                                 Waiting::Wait, wholeOnly);
+                                 Waiting::Wait, wholeOnly, why);
     if (failure)
         *failure = read.failure;
     if (read.pixels.isNull())
@@ -631,7 +638,7 @@ Image decodeSvg(const detail::SvgText& svg, const std::string& name, bool keep, 
 // that share of its pixels, as large in points.
 Image decode(const QByteArray& bytes, double scale, const std::string& name, bool isSvg, bool keep = false,
              double factor = 1, DecodeFailure* failure = nullptr, const DecodeStarting& starting = {},
-             const detail::GoOn& goOn = {}, bool wholeOnly = false)
+             const detail::GoOn& goOn = {}, bool wholeOnly = false, std::string* why = nullptr)
 {
     if (isSvg)
         return decodeSvg(detail::readSvgText(bytes, true), name, keep, constantFactor(factor), failure, starting,
@@ -641,7 +648,7 @@ Image decode(const QByteArray& bytes, double scale, const std::string& name, boo
     QByteArray shared = bytes; // implicitly shared, not copied
     QBuffer buffer(&shared);
     buffer.open(QIODevice::ReadOnly);
-    return decodeRaster(buffer, scale, name, factor, failure, starting, goOn, wholeOnly);
+    return decodeRaster(buffer, scale, name, factor, failure, starting, goOn, wholeOnly, why);
 }
 
 bool readAll(const std::filesystem::path& path, QByteArray& out)
@@ -700,10 +707,11 @@ Image lookup(const std::filesystem::path& dir, std::string_view requested)
             if (!readAll(p, bytes))
                 continue;
             double scale = suffix.empty() ? scaleFromName(base) : suffix[1] - '0';
-            Image img = decode(bytes, scale, std::string(requested), e == "svg", true);
+            std::string why;
+            Image img = decode(bytes, scale, std::string(requested), e == "svg", true, 1, nullptr, {}, {}, false, &why);
             if (img)
                 return img;
-            fnd::logWarning("image could not be decoded: " + p.string());
+            fnd::logWarning("image could not be decoded" + fnd::because(why) + ": " + p.string());
         }
     return {};
 }
@@ -827,11 +835,12 @@ Image decodedSmaller(const std::filesystem::path& path, double scale, Factor fac
 {
     QFile file(QString::fromStdString(path.string()));
     // Album photos go to the pickers as the reader scales them: as quick as it.
-    RasterRead read = readRaster(file, factor, false, fitted, {}, {}, Waiting::Never);
+    std::string why;
+    RasterRead read = readRaster(file, factor, false, fitted, {}, {}, Waiting::Never, false, &why);
     if (read.pixels.isNull()) {
-        fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode: "
-                                                                             : "image could not be decoded: ") +
-                        path.string());
+        fnd::logWarning(std::string(read.failure == DecodeFailure::TooLarge ? "image too large to decode"
+                                                                             : "image could not be decoded") +
+                        fnd::because(why) + ": " + path.string());
         return {};
     }
     if (fitted && read.stored.isValid() && !read.stored.isEmpty())
@@ -939,7 +948,7 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 
 Image Image::fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                        const std::function<bool(std::size_t peakBytes)>& starting, const std::function<bool()>& goOn,
-                       bool wholeOnly)
+                       bool wholeOnly, std::string* why)
 {
     const QByteArray data = wrapped(bytes);
     const CallerHooks hooks(starting, goOn);
@@ -947,7 +956,7 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
     Image image = svg.head.start == SvgStart::Yes
                       ? decodeSvg(svg, {}, false, constantFactor(factor), failure, hooks.starting)
                       : decode(data, scale, {}, false, false, factor > 0 ? factor : 1, failure, hooks.starting,
-                               hooks.goOn, wholeOnly);
+                               hooks.goOn, wholeOnly, why);
     if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
         *failure = DecodeFailure::NotAPicture;
     return image;
@@ -955,7 +964,7 @@ Image Image::fromBytes(std::string_view bytes, double scale, double factor, Deco
 
 Image Image::fromJpegFile(const std::filesystem::path& path, double scale, double factor, DecodeFailure* failure,
                           const std::function<bool(std::size_t peakBytes)>& starting,
-                          const std::function<bool()>& goOn, bool wholeOnly)
+                          const std::function<bool()>& goOn, bool wholeOnly, std::string* why)
 {
     if (failure)
         *failure = DecodeFailure::None;
@@ -967,7 +976,7 @@ Image Image::fromJpegFile(const std::filesystem::path& path, double scale, doubl
     }
     const CallerHooks hooks(starting, goOn);
     Image image =
-        decodeRaster(file, scale, {}, factor > 0 ? factor : 1, failure, hooks.starting, hooks.goOn, wholeOnly);
+        decodeRaster(file, scale, {}, factor > 0 ? factor : 1, failure, hooks.starting, hooks.goOn, wholeOnly, why);
     if (!image && failure && *failure == DecodeFailure::None && !hooks.left)
         *failure = DecodeFailure::NotAPicture;
     return image;

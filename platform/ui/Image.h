@@ -99,16 +99,20 @@ public:
     // EndsEarly, where a reader would have filled in what is missing (a
     // JPEG's or a PNG's or a WebP's rows, a progressive JPEG's last scans, a
     // GIF's frame); a picture all of whose rows decode is whole, its end
-    // marker (a JPEG's EOI, a GIF's trailer) there or not.
+    // marker (a JPEG's EOI, a GIF's trailer) there or not. Given `why`, a
+    // raster's failure is told there in words for the log (its reader's
+    // problem, its size refused...), for the caller's own line, not logged.
     static Image fromBytes(std::string_view bytes, double scale, double factor, DecodeFailure* failure,
                            const std::function<bool(std::size_t peakBytes)>& starting,
-                           const std::function<bool()>& goOn = {}, bool wholeOnly = false);
+                           const std::function<bool()>& goOn = {}, bool wholeOnly = false,
+                           std::string* why = nullptr);
     // The same from a JPEG file read as the decode goes, never mapped: the
     // segments its reader is not handed are skipped unread, so a file of
     // megabytes of them brings none of their pages into memory.
     static Image fromJpegFile(const std::filesystem::path& path, double scale, double factor, DecodeFailure* failure,
                               const std::function<bool(std::size_t peakBytes)>& starting,
-                              const std::function<bool()>& goOn = {}, bool wholeOnly = false);
+                              const std::function<bool()>& goOn = {}, bool wholeOnly = false,
+                              std::string* why = nullptr);
     // The size in pixels fromData decodes a raster of `source` pixels at with `factor`.
     static Size decodedPixelSize(Size source, double factor);
     // The size in pixels fromData gives `bytes` (upright), read from their

@@ -1,6 +1,7 @@
 #include "platform/kit/WebImage.h"
 
 #include "bench/CameraJpeg.h"
+#include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
 #include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
@@ -1014,8 +1015,12 @@ TEST_F(WebImageTest, DownloadsOverHTTPFromALoopbackServer)
                  [png](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
                      return sandbox::Reply::text(png, "image/png");
                  });
-    server.route(sandbox::Service::Community, "GET", "huge.png", [](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
-        return sandbox::Reply::text(std::string(kit::detail::kMaxPictureBytes + 1, '\0'), "image/png");
+    // Made before it is asked for, and handed over once: its 64 MB, filled
+    // and copied while the picture is waited for, took seconds of that
+    // wait under the thread sanitizer.
+    auto huge = std::make_shared<std::string>(kit::detail::kMaxPictureBytes + 1, '\0');
+    server.route(sandbox::Service::Community, "GET", "huge.png", [huge](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+        return sandbox::Reply::text(std::move(*huge), "image/png");
     });
     kit::setImageFetcher({});
     auto view = ui::ImageView::make();
@@ -1683,9 +1688,12 @@ TEST_F(PictureReplyTest, APartGoesOnOnlyFromARangeThatCompletesIt)
     }
 }
 
-// Every failed download says so in the log, once, with its reason.
+// Every failed download, or downloaded picture that cannot be decoded,
+// says so in the log, once, with its reason.
 TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
 {
+    const std::string framePastCanvas =
+        bench::animatedWebp(64, 64, {{bench::webpOfManyPrefixCodes(64, 64), 16, 16, 64, 64}}, false);
     const std::string page = "<html><body>moved</body></html>";
     const std::string loop =
         "HTTP/1.1 302 Found\r\nLocation: /photo.jpg\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
@@ -1706,6 +1714,14 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
          "(a redirect refused)"},
         {"a redirect loop", std::vector<std::string>(51, loop), "(too many redirects)"},
         {"a failure libcurl tells", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "(Invalid Content-Length"},
+        {"a reply without a status line", {"<html>not found</html>\r\n"}, "(a reply without a status line)"},
+        {"lengths that differ, the last shorter", {"HTTP/1.1 200 OK\r\nContent-Length: 3\r\nContent-Length: 2\r\n\r\nabc"},
+         "(a malformed Content-Length)"},
+        {"lengths that differ, the last longer", {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\nContent-Length: 3\r\n\r\nabc"},
+         "(a malformed Content-Length)"},
+        {"a WebP whose frame lies past its canvas", {replyOf(framePastCanvas)},
+         "cannot be decoded (a WebP could not be read: unreadable frames)"},
+        {"bytes of no kind read here", {replyOf("abc")}, "cannot be decoded (a picture of a kind not read here"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1718,7 +1734,7 @@ TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
         ASSERT_EQ(failed.size(), 1u);
         EXPECT_NE(failed[0].find(c.reason), std::string::npos) << failed[0];
         EXPECT_NE(failed[0].find(server.url()), std::string::npos) << failed[0];
-        EXPECT_EQ(log.lines().size(), 1u) << "one line a picture";
+        EXPECT_EQ(log.lines().size(), 1u) << "one line a picture" << ::testing::PrintToString(log.lines());
     }
 }
 
@@ -1973,7 +1989,7 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
     {
         std::lock_guard lock(seen->mutex);
         EXPECT_LE(seen->mostHeld, std::size_t{4} << 20) << "a few MB wait for the disk at most";
-        if (pgtest::kAllocationsCounted) {
+        if (pgtest::allocationsCounted()) {
             EXPECT_LE(heldPeak, static_cast<long long>(std::size_t{512} << 10))
                 << "what waits for the disk is in blocks of its own, which go back to the system once written, "
                    "not in the allocator's memory (nor in the copies a growing buffer leaves)";

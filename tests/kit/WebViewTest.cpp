@@ -1404,9 +1404,9 @@ TEST_F(WebViewTest, APictureThatWillNotComeKeepsABoxWithTheFailedPictureLook)
         const char* log; // the one line that says why, or "" when refused for its size
     };
     const Case cases[] = {
-        {"damaged: its header's size", damaged, "", {240, 180}, "a downloaded picture cannot be decoded: "},
+        {"damaged: its header's size", damaged, "", {240, 180}, "a downloaded picture cannot be decoded (a PNG could not be read: "},
         {"damaged: the sides its markup sets", damaged, "width=\"120\" height=\"90\"", {120, 90},
-         "a downloaded picture cannot be decoded: "},
+         "a downloaded picture cannot be decoded (a PNG could not be read: "},
         {"a progressive 4:4:4 photo of 32 MP the decoder refuses: its header's shape",
          bench::cameraJpeg(6528, 4896, {}, true, true), "style=\"width:300px\"", {300, 225},
          "a picture of 6528 x 4896 pixels refused: "},

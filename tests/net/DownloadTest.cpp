@@ -177,7 +177,8 @@ TEST_F(DownloadTest, AnEncodedReplyComesAsTheFilesOwnBytes)
 }
 
 // A failure its error's code does not tell is told for the log: a redirect
-// refused or one past the 50th, and libcurl's own words for the rest; a
+// refused or one past the 50th, a reply without a status line (libcurl's
+// code names a scheme not spoken), and libcurl's own words for the rest; a
 // failure its code tells (a status, a link dropped) adds nothing.
 TEST_F(DownloadTest, AFailureTellsWhyWhereItsCodeDoesNot)
 {
@@ -192,6 +193,8 @@ TEST_F(DownloadTest, AFailureTellsWhyWhereItsCodeDoesNot)
          "a redirect refused"},
         {"a redirect loop", std::vector<std::string>(51, loop), "too many redirects"},
         {"a length below nought", {"HTTP/1.1 200 OK\r\nContent-Length: -5\r\n\r\nabc"}, "*"},
+        {"a reply without a status line", {"<html>not found</html>\r\n"}, "a reply without a status line"},
+        {"a redirect to a reply without one", {loop, "<html>not found</html>\r\n"}, "a reply without a status line"},
         {"a status", {"HTTP/1.1 404 Not Found\r\nContent-Length: 3\r\n\r\nabc"}, ""},
         {"a link dropped", {"HTTP/1.1 200 OK\r\nContent-Length: 30\r\n\r\nabc"}, ""},
     };

@@ -566,13 +566,13 @@ TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
     }
 }
 
-// A range past a picture's end is answered as servers answer it: 416, no
-// body, and the whole's length alone ("bytes */60000"), which a client
-// holding a part of that length takes for the whole.
+// A range past a picture's end, or of its last 0 bytes, is answered as
+// servers answer it: 416, no body, and the whole's length alone ("bytes
+// */60000"), which a client holding a part of that length takes for the whole.
 TEST_F(SandboxTest, ARangePastAPicturesEndIsAnsweredByTheStandard)
 {
     servePhoto();
-    for (const char* range : {"bytes=60000-", "bytes=70000-"}) {
+    for (const char* range : {"bytes=60000-", "bytes=70000-", "bytes=-0"}) {
         SCOPED_TRACE(range);
         auto reply = client().Get("/community/images/big.jpg", httplib::Headers{{"Range", range}});
         ASSERT_TRUE(reply);

@@ -998,11 +998,9 @@ TEST_F(PictureKinds, AnUncountedWebpBoundIsToldAndPlansTheMostTables)
 // libjpeg's rows of samples grow with the width it makes, at the eighth
 // Qt's reader asks for, which its reckoning from the rounded sides of the
 // share may set above the share, and then it scales that to the share.
-// (Counted in sanitized builds.)
 TEST_F(PictureKinds, AVeryWideOrTallJpegHoldsNoMoreThanItsPlan)
 {
-    if (!pgtest::kAllocationsCounted)
-        GTEST_SKIP() << "allocations are counted in sanitized builds only";
+    ASSERT_TRUE(pgtest::allocationsCounted()) << "this program counts its allocations in every build";
     struct Case {
         const char* name;
         std::string bytes;

@@ -439,6 +439,7 @@ struct Download {
     int status = 0;
     bool answered = false, keepable = false, sized = false, refused = false, tooLarge = false, failedWrite = false;
     bool inCallback = false, cancelled = false, again = false;
+    bool lengthMalformed = false; // its Content-Length named no one length
     std::string why; // what went wrong, for the log
 };
 
@@ -583,6 +584,18 @@ std::string versionText(const Download& d)
     return d.total > 0 ? d.version + "\n" + std::to_string(d.total) : d.version;
 }
 
+// Whether a Content-Length names one length: digits, alone or repeated
+// (the field sent twice). Lengths that differ leave the body's end a guess.
+bool oneLength(const std::string& field)
+{
+    const auto values = fnd::split(field, ",");
+    return std::all_of(values.begin(), values.end(), [&](const std::string& value) {
+        const std::string digits = fnd::trimBytes(value, " \t");
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos &&
+               digits == fnd::trimBytes(values.front(), " \t");
+    });
+}
+
 // The reply's status and fields, before its first byte is kept.
 bool answer(Download& d, const net::DownloadHead& head)
 {
@@ -592,6 +605,7 @@ bool answer(Download& d, const net::DownloadHead& head)
         return false; // its body is no picture
     }
     const net::HeaderList& headers = head.headers;
+    d.lengthMalformed = headers.has("Content-Length") && !oneLength(*headers.get("Content-Length"));
     const std::string version = PictureDownloads::versionOf(headers);
     const bool identity = fnd::asciiLowercase(headers.get("Content-Encoding").value_or("identity")) == "identity";
     const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
@@ -881,7 +895,7 @@ void ended(PictureDownloads::Id id, const net::DownloadHead& head, std::optional
         error = urlFailure(net::kErrorBadServerResponse, "no reply");
     }
     if (d.why.empty())
-        d.why = reasonOf(*error);
+        d.why = linkFailed && d.lengthMalformed ? "a malformed Content-Length" : reasonOf(*error);
     fnd::logWarning("a picture's download failed (" + d.why + "): " + fnd::redactURL(d.fetch.url));
     finish(id, std::move(error));
 }
