@@ -18,6 +18,7 @@
 #include "bench/CameraPhoto.h"
 #include "bench/Ratios.h"
 
+#include "platform/foundation/FileIO.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
@@ -32,6 +33,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/Window.h"
+#include "sandbox/Sandbox.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTimer>
@@ -43,6 +45,7 @@
 #include <QtGui/QWindow>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -53,6 +56,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -180,6 +184,13 @@ constexpr int kScrollFrames = 100;      // 1.7 s
 constexpr double kScrollStep = 8;       // points a frame: a slow fling
 constexpr int kFramesBetweenPhotos = 4; // as on a quick link
 
+// Where the list's photos come from: held downloads, or a server's folder.
+std::string& photoAddresses()
+{
+    static std::string base = "http://photos.bench/";
+    return base;
+}
+
 // The floor list's photos, each drawn across the screen.
 class PhotoRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
@@ -198,7 +209,7 @@ public:
             cell->contentView()->addSubview(photo);
         }
         auto photo = cell->contentView()->viewWithTagAs<ui::ImageView>(kPhotoTag);
-        kit::setImageWithURL(*photo, "http://photos.bench/IMG_" + std::to_string(index.row % kListPhotos) + ".jpg");
+        kit::setImageWithURL(*photo, photoAddresses() + "IMG_" + std::to_string(index.row % kListPhotos) + ".jpg");
         return cell;
     }
 };
@@ -473,6 +484,87 @@ BENCHMARK(BM_WindowDragWhilePhotosArrive)->UseManualTime()->Iterations(1)->Unit(
 
 void BM_WindowDragPhotosInMemory(benchmark::State& state) { dragRound(state, "in memory", false); }
 BENCHMARK(BM_WindowDragPhotosInMemory)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Writes and syncs a large file over and over beside the application's
+// home while it lives: a disk another program keeps busy.
+class BusyDisk {
+public:
+    explicit BusyDisk(std::filesystem::path file) : file_(std::move(file)), thread_([this] { run(); }) {}
+    ~BusyDisk()
+    {
+        stop_ = true;
+        thread_.join();
+        std::error_code ec;
+        std::filesystem::remove(file_, ec);
+    }
+    BusyDisk(const BusyDisk&) = delete;
+    BusyDisk& operator=(const BusyDisk&) = delete;
+
+private:
+    void run()
+    {
+        const std::string block(std::size_t{4} << 20, 'x');
+        while (!stop_) {
+            FILE* out = std::fopen(file_.c_str(), "wb");
+            if (!out)
+                return;
+            for (int i = 0; i < 16 && !stop_; ++i) {
+                std::fwrite(block.data(), 1, block.size(), out);
+                std::fflush(out);
+                ::fsync(fileno(out));
+            }
+            std::fclose(out);
+        }
+    }
+    std::filesystem::path file_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// The list dragged while its camera photos (the 12-megapixel photo's file,
+// several MB each) come over the application's own downloads from a
+// loopback server at 1 MB/s each, the disk kept busy meanwhile: every part,
+// version and copy the photos need is made where input never waits.
+void BM_WindowDragWhilePhotosDownload(benchmark::State& state)
+{
+    // The photo with a camera's 6 MB, its metadata padded out in comments.
+    auto photo = std::make_shared<std::string>(*fnd::readFile(photoPath()));
+    for (std::string comment(65533, ' '); photo->size() < (std::size_t{6} << 20);)
+        photo->insert(2, "\xFF\xFE\xFF\xFF" + comment);
+    for (auto _ : state) {
+        sandbox::Sandbox server;
+        if (!server.start()) {
+            state.SkipWithError("no server");
+            break;
+        }
+        server.route(sandbox::Service::Community, "GET", "photos/*", [photo](const sandbox::RecordedRequest&, sandbox::Sandbox&) {
+            auto reply = sandbox::Reply::text(*photo, "image/jpeg");
+            reply.headers = {{"ETag", "\"photo\""}};
+            return reply;
+        });
+        server.injectFault("community:GET:photos/*=slow:1000");
+        photoAddresses() = server.baseURL(sandbox::Service::Community) + "photos/";
+        kit::setImageFetcher({});
+        {
+            PhotoList list;
+            BusyDisk busy(fnd::Paths::caches() / "busy-disk");
+            render::Simulator simulator(std::filesystem::temp_directory_path());
+            simulator.show();
+            const auto latencies = dragThroughWindow(simulator, list.table(), nullptr);
+            if (latencies.empty()) {
+                state.SkipWithError("the window did not show every move");
+            } else {
+                auto& all = moveLatencies()["downloading over a busy disk"];
+                all.insert(all.end(), latencies.begin(), latencies.end());
+                state.SetIterationTime(*std::max_element(latencies.begin(), latencies.end()));
+            }
+            kit::ImageManager::shared().reset();
+        }
+        photoAddresses() = "http://photos.bench/";
+        server.stop();
+    }
+}
+BENCHMARK(BM_WindowDragWhilePhotosDownload)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double percentile(std::vector<double> v, double at)
 {

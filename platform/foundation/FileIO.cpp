@@ -53,7 +53,7 @@ void syncFolder(const std::filesystem::path& folder)
 void setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault); }
 
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
-                         WriteDurability durability)
+                         WriteDurability durability, const ReplaceStep& replace)
 {
     const bool synced = durability == WriteDurability::Synced;
     std::error_code ec;
@@ -81,8 +81,10 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     ok = ::close(fd) == 0 && ok;
     if (ok && writeFault() && writeFault()(path))
         ok = false;
-    if (ok)
-        ok = ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (ok) {
+        const auto rename = [&] { return ::rename(tmp.c_str(), path.c_str()) == 0; };
+        ok = replace ? replace(rename) : rename();
+    }
     if (!ok)
         std::filesystem::remove(tmp, ec);
     else if (synced)

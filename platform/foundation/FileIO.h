@@ -18,9 +18,13 @@ enum class WriteDurability {
 // Writes through a temporary file in the same folder ("NAME.tmp-DIGITS"),
 // then renames it over the target (syncing the file and the folder unless
 // only `Whole`): a crash never leaves a torn file. False when any step fails
-// (the old file is then untouched). `mode` applies to the new file.
+// (the old file is then untouched). `mode` applies to the new file. With
+// `replace`, the rename is made through it: it may refuse it (false: the
+// temporary file goes) or hold a lock across it, so that whatever else takes
+// that lock (a removal of the file) comes wholly before the rename or after.
+using ReplaceStep = std::function<bool(const std::function<bool()>& rename)>;
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644,
-                         WriteDurability durability = WriteDurability::Synced);
+                         WriteDurability durability = WriteDurability::Synced, const ReplaceStep& replace = {});
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Removes the temporary files that writes interrupted by a crash left under

@@ -164,11 +164,24 @@ struct Arrived {
 // its decode is told alike at any size: its rows end early.
 bool readAsFile(std::string_view mapped) { return mapped.starts_with("\xFF\xD8"); }
 
-// A file that cannot serve is removed: the picture is fetched again.
+// The length a cached file was written with, 0 when none was kept (an
+// older build's file, or a reply that told none).
+std::uint64_t writtenLength(const std::filesystem::path& file)
+{
+    const auto kept = PictureDownloads::readVersion(file);
+    return kept ? kept->length : 0;
+}
+
+// A file that cannot serve is removed: the picture is fetched again. One
+// shorter than it was written was cut (on the disk, or as it was written).
 Arrived readCachedFile(const std::filesystem::path& path, bool used)
 {
     std::string problem;
     auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
+    if (file && file->bytes().size() < writtenLength(path)) {
+        file.reset();
+        problem = "shorter than it was written";
+    }
     if (!file) {
         if (!problem.empty())
             ImageCache::shared().removeDiskFile(path.string());
@@ -377,8 +390,12 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
         const auto error = endsEarly ? fnd::Error{std::string(net::kURLErrorDomain), net::kErrorConnectionLost,
                                                   "the picture ends early: its reply was cut"}
                                      : imageError(kWebImageErrorUndecodable, "the downloaded data is not an image");
+        // A whole picture that does not decode would only fail again: not
+        // fetched again this session, as a kind not read is not.
         if (!endsEarly)
             failedURLs().insert(url);
+        if (!endsEarly && !missing)
+            refusedURLs().emplace(url, error);
         complete(done.waiters, {}, error, from, url);
         complete(done.late, {}, error, from, url);
         return;
@@ -406,6 +423,12 @@ void finishDecode(const std::string& url, std::uint64_t id, ui::Image image, ui:
 
 std::atomic<std::size_t> stoppedDecodeCount{0};
 
+std::function<void(const std::string&)>& cachedReadWatch()
+{
+    static auto* watch = new std::function<void(const std::string&)>();
+    return *watch;
+}
+
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
 // download kept out of the disk cache once decoded.
@@ -422,21 +445,30 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     const bool refetched = refetchedCutURLs().contains(url);
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
                                                    copied = copy.has_value(), halt = load.halt, refetched] {
+        // Before the file is read: a copy of what it shows is never kept
+        // once the file is removed after this.
+        const auto askedAt = DiskLedger::shared().ticket();
         // A file whose reply told no length is whole only if every row of
         // the picture is there (looked up here: the main thread asks the
-        // disk nothing), and so is a cached one (cut on the disk, or by an
-        // earlier build that kept what came), but once fetched again.
+        // disk nothing), and so is a cached one that kept no length (cut on
+        // the disk, or by an earlier build that kept what came), but once
+        // fetched again. One as long as it was written is the server's
+        // picture, drawn as it decodes.
         const bool marked = !copied && DiskLedger::shared().marked(file);
-        const bool wholeOnly = marked || (!copied && from == ImageCacheType::Disk && !refetched);
+        const std::uint64_t written = copied ? 0 : writtenLength(file);
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
         std::string_view bytes = mapped ? mapped->bytes() : std::string_view();
+        const std::size_t openedBytes = bytes.size();
         if (copied)
             bytes.remove_prefix(std::min(bytes.size(), kShownHeaderBytes));
         const std::size_t fileBytes = bytes.size();
+        const bool wholeOnly = marked || (!copied && from == ImageCacheType::Disk && !refetched && written != fileBytes);
         const bool jpeg = bytes.starts_with("\xFF\xD8");
         const bool asFile = !copied && readAsFile(bytes);
+        // Shorter than it was written, it is not decoded at all.
+        const bool cutBefore = opened && openedBytes < written;
         // The decode waits for its memory once its header told how much.
         std::shared_ptr<DecodeThreads::Hold> held;
         bool dropped = false;
@@ -448,25 +480,31 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
             dropped = !held;
             return !dropped;
         };
-        if (asFile) {
+        if (asFile && !cutBefore) {
             mapped.reset();
             image = ui::Image::fromJpegFile(
                 path, scale, factor > 0 ? factor : 1, &failure, starting,
                 [&halt] { return !halt->load(std::memory_order_relaxed); }, wholeOnly, &why);
-        } else if (opened) {
+        } else if (opened && !cutBefore) {
             image = ui::Image::fromBytes(
                 bytes, scale, factor > 0 ? factor : 1, &failure, starting,
                 [&halt, &mapped] { return !halt->load(std::memory_order_relaxed) && !mapped->wasCut(); }, wholeOnly,
                 &why);
         }
-        // A file read, not mapped, is cut when it is shorter than it was.
+        if (const auto& watch = cachedReadWatch(); watch && opened)
+            watch(path);
+        // Cut while read: its map saw it, or it is shorter now than it was
+        // written or than when it was opened (a cut a map does not see, a
+        // file read rather than mapped).
         std::error_code ec;
-        const auto nowBytes = asFile && !image ? std::filesystem::file_size(path, ec) : fileBytes;
-        const bool cut = mapped ? mapped->wasCut() : !ec && nowBytes < fileBytes;
+        const auto nowBytes = opened ? std::filesystem::file_size(path, ec) : 0;
+        const bool cut = cutBefore || (mapped && mapped->wasCut()) ||
+                         (opened && !ec && nowBytes < std::max<std::uint64_t>(openedBytes, written));
         mapped.reset();
         if (cut) {
-            // Cut short by someone else while read: not the picture, and gone.
-            fnd::logWarning("a cached image was cut short while it was decoded: removed");
+            // Cut short by someone else: not the picture, and gone.
+            fnd::logWarning(cutBefore ? "a cached image was shorter than it was written: removed"
+                                      : "a cached image was cut short while it was decoded: removed");
             ImageCache::shared().removeDiskFile(path);
             image = {};
         }
@@ -495,12 +533,12 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         const bool toCopy = image && !copied && !drop && image.pixelSize() != source && !refetched &&
                             detail::mayKeepShownCopy(fileBytes, image);
         fnd::RunLoop::main().post([url, id, image, source, from, tooLarge, missing, endsEarly, refused, held, toCopy,
-                                   file, fileBytes, jpeg, why = std::move(why)]() mutable {
+                                   file, fileBytes, jpeg, askedAt, why = std::move(why)]() mutable {
             // Its copy is made after the decodes waiting: a picture shows
             // before another's copy.
             if (toCopy)
-                decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source] {
-                    detail::keepShownCopy(file, fileBytes, jpeg, image, source);
+                decodeThreads().submit(DecodeThreads::Decode, [file, fileBytes, jpeg, image, source, askedAt] {
+                    detail::keepShownCopy(file, fileBytes, jpeg, image, source, askedAt);
                 });
             finishDecode(url, id, std::move(image), source, from, tooLarge, missing, endsEarly, refused, why);
         });
@@ -552,7 +590,8 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
         if (from == ImageCacheType::None && refused.empty())
             failedURLs().erase(url);
         if (from == ImageCacheType::None && (!refused.empty() || !load->toDisk))
-            ImageCache::shared().removeDiskFile(ImageCache::shared().diskPath(url));
+            PictureDownloads::onPartsThread(
+                [path = ImageCache::shared().diskPath(url)] { ImageCache::shared().removeDiskFile(path); });
         loads().erase(url);
     }
     complete(refused, {}, refusedError(), from, url);
@@ -995,6 +1034,9 @@ void ImageCache::store(const ui::Image& image, const std::string& bytes, const s
 
 bool ImageCache::writeDiskFile(const std::string& path, std::string_view bytes)
 {
+    // Its length first, so the file is never there with another's.
+    if (!PictureDownloads::keepVersion(path, {{}, bytes.size()}))
+        DiskLedger::shared().remove(PictureDownloads::versionPath(path));
     return DiskLedger::shared().write(path, bytes);
 }
 
@@ -1183,6 +1225,11 @@ void abandonPictureWork()
 {
     dropLoads();
     decodeThreads().abandon();
+}
+
+void watchCachedReadsForTesting(std::function<void(const std::string& path)> watch)
+{
+    cachedReadWatch() = std::move(watch);
 }
 
 void pauseDecodesForTesting(double seconds)

@@ -240,6 +240,10 @@ void abandonPictureWork();
 // (tests).
 void pauseDecodesForTesting(double seconds);
 
+// Called on a decode thread with each file a decode has read, before it is
+// judged (where a test cuts it as a cut the map does not see); none: no call.
+void watchCachedReadsForTesting(std::function<void(const std::string& path)> watch);
+
 // Everything back to empty: caches (memory and disk), failed addresses,
 // per-view requests, the fetcher (tests).
 void resetWebImageForTesting();

@@ -26,6 +26,9 @@
 #include "tests/support/SandboxTest.h"
 #include "tests/support/ScriptedServer.h"
 
+#include <QtCore/QBuffer>
+#include <QtGui/QImage>
+
 #include <sys/file.h>
 #include <fcntl.h>
 
@@ -76,6 +79,33 @@ std::string noisyJpeg(int width, int height)
     }
     const auto encoded = ui::Image::fromPixels(pixels.data(), width, height, width * 4).jpegData(0.9);
     return {encoded.begin(), encoded.end()};
+}
+
+// A PNG of noise, `width` x `height`: its file is about as large as its pixels.
+std::string noisyPng(int width, int height)
+{
+    std::uint32_t noise = 1;
+    return bench::pngPicture(width, height, {2, 8}, [&](int, int) {
+        noise = noise * 1664525u + 1013904223u;
+        return std::array<unsigned, 3>{noise >> 24, noise >> 16 & 255, noise >> 8 & 255};
+    });
+}
+
+// A lossy WebP of a noisy photo, `width` x `height`.
+std::string webpOfNoise(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    std::uint32_t noise = 7;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            picture.setPixel(x, y, qRgb(x * 255 / width, y * 255 / height, int(noise >> 24)));
+        }
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "WEBP", 90);
+    return out.toStdString();
 }
 
 // Downloads that end when the test says so.
@@ -420,17 +450,13 @@ TEST_F(WebImageTest, ACachedFileTooLargeOrUndecodableIsRemovedAndFetchedAgain)
 // program goes on (it stopped on SIGBUS), for each kind of picture.
 TEST_F(WebImageTest, ACachedFileCutShortUnderItsDecodeIsRemovedAndFetchedAgain)
 {
-    std::uint32_t noise = 1; // a PNG of noise: its bytes span many pages
-    const std::string png = bench::pngPicture(256, 256, {2, 8}, [&](int, int) {
-        noise = noise * 1664525u + 1013904223u;
-        return std::array<unsigned, 3>{noise >> 24, noise >> 16 & 255, noise >> 8 & 255};
-    });
+    const std::string png = noisyPng(256, 256); // its bytes span many pages
     struct Case {
         const char* name;
         std::string bytes;
     };
     // A JPEG over 1 MB too: every cached JPEG is read from its file.
-    const Case cases[] = {{"png", png}, {"jpeg", bench::cameraJpeg(3000, 2000)}, {"large.jpeg", noisyJpeg(1600, 1200)}};
+    const Case cases[] = {{"webp", webpOfNoise(1024, 768)}, {"png", png}, {"jpeg", bench::cameraJpeg(3000, 2000)}, {"large.jpeg", noisyJpeg(1600, 1200)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_GT(c.bytes.size(), std::size_t{32} << 10);
@@ -479,6 +505,69 @@ TEST_F(WebImageTest, ACachedFileCutShortUnderItsDecodeIsRemovedAndFetchedAgain)
         network.finish(url, c.bytes);
         pump();
         EXPECT_EQ(shown, std::vector<ui::Size>{pixels});
+    }
+}
+
+// A cached file cut short where its map does not see it (after its read,
+// or read as a file) is told by its length: shorter than it was written or
+// than when its read began, it is never drawn nor copied at the size shown,
+// but removed and fetched again once, and drawn whole; so is one found
+// shorter than it was written before its read.
+TEST_F(WebImageTest, ACachedFileFoundShorterThanItWasIsNeverDrawnNorCopied)
+{
+    const std::string png = noisyPng(640, 480);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool lengthKept; // written by this build, its length beside it
+        bool cutBeforeItsRead;
+    };
+    const Case cases[] = {
+        {"webp", webpOfNoise(1600, 1200), true, false},
+        {"png of an older build", png, false, false},
+        {"jpeg", noisyJpeg(1600, 1200), true, false},
+        {"webp cut before its read", webpOfNoise(1600, 1200), true, true},
+    };
+    const auto drawnSmall = [](ui::Size) { return std::optional<ui::Size>(ui::Size{400, 300}); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_GE(c.bytes.size(), std::size_t{512} << 10) << "large enough for a copy at the size shown";
+        const std::string url = std::string("http://img.test/shorter.") + c.name;
+        const std::filesystem::path path = kit::ImageCache::shared().diskPath(url);
+        if (c.lengthKept)
+            ASSERT_TRUE(kit::ImageCache::shared().writeDiskFile(path, c.bytes));
+        else
+            ASSERT_TRUE(fnd::writeFileAtomically(path, c.bytes));
+        const auto cut = [&] { std::filesystem::resize_file(path, c.bytes.size() * 3 / 5); };
+        if (c.cutBeforeItsRead)
+            cut();
+        else
+            kit::watchCachedReadsForTesting([&](const std::string& read) {
+                if (read == path.string())
+                    cut();
+            });
+        pgtest::LogCapture log(fnd::LogLevel::Warning);
+        std::vector<ui::Image> shown;
+        const int fetches = network.fetches;
+        kit::ImageManager::shared().loadImage(
+            url, kit::ImageOptions::None,
+            [&](const ui::Image& image, const auto&, kit::ImageCacheType, const std::string&) { shown.push_back(image); },
+            drawnSmall);
+        ASSERT_TRUE(waitFor([&] { return network.fetches > fetches; }));
+        pump();
+        kit::watchCachedReadsForTesting({});
+        EXPECT_TRUE(shown.empty()) << "nothing drawn of the cut file";
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_FALSE(std::filesystem::exists(kit::detail::shownPath(path))) << "no copy of the cut file";
+        EXPECT_EQ(log.lines(), std::vector<std::string>{c.cutBeforeItsRead
+                                                            ? "a cached image was shorter than it was written: removed"
+                                                            : "a cached image was cut short while it was decoded: removed"});
+        network.finish(url, c.bytes);
+        pump();
+        ASSERT_EQ(shown.size(), 1u);
+        const ui::Size source = ui::Image::pixelSizeOfBytes(c.bytes);
+        EXPECT_EQ(shown[0].pixelSize(), ui::Image::decodedPixelSize(source, kit::decodeFactor(source, {400, 300})));
+        EXPECT_EQ(network.fetches, fetches + 1);
     }
 }
 
@@ -982,7 +1071,8 @@ TEST_F(WebImageTest, FailuresNoAddressAndRetry)
         errors.push_back(error ? error->code : 0);
     };
     kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
-    network.finish(url, std::string("not a picture"));
+    network.finish(url, std::nullopt,
+                   fnd::Error{std::string(net::kResponseErrorDomain), net::kErrorBadServerResponse, "status 404"});
     pump();
     EXPECT_EQ(view->image(), placeholder);
     kit::setImageWithURL(*view, url, placeholder, kit::ImageOptions::None, record);
@@ -991,7 +1081,7 @@ TEST_F(WebImageTest, FailuresNoAddressAndRetry)
     EXPECT_EQ(network.fetches, 2);
     network.finish(url, std::nullopt, fnd::Error{"NSURLErrorDomain", -1001, "timed out"});
     kit::setImageWithURL(*view, std::nullopt, placeholder, kit::ImageOptions::None, record);
-    EXPECT_EQ(errors, (std::vector<long>{kit::kWebImageErrorUndecodable, kit::kWebImageErrorFailedBefore, -1001,
+    EXPECT_EQ(errors, (std::vector<long>{net::kErrorBadServerResponse, kit::kWebImageErrorFailedBefore, -1001,
                                          kit::kWebImageErrorNoURL}));
     EXPECT_EQ(view->image(), placeholder);
 
@@ -1688,6 +1778,61 @@ TEST_F(PictureReplyTest, APartGoesOnOnlyFromARangeThatCompletesIt)
     }
 }
 
+// A photo its server holds cut (a broken upload, sent whole with its
+// length) is the server's own picture: fetched once, then drawn as it
+// decodes (its top, as browsers draw it) from its file at every launch,
+// its host down or not.
+TEST_F(PictureReplyTest, APhotoItsServerHoldsCutIsFetchedOnceAndDrawnFromTheDisk)
+{
+    const std::string photo = noisyJpeg(800, 600);
+    const std::string cut = photo.substr(0, photo.size() * 3 / 5);
+    const ui::Image drawn = ui::Image::fromBytes(cut);
+    ASSERT_TRUE(drawn);
+    std::optional<ScriptedServer> server(std::in_place, ScriptedServer::whole({replyOf(cut), replyOf(cut)}));
+    const std::string url = server->url();
+    for (int launch = 1; launch <= 3; ++launch) {
+        SCOPED_TRACE(launch);
+        kit::ImageManager::shared().reset(); // what a new launch starts from
+        if (launch == 3)
+            server.reset(); // its host down
+        const auto asked = askFor(url);
+        ASSERT_TRUE(waitFor([&] { return asked->done; }));
+        ASSERT_TRUE(asked->image) << (asked->error ? asked->error->message : "");
+        EXPECT_EQ(asked->image.pixel(10, 10), drawn.pixel(10, 10));
+        if (server) {
+            EXPECT_EQ(server->requests().size(), 1u) << "fetched once";
+        }
+        EXPECT_TRUE(fnd::readFile(fileOf(url)) == cut);
+    }
+}
+
+// A picture that comes whole but does not decode is fetched once a
+// session, even by requests that retry failed addresses, as a kind not read
+// is; the next session asks for it again.
+TEST_F(WebImageTest, APictureThatDoesNotDecodeIsFetchedOnceASession)
+{
+    const std::string url = "http://img.test/broken.jpg";
+    std::vector<long> errors;
+    const auto ask = [&] {
+        kit::ImageManager::shared().loadImage(url, kit::ImageOptions::RetryFailed,
+                                              [&](const ui::Image& image, const std::optional<fnd::Error>& error,
+                                                  kit::ImageCacheType, const std::string&) {
+                                                  EXPECT_FALSE(image);
+                                                  errors.push_back(error ? error->code : 0);
+                                              });
+    };
+    ask();
+    network.finish(url, std::string("not a picture"));
+    pump();
+    ask();
+    pump();
+    EXPECT_EQ(network.fetches, 1);
+    EXPECT_EQ(errors, (std::vector<long>{kit::kWebImageErrorUndecodable, kit::kWebImageErrorUndecodable}));
+    kit::ImageManager::shared().reset(); // the next session
+    ask();
+    EXPECT_EQ(network.fetches, 2);
+}
+
 // Every failed download, or downloaded picture that cannot be decoded,
 // says so in the log, once, with its reason.
 TEST_F(PictureReplyTest, EveryFailedDownloadIsLoggedOnceWithItsReason)
@@ -1928,10 +2073,10 @@ TEST_F(PictureReplyTest, APartAnotherProgramWritesIsWaitedFor)
 
 // Parts are written where input never waits: every step of a part's file
 // (its opening and lock, a cut, each write, its making into the picture,
-// its close) is taken off the main thread. A disk slower than the link
-// holds the download once a few MB wait for it, while the main thread goes
-// on; once the disk catches up the download goes on, and it is done only
-// with the whole picture in place.
+// its close) is taken off the main thread, and so is its version file. A
+// disk slower than the link holds the download once a few MB wait for it,
+// while the main thread goes on; once the disk catches up the download
+// goes on, and it is done only with the whole picture in place.
 TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
 {
     using kit::detail::PictureDownloads;
@@ -1964,6 +2109,13 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
             seen->largestWrite = std::max(seen->largestWrite, bytes);
             seen->opened.wait(lock, [&] { return !seen->writesWait; }); // a disk that stands still
         }
+    });
+    // The part's version file is made where its bytes are.
+    auto versionsMadeOn = std::make_shared<std::vector<std::thread::id>>();
+    fnd::setWriteFaultForTesting([versionsMadeOn, version = PictureDownloads::versionPath(file)](const std::filesystem::path& path) {
+        if (path == version)
+            versionsMadeOn->push_back(std::this_thread::get_id());
+        return false;
     });
     bool done = false, wholeWhenDone = false;
     std::optional<fnd::Error> error;
@@ -2011,6 +2163,10 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
     }
     for (const Step step : {Step::Open, Step::Cut, Step::Write, Step::Keep, Step::Close})
         EXPECT_GE(taken[step], 1) << static_cast<int>(step);
+    fnd::setWriteFaultForTesting(nullptr);
+    EXPECT_FALSE(versionsMadeOn->empty());
+    for (const auto& thread : *versionsMadeOn)
+        EXPECT_NE(thread, std::this_thread::get_id()) << "the version file made on the main thread";
     EXPECT_LE(seen->largestWrite, std::size_t{4} << 20);
     PictureDownloads::observePartSteps({});
 }

@@ -23,6 +23,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 
 using namespace ui;
 
@@ -601,9 +602,10 @@ TEST_F(Images, AnSvgIsRasterisedAtTheShareItIsDrawnAt)
     EXPECT_FALSE(Image::fromData({vast.begin(), vast.end()}));
 }
 
-// Large bundle pictures drawn from SVG are kept between launches; what is
-// read back must be what drawing gives, and a kept file that is damaged or
-// made for other drawing is never shown.
+// Large bundle pictures drawn from SVG are kept between launches, written
+// where input never waits (off the main thread); what is read back must be
+// what drawing gives, and a kept file that is damaged or made for other
+// drawing is never shown.
 TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
 {
     auto meadow = [](const char* sky) {
@@ -622,8 +624,18 @@ TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
         return files;
     };
     writeText(dir / "meadow.svg", meadow("#f4fbfd"));
+    auto keptOn = std::make_shared<std::vector<std::thread::id>>();
+    fnd::setWriteFaultForTesting([keptOn](const std::filesystem::path& path) {
+        if (path.extension() == ".raster")
+            keptOn->push_back(std::this_thread::get_id());
+        return false;
+    });
     const Image drawn = Image::named("meadow");
     const QImage pixels = detail::qimage(drawn).copy();
+    pump(); // kept meanwhile
+    fnd::setWriteFaultForTesting(nullptr);
+    ASSERT_EQ(keptOn->size(), 1u);
+    EXPECT_NE(keptOn->front(), std::this_thread::get_id()) << "kept on the main thread";
     ASSERT_EQ(keptFiles().size(), 1u);
     const auto kept = keptFiles().front();
     const auto keptSize = std::filesystem::file_size(kept);
@@ -646,6 +658,7 @@ TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
         std::filesystem::last_write_time(kept, longAgo);
         clearImageCache();
         const Image again = Image::named("meadow");
+        pump();
         EXPECT_EQ(again.size(), Size(300, 200));
         EXPECT_EQ(again.scale(), drawn.scale());
         EXPECT_TRUE(detail::qimage(again) == pixels);
@@ -668,12 +681,14 @@ TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
     writeText(dir / "meadow.svg", meadow("#ff0000"));
     clearImageCache();
     EXPECT_EQ(Image::named("meadow").pixel(0, 0), Color::red());
+    pump();
     EXPECT_EQ(keptFiles().size(), 2u);
 
     // Small pictures are quicker to draw than to read back: none is kept.
     writeText(dir / "acorn.svg",
               "<svg xmlns='http://www.w3.org/2000/svg' width='24' height='12'><rect width='24' height='12' fill='#00ff00'/></svg>");
     EXPECT_TRUE(Image::named("acorn"));
+    pump();
     EXPECT_EQ(keptFiles().size(), 2u);
     EXPECT_TRUE(warnings().empty());
 }

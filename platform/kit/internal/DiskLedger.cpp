@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <functional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -18,8 +19,27 @@ namespace {
 bool interruptedWrite(const std::string& name) { return name.find(".tmp-") != std::string::npos; }
 
 constexpr std::string_view kMarkSuffix = ".unchecked";
+// What is kept of a picture's version and length (PictureDownloads::versionPath).
+constexpr std::string_view kVersionSuffix = ".version";
+constexpr std::string_view kPartSuffix = ".part";
 
-bool isMark(const std::string& name) { return name.ends_with(kMarkSuffix); }
+// A file that goes with another, never alone.
+bool goesWithAnother(const std::string& name)
+{
+    return name.ends_with(kMarkSuffix) || name.ends_with(kVersionSuffix);
+}
+
+// What goes with `name`: its mark and its version, a part's version being its file's.
+std::vector<std::string> goingWith(const std::string& name)
+{
+    std::vector<std::string> with{name + std::string(kMarkSuffix), name + std::string(kVersionSuffix)};
+    if (name.ends_with(kPartSuffix))
+        with.push_back(name.substr(0, name.size() - kPartSuffix.size()) + std::string(kVersionSuffix));
+    return with;
+}
+
+// Removals remembered by name: past them the floor rises.
+constexpr std::size_t kRemovalsRemembered = 1024;
 
 } // namespace
 
@@ -29,23 +49,49 @@ DiskLedger& DiskLedger::shared()
     return *ledger;
 }
 
-bool DiskLedger::write(const std::filesystem::path& file, std::string_view bytes)
+bool DiskLedger::write(const std::filesystem::path& file, std::string_view bytes, std::optional<Ticket> askedAt)
 {
     // Whole but not synced: a picture lost to a power cut is fetched again,
     // and a sync would stall whoever keeps it.
-    if (!fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole))
-        return false;
-    keep(file, bytes.size());
-    return true;
+    if (!askedAt) {
+        if (!fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole))
+            return false;
+        keep(file, bytes.size());
+        return true;
+    }
+    // Renamed and kept under the lock a removal takes: wholly before it or refused after it.
+    const std::string name = file.filename().string();
+    return fnd::writeFileAtomically(file, bytes, 0644, fnd::WriteDurability::Whole,
+                                    [&](const std::function<bool()>& rename) {
+                                        std::lock_guard lock(mutex_);
+                                        if (removedSince(name, *askedAt) || !rename())
+                                            return false;
+                                        keepLocked(file, bytes.size());
+                                        return true;
+                                    });
 }
 
 void DiskLedger::keep(const std::filesystem::path& file, std::uint64_t bytes)
 {
     std::lock_guard lock(mutex_);
+    keepLocked(file, bytes);
+}
+
+void DiskLedger::keepLocked(const std::filesystem::path& file, std::uint64_t bytes)
+{
     const std::string name = file.filename().string();
     forget(name);
-    add(name, bytes);
+    // A few bytes that go with their file: the file's own bound them.
+    add(name, goesWithAnother(name) ? 0 : bytes);
     trim(file.parent_path(), name);
+}
+
+bool DiskLedger::removedSince(const std::string& name, Ticket ticket) const
+{
+    if (ticket < floor_)
+        return true;
+    const auto it = removedAt_.find(name);
+    return it != removedAt_.end() && it->second > ticket;
 }
 
 void DiskLedger::use(const std::filesystem::path& file)
@@ -79,6 +125,17 @@ void DiskLedger::release(const std::filesystem::path& file)
 
 void DiskLedger::remove(const std::filesystem::path& file)
 {
+    {
+        // Told before the file goes: a write renamed after this is refused.
+        std::lock_guard lock(mutex_);
+        const Ticket removal = removals_.load(std::memory_order_relaxed) + 1;
+        removals_.store(removal, std::memory_order_release);
+        if (removedAt_.size() >= kRemovalsRemembered) {
+            removedAt_.clear();
+            floor_ = removal;
+        }
+        removedAt_[file.filename().string()] = removal;
+    }
     std::error_code ec;
     std::filesystem::remove(file, ec);
     release(file);
@@ -155,9 +212,10 @@ void DiskLedger::merge(const std::filesystem::path& folder, std::vector<Found> f
     for (auto it = found.rbegin(); it != found.rend(); ++it) {
         if (files_.count(it->name))
             continue;
+        const std::uint64_t bytes = goesWithAnother(it->name) ? 0 : it->bytes;
         order_.push_front(it->name);
-        files_[it->name] = {it->bytes, order_.begin(), false};
-        total_ += it->bytes;
+        files_[it->name] = {bytes, order_.begin(), false};
+        total_ += bytes;
     }
     trim(folder, {});
 }
@@ -173,6 +231,10 @@ void DiskLedger::clear(const std::filesystem::path& folder)
     total_ = 0;
     listed_ = listing_ = false;
     ++generation_;
+    // A write asked before the folder went is refused.
+    floor_ = removals_.load(std::memory_order_relaxed) + 1;
+    removals_.store(floor_, std::memory_order_release);
+    removedAt_.clear();
 }
 
 void DiskLedger::setLimit(const std::filesystem::path& folder, std::uint64_t bytes)
@@ -207,24 +269,25 @@ void DiskLedger::add(const std::string& name, std::uint64_t bytes)
 }
 
 // The spare files go, then the least recently used, until the rest fit;
-// `keep` (just kept) stays. A mark goes with its file.
+// `keep` (just kept) stays. A mark or a version goes with its file.
 void DiskLedger::trim(const std::filesystem::path& folder, const std::string& keep)
 {
     for (auto* list : {&spare_, &order_}) {
         auto it = list->begin();
         while (total_ > limit_ && it != list->end()) {
-            if (*it == keep || isMark(*it)) {
+            if (*it == keep || goesWithAnother(*it)) {
                 ++it;
                 continue;
             }
             const std::string name = *it++;
-            const std::string mark = markPath(name).string();
-            for (const std::string& gone : {name, mark}) {
-                if (it != list->end() && *it == gone)
+            std::vector<std::string> gone = goingWith(name);
+            gone.insert(gone.begin(), name);
+            for (const std::string& each : gone) {
+                if (it != list->end() && *it == each)
                     ++it;
                 std::error_code ec;
-                std::filesystem::remove(folder / gone, ec);
-                forget(gone);
+                std::filesystem::remove(folder / each, ec);
+                forget(each);
             }
         }
     }

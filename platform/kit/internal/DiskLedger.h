@@ -7,11 +7,13 @@
 // meanwhile counts as newer. Leftovers of writes a crash cut are removed as
 // they are found. Any thread.
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,8 +24,14 @@ class DiskLedger {
 public:
     static DiskLedger& shared();
 
-    // Writes `bytes` to `file` (whole or not at all) and keeps it.
-    bool write(const std::filesystem::path& file, std::string_view bytes);
+    // Where a removal stands among the others: a write asked before a
+    // removal of its file and made after it (on another thread) is refused,
+    // so that a late write never brings back a file removed meanwhile.
+    using Ticket = std::uint64_t;
+    Ticket ticket() const { return removals_.load(std::memory_order_acquire); }
+    // Writes `bytes` to `file` (whole or not at all) and keeps it; with
+    // `askedAt`, only while the file was not removed since.
+    bool write(const std::filesystem::path& file, std::string_view bytes, std::optional<Ticket> askedAt = {});
     // A file of the folder written another way (a download finished, a part
     // set aside), `bytes` long, kept as just used.
     void keep(const std::filesystem::path& file, std::uint64_t bytes);
@@ -36,7 +44,8 @@ public:
     void remove(const std::filesystem::path& file);
     // A file's mark: an empty file beside it that tells something of it as
     // long as it is there. It goes out of the bound with its file, never
-    // alone, so what it tells is never lost while the file stays.
+    // alone, so what it tells is never lost while the file stays; so does
+    // what is kept of a file's version ("<file>.version", its part's too).
     static std::filesystem::path markPath(const std::filesystem::path& file);
     bool mark(const std::filesystem::path& file);
     bool marked(const std::filesystem::path& file) const;
@@ -67,6 +76,8 @@ private:
     void forget(const std::string& name);
     void add(const std::string& name, std::uint64_t bytes);
     void trim(const std::filesystem::path& folder, const std::string& keep);
+    void keepLocked(const std::filesystem::path& file, std::uint64_t bytes);
+    bool removedSince(const std::string& name, Ticket ticket) const;
 
     std::mutex mutex_;
     bool listed_ = false, listing_ = false;
@@ -77,6 +88,11 @@ private:
     std::list<std::string> spare_;
     std::uint64_t total_ = 0;
     std::uint64_t limit_ = std::uint64_t{256} << 20;
+    // Removals counted, and the latest of each file since the floor (a
+    // write asked before the floor is refused: the names are not all kept).
+    std::atomic<Ticket> removals_{0};
+    Ticket floor_ = 0;
+    std::map<std::string, Ticket> removedAt_;
 };
 
 } // namespace kit::detail

@@ -3,6 +3,7 @@
 #include "platform/kit/internal/HtmlPage.h"
 
 #include "platform/foundation/FileIO.h"
+#include "platform/foundation/FileThread.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Strings.h"
@@ -19,16 +20,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -135,34 +133,7 @@ std::optional<ContentRange> contentRange(const net::HeaderList& headers)
     return range;
 }
 
-// What is kept beside a part: the version its server named it by, and the
-// whole file's length when a reply told it (0: untold).
-struct KeptVersion {
-    std::string version;
-    std::uint64_t total = 0;
-};
-
-// It goes out as a header's value: only a line of visible text will do.
-std::optional<KeptVersion> readVersion(const std::filesystem::path& path)
-{
-    const auto text = fnd::readFileWithin(path, 1024);
-    if (!text)
-        return std::nullopt;
-    std::string_view rest = *text;
-    const auto newline = rest.find('\n');
-    KeptVersion kept{std::string(rest.substr(0, newline))};
-    if (kept.version.empty() ||
-        !std::all_of(kept.version.begin(), kept.version.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
-        return std::nullopt;
-    if (newline != std::string_view::npos) {
-        rest.remove_prefix(newline + 1);
-        const auto total = takeNumber(rest);
-        if (!total || !rest.empty())
-            return std::nullopt;
-        kept.total = *total;
-    }
-    return kept;
-}
+using KeptVersion = PictureDownloads::KeptVersion;
 
 bool writeAll(int fd, std::string_view bytes)
 {
@@ -222,6 +193,8 @@ struct PartFile {
     int fd = -1;             // open for writing and locked
     std::uint64_t bytes = 0; // in the file
     std::atomic<int> failed{0}; // the errno of a write or cut that failed
+    // Its version is on the disk, beside it: it may be kept to go on from.
+    std::atomic<bool> versionKept{false};
     // With the writer's mutex: bytes not yet on the disk, the first of them
     // in `waiting` (the rest being written), and whether the download is held.
     std::vector<PartBlock> waiting;
@@ -242,15 +215,7 @@ public:
     // (the transport reads nothing more) until half of them are written.
     static constexpr std::size_t kWaitingBytes = std::size_t{2} << 20;
 
-    void submit(Job job)
-    {
-        std::lock_guard lock(mutex_);
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { work(); });
-        fnd::RunLoop::main().beginOutsideWork();
-        jobs_.push_back(std::move(job));
-        wake_.notify_one();
-    }
+    void submit(Job job) { thread_.submit(std::move(job)); }
 
     // False once a step of the part failed: the download fails.
     bool write(const std::shared_ptr<PartFile>& part, std::string_view bytes)
@@ -326,27 +291,10 @@ public:
         spare.swap(spare_);
     }
 
-    void settle()
-    {
-        std::unique_lock lock(mutex_);
-        idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
-    }
+    void settle() { thread_.settle(); }
 
     // Every step asked is taken, then the thread ends; the next one starts it again.
-    void stop()
-    {
-        std::thread thread;
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-            thread.swap(thread_);
-        }
-        wake_.notify_all();
-        if (thread.joinable())
-            thread.join();
-        std::lock_guard lock(mutex_);
-        stopping_ = false;
-    }
+    void stop() { thread_.stop(); }
 
 private:
     void flush(PartFile& part);
@@ -362,42 +310,11 @@ private:
         return block;
     }
 
-    void work()
-    {
-        std::unique_lock lock(mutex_);
-        const auto woken = [this] { return stopping_ || !jobs_.empty(); };
-        for (;;) {
-            // Left waiting past the allocator's keeping time, the thread
-            // gives back what its steps held.
-            if (!wake_.wait_for(lock, fnd::kFreedMemoryKept + std::chrono::milliseconds(100), woken)) {
-                lock.unlock();
-                fnd::giveBackFreedMemory();
-                lock.lock();
-                wake_.wait(lock, woken);
-            }
-            if (jobs_.empty())
-                return; // stopping, with every step taken
-            Job job = std::move(jobs_.front());
-            jobs_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            job();
-            job = nullptr;
-            fnd::RunLoop::main().endOutsideWork();
-            lock.lock();
-            busy_ = false;
-            idle_.notify_all();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_, idle_;
-    std::deque<Job> jobs_;
+    std::mutex mutex_; // the blocks'
     // Written blocks, for the next bytes: as many as a disk keeping up needs.
     static constexpr std::size_t kSpareBlocks = 8;
     std::vector<PartBlock> spare_;
-    std::thread thread_;
-    bool busy_ = false, stopping_ = false;
+    fnd::FileThread thread_;
 };
 
 PartWriter& partWriter()
@@ -487,12 +404,12 @@ void setPartAside(Download& d)
 {
     if (!d.part)
         return;
-    const bool keep = !d.partOpened || (d.keepable && !d.tooLarge);
-    partWriter().submit([part = std::exchange(d.part, nullptr), keep] {
+    const bool opened = d.partOpened, keepable = d.keepable && !d.tooLarge;
+    partWriter().submit([part = std::exchange(d.part, nullptr), opened, keepable] {
         if (part->fd < 0)
             return;
         const auto path = PictureDownloads::partPath(part->file);
-        if (keep && part->bytes > 0) {
+        if (!opened || (keepable && part->versionKept && part->bytes > 0)) {
             DiskLedger::shared().keep(path, part->bytes);
         } else {
             DiskLedger::shared().remove(path);
@@ -579,9 +496,17 @@ void failSoon(PictureDownloads::Id id, Download& d, fnd::Error error)
 // A status whose reply brings a picture: a success with content.
 bool bringsPicture(int status) { return status >= 200 && status <= 299 && status != 204 && status != 205; }
 
-std::string versionText(const Download& d)
+// The part's version kept beside it, or removed when it names none, on the
+// parts' thread before the part's next step; until it is there, the part
+// is not kept to go on from.
+void keepVersionSoon(const Download& d, bool keep)
 {
-    return d.total > 0 ? d.version + "\n" + std::to_string(d.total) : d.version;
+    const auto askedAt = DiskLedger::shared().ticket();
+    partWriter().submit([part = d.part, kept = KeptVersion{d.version, d.total}, keep, askedAt] {
+        part->versionKept = keep && PictureDownloads::keepVersion(part->file, kept, askedAt);
+        if (!keep)
+            DiskLedger::shared().remove(PictureDownloads::versionPath(part->file));
+    });
 }
 
 // Whether a Content-Length names one length: digits, alone or repeated
@@ -608,7 +533,6 @@ bool answer(Download& d, const net::DownloadHead& head)
     d.lengthMalformed = headers.has("Content-Length") && !oneLength(*headers.get("Content-Length"));
     const std::string version = PictureDownloads::versionOf(headers);
     const bool identity = fnd::asciiLowercase(headers.get("Content-Encoding").value_or("identity")) == "identity";
-    const auto versionFile = PictureDownloads::versionPath(d.fetch.file);
     if (d.resumedFrom > 0) {
         // Only the rest of the version kept goes on from the part: a range
         // from where the part ends to the end of a whole as long as the one
@@ -631,7 +555,7 @@ bool answer(Download& d, const net::DownloadHead& head)
             d.sized = false;
         } else if (d.total == 0) {
             d.total = range->total;
-            d.keepable = DiskLedger::shared().write(versionFile, versionText(d));
+            keepVersionSoon(d, true);
         }
     } else if (head.status == 206) {
         d.why = "a part never asked for";
@@ -643,10 +567,7 @@ bool answer(Download& d, const net::DownloadHead& head)
         const auto length = identity ? headers.get("Content-Length") : std::nullopt;
         d.total = length ? std::strtoull(length->c_str(), nullptr, 10) : 0;
         d.keepable = !version.empty() && identity;
-        if (d.keepable)
-            d.keepable = DiskLedger::shared().write(versionFile, versionText(d));
-        else
-            DiskLedger::shared().remove(versionFile);
+        keepVersionSoon(d, d.keepable);
     }
     if (d.total > kMaxPictureBytes) {
         d.tooLarge = true;
@@ -717,32 +638,41 @@ bool partIsWhole(const Download& d, const net::HeaderList& headers)
 void keptWhole(PictureDownloads::Id id, const std::shared_ptr<PartFile>& part, const std::string& failure);
 
 // The part is the whole picture: it becomes the file, on the parts' thread
-// once its bytes are written, and the download is done after. One whose
-// reply told no length is marked until a decode finds the picture's end.
-// Meanwhile it stops as from a callback.
+// once its bytes are written, and the download is done after. Its length
+// stays beside it, to tell it cut; one whose reply told no length is marked
+// instead, until a decode finds the picture's end. Each is there before the
+// file: never a file without what should be told of it. Meanwhile it stops
+// as from a callback.
 void keepWhole(PictureDownloads::Id id, Download& d, bool lengthUntold)
 {
     d.inCallback = true;
-    partWriter().submit([id, part = d.part, lengthUntold, written = d.written] {
+    partWriter().submit([id, part = d.part, lengthUntold, written = d.written, version = d.version, total = d.total] {
         const auto& file = part->file;
         const auto path = PictureDownloads::partPath(file);
+        const auto versionFile = PictureDownloads::versionPath(file);
         auto& ledger = DiskLedger::shared();
-        if (lengthUntold)
-            ledger.mark(file); // before the file is there: never a file unmarked that should be
+        if (lengthUntold) {
+            ledger.mark(file);
+            ledger.remove(versionFile);
+        } else if (!(part->versionKept && total == written) &&
+                   !PictureDownloads::keepVersion(file, KeptVersion{version, written})) {
+            ledger.remove(versionFile); // the file is then as an older build's: told by its decode
+        }
         std::error_code ec;
         if (const int failed = part->failed)
             ec = std::error_code(failed, std::generic_category());
         else
             std::filesystem::rename(path, file, ec); // while the lock is held
         told(PartStep::Keep);
-        ledger.remove(PictureDownloads::versionPath(file));
         if (!lengthUntold)
             ledger.unmark(file);
         closePart(*part);
-        if (ec)
+        if (ec) {
             ledger.remove(path);
-        else
+            ledger.remove(versionFile);
+        } else {
             ledger.keep(file, written);
+        }
         fnd::RunLoop::main().post([id, part, failure = ec ? ec.message() : std::string()] {
             keptWhole(id, part, failure);
         });
@@ -951,10 +881,10 @@ OpenedPart openPart(PartFile& part)
     struct stat info {};
     opened.kept = part.bytes = ::fstat(part.fd, &info) == 0 ? static_cast<std::uint64_t>(info.st_size) : 0;
     const std::uint64_t kept = opened.kept;
-    const auto version =
-        kept > 0 && kept < kMaxPictureBytes ? readVersion(PictureDownloads::versionPath(part.file)) : std::nullopt;
-    if (version && (version->total == 0 || kept <= version->total)) {
+    const auto version = kept > 0 && kept < kMaxPictureBytes ? PictureDownloads::readVersion(part.file) : std::nullopt;
+    if (version && !version->version.empty() && (version->length == 0 || kept <= version->length)) {
         opened.version = version;
+        part.versionKept = true;
         // Its header is read again from what was kept.
         std::string start(std::min<std::uint64_t>(kept, kHeaderBytes), '\0');
         const ssize_t n = ::pread(part.fd, start.data(), start.size(), 0);
@@ -1037,7 +967,7 @@ void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened)
         const std::uint64_t kept = opened.kept;
         d.resumedFrom = d.written = kept;
         d.version = version->version;
-        d.total = version->total;
+        d.total = version->length;
         d.keepable = true;
         request.headers.set("Range", "bytes=" + std::to_string(kept) + "-");
         request.headers.set("If-Range", d.version);
@@ -1133,6 +1063,37 @@ std::filesystem::path PictureDownloads::versionPath(const std::filesystem::path&
     version += ".version";
     return version;
 }
+
+std::optional<PictureDownloads::KeptVersion> PictureDownloads::readVersion(const std::filesystem::path& file)
+{
+    const auto text = fnd::readFileWithin(versionPath(file), 1024);
+    if (!text)
+        return std::nullopt;
+    std::string_view rest = *text;
+    const auto newline = rest.find('\n');
+    KeptVersion kept{std::string(rest.substr(0, newline))};
+    if (!std::all_of(kept.version.begin(), kept.version.end(), [](char c) { return c >= 0x20 && c < 0x7F; }))
+        return std::nullopt;
+    if (newline != std::string_view::npos) {
+        rest.remove_prefix(newline + 1);
+        const auto length = takeNumber(rest);
+        if (!length || !rest.empty())
+            return std::nullopt;
+        kept.length = *length;
+    }
+    if (kept.version.empty() && kept.length == 0)
+        return std::nullopt;
+    return kept;
+}
+
+bool PictureDownloads::keepVersion(const std::filesystem::path& file, const KeptVersion& kept,
+                                   std::optional<std::uint64_t> askedAt)
+{
+    const std::string text = kept.length > 0 ? kept.version + "\n" + std::to_string(kept.length) : kept.version;
+    return !text.empty() && DiskLedger::shared().write(versionPath(file), text, askedAt);
+}
+
+void PictureDownloads::onPartsThread(std::function<void()> job) { partWriter().submit(std::move(job)); }
 
 PictureDownloads::Id PictureDownloads::start(PictureFetch fetch)
 {

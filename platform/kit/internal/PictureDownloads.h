@@ -13,9 +13,11 @@
 // the connection's close) cannot be told whole: its file is marked
 // (DiskLedger::mark) until a decode finds the picture's end. One program
 // writes a part at a time: another one on the same app home waits for it.
-// Parts are opened, written and closed on a thread of their own: the disk
-// never holds up input, and a download whose bytes come faster than the
-// disk takes them is held until it catches up.
+// Parts are opened, written and closed on a thread of their own, and so is
+// every other file a download makes (its version): the disk never holds up
+// input, and a download whose bytes come faster than the disk takes them is
+// held until it catches up. A whole file keeps its length beside it, which
+// tells it cut.
 // A few run at once a host; the front screen's go first, and one behind a
 // covering screen gives way to the front's when all are busy (cut and asked
 // again for its rest once there is room). Every failure is logged once,
@@ -89,10 +91,26 @@ public:
     // run loop's clock), for as long as a stall is allowed.
     static constexpr double kLockPollSeconds = 0.5;
 
-    // Where a part goes, and the version its server named it by (a line,
-    // then the whole file's length on a second one when a reply told it).
+    // Where a part goes, and its version (versionPath: what is kept of it).
     static std::filesystem::path partPath(const std::filesystem::path& file);
     static std::filesystem::path versionPath(const std::filesystem::path& file);
+    // What is kept beside a part, and beside its file once whole: the
+    // version its server named it by (empty when it named none) and the
+    // whole file's length (0: untold). A file shorter than the length it was
+    // written with was cut. None when nothing is kept, or nothing of ours
+    // (a version goes out as a header's value: only a line of visible text).
+    struct KeptVersion {
+        std::string version;
+        std::uint64_t length = 0;
+    };
+    static std::optional<KeptVersion> readVersion(const std::filesystem::path& file);
+    // Kept beside `file` (never on the main thread), unless the version was
+    // removed after DiskLedger's `askedAt`.
+    static bool keepVersion(const std::filesystem::path& file, const KeptVersion& kept,
+                            std::optional<std::uint64_t> askedAt = {});
+    // `job` on the parts' thread, after every step asked before it: a
+    // picture's files removed there go before its next download's part opens.
+    static void onPartsThread(std::function<void()> job);
     // The name a reply gives this version of its picture, good for asking the
     // rest of it: a strong ETag, or a Last-Modified at least a minute older
     // than the reply's Date (a file changed within its second would pass for

@@ -57,7 +57,7 @@ bool mayKeepShownCopy(std::size_t fileBytes, const ui::Image& image)
 }
 
 void keepShownCopy(const std::filesystem::path& file, std::size_t fileBytes, bool jpeg, const ui::Image& image,
-                   ui::Size source)
+                   ui::Size source, std::uint64_t askedAt)
 {
     if (!mayKeepShownCopy(fileBytes, image))
         return;
@@ -71,7 +71,7 @@ void keepShownCopy(const std::filesystem::path& file, std::size_t fileBytes, boo
     const double scale = image.scale();
     copy.append(reinterpret_cast<const char*>(&scale), sizeof scale);
     copy.append(reinterpret_cast<const char*>(encoded.data()), encoded.size());
-    if (DiskLedger::shared().write(shownPath(file), copy))
+    if (DiskLedger::shared().write(shownPath(file), copy, askedAt))
         DiskLedger::shared().demote(file);
 }
 

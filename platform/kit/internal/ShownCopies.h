@@ -8,6 +8,7 @@
 #include "platform/ui/Geometry.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -34,9 +35,11 @@ std::optional<ShownCopy> readShownHeader(std::string_view bytes);
 bool mayKeepShownCopy(std::size_t fileBytes, const ui::Image& image);
 // `image`, decoded from `file` (`fileBytes` long, a JPEG when `jpeg`) smaller
 // than its `source`, is kept as a copy (a JPEG of a JPEG, else a PNG) when
-// it may be and the copy is a quarter of the file at most; the file is then
-// first out of the disk. On a decode thread: the encode takes a few ms.
+// it may be and the copy is a quarter of the file at most, unless the copy
+// was removed after `askedAt` (DiskLedger's ticket as the file was read);
+// the file is then first out of the disk. On a decode thread: the encode
+// takes a few ms.
 void keepShownCopy(const std::filesystem::path& file, std::size_t fileBytes, bool jpeg, const ui::Image& image,
-                   ui::Size source);
+                   ui::Size source, std::uint64_t askedAt);
 
 } // namespace kit::detail

@@ -3,9 +3,11 @@
 #include "platform/ui/internal/QtBridge.h"
 
 #include "platform/foundation/FileIO.h"
+#include "platform/foundation/FileThread.h"
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/internal/MapGuard.h"
 
+#include <QtCore/QCoreApplication>
 #include <QtCore/QCryptographicHash>
 #include <QtCore/QtGlobal>
 
@@ -14,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -147,7 +150,29 @@ QImage keptRaster(const QByteArray& svg, double scale, double& pictureScale)
     return raster;
 }
 
-void keepRaster(const QByteArray& svg, double scale, const QImage& raster, double pictureScale)
+namespace {
+
+// Rasters are written on a thread of their own (megabytes, synced): the
+// screen that drew one goes on meanwhile. It ends with the Qt application
+// object, each raster asked written.
+fnd::FileThread& rasterThread()
+{
+    static auto* thread = new fnd::FileThread();
+    return *thread;
+}
+
+fnd::FileThread& rasterWrites()
+{
+    static std::atomic<bool> registered{false};
+    if (!registered.exchange(true))
+        qAddPostRoutine([] {
+            registered = false;
+            rasterThread().stop();
+        });
+    return rasterThread();
+}
+
+void writeRaster(const std::filesystem::path& file, const QImage& raster, double pictureScale)
 {
     using namespace kept_rasters;
     Header header;
@@ -160,7 +185,17 @@ void keepRaster(const QByteArray& svg, double scale, const QImage& raster, doubl
     std::memcpy(bytes.data(), &header, sizeof header);
     for (int y = 0; y < raster.height(); ++y)
         std::memcpy(bytes.data() + sizeof header + row * static_cast<std::size_t>(y), raster.constScanLine(y), row);
-    fnd::writeFileAtomically(fileFor(svg, scale), bytes); // makes the folder as needed
+    fnd::writeFileAtomically(file, bytes); // makes the folder as needed
+}
+
+} // namespace
+
+void keepRaster(const QByteArray& svg, double scale, const QImage& raster, double pictureScale)
+{
+    // The raster's pixels are shared, not copied, until it is written.
+    rasterWrites().submit([file = kept_rasters::fileFor(svg, scale), raster, pictureScale] {
+        writeRaster(file, raster, pictureScale);
+    });
 }
 
 } // namespace ui::detail
