@@ -42,7 +42,13 @@
 //  12. a topic whose two floor pictures are gzipped SVGs (svgz) of
 //      2,000,000 rectangles, and one whose are svgz of a 100 MiB comment:
 //      the peak memory and the CPU from the topic's opening against the
-//      same topic with plain photos.
+//      same topic with plain photos, and the main thread's longest busy
+//      stretch while they arrive (not waiting in its event loop, looked at
+//      every millisecond); a run still going 30 s after the opening is
+//      killed and fails;
+//  13. a floor photo sent whole and coded for real, by `gzip, gzip` (gzipped
+//      twice) and by `br`, every time it is asked, the topic shown, left and
+//      shown again: shown on the first visit, and not fetched again.
 // Each reading with the photos it showed whole (seen on the screen's
 // snapshots: every photo has a colour of its own), the photos' bytes over
 // the wire (what the application's side of the relay took of their
@@ -53,14 +59,14 @@
 // the cut against the photo's rest, scenario 8 against the plain topic's
 // peak and 16 MB and twice the padded one's CPU, scenario 9 against 15 s,
 // scenario 11 against the plain topic's peak and 16 MB, scenario 12 against
-// the plain topic's peak and 48 MB and its CPU and 2 s.
+// the plain topic's peak and 48 MB and its CPU and 2 s, and 16 ms.
 //
 // The application measured is this build's, or the program that
 // PG_BENCH_APP or --app=PATH names (another revision's build, as
 // scripts/bench --against runs it): only its program and its script
 // commands are used. --only=NAME (article, goods, share, leave, cut, quit,
-// reshaped, metadata, dead-host, coding, webp-topic, svgz-topic; again for more) runs
-// those scenarios alone.
+// reshaped, metadata, dead-host, coding, webp-topic, svgz-topic, coded;
+// again for more) runs those scenarios alone.
 // Snapshots, scripts and the application's logs stay under
 // out/bench/links/ (links-other-app/ for a program named).
 #include "bench/CameraJpeg.h"
@@ -72,6 +78,7 @@
 #include <QtGui/QImage>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -85,12 +92,14 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -111,6 +120,11 @@ constexpr double kFirstPictureBudget = 0.5; // seconds from the tap
 // A picture host that never answers is let go within this (seconds); its
 // page's layout and the script's step take the margin of a tenth.
 constexpr double kDeadHostBound = 15;
+// The svgz topic's application is killed this long after the topic's
+// opening (seconds): an ordinary topic has settled long before.
+constexpr double kSvgzBound = 30;
+// The longest the main thread may keep busy in one go: a 60 Hz frame's time.
+constexpr double kBusyBudget = 0.016;
 // A photo counts as fetched twice when more than this share of it went again.
 constexpr double kTwiceShare = 0.1;
 // The photos' bytes may exceed their own by the pieces a link had on their
@@ -504,6 +518,112 @@ std::string appProgram()
     return PG_PLUMGROVE;
 }
 
+// A stretch in which a main thread was held: from when to when, on the
+// steady clock, and how long it held the thread (its time only waiting for
+// a CPU left out: that was the machine's, not the application's).
+struct BusyStretch {
+    double start = 0, end = 0, held = 0;
+};
+
+// Whether system call `number` is one an event loop waits for its events in.
+bool waitsForEvents(long number)
+{
+    for (const long wait : {long(SYS_ppoll), long(SYS_epoll_pwait), long(SYS_pselect6),
+#ifdef SYS_poll
+                            long(SYS_poll), long(SYS_epoll_wait), long(SYS_select),
+#endif
+         })
+        if (number == wait)
+            return true;
+    return false;
+}
+
+// Another process's main thread, looked at every millisecond: busy
+// whenever it is not waiting in its event loop for what comes next
+// (running, or blocked on a lock, a file or a wait of its own: the frames
+// that wait behind it wait all the same), read from the system call it is
+// in, with its time waiting for a CPU from its scheduler's counters.
+class MainThreadWatch {
+public:
+    explicit MainThreadWatch(pid_t pid)
+    {
+        const std::string task = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid);
+        call_ = ::open((task + "/syscall").c_str(), O_RDONLY | O_CLOEXEC);
+        counters_ = ::open((task + "/schedstat").c_str(), O_RDONLY | O_CLOEXEC);
+        if (call_ >= 0 && counters_ >= 0)
+            thread_ = std::thread([this] { watch(); });
+    }
+    ~MainThreadWatch()
+    {
+        stop();
+        for (const int fd : {call_, counters_})
+            if (fd >= 0)
+                ::close(fd);
+    }
+    MainThreadWatch(const MainThreadWatch&) = delete;
+    MainThreadWatch& operator=(const MainThreadWatch&) = delete;
+
+    // The busy stretches so far (one still going on ends at the last look);
+    // none when the thread could not be looked at. The watch stops.
+    std::optional<std::vector<BusyStretch>> stop()
+    {
+        watching_ = false;
+        if (thread_.joinable())
+            thread_.join();
+        if (samples_.empty())
+            return std::nullopt;
+        // From each look to the next, the state the first saw: a look
+        // that came late (this process not given a CPU) counts only the
+        // time the thread ran, which it surely held.
+        std::vector<BusyStretch> out;
+        bool open = false;
+        for (std::size_t i = 1; i < samples_.size(); ++i) {
+            const Sample &a = samples_[i - 1], &b = samples_[i];
+            if (a.idle) {
+                open = false;
+                continue;
+            }
+            if (!open)
+                out.push_back({a.at, a.at, 0});
+            open = true;
+            out.back().end = b.at;
+            out.back().held += b.at - a.at <= kLateLook ? (b.at - a.at) - (b.waited - a.waited) : b.ran - a.ran;
+        }
+        return out;
+    }
+
+private:
+    struct Sample {
+        double at = 0, ran = 0, waited = 0;
+        bool idle = false;
+    };
+    static constexpr double kLateLook = 0.005; // seconds
+    void watch()
+    {
+        char call[256], counters[128];
+        while (watching_) {
+            const ssize_t gotCall = ::pread(call_, call, sizeof call - 1, 0);
+            const ssize_t gotCounters = ::pread(counters_, counters, sizeof counters - 1, 0);
+            if (gotCall <= 0 || gotCounters <= 0)
+                return; // the process has ended
+            call[gotCall] = counters[gotCounters] = '\0';
+            unsigned long long ran = 0, waited = 0;
+            if (std::sscanf(counters, "%llu %llu", &ran, &waited) == 2) {
+                // "running", or the call's number and its arguments ("-1" outside one).
+                char* end = nullptr;
+                const long number = std::strtol(call, &end, 10);
+                samples_.push_back(
+                    {now(), double(ran) * 1e-9, double(waited) * 1e-9, end != call && waitsForEvents(number)});
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    int call_ = -1, counters_ = -1;
+    std::atomic<bool> watching_{true};
+    std::vector<Sample> samples_; // the watching thread's until it is joined
+    std::thread thread_;
+};
+
 // One run of the application's program under a script, on `home`: its
 // lines as they came (on the steady clock), its exit and its peak memory.
 struct Run {
@@ -516,6 +636,12 @@ struct Run {
     // used then, and its peak resident memory from then on.
     std::optional<double> cpuAtMark;
     double peakSinceMarkMB = 0;
+    // Killed once its bound after the mark passed (then), its script unfinished.
+    bool pastBound = false;
+    double killedAt = 0;
+    // From the mark, when watched: the stretches its main thread was busy
+    // (none when it could not be watched).
+    std::optional<std::vector<BusyStretch>> busy;
     std::string error;
 
     // The moment the script's step starting with `command` was logged.
@@ -590,10 +716,12 @@ double residentPeakOf(pid_t pid)
 // Runs the script; `quitWhen`, asked every tenth of a second, quits the
 // application (SIGTERM, as closing its window) once it says so. From the
 // step starting with `markAt`, when given, the process's peak is counted
-// afresh and its CPU noted.
+// afresh and its CPU noted, its main thread watched when `watchMainThread`,
+// and once `bound` seconds (when given) have passed from it, the process is
+// killed: a main thread held past it would not even take the quit.
 Run runApp(const Server& server, const fs::path& home, const fs::path& out, const std::string& name,
            const std::string& script, const std::function<bool(const Run&)>& quitWhen = {},
-           const std::string& markAt = {})
+           const std::string& markAt = {}, bool watchMainThread = false, double bound = 0)
 {
     Run run;
     const fs::path scriptFile = out / (name + ".txt");
@@ -639,6 +767,8 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
     std::string pending;
     std::ofstream log(out / (name + ".log"));
     const double started = now();
+    double markedAt = 0;
+    std::unique_ptr<MainThreadWatch> mainThread;
     for (bool open = true; open;) {
         pollfd wait{pipeEnds[0], POLLIN, 0};
         if (::poll(&wait, 1, 100) > 0) {
@@ -668,10 +798,20 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
             // The peak from here (the kernel's mark of it set to what is resident now).
             std::ofstream("/proc/" + std::to_string(pid) + "/clear_refs") << "5";
             run.cpuAtMark = cpuOf(pid);
+            markedAt = now();
+            if (watchMainThread)
+                mainThread = std::make_unique<MainThreadWatch>(pid);
         }
         if (run.cpuAtMark)
             run.peakSinceMarkMB = std::max(run.peakSinceMarkMB, residentPeakOf(pid));
+        if (bound > 0 && run.cpuAtMark && !run.pastBound && now() - markedAt > bound) {
+            run.pastBound = true;
+            run.killedAt = now();
+            ::kill(pid, SIGKILL);
+        }
     }
+    if (mainThread)
+        run.busy = mainThread->stop();
     ::close(pipeEnds[0]);
     int status = 0;
     rusage usage{};
@@ -683,7 +823,7 @@ Run runApp(const Server& server, const fs::path& home, const fs::path& out, cons
                      double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     const bool quitAsAsked = run.quit && WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM;
-    if (!run.passed && !quitAsAsked) {
+    if (!run.passed && !quitAsAsked && !run.pastBound) {
         std::ifstream in(errors);
         std::string line, last;
         while (std::getline(in, line))
@@ -845,9 +985,9 @@ struct Bench {
     // Runs a script of the scenario; false (said) when it failed.
     bool run(Scenario& s, const Server& server, const fs::path& home, const std::string& name,
              const std::string& script, const std::function<bool(const Run&)>& quitWhen = {},
-             const std::string& markAt = {})
+             const std::string& markAt = {}, bool watchMainThread = false, double bound = 0)
     {
-        s.runs.push_back(runApp(server, home, s.folder, name, script, quitWhen, markAt));
+        s.runs.push_back(runApp(server, home, s.folder, name, script, quitWhen, markAt, watchMainThread, bound));
         if (s.runs.back().error.empty())
             return true;
         bench::reportMissing(s.label, s.runs.back().error, 0.0);
@@ -1068,67 +1208,118 @@ struct Bench {
         return reportCommon(s, photos, shownIn(s, "page-"));
     }
 
-    // 7 and 10: a floor photo whose answers the server sends reshaped
-    // (`fault`, with its count), the topic shown: the photo shows on that visit.
-    bool reshapedFloor(const std::string& how, const std::string& name, const std::string& fault)
+    // 7, 10 and 13: a floor photo whose answers the server sends reshaped
+    // (`fault`, with its count), the topic shown: the photo shows on that
+    // visit. `again`: the topic is left and shown again, and the photo
+    // must not be fetched again.
+    bool reshapedFloor(const std::string& how, const std::string& name, const std::string& fault, bool again = false)
     {
-        Scenario s{"floor photo " + how + ", the topic shown", {}, kFloorPhoto, 1, {}, {}};
+        Scenario s{"floor photo " + how + (again ? ", the topic shown twice" : ", the topic shown"), {}, kFloorPhoto, 1,
+                   {}, {}};
         fs::path home;
         const std::string rate = std::to_string(int(kReadingRate));
         auto server = start(
             s, name, {"community:GET:images/links/*=slow:" + rate, "community:GET:" + kFloorPhoto + "=" + fault},
             home);
-        if (!server || !run(s, *server, home, "shown", kSignIn + kOpenTopic + "snapshot shown.png\n"))
+        const std::string script = kSignIn + kOpenTopic + "snapshot shown.png\n" +
+                                   (again ? "tap #backButton\nwait 1\n" + kOpenTopic + "snapshot again.png\n" : "");
+        if (!server || !run(s, *server, home, "shown", script))
             return false;
         s.log = server->log();
         const auto shown = photosIn(s.folder / "shown.png", 1);
         int answers = 0;
         for (const auto& l : s.log)
             answers += l.path == kFloorPhoto;
-        std::printf("%s: %zu of 1 photo shown, %d answers, peak %.0f MB\n", s.label.c_str(), shown.size(), answers,
-                    peakOf(s));
-        const bool holds = bench::report(s.label + ", photos not shown", {"", 1.0 - double(shown.size()), ""},
-                                         {"one photo", 1, ""}, 0.0);
+        std::printf("%s: %zu of 1 photo shown%s, %d answers, peak %.0f MB\n", s.label.c_str(), shown.size(),
+                    again ? (photosIn(s.folder / "again.png", 1).empty() ? " (not at the second visit)"
+                                                                         : " (and at the second visit)")
+                          : "",
+                    answers, peakOf(s));
+        bool holds = bench::report(s.label + ", photos not shown", {"", 1.0 - double(shown.size()), ""},
+                                   {"one photo", 1, ""}, 0.0);
+        // Each answer of a coded photo is the whole of it.
+        if (again)
+            holds = bench::report(s.label + ", photos fetched twice", {"", answers > 1 ? 1.0 : 0.0, ""},
+                                  {"one photo", 1, ""}, 0.0) &&
+                    holds;
         return bench::report(s.label + ", peak memory", {"", peakOf(s), "MB"}, {"budget", kPeakBudgetMB, "MB"}, 1.0) &&
                holds;
     }
 
-    // The topic with its two floor photos each a copy of each of `photos`
-    // (`width` x `height`, each named by its kind), each in an application
-    // of its own: the peak memory and the CPU from the topic's opening, and
-    // whether the first photo showed; none (said under `label`) when one
-    // could not be measured. `name` heads the folders' names.
+    // The topic with its two floor photos each a copy of `photo`, on a
+    // fresh app home and sandbox
+    // (`name` heads their folders), opened in an application of its own:
+    // the peak memory and the CPU from the topic's opening, whether the
+    // first photo showed, and, when `watch`, the stretches its main thread
+    // kept busy and when the first photo was asked; none (said under
+    // `label`) when it could not be measured. Past `bound` seconds from the
+    // opening (when given) the application is killed and its figures are
+    // what it reached.
     struct TopicFigures {
         double peakMB = 0, cpuSeconds = 0;
         bool shown = false;
+        bool pastBound = false;
+        std::optional<std::vector<BusyStretch>> busy;
+        std::optional<double> photoAsked;
+        double settledAt = 0; // the start of the script's last wait, or the kill of a run past its bound
     };
-    std::optional<std::vector<TopicFigures>>
-    topicFromItsOpening(const std::string& label, const std::string& name,
-                        const std::vector<std::pair<std::string, const std::string*>>& photos, int width, int height)
+    // The start of a run's last step before its snapshot: the screen had
+    // settled (the snapshot's own work, a PNG made on the main thread, is
+    // the script's, not a member's).
+    static double settledAt(const Run& r)
+    {
+        const auto steps = r.steps();
+        const auto shot = std::find_if(steps.begin(), steps.end(),
+                                       [](const Run::Step& step) { return step.command.starts_with("snapshot"); });
+        return shot == steps.begin() || shot == steps.end() ? 0 : std::prev(shot)->start;
+    }
+    std::optional<TopicFigures> topicOpened(const std::string& label, const std::string& kind, const std::string& name,
+                                            const std::string& photo, int width, int height, bool watch = false,
+                                            double bound = 0)
     {
         const std::string tapTopic = "tap \"" + kTopicTitle + "\"";
         // Each step waits for the pictures' decodes, at most 10 s each.
         const std::string script = kSignIn + tapTopic + "\nwaitfor \"话题\"\nwait 2\nwait 1\nwait 1\nwait 1\nwait 1\n"
                                    "snapshot topic.png\n";
+        Scenario s{kind.empty() ? label : label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
+        const fs::path topicData = root / ("data-" + name);
+        if (!makeTopicData(topicData, photo, width, height)) {
+            bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
+            return std::nullopt;
+        }
+        fs::path home;
+        auto server = start(s, name, {}, home, topicData);
+        if (!server || !run(s, *server, home, "topic", script, {}, tapTopic, watch, bound))
+            return std::nullopt;
+        const Run& r = s.runs.back();
+        if (!r.cpuAtMark) {
+            bench::reportMissing(label + ", peak memory from its opening", "the topic's opening was not seen", 1.0);
+            return std::nullopt;
+        }
+        TopicFigures f{r.peakSinceMarkMB, r.cpuSeconds - *r.cpuAtMark,
+                       !r.pastBound && !photosIn(s.folder / "topic.png", 1).empty(),
+                       r.pastBound, r.busy, {}, r.pastBound ? r.killedAt : settledAt(r)};
+        for (const auto& l : server->log())
+            if (!f.photoAsked && l.path == "images/links/topic_1.jpg")
+                f.photoAsked = l.received;
+        return f;
+    }
+
+    // The topic with its two floor photos each a copy of each of `photos`
+    // (`width` x `height`, each named by its kind), each in an application
+    // of its own (topicOpened, watched and bound when asked); none when one
+    // could not be measured.
+    std::optional<std::vector<TopicFigures>>
+    topicFromItsOpening(const std::string& label, const std::string& name,
+                        const std::vector<std::pair<std::string, const std::string*>>& photos, int width, int height,
+                        bool watch = false, double bound = 0)
+    {
         std::vector<TopicFigures> figures;
         for (const auto& [kind, photo] : photos) {
-            Scenario s{label + " (" + kind + ")", {}, "images/links/", 2, {}, {}};
-            const fs::path topicData = root / ("data-" + name + "-" + kind);
-            if (!makeTopicData(topicData, *photo, width, height)) {
-                bench::reportMissing(label + ", peak memory from its opening", "its data could not be made", 1.0);
+            auto f = topicOpened(label, kind, name + "-" + kind, *photo, width, height, watch, bound);
+            if (!f)
                 return std::nullopt;
-            }
-            fs::path home;
-            auto server = start(s, name + "-" + kind, {}, home, topicData);
-            if (!server || !run(s, *server, home, "topic", script, {}, tapTopic))
-                return std::nullopt;
-            const Run& r = s.runs.back();
-            if (!r.cpuAtMark) {
-                bench::reportMissing(label + ", peak memory from its opening", "the topic's opening was not seen", 1.0);
-                return std::nullopt;
-            }
-            figures.push_back({r.peakSinceMarkMB, r.cpuSeconds - *r.cpuAtMark,
-                               !photosIn(s.folder / "topic.png", 1).empty()});
+            figures.push_back(std::move(*f));
         }
         return figures;
     }
@@ -1162,6 +1353,91 @@ struct Bench {
         return bench::report(label + ", CPU from its opening", {"", f[0].cpuSeconds},
                              {"twice the padded one's", 2 * f[2].cpuSeconds}, 1.0) &&
                holds;
+    }
+
+    // 12: the topic with its two floor pictures each an svgz of 2,000,000
+    // rectangles, or of a 100 MiB comment (a photo host serves them under
+    // their .jpg names), and the same topic with plain 1200 x 800 photos,
+    // each in an application of its own: the peak and the CPU from the
+    // topic's opening, and the main thread's longest busy stretch while the
+    // svgz arrive (from the first one's asking to the script's last wait).
+    // The plain topic is the one a member opens anyway, ordinary pictures in
+    // the svgz' place: what they cost beyond it is what the member pays for
+    // them. A run not settled kSvgzBound after the opening is killed, and
+    // each of its figures fails.
+    bool svgzTopic()
+    {
+        const std::string label = "topic of two svgz";
+        const std::string rectangles = bench::svgzOfRectangles(1200, 800, 2'000'000);
+        const std::string comment = bench::svgzOfComment(1200, 800, std::size_t{100} << 20);
+        const std::string plain = bench::cameraJpeg(1200, 800, colours()[0]);
+        const auto figures =
+            topicFromItsOpening(label, "svgz-topic", {{"rectangles", &rectangles}, {"comment", &comment}, {"plain", &plain}},
+                                1200, 800, true, kSvgzBound);
+        if (!figures)
+            return false;
+        const auto& f = *figures;
+        // Its longest busy stretch begun from the first picture's asking (the
+        // topic's own layout, which asks it, is before) to the script's last
+        // wait; none when its main thread was not watched.
+        const auto longestWhileAsked = [](const TopicFigures& t) -> std::optional<BusyStretch> {
+            if (!t.busy || !t.photoAsked)
+                return std::nullopt;
+            BusyStretch longest{*t.photoAsked, *t.photoAsked, 0};
+            for (const auto& b : *t.busy)
+                if (b.start >= *t.photoAsked && b.start < t.settledAt && b.held > longest.held)
+                    longest = b;
+            return longest;
+        };
+        std::optional<BusyStretch> busy[3];
+        for (const auto& [kind, at] : {std::pair{"rectangles", 0}, {"comment", 1}, {"plain", 2}}) {
+            busy[at] = longestWhileAsked(f[std::size_t(at)]);
+            char stretch[96] = "its main thread not watched";
+            if (busy[at])
+                std::snprintf(stretch, sizeof stretch, "its main thread busy %.1f ms at most (%.2f s after the asking)",
+                              1e3 * busy[at]->held, busy[at]->start - *f[std::size_t(at)].photoAsked);
+            std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening, %s%s\n",
+                        label.c_str(), kind, f[at].peakMB, f[at].cpuSeconds, stretch,
+                        f[at].pastBound ? "; not settled when it was killed" : "");
+        }
+        // The screen as the member sees it: the plain topic's photo drawn.
+        if (f[2].pastBound || !f[2].shown || !busy[2]) {
+            bench::reportMissing(label + ", from its opening",
+                                 f[2].pastBound ? "the plain topic ran past its bound"
+                                 : !f[2].shown  ? "the plain topic's photo was not drawn"
+                                                : "the plain topic's main thread could not be watched",
+                                 1.0);
+            return false;
+        }
+        bool holds = true;
+        for (const auto& [kind, at] : {std::pair{"of 2,000,000 rectangles", 0}, {"of a 100 MiB comment", 1}}) {
+            const std::string figures[] = {label + " " + kind + ", main thread's longest busy stretch while it arrives",
+                                           label + " " + kind + ", peak memory from its opening",
+                                           label + " " + kind + ", CPU from its opening"};
+            if (f[at].pastBound || !busy[at]) {
+                // What it had reached when it was killed, with each figure.
+                char reached[3][64] = {};
+                std::snprintf(reached[0], sizeof reached[0], " (%.0f ms by then)", busy[at] ? 1e3 * busy[at]->held : 0);
+                std::snprintf(reached[1], sizeof reached[1], " (%.0f MB by then)", f[at].peakMB);
+                std::snprintf(reached[2], sizeof reached[2], " (%.1f CPU-s by then)", f[at].cpuSeconds);
+                for (int i = 0; i < 3; ++i)
+                    bench::reportMissing(figures[i],
+                                         f[at].pastBound ? "not settled " + std::to_string(int(kSvgzBound)) +
+                                                               " s after the topic's opening" + reached[i]
+                                                         : "its main thread could not be watched",
+                                         1.0);
+                holds = false;
+                continue;
+            }
+            holds = bench::report(figures[0], {"", busy[at]->held}, {"budget", kBusyBudget}, 1.0) && holds;
+            holds = bench::report(figures[1], {"", f[at].peakMB, "MB"}, {"the plain one's and 48 MB", f[2].peakMB + 48, "MB"},
+                                  1.0) &&
+                    holds;
+            holds = bench::report(figures[2], {"", f[at].cpuSeconds}, {"the plain one's and 2 s", f[2].cpuSeconds + 2},
+                                  1.0) &&
+                    holds;
+        }
+        return holds;
     }
 
     // 9: an article whose photos lie on a host that never answers a
@@ -1227,37 +1503,6 @@ struct Bench {
         return bench::report(label + ", peak memory from its opening", {"", f[0].peakMB, "MB"},
                              {"the plain one's and 16 MB", f[1].peakMB + 16, "MB"}, 1.0);
     }
-
-    // 12: the topic with its two floor pictures each an svgz of 2,000,000
-    // rectangles, or of a 100 MiB comment (a photo host serves them under
-    // their .jpg names), and the same topic with plain 1200 x 800 photos,
-    // each in an application of its own: the peak and the CPU from the
-    // topic's opening.
-    bool svgzTopic()
-    {
-        const std::string label = "topic of two svgz";
-        const std::string rectangles = bench::svgzOfRectangles(1200, 800, 2'000'000);
-        const std::string comment = bench::svgzOfComment(1200, 800, std::size_t{100} << 20);
-        const std::string plain = bench::cameraJpeg(1200, 800, colours()[0]);
-        const auto figures = topicFromItsOpening(
-            label, "svgz-topic", {{"rectangles", &rectangles}, {"comment", &comment}, {"plain", &plain}}, 1200, 800);
-        if (!figures)
-            return false;
-        const auto& f = *figures;
-        bool holds = true;
-        for (const auto& [kind, at] : {std::pair{"rectangles", 0}, {"comment", 1}, {"plain", 2}})
-            std::printf("%s: the %s topic peaks at %.1f MB and takes %.2f CPU-s from its opening\n", label.c_str(),
-                        kind, f[at].peakMB, f[at].cpuSeconds);
-        for (const auto& [kind, at] : {std::pair{"of 2,000,000 rectangles", 0}, {"of a 100 MiB comment", 1}}) {
-            holds = bench::report(label + " " + kind + ", peak memory from its opening", {"", f[at].peakMB, "MB"},
-                                  {"the plain one's and 48 MB", f[2].peakMB + 48, "MB"}, 1.0) &&
-                    holds;
-            holds = bench::report(label + " " + kind + ", CPU from its opening", {"", f[at].cpuSeconds},
-                                  {"the plain one's and 2 s", f[2].cpuSeconds + 2}, 1.0) &&
-                    holds;
-        }
-        return holds;
-    }
 };
 
 } // namespace
@@ -1307,6 +1552,11 @@ int main(int argc, char** argv)
              [&] { return b.reshapedFloor("sent as it is under a coding nobody knows", "coding", "coding:binary"); }},
             {"webp-topic", [&] { return b.animatedWebpTopic(); }},
             {"svgz-topic", [&] { return b.svgzTopic(); }},
+            {"coded",
+             [&] {
+                 return b.reshapedFloor("sent coded gzip, gzip", "gzip-gzip", "coded:gzip,gzip", true) &
+                        b.reshapedFloor("sent coded br", "br", "coded:br", true);
+             }},
             {"dead-host", [&] { return b.deadHost(dead.port()); }},
         };
         for (const auto& [name, measure] : scenarios)

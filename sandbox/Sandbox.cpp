@@ -1,10 +1,10 @@
 #include "sandbox/Sandbox.h"
 
+#include "sandbox/ContentCoded.h"
 #include "sandbox/Crypto.h"
 #include "sandbox/Routes.h"
 
 #include <httplib.h>
-#include <zlib.h>
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -254,23 +254,6 @@ std::string headerCut(const Reply& reply)
            field.substr(0, field.size() / 2);
 }
 
-// `bytes` as a gzip stream; none when zlib fails.
-std::optional<std::string> gzipped(const std::string& bytes)
-{
-    z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return std::nullopt;
-    std::string out(deflateBound(&z, static_cast<uLong>(bytes.size())), '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    z.avail_in = static_cast<uInt>(bytes.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    const bool ended = deflate(&z, Z_FINISH) == Z_STREAM_END;
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return ended ? std::optional(std::move(out)) : std::nullopt;
-}
-
 } // namespace
 
 std::string_view faultName(Fault fault)
@@ -289,6 +272,7 @@ std::string_view faultName(Fault fault)
     case Fault::HeaderCut: return "header-cut";
     case Fault::Gzip: return "gzip";
     case Fault::Coding: return "coding";
+    case Fault::Coded: return "coded";
     }
     return "";
 }
@@ -297,7 +281,7 @@ std::optional<Fault> faultNamed(std::string_view name)
 {
     for (Fault fault : {Fault::Close, Fault::Reset, Fault::CloseUnhandled, Fault::ServerError, Fault::Garbage,
                         Fault::Truncated, Fault::WrongType, Fault::Stall, Fault::Slow, Fault::Cut,
-                        Fault::HeaderCut, Fault::Gzip, Fault::Coding})
+                        Fault::HeaderCut, Fault::Gzip, Fault::Coding, Fault::Coded})
         if (faultName(fault) == name)
             return fault;
     return std::nullopt;
@@ -444,7 +428,7 @@ struct Sandbox::Impl {
         Fault fault = Fault::Close;
         int times = -1; // negative: every time
         double kilobytesPerSecond = Sandbox::kSlowLinkRate; // Fault::Slow; Fault::Cut's, 0 for at once
-        std::string coding = "binary"; // Fault::Coding's
+        std::string coding = "binary"; // Fault::Coding's name, Fault::Coded's list
     };
     std::map<RouteKey, FaultRule> faults; // under routeMutex
 
@@ -761,14 +745,21 @@ void Sandbox::Impl::handle(const httplib::Request& req, httplib::Response& res, 
     res.status = reply.status;
     for (const auto& [k, v] : reply.headers)
         res.set_header(k, v);
-    if (fault == Fault::Gzip || fault == Fault::Coding) {
+    if (fault == Fault::Gzip || fault == Fault::Coding || fault == Fault::Coded) {
         // The whole, whatever part was asked for.
         const_cast<httplib::Request&>(req).ranges.clear();
+        if (fault == Fault::Gzip)
+            coding = "gzip";
         if (fault == Fault::Coding) {
             res.set_header("Content-Encoding", coding);
-        } else if (auto encoded = gzipped(reply.body)) {
-            reply.body = std::move(*encoded);
-            res.set_header("Content-Encoding", "gzip");
+        } else if (auto codings = codingList(coding)) {
+            if (auto encoded = codedBy(reply.body, *codings)) {
+                reply.body = std::move(*encoded);
+                std::string named;
+                for (const auto& c : *codings)
+                    named += (named.empty() ? "" : ", ") + c;
+                res.set_header("Content-Encoding", named);
+            }
         }
     } else if (reply.status == 200 && reply.contentType.starts_with("image/")) {
         answerRanges(req, res, reply.body);
@@ -1024,7 +1015,8 @@ void Sandbox::injectFault(Service service, std::string method, std::string path,
     if (times == 0)
         impl_->faults.erase(key);
     else
-        impl_->faults[key] = Impl::FaultRule{fault, times, fault == Fault::Cut ? 0 : kSlowLinkRate};
+        impl_->faults[key] = Impl::FaultRule{fault, times, fault == Fault::Cut ? 0 : kSlowLinkRate,
+                                             fault == Fault::Coded ? "gzip" : "binary"};
 }
 
 void Sandbox::injectSlowLink(Service service, std::string method, std::string path, double kilobytesPerSecond,
@@ -1070,6 +1062,12 @@ bool Sandbox::injectFault(std::string_view spec)
             return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(char(c)) != std::string_view::npos;
         };
         if (coding.empty() || !std::all_of(coding.begin(), coding.end(), tokenByte))
+            return false;
+    } else if (kind.starts_with("coded:")) {
+        // ...the coded answer a list of codings the sandbox codes by...
+        coding = kind.substr(6);
+        kind = kind.substr(0, 5);
+        if (!codingList(coding))
             return false;
     }
     // ...only the slow link and the cut one a figure: a rate.

@@ -127,9 +127,12 @@ enum class Fault {
     Coding,         // the handler acts; its answer goes whole as Gzip's does, its bytes unchanged, named
                     // encoded by a coding nobody knows ("binary" unless the fault names one), as a server
                     // whose upload set the header wrongly sends a picture
+    Coded,          // the handler acts; its answer goes whole as Gzip's does, coded by each coding of the
+                    // list the fault names in turn (gzip, deflate, br, zstd, identity; "gzip" unless named)
+                    // and named so ("gzip, gzip"), as a server that codes a coded file again sends it
 };
 // "close", "reset", "close-unhandled", "server-error", "garbage", "truncated",
-// "wrong-type", "stall", "slow", "cut", "header-cut", "gzip", "coding".
+// "wrong-type", "stall", "slow", "cut", "header-cut", "gzip", "coding", "coded".
 std::string_view faultName(Fault fault);
 std::optional<Fault> faultNamed(std::string_view name);
 
@@ -204,9 +207,11 @@ public:
     // "SERVICE:METHOD:PATH=FAULT" with an optional "*TIMES" after the fault
     // ("community:POST:post/reply=close*1"); the slow link names its rate
     // in kB/s ("community:GET:images/*=slow:500"), and so may the cut one
-    // ("community:GET:images/*=cut:500*1"), and the coding its coding's
-    // name ("community:GET:images/*=coding:UTF-8*1"). False when the text
-    // does not read so, and nothing changes.
+    // ("community:GET:images/*=cut:500*1"), the coding its coding's
+    // name ("community:GET:images/*=coding:UTF-8*1"), and the coded answer
+    // its codings, comma-separated ("community:GET:images/*=coded:gzip,gzip",
+    // "...=coded:br*1"). False when the text does not read so, and nothing
+    // changes.
     bool injectFault(std::string_view spec);
     void clearFaults();
 

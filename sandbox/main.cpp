@@ -26,9 +26,11 @@ void usage()
                  "server-error, garbage, truncated, wrong-type, stall, slow:N (its answers at N kB/s per\n"
                  "connection), cut[:N] (its answers close half-way, at N kB/s if given), header-cut (the\n"
                  "status line and half a field, then the connection closes), gzip (the whole answer\n"
-                 "gzip-encoded, whatever was asked) or coding[:NAME] (the whole answer unchanged, named\n"
-                 "encoded by NAME, binary if not given); e.g. community:POST:post/reply=close,\n"
-                 "community:GET:images/*=slow:500.\n");
+                 "gzip-encoded, whatever was asked), coding[:NAME] (the whole answer unchanged, named\n"
+                 "encoded by NAME, binary if not given) or coded[:LIST] (the whole answer coded by each\n"
+                 "coding of LIST in turn, comma-separated: gzip, deflate, br, zstd, identity; gzip if not\n"
+                 "given; named so); e.g. community:POST:post/reply=close, community:GET:images/*=slow:500,\n"
+                 "community:GET:images/*=coded:gzip,gzip.\n");
 }
 
 } // namespace

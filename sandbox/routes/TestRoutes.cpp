@@ -3,10 +3,9 @@
 // chosen statuses (as a web page with "page"), a redirect, and the request
 // log with what went of each answer.
 
+#include "sandbox/ContentCoded.h"
 #include "sandbox/Routes.h"
 #include "sandbox/Sandbox.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -58,21 +57,6 @@ std::string paddedJson(std::size_t size)
     return head + std::string(size - head.size() - tail.size(), 'a') + tail;
 }
 
-std::string gzipped(const std::string& text)
-{
-    z_stream zs{};
-    deflateInit2(&zs, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&zs, static_cast<uLong>(text.size())), '\0');
-    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    zs.avail_in = static_cast<uInt>(text.size());
-    zs.next_out = reinterpret_cast<Bytef*>(out.data());
-    zs.avail_out = static_cast<uInt>(out.size());
-    deflate(&zs, Z_FINISH);
-    out.resize(zs.total_out);
-    deflateEnd(&zs);
-    return out;
-}
-
 Reply malformed(Service service, const RecordedRequest& req)
 {
     const std::string kind = req.param("kind").value_or("truncated");
@@ -84,7 +68,7 @@ Reply malformed(Service service, const RecordedRequest& req)
     if (kind == "huge")
         return Reply::text(paddedJson(bytes), "application/json; charset=utf-8");
     if (kind == "bomb") {
-        Reply r = Reply::text(gzipped(paddedJson(bytes)), "application/json; charset=utf-8");
+        Reply r = Reply::text(codedAs(paddedJson(bytes), "gzip").value_or(""), "application/json; charset=utf-8");
         r.headers.emplace_back("Content-Encoding", "gzip");
         return r;
     }

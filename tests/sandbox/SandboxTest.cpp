@@ -4,6 +4,7 @@
 
 #include "sandbox/Sandbox.h"
 
+#include <curl/curl.h>
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -431,6 +432,8 @@ TEST_F(SandboxTest, AFaultOnARouteActsAsNamedForAsManyRequestsAsAsked)
         {Fault::Gzip, true, true, 200, true, "application/json"},
         // Named encoded by a coding this client does not know either: taken as it is.
         {Fault::Coding, true, true, 200, true, "application/json"},
+        // Coded by gzip unless a list is named.
+        {Fault::Coded, true, true, 200, true, "application/json"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(sandbox::faultName(c.fault)));
@@ -477,7 +480,9 @@ TEST_F(SandboxTest, FaultsAreNamedOnTheCommandLineForEveryRequestOrACount)
                             "community:GET:x=close*0", "community:GET:x=close*two", "community:GET:x=slow",
                             "community:GET:x=slow:0", "community:GET:x=slow:fast", "community:GET:x=close:5",
                             "community:GET:x=cut:0", "community:GET:x=header-cut:5", "community:GET:x=gzip:5",
-                            "community:GET:x=coding:", "community:GET:x=coding:a b", "community:GET:x=coding:gzip,br"})
+                            "community:GET:x=coding:", "community:GET:x=coding:a b", "community:GET:x=coding:gzip,br",
+                            "community:GET:x=coded:", "community:GET:x=coded:gzip,lzma", "community:GET:x=coded:gzip,,br",
+                            "community:GET:x=coded:br:5"})
         EXPECT_FALSE(server.injectFault(bad)) << bad;
     EXPECT_EQ(client().Get("/community/test/ping")->status, 200);
 
@@ -564,6 +569,68 @@ TEST_F(SandboxTest, AHeaderCutAndAnEncodedWholeGoOnTheWireAsServersSendThem)
         EXPECT_EQ(server.lastRequest()->sentBytes, photo.size());
         EXPECT_EQ(client().Get("/community/images/big.jpg", part)->status, 206) << "then as usual";
     }
+}
+
+// A picture coded for real, by a list or by br, whole whatever part was
+// asked: undone by libcurl as a client undoes it, last coding first, it is
+// the file again.
+TEST_F(SandboxTest, ACodedAnswerIsTheFileOnceItsCodingsAreUndone)
+{
+    const std::string photo = servePhoto();
+    const struct {
+        const char* fault;
+        const char* named;
+        const char* magic; // the bytes the outermost coding's stream starts with
+    } cases[] = {
+        {"coded:gzip,gzip*1", "gzip, gzip", "\x1f\x8b"},
+        {"coded:br*1", "br", ""},
+        {"coded:gzip, zstd*1", "gzip, zstd", "\x28\xb5\x2f\xfd"},
+        {"coded:deflate,identity,br*1", "deflate, identity, br", ""},
+        {"coded*1", "gzip", "\x1f\x8b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + c.fault));
+        CURL* curl = curl_easy_init();
+        ASSERT_TRUE(curl);
+        const std::string url = "http://127.0.0.1:" + std::to_string(server.port()) + "/community/images/big.jpg";
+        std::string body, encoding;
+        curl_slist* fields = curl_slist_append(nullptr, "Range: bytes=20000-");
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, fields);
+        curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, ""); // every coding libcurl undoes
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t, std::size_t n, void* to) {
+            static_cast<std::string*>(to)->append(data, n);
+            return n;
+        });
+        curl_easy_setopt(curl, CURLOPT_HEADERDATA, &encoding);
+        curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, +[](char* data, std::size_t, std::size_t n, void* to) {
+            const std::string line(data, n);
+            if (line.rfind("Content-Encoding: ", 0) == 0)
+                *static_cast<std::string*>(to) = line.substr(18, line.find_last_not_of("\r\n") - 17);
+            return n;
+        });
+        ASSERT_EQ(curl_easy_perform(curl), CURLE_OK);
+        long status = 0;
+        curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_cleanup(curl);
+        curl_slist_free_all(fields);
+        EXPECT_EQ(status, 200);
+        EXPECT_EQ(encoding, c.named);
+        EXPECT_TRUE(body == photo) << body.size() << " bytes";
+        // As it went: coded, its outermost coding's stream first.
+        auto raw = client();
+        raw.set_decompress(false);
+        ASSERT_TRUE(server.injectFault(std::string("community:GET:images/big.jpg=") + c.fault));
+        auto coded = raw.Get("/community/images/big.jpg");
+        ASSERT_TRUE(coded);
+        EXPECT_FALSE(coded->body == photo);
+        EXPECT_EQ(coded->body.substr(0, std::string_view(c.magic).size()), c.magic);
+        EXPECT_EQ(server.lastRequest()->sentBytes, coded->body.size());
+    }
+    EXPECT_EQ(client().Get("/community/images/big.jpg", httplib::Headers{{"Range", "bytes=20000-"}})->status, 206)
+        << "then as usual";
 }
 
 // A range past a picture's end, or of its last 0 bytes, is answered as

@@ -4,13 +4,12 @@
 // sends: a reply cut inside its header, one encoded although identity was
 // asked, a range of its own choosing, a host that never answers.
 
+#include "sandbox/ContentCoded.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <brotli/encode.h>
-#include <zlib.h>
-#include <zstd.h>
 
 #include <cstdint>
 #include <mutex>
@@ -190,37 +189,7 @@ private:
 // `bare`: without zlib's header, as some servers send it), "br" or "zstd".
 inline std::string contentEncoded(const std::string& bytes, std::string_view encoding, bool bare = false)
 {
-    if (encoding == "br") {
-        std::size_t size = BrotliEncoderMaxCompressedSize(bytes.size());
-        std::string out(size, '\0');
-        if (!BrotliEncoderCompress(BROTLI_DEFAULT_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, bytes.size(),
-                                   reinterpret_cast<const std::uint8_t*>(bytes.data()), &size,
-                                   reinterpret_cast<std::uint8_t*>(out.data())))
-            return {};
-        out.resize(size);
-        return out;
-    }
-    if (encoding == "zstd") {
-        std::string out(ZSTD_compressBound(bytes.size()), '\0');
-        const std::size_t size = ZSTD_compress(out.data(), out.size(), bytes.data(), bytes.size(), 3);
-        if (ZSTD_isError(size))
-            return {};
-        out.resize(size);
-        return out;
-    }
-    z_stream stream{};
-    const int bits = encoding == "gzip" ? 31 : bare ? -15 : 15;
-    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, bits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        return {};
-    std::string out(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-    stream.avail_in = static_cast<uInt>(bytes.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
+    return sandbox::codedAs(bytes, encoding, bare).value_or("");
 }
 
 } // namespace pgtest
