@@ -701,7 +701,7 @@ TEST_F(PictureKinds, AJpegsMetadataIsNeverReadAndChangesNothingDrawn)
             EXPECT_TRUE(detail::qimage(image).text().isEmpty());
             EXPECT_FALSE(detail::qimage(image).colorSpace().isValid());
             // Read from its file as the decode goes, the same picture.
-            const std::filesystem::path file = std::filesystem::path(::testing::TempDir()) / "crafted.jpg";
+            const std::filesystem::path file = home() / "crafted.jpg"; // the test's own: /tmp is every program's
             std::ofstream(file, std::ios::binary) << c.crafted;
             EXPECT_EQ(Image::pixelSizeOfJpegFile(file), size);
             failure = DecodeFailure::TooLarge;
