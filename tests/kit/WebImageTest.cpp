@@ -2073,7 +2073,9 @@ TEST_F(PictureReplyTest, APartAnotherProgramWritesIsWaitedFor)
 
 // Parts are written where input never waits: every step of a part's file
 // (its opening and lock, a cut, each write, its making into the picture,
-// its close) is taken off the main thread, and so is its version file. A
+// its close) is taken off the main thread, and so are its version file and
+// the mapping of the blocks its bytes wait in (the main thread only copies
+// into blocks made before, the download held while none are). A
 // disk slower than the link holds the download once a few MB wait for it,
 // while the main thread goes on; once the disk catches up the download
 // goes on, and it is done only with the whole picture in place.
@@ -2161,7 +2163,7 @@ TEST_F(PictureReplyTest, APartIsWrittenAndClosedOffTheMainThread)
         ++taken[step];
         EXPECT_NE(thread, std::this_thread::get_id()) << "step " << static_cast<int>(step) << " on the main thread";
     }
-    for (const Step step : {Step::Open, Step::Cut, Step::Write, Step::Keep, Step::Close})
+    for (const Step step : {Step::Open, Step::Cut, Step::Write, Step::Keep, Step::Close, Step::Map})
         EXPECT_GE(taken[step], 1) << static_cast<int>(step);
     fnd::setWriteFaultForTesting(nullptr);
     EXPECT_FALSE(versionsMadeOn->empty());

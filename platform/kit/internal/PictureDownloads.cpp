@@ -148,6 +148,20 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+using PartStep = PictureDownloads::PartStep;
+
+std::function<void(PartStep, std::size_t)>& partObserver()
+{
+    static auto* observer = new std::function<void(PartStep, std::size_t)>();
+    return *observer;
+}
+
+void told(PartStep step, std::size_t bytes = 0)
+{
+    if (const auto& observer = partObserver())
+        observer(step, bytes);
+}
+
 // Bytes on their way to a part, in blocks of one size that go back and
 // forth between the threads: what waits for the disk holds no more than
 // itself, where a growing buffer would hold twice as much, then leave its
@@ -163,27 +177,21 @@ struct PartBlock {
     std::unique_ptr<char[], Unmap> bytes;
     std::size_t size = 0;
 
-    // Empty when the system has no memory for it.
+    // Empty when the system has no memory for it. Its pages are taken at
+    // once, in one pass of the system's, not a fault at a time where the
+    // bytes are copied in (a mapping and its faults cost a millisecond a MB
+    // under some hypervisors: made on the main thread, they held it for
+    // tens of ms while a picture of a few MB arrived at link speed).
     static PartBlock make()
     {
-        void* mapped = ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        return {std::unique_ptr<char[], Unmap>(mapped == MAP_FAILED ? nullptr : static_cast<char*>(mapped)), 0};
+        void* mapped =
+            ::mmap(nullptr, kBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return {};
+        told(PartStep::Map, kBytes);
+        return {std::unique_ptr<char[], Unmap>(static_cast<char*>(mapped)), 0};
     }
 };
-
-using PartStep = PictureDownloads::PartStep;
-
-std::function<void(PartStep, std::size_t)>& partObserver()
-{
-    static auto* observer = new std::function<void(PartStep, std::size_t)>();
-    return *observer;
-}
-
-void told(PartStep step, std::size_t bytes = 0)
-{
-    if (const auto& observer = partObserver())
-        observer(step, bytes);
-}
 
 // One attempt's part: its file is touched on the parts' thread alone.
 struct PartFile {
@@ -268,18 +276,28 @@ public:
     }
 
     // Whether the download may take another piece; when not, it is held,
-    // and resumed from here once the disk has caught up.
-    bool ready(PartFile& part)
+    // and resumed from here once the disk has caught up, or once blocks
+    // are mapped for it here: the main thread copies into blocks made
+    // before, never maps one.
+    bool ready(const std::shared_ptr<PartFile>& part)
     {
         std::size_t queued = 0;
+        bool stock = false;
         {
             std::lock_guard lock(mutex_);
-            if (part.queued < kWaitingBytes)
+            if (part->queued < kWaitingBytes && (roomLocked(*part) >= kPieceRoom || unmade_))
                 return true;
-            part.held = true;
-            queued = part.queued;
+            part->held = true;
+            queued = part->queued;
+            stock = queued < kWaitingBytes;
         }
         told(PartStep::Held, queued);
+        if (stock)
+            submit([this, part] {
+                restock();
+                std::lock_guard lock(mutex_);
+                resumeIfDue(*part);
+            });
         return false;
     }
 
@@ -299,6 +317,46 @@ public:
 private:
     void flush(PartFile& part);
 
+    // A piece the transport hands over (a decoder's at most) fits in this
+    // much room without a block mapped on the main thread.
+    static constexpr std::size_t kPieceRoom = 2 * PartBlock::kBytes;
+
+    // With the mutex held: the bytes the part can take in blocks made.
+    std::size_t roomLocked(const PartFile& part) const
+    {
+        const std::size_t last =
+            part.waiting.empty() || part.waiting.back().size == PartBlock::kBytes ? 0
+                                                                                   : PartBlock::kBytes - part.waiting.back().size;
+        return last + spare_.size() * PartBlock::kBytes;
+    }
+
+    // On the parts' thread: spare blocks made up to their number.
+    void restock()
+    {
+        std::size_t wanted = 0;
+        {
+            std::lock_guard lock(mutex_);
+            wanted = kSpareBlocks - std::min(kSpareBlocks, spare_.size());
+        }
+        std::vector<PartBlock> made;
+        while (made.size() < wanted) {
+            PartBlock block = PartBlock::make();
+            if (!block.bytes)
+                break;
+            made.push_back(std::move(block));
+        }
+        std::lock_guard lock(mutex_);
+        // None to be had: the next write maps its own, or fails the download.
+        unmade_ = made.size() < wanted;
+        for (PartBlock& block : made)
+            if (spare_.size() < kSpareBlocks)
+                spare_.push_back(std::move(block));
+    }
+
+    // With the mutex held: a held download goes on once the disk caught up
+    // and blocks wait for its bytes (or none could be made: its write tells).
+    void resumeIfDue(PartFile& part);
+
     // With the mutex held.
     PartBlock freshBlock()
     {
@@ -311,9 +369,11 @@ private:
     }
 
     std::mutex mutex_; // the blocks'
-    // Written blocks, for the next bytes: as many as a disk keeping up needs.
+    // Blocks for the next bytes, written ones or made ahead on the parts' thread:
+    // as many as a disk keeping up needs.
     static constexpr std::size_t kSpareBlocks = 8;
     std::vector<PartBlock> spare_;
+    bool unmade_ = false; // the last blocks asked of the system were refused
     fnd::FileThread thread_;
 };
 
@@ -420,6 +480,18 @@ void setPartAside(Download& d)
 }
 
 // Bytes written resume a download held for them, once half are on the disk.
+void PartWriter::resumeIfDue(PartFile& part)
+{
+    if (!part.held || part.queued > kWaitingBytes / 2)
+        return;
+    part.held = false;
+    fnd::RunLoop::main().post([id = part.id] {
+        auto it = downloads().find(id);
+        if (it != downloads().end() && it->second.transfer)
+            net::resumeDownload(it->second.transfer);
+    });
+}
+
 void PartWriter::flush(PartFile& part)
 {
     std::vector<PartBlock> blocks;
@@ -440,23 +512,17 @@ void PartWriter::flush(PartFile& part)
             part.bytes += block.size;
         }
     }
-    bool resume = false;
     {
         std::lock_guard lock(mutex_);
         part.queued -= size;
-        resume = part.held && part.queued <= kWaitingBytes / 2;
-        part.held = part.held && !resume;
         for (PartBlock& block : blocks)
             if (spare_.size() < kSpareBlocks)
                 spare_.push_back(std::move(block));
     }
     blocks.clear();
-    if (resume)
-        fnd::RunLoop::main().post([id = part.id] {
-            auto it = downloads().find(id);
-            if (it != downloads().end() && it->second.transfer)
-                net::resumeDownload(it->second.transfer);
-        });
+    restock();
+    std::lock_guard lock(mutex_);
+    resumeIfDue(part);
 }
 
 // Off the network: its part kept, the transfer ended (never from inside
@@ -979,7 +1045,7 @@ void sendRequest(const std::shared_ptr<PartFile>& part, OpenedPart opened)
                   [id](const net::DownloadHead& head, std::optional<fnd::Error> error) {
                       afterWrites(id, head, std::move(error));
                   },
-                  [part] { return partWriter().ready(*part); }});
+                  [part] { return partWriter().ready(part); }});
 }
 
 // Each host's free places go to the front screen's pictures first, in the

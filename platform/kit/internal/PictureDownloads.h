@@ -118,9 +118,10 @@ public:
     static std::string versionOf(const net::HeaderList& headers);
 
     // Tests: told of each step a part takes on the disk, on the thread that
-    // takes it (the bytes of a write), and on the main thread when a download
-    // is held for its part (the bytes waiting).
-    enum class PartStep { Open, Cut, Write, Keep, Close, Held };
+    // takes it (the bytes of a write, of a block of memory mapped for bytes
+    // on their way), and on the main thread when a download is held for its
+    // part (the bytes waiting).
+    enum class PartStep { Open, Cut, Write, Keep, Close, Held, Map };
     static void observePartSteps(std::function<void(PartStep step, std::size_t bytes)> observer);
 
 private:
