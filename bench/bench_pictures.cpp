@@ -10,6 +10,7 @@
 // a 192-MP baseline JPEG of one colour (read at an eighth, in 2 MB).
 #include "bench/CameraJpeg.h"
 #include "bench/CameraPhoto.h"
+#include "bench/ChildRuns.h"
 #include "bench/CraftedPictures.h"
 #include "bench/PngPicture.h"
 #include "bench/Report.h"
@@ -139,14 +140,11 @@ struct Measured {
 
 Measured measure(const Picture& picture)
 {
-    std::fflush(stdout);
-    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " --picture=" + picture.name;
     Measured out;
-    if (std::FILE* child = ::popen(command.c_str(), "r")) {
+    if (const auto printed = bench::childOutput(picture.name)) {
         int shown = 0;
-        out.ok = std::fscanf(child, "%lf %lf %lf %d", &out.cpu, &out.added, &out.plan, &shown) == 4;
+        out.ok = std::sscanf(printed->c_str(), "%lf %lf %lf %d", &out.cpu, &out.added, &out.plan, &shown) == 4;
         out.shown = shown != 0;
-        out.ok = ::pclose(child) == 0 && out.ok;
     }
     return out;
 }
@@ -155,17 +153,8 @@ Measured measure(const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        for (const Picture& picture : kPictures)
-            if (arg == std::string("--picture=") + picture.name) {
-                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                QGuiApplication qt(argc, argv);
-                return measureOne(picture);
-            }
-        if (arg.rfind("--benchmark_filter=", 0) == 0 && !std::regex_search("BM_CraftedPictures", std::regex(arg.substr(19))))
-            return 0;
-    }
+    if (const auto status = bench::childPart(argc, argv, kPictures, "BM_CraftedPictures", measureOne))
+        return *status;
     int status = 0;
     std::map<std::string, Measured> references;
     for (const Picture& picture : kPictures)

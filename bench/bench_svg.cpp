@@ -10,6 +10,7 @@
 // gzipped (svgz), and two crafted svgz: 2,000,000 rectangles in 140 KB, and
 // a comment of 100 MiB in 100 KB.
 #include "bench/CameraPhoto.h"
+#include "bench/ChildRuns.h"
 #include "bench/CraftedPictures.h"
 #include "bench/Report.h"
 
@@ -125,14 +126,11 @@ struct Measured {
 
 Measured measure(const Picture& picture)
 {
-    std::fflush(stdout);
-    const std::string command = std::filesystem::read_symlink("/proc/self/exe").string() + " --picture=" + picture.name;
     Measured out;
-    if (std::FILE* child = ::popen(command.c_str(), "r")) {
+    if (const auto printed = bench::childOutput(picture.name)) {
         int shown = 0;
-        out.ok = std::fscanf(child, "%lf %d %lf %lf %d", &out.longest, &out.steps, &out.cpu, &out.added, &shown) == 5;
+        out.ok = std::sscanf(printed->c_str(), "%lf %d %lf %lf %d", &out.longest, &out.steps, &out.cpu, &out.added, &shown) == 5;
         out.shown = shown != 0;
-        out.ok = ::pclose(child) == 0 && out.ok;
     }
     return out;
 }
@@ -141,17 +139,8 @@ Measured measure(const Picture& picture)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        for (const Picture& picture : kPictures)
-            if (arg == std::string("--picture=") + picture.name) {
-                ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-                QGuiApplication qt(argc, argv);
-                return measureOne(picture);
-            }
-        if (arg.rfind("--benchmark_filter=", 0) == 0 && !std::regex_search("BM_SvgPictures", std::regex(arg.substr(19))))
-            return 0;
-    }
+    if (const auto status = bench::childPart(argc, argv, kPictures, "BM_SvgPictures", measureOne))
+        return *status;
     int status = 0;
     std::map<std::string, Measured> measured;
     for (const Picture& picture : kPictures) {
