@@ -303,9 +303,11 @@ public:
             trial_ = make_(held_), in = held_;
         else
             in = std::string_view(held_).substr(tried);
+        // Stopped once sure: a bomb sent in one piece is not inflated whole
+        // only to be thrown away.
         const auto count = [this](std::string_view made) {
             made_ += made.size();
-            return true;
+            return made_ <= kSureBytes;
         };
         switch (trial_->run(in, count)) {
         case Engine::Step::Error: return asItCame(out);
@@ -315,7 +317,7 @@ public:
                 return asItCame(out);
             break;
         case Engine::Step::More:
-        case Engine::Step::Stopped: break;
+        case Engine::Step::Stopped: break; // sure, past kSureBytes made
         }
         if (!ended_ && (held_.size() > kSureBytes || made_ > kSureBytes))
             return undoHeld(out);
