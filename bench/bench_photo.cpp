@@ -22,6 +22,7 @@
 #include "platform/foundation/Paths.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/kit/WebImage.h"
+#include "platform/net/HTTPSessionManager.h"
 #include "platform/render/Program.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Simulator.h"
@@ -521,6 +522,17 @@ private:
     std::thread thread_;
 };
 
+// One exchange with the server, however it is answered; false when it never ends.
+bool exchangeOnce(const std::string& url)
+{
+    auto& loop = fnd::RunLoop::main();
+    auto manager = net::HTTPSessionManager::create();
+    bool done = false;
+    manager->GET(url, nullptr, [&](net::JsonValue) { done = true; }, [&](const fnd::Error&) { done = true; });
+    loop.runUntil([&] { return done; });
+    return done;
+}
+
 // The list dragged while its camera photos (the 12-megapixel photo's file,
 // several MB each) come over the application's own downloads from a
 // loopback server at 1 MB/s each, the disk kept busy meanwhile: every part,
@@ -545,6 +557,12 @@ void BM_WindowDragWhilePhotosDownload(benchmark::State& state)
         server.injectFault("community:GET:photos/*=slow:1000");
         photoAddresses() = server.baseURL(sandbox::Service::Community) + "photos/";
         kit::setImageFetcher({});
+        // A member's topic comes over the transport before its photos do, so the
+        // transport is loaded by the drag, as the application loads it at launch.
+        if (!exchangeOnce(server.baseURL(sandbox::Service::Community) + "topic")) {
+            state.SkipWithError("the launch's exchange did not end");
+            break;
+        }
         {
             PhotoList list;
             BusyDisk busy(fnd::Paths::caches() / "busy-disk");
