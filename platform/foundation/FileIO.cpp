@@ -55,6 +55,12 @@ void setWriteFaultForTesting(WriteFault fault) { writeFault() = std::move(fault)
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode,
                          WriteDurability durability, const ReplaceStep& replace)
 {
+    return writeFileAtomically(path, std::span<const std::string_view>(&bytes, 1), mode, durability, replace);
+}
+
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces, unsigned mode,
+                         WriteDurability durability, const ReplaceStep& replace)
+{
     const bool synced = durability == WriteDurability::Synced;
     std::error_code ec;
     if (path.has_parent_path())
@@ -65,17 +71,19 @@ bool writeFileAtomically(const std::filesystem::path& path, std::string_view byt
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0)
         return false;
-    const char* p = bytes.data();
-    std::size_t left = bytes.size();
     bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n <= 0) {
-            ok = false;
-            break;
+    for (const std::string_view bytes : pieces) {
+        const char* p = bytes.data();
+        std::size_t left = bytes.size();
+        while (ok && left > 0) {
+            const ssize_t n = ::write(fd, p, left);
+            if (n <= 0) {
+                ok = false;
+                break;
+            }
+            p += n;
+            left -= static_cast<std::size_t>(n);
         }
-        p += n;
-        left -= static_cast<std::size_t>(n);
     }
     ok = ok && (!synced || ::fsync(fd) == 0);
     ok = ::close(fd) == 0 && ok;

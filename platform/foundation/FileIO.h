@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,11 @@ enum class WriteDurability {
 using ReplaceStep = std::function<bool(const std::function<bool()>& rename)>;
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view bytes, unsigned mode = 0644,
                          WriteDurability durability = WriteDurability::Synced, const ReplaceStep& replace = {});
+// The same, the file's bytes given in pieces written one after another as
+// they lie (a header and a picture's pixels: never copied to be joined).
+bool writeFileAtomically(const std::filesystem::path& path, std::span<const std::string_view> pieces,
+                         unsigned mode = 0644, WriteDurability durability = WriteDurability::Synced,
+                         const ReplaceStep& replace = {});
 std::optional<std::string> readFile(const std::filesystem::path& path);
 
 // Removes the temporary files that writes interrupted by a crash left under

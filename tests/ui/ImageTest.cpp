@@ -1,4 +1,5 @@
 #include "bench/CameraJpeg.h"
+#include "tests/support/CountedAllocations.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/MissingImages.h"
 #include "tests/support/PrintedCapture.h"
@@ -630,12 +631,20 @@ TEST_F(Images, LargeSvgPicturesAreKeptAndReadBackAsDrawn)
             keptOn->push_back(std::this_thread::get_id());
         return false;
     });
-    const Image drawn = Image::named("meadow");
+    Image drawn;
+    const long long drawing = pgtest::allocationPeakOf([&] {
+        drawn = Image::named("meadow");
+        pump(); // kept meanwhile
+    });
     const QImage pixels = detail::qimage(drawn).copy();
-    pump(); // kept meanwhile
     fnd::setWriteFaultForTesting(nullptr);
     ASSERT_EQ(keptOn->size(), 1u);
     EXPECT_NE(keptOn->front(), std::this_thread::get_id()) << "kept on the main thread";
+    // Written from the raster itself: no copy of its pixels is made for the
+    // file, which the writing thread's allocator would keep resident.
+    if (pgtest::allocationsCounted()) {
+        EXPECT_LT(drawing, pixels.sizeInBytes() * 3 / 2);
+    }
     ASSERT_EQ(keptFiles().size(), 1u);
     const auto kept = keptFiles().front();
     const auto keptSize = std::filesystem::file_size(kept);

@@ -180,12 +180,15 @@ void writeRaster(const std::filesystem::path& file, const QImage& raster, double
     header.width = static_cast<std::uint32_t>(raster.width());
     header.height = static_cast<std::uint32_t>(raster.height());
     header.scale = pictureScale;
-    const auto row = static_cast<std::size_t>(raster.width()) * 4;
-    std::string bytes(sizeof header + row * static_cast<std::size_t>(raster.height()), '\0');
-    std::memcpy(bytes.data(), &header, sizeof header);
-    for (int y = 0; y < raster.height(); ++y)
-        std::memcpy(bytes.data() + sizeof header + row * static_cast<std::size_t>(y), raster.constScanLine(y), row);
-    fnd::writeFileAtomically(file, bytes); // makes the folder as needed
+    // Written from the raster's own rows, which lie one after another: a copy
+    // joined to its header would stay with this thread's allocator, megabytes
+    // of a tall picture resident long after.
+    if (raster.bytesPerLine() != qsizetype{raster.width()} * 4)
+        return;
+    const std::string_view pieces[] = {
+        {reinterpret_cast<const char*>(&header), sizeof header},
+        {reinterpret_cast<const char*>(raster.constBits()), static_cast<std::size_t>(raster.sizeInBytes())}};
+    fnd::writeFileAtomically(file, pieces); // makes the folder as needed
 }
 
 } // namespace
