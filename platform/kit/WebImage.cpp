@@ -155,6 +155,7 @@ struct Arrived {
     ui::Size source;
     std::string problem; // why a cached file was removed, if it was
     std::optional<ShownCopy> copy; // read from the shown copy, not the file
+    std::uint64_t written = 0; // the length it was written with, 0 when none was kept
 };
 
 // A cached JPEG is read from its file, never mapped, as its header is
@@ -174,11 +175,14 @@ std::uint64_t writtenLength(const std::filesystem::path& file)
 
 // A file that cannot serve is removed: the picture is fetched again. One
 // shorter than it was written was cut (on the disk, or as it was written).
-Arrived readCachedFile(const std::filesystem::path& path, bool used)
+// `written`: its length, when it was just written here (not read again).
+Arrived readCachedFile(const std::filesystem::path& path, bool used, std::optional<std::uint64_t> written = {})
 {
     std::string problem;
     auto file = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
-    if (file && file->bytes().size() < writtenLength(path)) {
+    if (file && !written)
+        written = writtenLength(path);
+    if (file && file->bytes().size() < *written) {
         file.reset();
         problem = "shorter than it was written";
     }
@@ -191,9 +195,9 @@ Arrived readCachedFile(const std::filesystem::path& path, bool used)
         DiskLedger::shared().use(path);
     if (readAsFile(file->bytes())) {
         file.reset();
-        return {true, ui::Image::pixelSizeOfJpegFile(path), {}, std::nullopt};
+        return {true, ui::Image::pixelSizeOfJpegFile(path), {}, std::nullopt, *written};
     }
-    return {true, ui::Image::pixelSizeOfBytes(file->bytes(), nullptr, true), {}, std::nullopt};
+    return {true, ui::Image::pixelSizeOfBytes(file->bytes(), nullptr, true), {}, std::nullopt, *written};
 }
 
 // A shown copy whose header cannot serve is removed: the picture is fetched again.
@@ -431,9 +435,10 @@ std::function<void(const std::string&)>& cachedReadWatch()
 
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
-// download kept out of the disk cache once decoded.
+// download kept out of the disk cache once decoded. `written`: the file's
+// length as its lookup read it beside the file.
 void decodeFor(const std::string& url, Load& load, ui::Size source, double factor, ImageCacheType from,
-               std::optional<ShownCopy> copy = std::nullopt)
+               std::uint64_t written, std::optional<ShownCopy> copy = std::nullopt)
 {
     load.stage = Load::Stage::Decode;
     const std::filesystem::path file = ImageCache::shared().diskPath(url);
@@ -443,8 +448,10 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     if (copy)
         factor = 1;
     const bool refetched = refetchedCutURLs().contains(url);
+    if (copy)
+        written = 0;
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
-                                                   copied = copy.has_value(), halt = load.halt, refetched] {
+                                                   copied = copy.has_value(), halt = load.halt, refetched, written] {
         // Before the file is read: a copy of what it shows is never kept
         // once the file is removed after this.
         const auto askedAt = DiskLedger::shared().ticket();
@@ -455,7 +462,6 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
         // fetched again. One as long as it was written is the server's
         // picture, drawn as it decodes.
         const bool marked = !copied && DiskLedger::shared().marked(file);
-        const std::uint64_t written = copied ? 0 : writtenLength(file);
         std::string problem;
         auto mapped = fnd::MappedFile::open(path, detail::kMaxPictureBytes, &problem);
         const bool opened = mapped.has_value();
@@ -561,7 +567,7 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
         if (load->waiters.empty())
             loads().erase(url);
         else if (ui::Image::decodedPixelSize(arrived.source, factor) == arrived.copy->decoded)
-            decodeFor(url, *load, arrived.source, factor, from, arrived.copy);
+            decodeFor(url, *load, arrived.source, factor, from, 0, arrived.copy);
         else
             download(url, *load);
         complete(refused, {}, refusedError(), from, url);
@@ -581,7 +587,7 @@ void finishArrival(const std::string& url, std::uint64_t id, ImageCacheType from
     double factor = 0;
     const auto refused = takeRefused(*load, arrived.source, factor);
     if (!load->waiters.empty()) {
-        decodeFor(url, *load, arrived.source, factor, from);
+        decodeFor(url, *load, arrived.source, factor, from, arrived.written);
     } else {
         // Every request left meanwhile: a download is kept on disk only, for
         // the next one (unless kept out of it). Refused by those still
@@ -622,8 +628,9 @@ void finishDownload(const std::string& url, std::uint64_t id, std::optional<std:
         measure(url, id, ImageCacheType::None, [path, bytes = std::make_shared<std::string>(std::move(*bytes))] {
             if (bytes->empty() || !ImageCache::shared().writeDiskFile(path.string(), *bytes))
                 return Arrived{};
+            const std::uint64_t written = bytes->size();
             std::string().swap(*bytes);
-            return readCachedFile(path, false);
+            return readCachedFile(path, false, written);
         });
         return;
     }
