@@ -436,7 +436,7 @@ std::function<void(const std::string&)>& cachedReadWatch()
 // Decoded on a decode thread from its file (or its shown copy), read as
 // the decode goes: a file that is no picture is removed, and so is a
 // download kept out of the disk cache once decoded. `written`: the file's
-// length as its lookup read it beside the file.
+// length as its lookup read it beside the file (0 for a shown copy).
 void decodeFor(const std::string& url, Load& load, ui::Size source, double factor, ImageCacheType from,
                std::uint64_t written, std::optional<ShownCopy> copy = std::nullopt)
 {
@@ -448,8 +448,6 @@ void decodeFor(const std::string& url, Load& load, ui::Size source, double facto
     if (copy)
         factor = 1;
     const bool refetched = refetchedCutURLs().contains(url);
-    if (copy)
-        written = 0;
     decodeThreads().submit(DecodeThreads::Decode, [url, id = load.id, source, factor, from, path, file, drop, scale,
                                                    copied = copy.has_value(), halt = load.halt, refetched, written] {
         // Before the file is read: a copy of what it shows is never kept
